@@ -1,0 +1,35 @@
+// Graphics context and desktop information: opening, closing and presenting the display.
+#pragma once
+#include "platform/types.h"
+
+namespace platform {
+
+class GraphicsContext {
+ public:
+  virtual ~GraphicsContext() = default;
+  int width = 0, height = 0, depth = 0, hz = 0;
+  bool fullScreen() const { return depth != 0; }
+};
+
+constexpr int GL_MAX2D_DRIVER = 1;  // the one 2D driver this layer has
+
+void SetGraphicsDriver(int driver, int defaultFlags = 2);
+void GLShareContexts();
+bool GraphicsModeExists(int w, int h, int depth = 0, int hz = 0);
+// depth 0: a window of w x h client pixels; depth > 0: full screen. Null when it cannot be opened.
+ContextRef Graphics(int w, int h, int depth = 0, int hz = 60, int flags = 2);
+void CloseGraphics(const ContextRef& ctx);
+void EndGraphics();
+ContextRef CurrentGraphics();
+int GraphicsWidth();
+int GraphicsHeight();
+// 0: present now; 1: wait for vertical refresh; -1: paced at the display's hz.
+void Flip(int sync = 0);
+void MinimiseDisplay();
+
+int DesktopWidth(int display = 0);
+int DesktopHeight(int display = 0);
+int DesktopDepth(int display = 0);
+int DesktopHertz(int display = 0);
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Polled input: hit counters consumed by reading, held states, pointer, typed characters, and the
+// application's suspend and quit requests. Every query first processes pending system events.
+#pragma once
+#include "platform/types.h"
+
+namespace platform {
+
+enum KeyCode : int {
+  KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32,
+  KEY_A = 65, KEY_M = 77, KEY_Q = 81, KEY_Z = 90, KEY_LSYS = 91, KEY_RSYS = 92
+};
+
+int MouseX();
+int MouseY();
+int MouseHit(int button);
+bool MouseDown(int button);
+int KeyHit(int code);
+bool KeyDown(int code);
+int GetChar();
+void FlushMouse();
+void FlushKeys();
+bool AppSuspended();
+bool AppTerminate();
+void MoveMouse(int x, int y);
+void HideMouse();
+void ShowMouse();
+bool MouseVisible();
+
+// Processes pending system events (called by every query and by timer waits).
+void PollSystem();
+
+}  // namespace platform

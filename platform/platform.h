@@ -1,0 +1,16 @@
+// Everything the game uses from the platform layer.
+#pragma once
+#include "platform/types.h"
+#include "platform/graphics.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/font.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "platform/stream.h"
+#include "platform/system.h"
+#include "platform/random.h"
+#include "platform/mathx.h"
+#include "platform/strings.h"
+#include "platform/list.h"

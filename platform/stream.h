@@ -1,0 +1,60 @@
+// Streams behind URLs ("zip::archive//member", "incbin::name", "littleendian::url", plain paths
+// relative to AppDir) and files and folders.
+#pragma once
+#include <string>
+#include "platform/types.h"
+
+namespace platform {
+
+class Stream {
+ public:
+  virtual ~Stream() = default;
+  virtual size_t read(void* buf, size_t n) = 0;           // returns bytes read
+  virtual size_t write(const void* buf, size_t n) = 0;    // returns bytes written
+  virtual bool eof() = 0;
+  virtual int64_t pos() = 0;
+  virtual int64_t size() = 0;
+  virtual bool seek(int64_t pos) = 0;
+  virtual bool flush() { return true; }
+  virtual void close() {}
+  bool failed = false;    // a short read or failed write happened
+};
+
+StreamRef OpenStream(const std::string& url, bool readable = true, bool writeable = false);
+StreamRef OpenFile(const std::string& url, bool readable = true, bool writeable = false);
+StreamRef ReadStream(const std::string& url);
+StreamRef WriteStream(const std::string& url);
+void CloseStream(const StreamRef& s);
+void CloseFile(const StreamRef& s);
+bool Eof(const StreamRef& s);
+std::string ReadLine(const StreamRef& s);
+void WriteLine(const StreamRef& s, const std::string& text);
+int32_t ReadInt(const StreamRef& s);
+void WriteInt(const StreamRef& s, int32_t v);
+int ReadOneByte(const StreamRef& s);
+void WriteOneByte(const StreamRef& s, int v);
+std::string ReadFixedText(const StreamRef& s, int n);
+void WriteFixedText(const StreamRef& s, const std::string& text);
+std::vector<uint8_t> LoadByteArray(const StreamRef& s);
+// Reads a whole URL into memory; false when it cannot be opened.
+bool LoadBytes(const std::string& url, std::vector<uint8_t>& out);
+
+int SetZipStreamPasssword(const std::string& archive, const std::string& password);
+int SetZipStreamPassword(const std::string& archive, const std::string& password);
+int RegisterEmbeddedFile(const std::string& name, const void* bytes, size_t length);
+
+// Files and folders.
+intptr_t ReadDir(const std::string& path);
+void CloseFolderListing(intptr_t handle);
+std::string NextFile(intptr_t handle);          // "" at the end
+bool CreateDir(const std::string& path, bool recursive = false);
+bool FileExists(const std::string& path);       // 0 none, file or folder
+int FileType(const std::string& path);          // 0 none, 1 file, 2 folder
+std::string AppDir();
+std::string UserSupportFolder();
+bool RenameFile(const std::string& from, const std::string& to);
+bool DeleteFile(const std::string& path);
+// Resolves a plain path against the working folder (AppDir); "\" becomes "/".
+std::string ResolvePath(const std::string& path);
+
+}  // namespace platform

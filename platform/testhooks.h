@@ -1,0 +1,91 @@
+// Hooks through which the headless test harness (tests/harness) drives the platform layer: a virtual
+// clock, scripted input, frame capture, display control, intercepted system calls and sandboxed files.
+// The game never calls these.
+#pragma once
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "platform/types.h"
+
+namespace platform::test {
+
+// --- clock (timer.cpp) -----------------------------------------------------------------------
+void UseVirtualClock(bool on);          // on: MilliSecs/Delay/WaitTimer/Flip pacing are virtual
+bool VirtualClock();
+void SetVirtualTime(int64_t ms);
+int64_t VirtualTime();
+void AdvanceVirtualTime(int64_t ms);
+void SetFlipCost(int ms);               // virtual ms added by Flip(0) (default 0)
+void SetPollStep(int ms);               // virtual ms added by each input query (default 0)
+void FailCreateTimer(bool fail);        // CreateTimer returns null while set
+
+// --- input (input.cpp) -----------------------------------------------------------------------
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int button, bool down);
+void InjectKey(int code, bool down);
+void InjectChar(int code);
+void InjectQuit();                      // close button: one pending request
+void InjectQuitChord(bool held);        // while held, AppTerminate is true on every call
+void InjectSuspend(bool suspended);     // focus lost/minimised or back; flushes input
+// Events queued for later delivery: delivered at the first pump point once the virtual clock has
+// reached atMs (or the frame counter atFrame, when atFrame >= 0).
+void QueueEvent(int64_t atMs, int atFrame, std::function<void()> deliver);
+void ClearQueuedEvents();
+
+// --- frames (graphics.cpp) -------------------------------------------------------------------
+struct FrameInfo {
+  int index = 0;      // frames flipped so far, this one included
+  int sync = 0;
+  int64_t timeMs = 0;
+};
+using FlipHook = std::function<void(const FrameInfo&)>;
+void SetFlipHook(FlipHook hook);        // called after each Flip has presented
+int FrameCount();
+void ResetFrameCount();
+PixmapRef CaptureFrame();               // the back buffer now (RGBA, display size)
+void SetRunLimit(int frames);           // 0 = none; exceeding it throws RunLimitExceeded at Flip
+struct RunLimitExceeded : std::runtime_error { using std::runtime_error::runtime_error; };
+
+// --- display control (graphics.cpp) ----------------------------------------------------------
+struct Mode { int w, h, depth, hz; };
+void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullScreenModes);
+void FailGraphics(int count);           // the next count Graphics calls return null (-1: all)
+struct DisplayEvent { std::string op; int w = 0, h = 0, depth = 0, hz = 0; };
+const std::vector<DisplayEvent>& DisplayLog();
+void ClearDisplayLog();
+
+// --- system (system.cpp) ---------------------------------------------------------------------
+// While a hook is set, Notify/Confirm call it instead of showing a box (its answer is Confirm's).
+using NotifyHook = std::function<bool(const std::string& text, bool serious, bool fullScreen)>;
+void SetNotifyHook(NotifyHook hook);
+struct NotifyRecord { std::string text; bool serious; bool fullScreen; bool confirm; };
+const std::vector<NotifyRecord>& NotifyLog();
+void ClearNotifyLog();
+// While intercepted, End/RuntimeError throw ProgramEnded instead of ending the process.
+struct ProgramEnded : std::runtime_error {
+  int status;
+  ProgramEnded(int s, const std::string& t) : std::runtime_error(t), status(s) {}
+};
+void InterceptEnd(bool on);
+const std::string& PrintedOutput();     // everything Print wrote
+const std::string& DebugOutput();
+void ClearOutputs();
+void SetEnv(const std::string& name, const std::string& value);   // overrides EnvText
+void ClearEnv();
+
+// --- files (stream.cpp) ----------------------------------------------------------------------
+void SetAppDir(const std::string& dir);                 // "" restores the real one
+void SetUserSupportFolder(const std::string& dir);      // overrides; "" restores
+void FailWritesAfter(int64_t bytes);                    // plain-file writes fail past this; -1 off
+void ClearEmbeddedFiles();
+
+// --- audio (audio.cpp) -----------------------------------------------------------------------
+std::vector<ChannelRef> LiveChannels();                 // channels created and not yet recycled
+void UseNullAudio(bool on);                             // behave as with no device
+
+// --- one call for a headless test process -----------------------------------------------------
+// Offscreen video, software renderer, null audio, virtual clock at 0, fresh input and logs.
+void SetUpHeadless();
+
+}  // namespace platform::test

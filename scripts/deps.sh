@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the data generator and the tests need (only what is missing).
+set -euo pipefail
+PKGS=(build-essential cmake pkg-config git
+      libsdl2-dev libopenal-dev libvorbis-dev libogg-dev
+      libpng-dev libjpeg-dev libfreetype-dev zlib1g-dev libminizip-dev
+      libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev
+      fonts-kaushanscript fonts-open-sans fonts-cardo fonts-arphic-ukai fonts-dejavu-core)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq || true
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Set-up, build and run every test headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build.sh
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" --timeout 600
