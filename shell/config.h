@@ -1,0 +1,54 @@
+// Settings and record tables (gameConfig) and their two files in the settings folder:
+// "game.cfg" (five text lines) and "scores.dat" (10,136 little-endian 32-bit integers).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct gameConfig {
+  static constexpr int numLevels = 999;     // arcade layouts the record tables hold
+  static constexpr int numQuestSteps = 70;
+  static constexpr int numBlitz = 3;
+  static constexpr int64_t scoresFileBytes = 40544;
+
+  using QuestTable = std::array<int32_t, numQuestSteps>;
+  using ArcadeTable = std::array<int32_t, numLevels>;
+  using BlitzTable = std::array<int32_t, numBlitz>;
+
+  static int32_t Windowed;     // 1: window; any other value: full screen
+  static int32_t lastPlayer;   // slot 0..4 of the last current player, -1 none
+  static int32_t language;     // index into the message table's language list, -1 automatic
+
+  // Records; 0 means nothing stored. Scores in points, times in whole seconds.
+  static QuestTable questHighScore, questBestTime;
+  static ArcadeTable arcadeHighScoreC, arcadeHighScoreG, arcadeHighScoreT, arcadeHighScoreF,
+      arcadeHighScoreS;
+  static ArcadeTable arcadeBestTimeC, arcadeBestTimeG, arcadeBestTimeT, arcadeBestTimeF,
+      arcadeBestTimeS;
+  static BlitzTable blitzHighScore, blitzBestTime;
+
+  // Reads "game.cfg" and "scores.dat" from the settings folder (path); a missing file resets.
+  static int Load();
+  // Writes both files whole; each goes through a temporary file so a failed write keeps the old one.
+  static int save();
+  static int reset();          // window mode 0, language -1, last player -1
+  static int resetScores();    // every record 0
+
+  // Record lookups. kind 1: campaign step, 2: arcade layout (the last set rule bit of mode among
+  // 1, 2, 8, 0x10, 0x20 picks the table), 3: blitz challenge. Outside a table: 0.
+  static int32_t getHighScoreInt(int index, int kind, int mode);
+  static int32_t getBestTimeInt(int index, int kind, int mode);
+  static std::string getHighScore(int index, int kind, int mode);   // at least five digits
+  static std::string getBestTime(int index, int kind, int mode);    // MM'SS"
+
+  // The file images, exposed for the store's own use and its tests.
+  static std::string settingsText();
+  static void parseSettings(const std::string& bytes);
+  static std::string scoresBytes();
+  static void parseScores(const std::string& bytes);
+};
+
+// Writes bytes to file through "<file>.tmp" in the same folder: written, flushed, synced and
+// renamed over file. On any failure the temporary file is removed, file is left as it was, a
+// debug-log line names it and false is returned.
+bool SaveFileSafely(const std::string& file, const std::string& bytes);

@@ -1,0 +1,69 @@
+// Player profiles (tPlayer), the five profile slots, the current player, the player file
+// "players.cfg" (five records of 40,632 bytes) and the trophy rules derived from a profile.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class tPlayer {
+ public:
+  static constexpr int numLayoutCounters = 1000;
+  static constexpr int nameBytes = 20;
+  static constexpr int64_t recordBytes = 40632;
+  using Counters = std::array<uint8_t, numLayoutCounters>;
+
+  std::string name;             // at most 20 Latin-1 characters in the player file
+  int32_t index = -1;           // slot 0..4, -1 none
+  std::array<int32_t, 70> questScore{};
+  int32_t curQuest = 0;         // campaign step reached; 999 once finished
+  int32_t curLine = 0;          // campaign dialogue line reached
+  int32_t curBG = 0;            // background of the level-select screen (picture curBG + 1)
+  // Boards won and lost per layout index under the rule letters C, G, T, F, S; counters stop at 255.
+  Counters victoriesC{}, victoriesG{}, victoriesT{}, victoriesF{}, victoriesS{};
+  Counters defeatsC{}, defeatsG{}, defeatsT{}, defeatsF{}, defeatsS{};
+  std::array<uint8_t, 10> BlitzWon{};     // 0..2: challenges won; 9: candle kept from burning
+  std::array<uint8_t, 50> achUnlocked{};  // trophies 0..13: 0 locked, 1 won unseen, 2 shown
+  std::array<uint8_t, 10> tutorial{};     // tutorial overlays already shown
+  std::array<uint8_t, 5> tileset{};       // tile sets the player may choose
+  int32_t curMap = 0;           // last arcade choice: layout, rule set, tile set
+  int32_t curEstilo = 0;
+  int32_t curTile = 0;
+  int32_t showFreeTiles = 1;    // non-zero: blocked tiles drawn dimmed
+
+  // A new profile: the login name, no slot, no progress, tile set 0 open, free tiles shown.
+  tPlayer();
+  static std::shared_ptr<tPlayer> New() { return std::make_shared<tPlayer>(); }
+
+  int Load() { return 0; }      // profiles are read only by loadPlayers
+  int Save() { return 0; }      // and written only by savePlayers
+
+  // Raises the trophies earned by the profile (blitz, every layout per rule set, all progress)
+  // from 0 to 1; never changes a trophy already won or shown. Returns 0.
+  int CheckAchievements();
+  // 1 while some trophy is won and not yet shown.
+  int AchievementUnlocked() const;
+
+  // The player-file record of this profile (40,632 bytes).
+  std::string toRecord() const;
+  // Reads a record from bytes[offset, end) field by field while whole fields remain; returns the
+  // number of bytes read. Fields not reached keep their values.
+  int64_t readRecord(const std::string& bytes, int64_t offset);
+};
+
+using PlayerRef = std::shared_ptr<tPlayer>;
+
+extern PlayerRef curPlayer;                 // the current profile
+extern std::array<PlayerRef, 5> players;    // the five slots; a slot is free while its index is -1
+
+// Puts a new profile into each of the five slots (done once before loadPlayers).
+void fillPlayerSlots();
+// Gives a current profile without a slot the lowest free slot and saves the settings.
+int testCurPlayer();
+// Reads "players.cfg" into the five slot profiles in place, brings the values into range, then
+// makes slot gameConfig::lastPlayer current when it is 0..4.
+int loadPlayers();
+// Writes the five slots to "players.cfg" (through a temporary file).
+int savePlayers();
+// Raises a layout counter by one, stopping at 255.
+void bumpCounter(uint8_t& counter);
