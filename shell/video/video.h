@@ -1,0 +1,63 @@
+// The maker's video module: opens the display (window or full screen) with its fall-backs and works
+// out the letter-boxed 4:3 play area into which every screen scales its 800 x 600 design space.
+// A design point (x, y) is drawn at (ScreenLeft + x * XScale, ScreenTop + y * YScale).
+#pragma once
+#include <cstdint>
+#include <string>
+#include "platform/types.h"
+
+namespace bv::video {
+
+extern float XScale;           // ScreenWidth / 800
+extern float YScale;           // ScreenHeight / 600
+extern int32_t ScreenLeft;     // x of the play area = width of a side bar; negative when narrower than 4:3
+extern int32_t ScreenTop;      // always 0
+extern int32_t ScreenWidth;    // width of the play area
+extern int32_t ScreenHeight;   // height of the play area (the display height)
+extern int32_t ScreenBpp;      // 0 while the display is a window, else the full-screen depth
+extern int32_t ResWidth;       // display size asked when SetupVideo last opened one
+extern int32_t ResHeight;
+extern platform::ContextRef MyGraphics;
+extern int32_t curDriver;      // 2 (OpenGL) once SetupVideo has run
+
+extern float fps, fpst, fpsc;
+extern int32_t iFPS, LastFPS, LowFPSCount, VSYNC;
+extern int64_t DVtimer;
+
+// Opens the display: -1 stands for the desktop's value; depth 0 asks for a window. The fourth
+// argument has no effect. Falls back to 800 x 600 full screen, then to a window clamped to the
+// desktop; when nothing opens the program stops with "Modo grafico inválido!". Returns 0.
+int32_t SetupVideo(int32_t width, int32_t height, int32_t depth, int32_t unused = -1);
+// Re-opens the display switching between window and full screen (-1: ResWidth / ResHeight). When the
+// asked display cannot be opened, the fall-backs of SetupVideo are tried before the program stops
+// with "Erro setando modo grafico". Returns 0.
+int32_t ResetGraphics(int32_t width = -1, int32_t height = -1);
+// Re-opens the display as it was (ResWidth x ResHeight at depth ScreenBpp), as the board loops do
+// after a suspension in full screen, with the same fall-backs, and recomputes the play area.
+void ReopenDisplay();
+// Paints the side bars; with useOrigin also moves the drawing origin to the play area. Returns 0.
+int32_t WidescreenFix(int32_t useOrigin);
+// The play area for a display asked as w x h (ScreenTop, ScreenLeft, ScreenWidth, ScreenHeight,
+// XScale, YScale and the drawing scale).
+void ComputePlayArea(int32_t w, int32_t h);
+// The start-up window for a desktop of the given height: h = trunc(height * 0.94f, formed exactly),
+// w = 4h/3 made even.
+void WindowSizeFor(int32_t desktopHeight, int32_t& w, int32_t& h);
+
+float CountFPS();
+std::string DriverName(int32_t driver);
+std::string getOSVersion();
+int32_t getDirectXVersion();
+int32_t GetBestDriver();
+int32_t DynamicVSync();
+
+// Back to the module's start values (tests start from them).
+void ResetState();
+
+}  // namespace bv::video
+
+// The per-frame fix every screen calls before drawing its pointer: the side bars, the system pointer
+// hidden, and Command+M (Ctrl/Super+M here) to leave full screen and minimise. Returns 0.
+int32_t WidescreenFix(int32_t useOrigin);
+// Waits briefly for Command to be let go, then minimises the window. Returns 0.
+int32_t minimizeWindow();
