@@ -1,0 +1,274 @@
+// Settings and record store: "game.cfg" and "scores.dat".
+#include "shell/config.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+#include "platform/stream.h"
+#include "platform/strings.h"
+#include "platform/system.h"
+#include "shell/globals.h"
+#include "shell/sound.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+
+int32_t gameConfig::Windowed = 0;
+int32_t gameConfig::lastPlayer = -1;
+int32_t gameConfig::language = -1;
+gameConfig::QuestTable gameConfig::questHighScore{};
+gameConfig::QuestTable gameConfig::questBestTime{};
+gameConfig::ArcadeTable gameConfig::arcadeHighScoreC{};
+gameConfig::ArcadeTable gameConfig::arcadeHighScoreG{};
+gameConfig::ArcadeTable gameConfig::arcadeHighScoreT{};
+gameConfig::ArcadeTable gameConfig::arcadeHighScoreF{};
+gameConfig::ArcadeTable gameConfig::arcadeHighScoreS{};
+gameConfig::ArcadeTable gameConfig::arcadeBestTimeC{};
+gameConfig::ArcadeTable gameConfig::arcadeBestTimeG{};
+gameConfig::ArcadeTable gameConfig::arcadeBestTimeT{};
+gameConfig::ArcadeTable gameConfig::arcadeBestTimeF{};
+gameConfig::ArcadeTable gameConfig::arcadeBestTimeS{};
+gameConfig::BlitzTable gameConfig::blitzHighScore{};
+gameConfig::BlitzTable gameConfig::blitzBestTime{};
+
+namespace {
+
+constexpr float kMusicVolumeStart = 0.8f;
+constexpr float kFxVolumeStart = 1.0f;
+
+// Every table of "scores.dat" in file order, as (table, index) slots.
+template <class Fn>
+void forEachScoreSlot(Fn&& fn) {
+  for (int i = 0; i < gameConfig::numQuestSteps; ++i) {
+    fn(gameConfig::questHighScore[i]);
+    fn(gameConfig::questBestTime[i]);
+  }
+  for (int i = 0; i < gameConfig::numLevels; ++i) {
+    fn(gameConfig::arcadeHighScoreC[i]);
+    fn(gameConfig::arcadeHighScoreG[i]);
+    fn(gameConfig::arcadeHighScoreT[i]);
+    fn(gameConfig::arcadeHighScoreF[i]);
+    fn(gameConfig::arcadeHighScoreS[i]);
+    fn(gameConfig::arcadeBestTimeC[i]);
+    fn(gameConfig::arcadeBestTimeG[i]);
+    fn(gameConfig::arcadeBestTimeT[i]);
+    fn(gameConfig::arcadeBestTimeF[i]);
+    fn(gameConfig::arcadeBestTimeS[i]);
+  }
+  for (int i = 0; i < gameConfig::numBlitz; ++i) {
+    fn(gameConfig::blitzHighScore[i]);
+    fn(gameConfig::blitzBestTime[i]);
+  }
+}
+
+// A master volume read from the file, kept inside 0..1; NaN gives the start value.
+float volumeFromText(const std::string& line, float startValue) {
+  const float v = static_cast<float>(ParseFloat(line));
+  if (std::isnan(v)) return startValue;
+  if (v < 0.0f) return 0.0f;
+  if (v > 1.0f) return 1.0f;
+  return v;
+}
+
+// The lines of a text file: LF ends a line, CR is dropped, a last line without LF counts, an LF at
+// the very end adds no empty line.
+std::vector<std::string> splitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string cur;
+  bool open = false;
+  for (char c : bytes) {
+    if (c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      open = false;
+    } else {
+      if (c != '\r') cur += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(cur);
+  return lines;
+}
+
+bool readWholeFile(const std::string& file, std::string& out) {
+  std::vector<uint8_t> bytes;
+  if (!LoadBytes(file, bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+// The arcade table of the last rule bit set in mode, or null when none is set.
+template <class Pick>
+const gameConfig::ArcadeTable* lastRuleTable(int mode, Pick pick) {
+  const gameConfig::ArcadeTable* table = nullptr;
+  for (int bit : {1, 2, 8, 0x10, 0x20})
+    if (mode & bit) table = &pick(bit);
+  return table;
+}
+
+const gameConfig::ArcadeTable& highScoreTable(int bit) {
+  switch (bit) {
+    case 1: return gameConfig::arcadeHighScoreC;
+    case 2: return gameConfig::arcadeHighScoreG;
+    case 8: return gameConfig::arcadeHighScoreT;
+    case 0x10: return gameConfig::arcadeHighScoreF;
+    default: return gameConfig::arcadeHighScoreS;
+  }
+}
+
+const gameConfig::ArcadeTable& bestTimeTable(int bit) {
+  switch (bit) {
+    case 1: return gameConfig::arcadeBestTimeC;
+    case 2: return gameConfig::arcadeBestTimeG;
+    case 8: return gameConfig::arcadeBestTimeT;
+    case 0x10: return gameConfig::arcadeBestTimeF;
+    default: return gameConfig::arcadeBestTimeS;
+  }
+}
+
+std::string twoDigits(int v) {
+  std::string s = IntText(v);
+  return v < 10 ? "0" + s : s;
+}
+
+}  // namespace
+
+std::string gameConfig::settingsText() {
+  std::string t;
+  t += IntText(Windowed) + "\r\n";
+  t += FloatText9g(Sound::MusicVolume) + "\r\n";
+  t += FloatText9g(Sound::fxVolume) + "\r\n";
+  t += IntText(language) + "\r\n";
+  t += IntText(lastPlayer) + "\r\n";
+  return t;
+}
+
+void gameConfig::parseSettings(const std::string& bytes) {
+  const std::vector<std::string> lines = splitLines(bytes);
+  // A line missing because the file ended takes its start value; a line that is present is
+  // converted as it stands (no digits give 0).
+  Windowed = lines.size() > 0 ? ParseInt(lines[0]) : 0;
+  Sound::MusicVolume = lines.size() > 1 ? volumeFromText(lines[1], kMusicVolumeStart) : kMusicVolumeStart;
+  Sound::fxVolume = lines.size() > 2 ? volumeFromText(lines[2], kFxVolumeStart) : kFxVolumeStart;
+  language = lines.size() > 3 ? ParseInt(lines[3]) : -1;
+  lastPlayer = lines.size() > 4 ? ParseInt(lines[4]) : -1;
+}
+
+std::string gameConfig::scoresBytes() {
+  std::string out;
+  out.reserve(static_cast<size_t>(scoresFileBytes));
+  forEachScoreSlot([&out](int32_t& v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    out += static_cast<char>(u & 255);
+    out += static_cast<char>((u >> 8) & 255);
+    out += static_cast<char>((u >> 16) & 255);
+    out += static_cast<char>((u >> 24) & 255);
+  });
+  return out;
+}
+
+void gameConfig::parseScores(const std::string& bytes) {
+  // Whole integers present are read in file order; the rest stay 0, a trailing partial integer and
+  // bytes past the last table are ignored.
+  resetScores();
+  size_t pos = 0;
+  forEachScoreSlot([&](int32_t& v) {
+    if (pos + 4 > bytes.size()) return;
+    const auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[pos + k])); };
+    v = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+    pos += 4;
+  });
+}
+
+int gameConfig::Load() {
+  std::string bytes;
+  if (readWholeFile(path + "game.cfg", bytes))
+    parseSettings(bytes);
+  else
+    reset();
+  if (readWholeFile(path + "scores.dat", bytes))
+    parseScores(bytes);
+  else
+    resetScores();
+  return 0;
+}
+
+int gameConfig::save() {
+  const int32_t oldWindowed = Windowed;
+  Windowed = bv::video::ScreenBpp == 0 ? 1 : 0;
+  if (!SaveFileSafely(path + "game.cfg", settingsText())) Windowed = oldWindowed;
+  SaveFileSafely(path + "scores.dat", scoresBytes());
+  return 0;
+}
+
+int gameConfig::reset() {
+  Windowed = 0;
+  language = -1;
+  lastPlayer = -1;
+  return 0;
+}
+
+int gameConfig::resetScores() {
+  forEachScoreSlot([](int32_t& v) { v = 0; });
+  return 0;
+}
+
+int32_t gameConfig::getHighScoreInt(int index, int kind, int mode) {
+  switch (kind) {
+    case 1: return index >= 0 && index < numQuestSteps ? questHighScore[index] : 0;
+    case 2: {
+      if (index < 0 || index >= numLevels) return 0;
+      const ArcadeTable* t = lastRuleTable(mode, highScoreTable);
+      return t ? (*t)[index] : 0;
+    }
+    case 3: return index >= 0 && index < numBlitz ? blitzHighScore[index] : 0;
+    default: return 0;
+  }
+}
+
+int32_t gameConfig::getBestTimeInt(int index, int kind, int mode) {
+  switch (kind) {
+    case 1: return index >= 0 && index < numQuestSteps ? questBestTime[index] : 0;
+    case 2: {
+      if (index < 0 || index >= numLevels) return 0;
+      const ArcadeTable* t = lastRuleTable(mode, bestTimeTable);
+      return t ? (*t)[index] : 0;
+    }
+    case 3: return index >= 0 && index < numBlitz ? blitzBestTime[index] : 0;
+    default: return 0;
+  }
+}
+
+std::string gameConfig::getHighScore(int index, int kind, int mode) {
+  const int32_t v = getHighScoreInt(index, kind, mode);
+  std::string s = IntText(v);
+  for (int limit : {10, 100, 1000, 10000})
+    if (v < limit) s = "0" + s;
+  return s;
+}
+
+std::string gameConfig::getBestTime(int index, int kind, int mode) {
+  const int32_t t = getBestTimeInt(index, kind, mode);
+  const int minutes = (t / 60) % 60;
+  const int seconds = t % 60;
+  return twoDigits(minutes) + "'" + twoDigits(seconds) + "\"";
+}
+
+bool SaveFileSafely(const std::string& file, const std::string& bytes) {
+  const std::string temp = file + ".tmp";
+  StreamRef s = WriteStream(temp);
+  if (!s) {
+    DebugLog("could not save " + file);
+    return false;
+  }
+  bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
+  ok = s->flush() && ok && !s->failed;
+  CloseStream(s);   // closing a written plain file syncs it to disk
+  ok = ok && !s->failed;
+  if (ok) ok = RenameFile(temp, file);
+  if (!ok) {
+    DeleteFile(temp);
+    DebugLog("could not save " + file);
+  }
+  return ok;
+}

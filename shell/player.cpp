@@ -1,0 +1,235 @@
+// Player profiles, slots, the player file and the trophy rules.
+#include "shell/player.h"
+
+#include <algorithm>
+
+#include "platform/stream.h"
+#include "platform/strings.h"
+#include "platform/system.h"
+#include "shell/commondata/commondata.h"
+#include "shell/config.h"
+#include "shell/globals.h"
+
+using namespace platform;
+
+PlayerRef curPlayer;
+std::array<PlayerRef, 5> players;
+
+namespace {
+
+constexpr int kTrophyLayouts = 104;   // layouts 0..103 count for the rule-set trophies
+
+void putInt(std::string& out, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  out += static_cast<char>(u & 255);
+  out += static_cast<char>((u >> 8) & 255);
+  out += static_cast<char>((u >> 16) & 255);
+  out += static_cast<char>((u >> 24) & 255);
+}
+
+// Reads whole fields from a byte range; once a field does not fit, every later read fails.
+class FieldReader {
+ public:
+  FieldReader(const std::string& bytes, int64_t offset, int64_t end)
+      : bytes_(bytes), pos_(offset), end_(end) {}
+  bool readInt(int32_t& v) {
+    if (!ok_ || pos_ + 4 > end_) return ok_ = false;
+    const auto b = [&](int64_t k) {
+      return static_cast<uint32_t>(static_cast<unsigned char>(bytes_[static_cast<size_t>(pos_ + k)]));
+    };
+    v = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+    pos_ += 4;
+    return true;
+  }
+  // A one-byte entry is stored as an integer; its low 8 bits are kept.
+  bool readByte(uint8_t& v) {
+    int32_t i;
+    if (!readInt(i)) return false;
+    v = static_cast<uint8_t>(i & 255);
+    return true;
+  }
+  bool readText(int n, std::string& v) {
+    if (!ok_ || pos_ + n > end_) return ok_ = false;
+    v = bytes_.substr(static_cast<size_t>(pos_), static_cast<size_t>(n));
+    pos_ += n;
+    return true;
+  }
+  int64_t pos() const { return pos_; }
+
+ private:
+  const std::string& bytes_;
+  int64_t pos_, end_;
+  bool ok_ = true;
+};
+
+// Brings the values a damaged or foreign file may hold into the ranges the screens index with.
+void bringIntoRange(tPlayer& p, int slot) {
+  if (p.index != -1 && p.index != slot) p.index = slot;
+  if (p.curEstilo < 0 || p.curEstilo > 4) p.curEstilo = 0;
+  if (p.curTile < 0 || p.curTile > 4) p.curTile = 0;
+  if (p.curBG < 0 || p.curBG > 9) p.curBG = 0;
+  if (p.curMap < 0 || p.curMap > 998) p.curMap = 0;
+  if (p.curQuest < 0) {
+    p.curQuest = 0;
+    p.curLine = 0;
+  } else if (p.curQuest > 70 && p.curQuest != 999) {
+    p.curQuest = 999;   // past the last step: a finished campaign
+  }
+  if (p.curLine < 0) p.curLine = 0;
+}
+
+}  // namespace
+
+tPlayer::tPlayer() {
+  tileset[0] = 1;
+  name = bv::commondata::GetCurrentUser();
+  if (name.empty()) name = bv::commondata::DefaultUser;
+}
+
+int tPlayer::CheckAchievements() {
+  if (achUnlocked[8] == 0 && BlitzWon[0] == 1 && BlitzWon[1] == 1 && BlitzWon[2] == 1)
+    achUnlocked[8] = 1;
+
+  const Counters* letters[5] = {&victoriesC, &victoriesG, &victoriesT, &victoriesF, &victoriesS};
+  bool all[5] = {true, true, true, true, true};
+  for (int j = 0; j < kTrophyLayouts; ++j)
+    for (int k = 0; k < 5; ++k)
+      if ((*letters[k])[j] == 0) all[k] = false;
+  DebugLog("C:" + IntText(all[0]) + " G:" + IntText(all[1]) + " T:" + IntText(all[2]) +
+           " F:" + IntText(all[3]) + " S:" + IntText(all[4]));
+
+  const auto trophyLine = [this](const std::string& head) {
+    return head + " 9:" + IntText(achUnlocked[9]) + " 10:" + IntText(achUnlocked[10]) +
+           " 11:" + IntText(achUnlocked[11]) + " 12:" + IntText(achUnlocked[12]) +
+           " 13:" + IntText(achUnlocked[13]);
+  };
+  DebugLog(trophyLine("Antes ->"));
+  for (int k = 0; k < 5; ++k)
+    if (all[k] && achUnlocked[9 + k] == 0) achUnlocked[9 + k] = 1;
+  DebugLog(trophyLine("Depois->"));
+
+  bool progress = true;
+  for (int t = 3; t <= 13; ++t)
+    if (achUnlocked[t] == 0) progress = false;
+  if (progress && achUnlocked[1] == 0) achUnlocked[1] = 1;
+  return 0;
+}
+
+int tPlayer::AchievementUnlocked() const {
+  for (uint8_t a : achUnlocked)
+    if (a == 1) return 1;
+  return 0;
+}
+
+std::string tPlayer::toRecord() const {
+  std::string out;
+  out.reserve(static_cast<size_t>(recordBytes));
+  std::string field = name.substr(0, nameBytes);
+  field.resize(nameBytes, ' ');
+  out += field;
+  putInt(out, index);
+  for (int32_t q : questScore) putInt(out, q);
+  putInt(out, curQuest);
+  putInt(out, curLine);
+  putInt(out, curBG);
+  for (int j = 0; j < numLayoutCounters; ++j) {
+    for (const Counters* c : {&victoriesC, &victoriesG, &victoriesT, &victoriesF, &victoriesS,
+                              &defeatsC, &defeatsG, &defeatsT, &defeatsF, &defeatsS})
+      putInt(out, (*c)[j]);
+  }
+  for (int j = 0; j < 10; ++j) {
+    putInt(out, BlitzWon[j]);
+    putInt(out, tutorial[j]);
+  }
+  for (uint8_t a : achUnlocked) putInt(out, a);
+  for (uint8_t t : tileset) putInt(out, t);
+  putInt(out, curMap);
+  putInt(out, curEstilo);
+  putInt(out, curTile);
+  putInt(out, showFreeTiles);
+  return out;
+}
+
+int64_t tPlayer::readRecord(const std::string& bytes, int64_t offset) {
+  const int64_t end = std::min<int64_t>(static_cast<int64_t>(bytes.size()), offset + recordBytes);
+  FieldReader r(bytes, offset, end);
+  std::string raw;
+  if (!r.readText(nameBytes, raw)) return r.pos() - offset;
+  name = Trim(raw);
+  r.readInt(index);
+  for (int32_t& q : questScore) r.readInt(q);
+  r.readInt(curQuest);
+  r.readInt(curLine);
+  r.readInt(curBG);
+  for (int j = 0; j < numLayoutCounters; ++j) {
+    for (Counters* c : {&victoriesC, &victoriesG, &victoriesT, &victoriesF, &victoriesS, &defeatsC,
+                        &defeatsG, &defeatsT, &defeatsF, &defeatsS})
+      r.readByte((*c)[j]);
+  }
+  for (int j = 0; j < 10; ++j) {
+    r.readByte(BlitzWon[j]);
+    r.readByte(tutorial[j]);
+  }
+  for (uint8_t& a : achUnlocked) r.readByte(a);
+  for (uint8_t& t : tileset) r.readByte(t);
+  r.readInt(curMap);
+  r.readInt(curEstilo);
+  r.readInt(curTile);
+  r.readInt(showFreeTiles);
+  return r.pos() - offset;
+}
+
+void fillPlayerSlots() {
+  for (auto& p : players) p = tPlayer::New();
+}
+
+int testCurPlayer() {
+  if (!curPlayer || curPlayer->index != -1) return 0;
+  for (int j = 0; j < 5; ++j) {
+    if (players[j] && players[j]->index != -1) continue;
+    // A free slot's profile made current at start-up must not stay in its own slot as well,
+    // or one profile would be written twice.
+    for (int k = 0; k < 5; ++k)
+      if (k != j && players[k] == curPlayer) players[k] = tPlayer::New();
+    curPlayer->index = j;
+    gameConfig::lastPlayer = j;
+    players[j] = curPlayer;
+    gameConfig::save();
+    break;
+  }
+  return 0;
+}
+
+int loadPlayers() {
+  std::vector<uint8_t> raw;
+  if (LoadBytes(path + "players.cfg", raw)) {
+    const std::string bytes(raw.begin(), raw.end());
+    for (int j = 0; j < 5; ++j) {
+      const int64_t offset = tPlayer::recordBytes * j;
+      // A record whose name and slot number are not both in the file stays a free slot, and so
+      // do the ones after it.
+      if (offset + tPlayer::nameBytes + 4 > static_cast<int64_t>(bytes.size())) break;
+      if (!players[j]) players[j] = tPlayer::New();
+      players[j]->readRecord(bytes, offset);
+      bringIntoRange(*players[j], j);
+    }
+  }
+  DebugLog("lastPlayer=" + IntText(gameConfig::lastPlayer));
+  if (gameConfig::lastPlayer >= 0 && gameConfig::lastPlayer <= 4 && players[gameConfig::lastPlayer]) {
+    curPlayer = players[gameConfig::lastPlayer];
+    DebugLog("curPlayer=" + curPlayer->name);
+  }
+  return 0;
+}
+
+int savePlayers() {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(tPlayer::recordBytes * 5));
+  for (const auto& p : players) bytes += p ? p->toRecord() : tPlayer().toRecord();
+  SaveFileSafely(path + "players.cfg", bytes);
+  return 0;
+}
+
+void bumpCounter(uint8_t& counter) {
+  if (counter < 255) ++counter;
+}
