@@ -1,0 +1,221 @@
+// The program body: every start-up step in its fixed order, the hand-over to the top-level loop, and
+// the orderly shut-down, which runs however the loop ended (the title's quit, a quit request from any
+// screen, the window's close button, SIGINT or SIGTERM).
+#include "shell/program.h"
+
+#include "platform/platform.h"
+#include "board/model.h"
+#include "shell/commondata/commondata.h"
+#include "shell/config.h"
+#include "shell/decrypt.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#if __has_include("shell/assets.h")
+#include "shell/assets.h"
+#define TESSAROON_HAVE_ASSETS 1
+#endif
+#if __has_include("shell/toploop.h")
+#include "shell/toploop.h"
+#define TESSAROON_HAVE_TOPLOOP 1
+#endif
+#if __has_include("embedded_fonts.h")
+#include "embedded_fonts.h"
+#define TESSAROON_HAVE_EMBEDDED_FONTS 1
+#endif
+
+namespace {
+
+// True from the moment start-up has read settings, records and profiles until shut-down saved them.
+bool filesRead = false;
+
+void RegisterEmbeddedFonts() {
+#ifdef TESSAROON_HAVE_EMBEDDED_FONTS
+  platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
+  platform::RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
+#endif
+}
+
+// The archive's password (never printed or logged) and the data prefix.
+void SetUpArchive() {
+  platform::SetZipStreamPasssword(kArchivePath, ArchivePassword());
+  dataPath = kDataPrefix;
+}
+
+// The settings folder: the user's data folder, then one below HOME, then the folder that holds the
+// bundle. A try counts only when the folder exists and can be written.
+void MakeSettingsFolder() {
+  using namespace bv::commondata;
+  WriteLog("Trying to create common access folder");
+  if (MakeCommonFolder(path) != 0) {
+    WriteLog("Common folder created at " + path);
+    return;
+  }
+  WriteLog("Path" + path + " failed, won't give up!");
+  const std::string home = platform::EnvText("HOME");
+  path = home + "/" + CompanyName + "/" + GameName + "/";
+  WriteLog("Trying new path:" + path);
+  // An unset or relative HOME would put the folder below the root or the working folder.
+  const bool homeUsable = !home.empty() && home[0] == '/';
+  if (homeUsable && MakeCommonFolder(path) != 0) {
+    WriteLog("Common folder created at " + path);
+    return;
+  }
+  WriteLog("Path" + path + " failed, won't give up!");
+  path = platform::AppDir() + "/";
+  WriteLog("Trying new path:" + path);
+  if (MakeCommonFolder(path) == 0) {
+    WriteLog("Path" + path + " failed, no hope =(");
+    platform::Notify("Error creating game settings folder!", false);
+  }
+  WriteLog("Common folder created at " + path);
+}
+
+// Settings, then the display: a window 94 % of the desktop height when the settings ask for one,
+// else full screen at the desktop's mode; the pointer hidden at the display's centre.
+void SetUpDisplay() {
+  platform::GLShareContexts();
+  gameConfig::Load();
+  WriteLog("Setting up the display");
+  if (gameConfig::Windowed == 1) {
+    WriteLog("Window mode");
+    int32_t w = 0, h = 0;
+    bv::video::WindowSizeFor(platform::DesktopHeight(0), w, h);
+    bv::video::SetupVideo(w, h, 0, -1);
+  } else {
+    WriteLog("full screen");
+    bv::video::SetupVideo(-1, -1, -1, -1);
+  }
+  using platform::IntText;
+  WriteLog("Finished video initialization:");
+  WriteLog("Desktop resolution: " + IntText(platform::DesktopWidth(0)) + "x" + IntText(platform::DesktopHeight(0)) +
+           "x" + IntText(platform::DesktopDepth(0)));
+  WriteLog("Resolution:" + IntText(bv::video::ScreenWidth) + "x" + IntText(bv::video::ScreenHeight) + "x" +
+           IntText(bv::video::ScreenBpp));
+  WriteLog("Using driver: " + bv::video::DriverName(bv::video::curDriver) + ".");
+  WriteLog("Audio driver selected");
+  platform::HideMouse();
+  platform::MoveMouse(platform::GraphicsWidth() / 2, platform::GraphicsHeight() / 2);
+}
+
+// The message table in the language of the setting, else of the OS, else English; then the rule-set
+// names. A name the table lacks keeps its built-in text.
+void ChooseLanguage() {
+  WriteLog("Initializing translations...");
+  Translation::init(dataPath + "lang.def");
+  lang = Translation::chooseCode(gameConfig::language);
+  WriteLog("final language to be loaded:" + lang);
+  WriteLog("loading language...");
+  Translation::loadLanguage(lang);
+  WriteLog("done.");
+  static const int kNameMessages[NUM_ESTILOS] = {7, 8, 9, 10, 106};
+  for (int i = 0; i < NUM_ESTILOS; ++i)
+    if (kNameMessages[i] < sMsg.size()) estilos[i] = sMsg[kNameMessages[i]];
+}
+
+}  // namespace
+
+void StartUp() {
+  // 1-2: embedded fonts (the platform layer is already up).
+  RegisterEmbeddedFonts();
+  // 3-4: shared objects (type-level state is made with the types themselves).
+  curPlayer = tPlayer::New();
+  players = {};
+  timer1 = platform::CreateTimer(60);
+  tileMap = std::make_shared<tMap>();
+  bkpMap = std::make_shared<tMap>();
+  // 5: the face deck.
+  CreateFaceDeck();
+  // 6: names.
+  platform::AppTitle = "Tessaroon";
+  platform::FlushMouse();
+  platform::FlushKeys();
+  bv::commondata::CompanyName = "Brevolt";
+  bv::commondata::GameName = "Tessaroon";
+  bv::commondata::DefaultUser = "Jogador";
+  // 7-8: settings folder name, archive.
+  path = bv::commondata::GetCommonFolder();
+  SetUpArchive();
+  // 9-10: start tables, log.
+  CreateStartTables();
+  if (debugfile != 0) {
+    dbgfile = platform::WriteStream("trsnlog.txt");
+    if (!dbgfile) platform::Notify("Error", false);
+  }
+  // 11-12: the settings folder, the archive again.
+  MakeSettingsFolder();
+  SetUpArchive();
+  WriteLog("dataPath:" + dataPath);
+  // 13-14: settings and display, the one line of standard output.
+  SetUpDisplay();
+  platform::Print(dataPath);
+  // 15: language.
+  ChooseLanguage();
+  // 16-17: shared assets.
+  WriteLog("loading graphics...");
+#ifdef TESSAROON_HAVE_ASSETS
+  LoadGraphics();
+#endif
+  WriteLog("done. loading audio...");
+#ifdef TESSAROON_HAVE_ASSETS
+  LoadAudio();
+#endif
+  WriteLog("done.");
+  // 18: player slots and profiles.
+  WriteLog("creating and loading players...");
+  fillPlayerSlots();
+  loadPlayers();
+  filesRead = true;
+  WriteLog("done. Starting main loop...");
+}
+
+void ShutDown() {
+  gameConfig::save();
+  savePlayers();
+  filesRead = false;
+  platform::StopTimer(timer1);
+  timer1.reset();
+  ReleaseMap();
+  Translation::free();
+  tileMap.reset();
+  bkpMap.reset();
+#ifdef TESSAROON_HAVE_ASSETS
+  ReleaseAudio();
+#endif
+  freeCellSlot[0].reset();
+  freeCellSlot[1].reset();
+#ifdef TESSAROON_HAVE_ASSETS
+  FreeGraphics();
+#endif
+  if (debugfile != 0 && dbgfile) {
+    platform::CloseFile(dbgfile);
+    dbgfile.reset();
+  }
+  platform::ShowMouse();
+  platform::EndGraphics();
+  bv::video::MyGraphics.reset();
+  platform::End();
+}
+
+int RunGame(int /*argc*/, char** /*argv*/) {
+  StartUp();
+#ifdef TESSAROON_HAVE_TOPLOOP
+  RunTopLevelLoop();
+#endif
+  ShutDown();
+}
+
+void SaveBeforeFatalStop() {
+  if (!filesRead) return;
+  filesRead = false;
+  gameConfig::save();
+  savePlayers();
+}
+
+void FatalStop(const std::string& text) {
+  SaveBeforeFatalStop();
+  platform::RuntimeError(text);
+}
