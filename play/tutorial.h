@@ -1,0 +1,7 @@
+// The tutorial overlay shown once per player and rule set over the board.
+#pragma once
+#include "shell/sound.h"
+
+// Shows the overlay of the rule set in gameMode when due (or forced); a quit request sets
+// force_gexit. Always 0.
+int Tutorial(int kind, int force, const SoundRef& music);
