@@ -1,7 +1,9 @@
 // Ordered list of shared references whose walks survive removing the visited entry.
+// Entries live in a linked list: adding anywhere never moves the entry a walk stands on, and a
+// removed entry is only unlinked once no walk is running (its reference is released at once).
 #pragma once
-#include <algorithm>
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -12,77 +14,101 @@ class List {
  public:
   using Item = std::shared_ptr<T>;
 
-  void addLast(const Item& obj) { entries_.push_back(Entry{obj, true}); }
-  void addFirst(const Item& obj) { entries_.insert(entries_.begin(), Entry{obj, true}); }
-  // Unlinks the first live entry that is obj (identity).
+  void addLast(const Item& obj) {
+    entries_.push_back(Entry{obj, true});
+    ++live_;
+  }
+  void addFirst(const Item& obj) {
+    entries_.push_front(Entry{obj, true});
+    ++live_;
+  }
+  // Unlinks the first live entry that is obj (identity) and releases the list's reference.
   void remove(const Item& obj) {
+    WalkGuard guard(*this);
     for (auto& e : entries_) {
       if (e.live && e.obj == obj) {
-        e.live = false;
-        e.obj.reset();
+        kill(e);
         break;
       }
     }
-    compact();
   }
   void clear() {
-    for (auto& e : entries_) { e.live = false; e.obj.reset(); }
-    compact();
+    WalkGuard guard(*this);
+    for (auto& e : entries_)
+      if (e.live) kill(e);
   }
-  int count() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [](const Entry& e) { return e.live; }));
-  }
-  bool empty() const { return count() == 0; }
+  int count() const { return live_; }
+  bool empty() const { return live_ == 0; }
   bool contains(const Item& obj) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.live && e.obj == obj; });
+    for (auto& e : entries_)
+      if (e.live && e.obj == obj) return true;
+    return false;
   }
   Item first() const {
-    for (auto& e : entries_) if (e.live) return e.obj;
+    for (auto& e : entries_)
+      if (e.live) return e.obj;
     return nullptr;
   }
   Item last() const {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) if (it->live) return it->obj;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (it->live) return it->obj;
     return nullptr;
   }
-  // Visits every entry present when reached, oldest first. The visitor may remove entries or add
-  // new ones (added entries are visited too, as they are reached).
+  // Visits every entry present when reached, oldest first, each once. The visitor may remove
+  // entries (the visited one included) or add new ones (entries added at the end are visited too,
+  // as they are reached).
   void forEach(const std::function<void(const Item&)>& fn) {
-    ++walking_;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      if (!entries_[i].live) continue;
-      Item keep = entries_[i].obj;
+    WalkGuard guard(*this);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (!it->live) continue;
+      Item keep = it->obj;
       fn(keep);
     }
-    --walking_;
-    compact();
   }
   // Newest first.
   void forEachBackward(const std::function<void(const Item&)>& fn) {
-    ++walking_;
-    for (size_t i = entries_.size(); i-- > 0;) {
-      if (i >= entries_.size() || !entries_[i].live) continue;
-      Item keep = entries_[i].obj;
+    WalkGuard guard(*this);
+    for (auto it = entries_.end(); it != entries_.begin();) {
+      --it;
+      if (!it->live) continue;
+      Item keep = it->obj;
       fn(keep);
     }
-    --walking_;
-    compact();
   }
   std::vector<Item> items() const {
     std::vector<Item> out;
-    for (auto& e : entries_) if (e.live) out.push_back(e.obj);
+    out.reserve(static_cast<size_t>(live_));
+    for (auto& e : entries_)
+      if (e.live) out.push_back(e.obj);
     return out;
   }
 
  private:
-  struct Entry { Item obj; bool live; };
+  struct Entry {
+    Item obj;
+    bool live;
+  };
+  // Keeps dead entries linked while a walk runs (also when the visitor throws).
+  struct WalkGuard {
+    List& l;
+    explicit WalkGuard(List& list) : l(list) { ++l.walking_; }
+    ~WalkGuard() {
+      --l.walking_;
+      l.compact();
+    }
+  };
+  void kill(Entry& e) {
+    e.live = false;
+    --live_;
+    Item drop = std::move(e.obj);  // released last: its destructor may touch this list
+    e.obj.reset();
+  }
   void compact() {
     if (walking_ > 0) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.live; }), entries_.end());
+    entries_.remove_if([](const Entry& e) { return !e.live; });
   }
-  std::vector<Entry> entries_;
+  std::list<Entry> entries_;
+  int live_ = 0;
   int walking_ = 0;
 };
 

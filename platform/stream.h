@@ -56,5 +56,10 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Resolves a plain path against the working folder (AppDir); "\" becomes "/".
 std::string ResolvePath(const std::string& path);
+// The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.
+// The executable's path cut before its first ".app/Contents/" and then at its last "/".
+std::string AppDirFromExecutable(const std::string& exePath);
+// $XDG_DATA_HOME when absolute, else $HOME/.local/share; "" when neither serves or > 1023 bytes.
+std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home);
 
 }  // namespace platform

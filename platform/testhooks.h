@@ -19,6 +19,8 @@ void AdvanceVirtualTime(int64_t ms);
 void SetFlipCost(int ms);               // virtual ms added by Flip(0) (default 0)
 void SetPollStep(int ms);               // virtual ms added by each input query (default 0)
 void FailCreateTimer(bool fail);        // CreateTimer returns null while set
+int FlipCost();                         // the settings above, read by Flip and the input queries
+int PollStep();
 
 // --- input (input.cpp) -----------------------------------------------------------------------
 void InjectMouseMove(int x, int y);

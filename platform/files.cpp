@@ -1,0 +1,159 @@
+// Files and folders: listing, creating, renaming and deleting, and the two folders the game
+// starts from (the one holding the application bundle and the per-user data folder).
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+#include "platform/stream.h"
+#include "platform/system.h"
+#include "platform/testhooks.h"
+
+namespace platform {
+namespace {
+
+std::string& AppDirOverride() {
+  static std::string dir;
+  return dir;
+}
+std::string& UserFolderOverride() {
+  static std::string dir;
+  return dir;
+}
+
+std::string ExecutablePath() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return "";
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+int TypeOf(const std::string& resolved) {
+  struct stat st;
+  if (resolved.empty() || stat(resolved.c_str(), &st) != 0) return 0;
+  if (S_ISDIR(st.st_mode)) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::string AppDirFromExecutable(const std::string& exePath) {
+  std::string p = exePath;
+  size_t bundle = p.find(".app/Contents/");
+  if (bundle != std::string::npos) p.resize(bundle);
+  size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return "/";
+  return p.substr(0, slash);
+}
+
+std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home) {
+  std::string dir;
+  if (!xdgDataHome.empty() && xdgDataHome[0] == '/') {
+    dir = xdgDataHome;
+  } else if (!home.empty() && home[0] == '/') {
+    dir = home;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    dir += dir == "/" ? ".local/share" : "/.local/share";
+  } else {
+    return "";
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.size() > 1023) return "";
+  return dir;
+}
+
+std::string AppDir() {
+  if (!AppDirOverride().empty()) return AppDirOverride();
+  static const std::string real = AppDirFromExecutable(ExecutablePath());
+  return real;
+}
+
+std::string UserSupportFolder() {
+  if (!UserFolderOverride().empty()) return UserFolderOverride();
+  return UserSupportFolderFor(EnvText("XDG_DATA_HOME"), EnvText("HOME"));
+}
+
+std::string ResolvePath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  if (!p.empty() && p[0] == '/') return p;
+  std::string dir = AppDir();
+  if (dir.empty()) return p;
+  if (p.empty()) return dir;
+  return dir.back() == '/' ? dir + p : dir + "/" + p;
+}
+
+intptr_t ReadDir(const std::string& path) {
+  if (path.empty()) return 0;
+  DIR* d = opendir(ResolvePath(path).c_str());
+  return reinterpret_cast<intptr_t>(d);
+}
+
+void CloseFolderListing(intptr_t handle) {
+  if (handle) closedir(reinterpret_cast<DIR*>(handle));
+}
+
+std::string NextFile(intptr_t handle) {
+  if (!handle) return "";
+  DIR* d = reinterpret_cast<DIR*>(handle);
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") return name;
+  }
+  return "";
+}
+
+bool CreateDir(const std::string& path, bool recursive) {
+  std::string full = ResolvePath(path);
+  if (full.empty()) return true;  // the working folder
+  auto makeLevel = [](const std::string& level) {
+    int t = TypeOf(level);
+    if (t == 2) return true;
+    if (t == 1) return false;
+    if (mkdir(level.c_str(), 0755) == 0) return true;
+    return errno == EEXIST && TypeOf(level) == 2;
+  };
+  if (recursive) {
+    // Top-down: every missing parent first.
+    for (size_t i = 1; i < full.size(); ++i) {
+      if (full[i] != '/' || full[i - 1] == '/') continue;
+      if (!makeLevel(full.substr(0, i))) return false;
+    }
+  }
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return makeLevel(full);
+}
+
+bool FileExists(const std::string& path) { return FileType(path) != 0; }
+
+int FileType(const std::string& path) {
+  if (path.empty()) return 0;
+  return TypeOf(ResolvePath(path));
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+bool DeleteFile(const std::string& path) {
+  if (path.empty()) return false;
+  return unlink(ResolvePath(path).c_str()) == 0;
+}
+
+namespace test {
+
+void SetAppDir(const std::string& dir) {
+  std::string d = dir;
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  AppDirOverride() = d;
+}
+void SetUserSupportFolder(const std::string& dir) { UserFolderOverride() = dir; }
+
+}  // namespace test
+}  // namespace platform

@@ -1,0 +1,331 @@
+// Streams behind URLs: scheme dispatch, plain files, embedded files and the typed readers and
+// writers over any stream. Reads never throw: a failed or short fixed-size read returns what it
+// has, marks the stream failed and leaves it at its end.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/stream.h"
+#include "platform/streamimpl.h"
+#include "platform/strings.h"
+#include "platform/testhooks.h"
+
+namespace platform {
+namespace {
+
+int64_t& WriteFailLimit() {
+  static int64_t limit = -1;
+  return limit;
+}
+
+// A file on disk. Reading and writing share one position; switching direction repositions
+// first, as C streams require.
+class FileStream final : public Stream {
+ public:
+  FileStream(std::FILE* f, bool readable, bool writeable)
+      : f_(f), readable_(readable), writeable_(writeable) {}
+  ~FileStream() override { close(); }
+
+  size_t read(void* buf, size_t n) override {
+    if (!f_ || !readable_ || n == 0) return 0;
+    turn(kRead);
+    size_t got = std::fread(buf, 1, n, f_);
+    if (got < n && std::ferror(f_)) {
+      failed = true;
+      std::clearerr(f_);
+      std::fseek(f_, 0, SEEK_END);
+    }
+    return got;
+  }
+
+  size_t write(const void* buf, size_t n) override {
+    if (!f_ || !writeable_) {
+      if (n) failed = true;
+      return 0;
+    }
+    if (n == 0) return 0;
+    turn(kWrite);
+    size_t allowed = n;
+    int64_t limit = WriteFailLimit();
+    if (limit >= 0) {
+      int64_t room = limit - written_;
+      if (room < 0) room = 0;
+      if (static_cast<int64_t>(n) > room) allowed = static_cast<size_t>(room);
+    }
+    size_t put = allowed ? std::fwrite(buf, 1, allowed, f_) : 0;
+    written_ += static_cast<int64_t>(put);
+    if (put < n) failed = true;
+    return put;
+  }
+
+  bool eof() override {
+    if (!f_ || !readable_) return true;
+    turn(kRead);
+    int c = std::fgetc(f_);
+    if (c == EOF) {
+      std::clearerr(f_);
+      return true;
+    }
+    std::ungetc(c, f_);
+    return false;
+  }
+
+  int64_t pos() override { return f_ ? static_cast<int64_t>(ftello(f_)) : 0; }
+
+  int64_t size() override {
+    if (!f_) return 0;
+    std::fflush(f_);
+    struct stat st;
+    if (fstat(fileno(f_), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_size);
+  }
+
+  bool seek(int64_t p) override {
+    if (!f_ || p < 0) return false;
+    last_ = kNone;
+    return fseeko(f_, static_cast<off_t>(p), SEEK_SET) == 0;
+  }
+
+  bool flush() override {
+    if (!f_) return false;
+    if (std::fflush(f_) != 0) {
+      failed = true;
+      return false;
+    }
+    return true;
+  }
+
+  // Flushes and closes; a file written to is also synced so a save survives a crash.
+  void close() override {
+    if (!f_) return;
+    if (std::fflush(f_) != 0) failed = true;
+    if (writeable_ && fsync(fileno(f_)) != 0) failed = true;
+    if (std::fclose(f_) != 0) failed = true;
+    f_ = nullptr;
+  }
+
+ private:
+  enum Op { kNone, kRead, kWrite };
+  void turn(Op op) {
+    if (last_ != kNone && last_ != op) std::fseek(f_, 0, SEEK_CUR);
+    last_ = op;
+  }
+  std::FILE* f_;
+  bool readable_, writeable_;
+  Op last_ = kNone;
+  int64_t written_ = 0;
+};
+
+// Read-only bytes in memory (embedded files); copies nothing.
+class MemoryStream final : public Stream {
+ public:
+  MemoryStream(const void* data, size_t len) : data_(static_cast<const uint8_t*>(data)), len_(len) {}
+  size_t read(void* buf, size_t n) override {
+    size_t left = len_ - pos_;
+    if (n > left) n = left;
+    if (n) std::memcpy(buf, data_ + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  size_t write(const void*, size_t n) override {
+    if (n) failed = true;
+    return 0;
+  }
+  bool eof() override { return pos_ >= len_; }
+  int64_t pos() override { return static_cast<int64_t>(pos_); }
+  int64_t size() override { return static_cast<int64_t>(len_); }
+  bool seek(int64_t p) override {
+    if (p < 0 || static_cast<uint64_t>(p) > len_) return false;
+    pos_ = static_cast<size_t>(p);
+    return true;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t len_;
+  size_t pos_ = 0;
+};
+
+struct Embedded {
+  const void* bytes;
+  size_t length;
+};
+std::map<std::string, Embedded>& EmbeddedFiles() {
+  static std::map<std::string, Embedded> files;
+  return files;
+}
+
+// Reads exactly n bytes; a short read marks the stream failed and leaves it at its end.
+size_t ReadExactly(const StreamRef& s, void* buf, size_t n) {
+  size_t got = 0;
+  auto* p = static_cast<uint8_t*>(buf);
+  while (got < n) {
+    size_t r = s->read(p + got, n - got);
+    if (r == 0) break;
+    got += r;
+  }
+  if (got < n) {
+    s->failed = true;
+    s->seek(s->size());
+  }
+  return got;
+}
+
+}  // namespace
+
+namespace detail {
+
+StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) {
+  if (path.empty()) return nullptr;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+  const char* mode = writeable ? (readable ? "r+b" : "wb") : "rb";
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (!f) return nullptr;
+  if (!readable && !writeable) readable = true;
+  return std::make_shared<FileStream>(f, readable, writeable);
+}
+
+}  // namespace detail
+
+StreamRef OpenStream(const std::string& url, bool readable, bool writeable) {
+  if (url.empty()) return nullptr;
+  size_t sep = url.find("::");
+  if (sep == std::string::npos)
+    return detail::OpenPlainFile(ResolvePath(url), readable, writeable);
+  std::string scheme = Lower(url.substr(0, sep));
+  std::string arg = url.substr(sep + 2);
+  if (scheme == "zip") {
+    if (writeable) return nullptr;
+    size_t split = arg.find("//");
+    if (split == std::string::npos) return nullptr;
+    std::string archive = arg.substr(0, split);
+    if (archive.find("::") != std::string::npos) return nullptr;  // archives are plain files
+    return detail::OpenZipMember(archive, arg.substr(split + 2));
+  }
+  if (scheme == "incbin") {
+    if (writeable) return nullptr;
+    auto it = EmbeddedFiles().find(arg);
+    if (it == EmbeddedFiles().end()) return nullptr;
+    return std::make_shared<MemoryStream>(it->second.bytes, it->second.length);
+  }
+  if (scheme == "littleendian") {
+    // Our targets are little-endian: the inner stream serves as it is.
+    return OpenStream(arg, readable, writeable);
+  }
+  return nullptr;
+}
+
+StreamRef OpenFile(const std::string& url, bool readable, bool writeable) {
+  return OpenStream(url, readable, writeable);
+}
+StreamRef ReadStream(const std::string& url) { return OpenStream(url, true, false); }
+StreamRef WriteStream(const std::string& url) { return OpenStream(url, false, true); }
+
+void CloseStream(const StreamRef& s) {
+  if (s) s->close();
+}
+void CloseFile(const StreamRef& s) { CloseStream(s); }
+
+bool Eof(const StreamRef& s) { return !s || s->eof(); }
+
+std::string ReadLine(const StreamRef& s) {
+  std::string line;
+  if (!s) return line;
+  for (;;) {
+    char c;
+    if (s->read(&c, 1) != 1) break;
+    if (c == '\n' || c == '\0') break;
+    if (c == '\r') continue;
+    line += c;
+  }
+  return line;
+}
+
+void WriteLine(const StreamRef& s, const std::string& text) {
+  if (!s) return;
+  std::string out = text + "\r\n";
+  s->write(out.data(), out.size());
+}
+
+int32_t ReadInt(const StreamRef& s) {
+  if (!s) return 0;
+  uint8_t b[4];
+  if (ReadExactly(s, b, 4) < 4) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+void WriteInt(const StreamRef& s, int32_t v) {
+  if (!s) return;
+  uint32_t u = static_cast<uint32_t>(v);
+  uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+                  static_cast<uint8_t>(u >> 24)};
+  s->write(b, 4);
+}
+
+int ReadOneByte(const StreamRef& s) {
+  if (!s) return 0;
+  uint8_t b = 0;
+  if (ReadExactly(s, &b, 1) < 1) return 0;
+  return b;
+}
+
+void WriteOneByte(const StreamRef& s, int v) {
+  if (!s) return;
+  uint8_t b = static_cast<uint8_t>(v);
+  s->write(&b, 1);
+}
+
+std::string ReadFixedText(const StreamRef& s, int n) {
+  if (!s || n <= 0) return "";
+  std::string text(static_cast<size_t>(n), '\0');
+  text.resize(ReadExactly(s, text.data(), text.size()));
+  return text;
+}
+
+void WriteFixedText(const StreamRef& s, const std::string& text) {
+  if (!s || text.empty()) return;
+  s->write(text.data(), text.size());
+}
+
+std::vector<uint8_t> LoadByteArray(const StreamRef& s) {
+  std::vector<uint8_t> out;
+  if (!s) return out;
+  int64_t left = s->size() - s->pos();
+  if (left > 0) out.reserve(static_cast<size_t>(left));
+  uint8_t buf[16384];
+  for (;;) {
+    size_t r = s->read(buf, sizeof buf);
+    if (r == 0) break;
+    out.insert(out.end(), buf, buf + r);
+  }
+  return out;
+}
+
+bool LoadBytes(const std::string& url, std::vector<uint8_t>& out) {
+  out.clear();
+  StreamRef s = ReadStream(url);
+  if (!s) return false;
+  out = LoadByteArray(s);
+  bool ok = !s->failed;
+  s->close();
+  if (!ok) out.clear();
+  return ok;
+}
+
+int RegisterEmbeddedFile(const std::string& name, const void* bytes, size_t length) {
+  return EmbeddedFiles().emplace(name, Embedded{bytes, length}).second ? 1 : 0;
+}
+
+namespace test {
+
+void FailWritesAfter(int64_t bytes) { WriteFailLimit() = bytes < 0 ? -1 : bytes; }
+void ClearEmbeddedFiles() { EmbeddedFiles().clear(); }
+
+}  // namespace test
+}  // namespace platform

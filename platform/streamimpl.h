@@ -1,0 +1,15 @@
+// Internal to the stream layer: the pieces that stream.cpp, zipstream.cpp and files.cpp share.
+#pragma once
+#include <string>
+#include "platform/stream.h"
+
+namespace platform::detail {
+
+// "archive//member" of a "zip::" URL; null when the member cannot be opened.
+StreamRef OpenZipMember(const std::string& archive, const std::string& member);
+// An open plain file; null when it cannot be opened.
+StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable);
+// The archive path as a registry key (resolved and normalised, so two spellings match).
+std::string ArchiveKey(const std::string& archive);
+
+}  // namespace platform::detail
