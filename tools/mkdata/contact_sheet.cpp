@@ -1,0 +1,115 @@
+// Lays every PNG and JPEG member out on grey sheets with its name and size, plus one sheet that shows
+// the tile faces at the size the board draws them, so that faces and numerals can be judged.
+#include "tools/mkdata/contact_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/mkdata/draw.h"
+
+namespace mkdata {
+
+using namespace draw;
+
+namespace {
+
+bool isPicture(const std::string& n) {
+  auto ends = [&](const std::string& e) { return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0; };
+  return ends(".png") || ends(".jpg");
+}
+
+Canvas newSheet(int w, int h) {
+  Canvas s(w, h);
+  setColor(s.cr, Color::rgb8(128, 128, 128));
+  cairo_paint(s.cr);
+  return s;
+}
+
+// A checker behind transparent pictures, so that halos and holes show.
+void checker(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  for (int j = 0; j * 8 < h; ++j)
+    for (int i = 0; i * 8 < w; ++i) {
+      double v = ((i + j) & 1) ? 0.55 : 0.45;
+      cairo_set_source_rgb(cr, v, v, v);
+      cairo_rectangle(cr, x + i * 8, y + j * 8, 8, 8);
+      cairo_fill(cr);
+    }
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void writeContactSheets(const Context& ctx, const std::string& dir) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir);
+  const int W = 1800, H = 1400, maxW = 560, maxH = 430, pad = 14, label = 18;
+  int sheetNo = 0;
+  Canvas sheet = newSheet(W, H);
+  int x = pad, y = pad, rowH = 0;
+  bool any = false;
+  auto flush = [&]() {
+    if (!any) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "/sheet%02d.png", ++sheetNo);
+    savePNG(sheet, dir + name);
+    sheet = newSheet(W, H);
+    x = pad; y = pad; rowH = 0; any = false;
+  };
+  for (auto& [name, bytes] : ctx.members) {
+    if (!isPicture(name)) continue;
+    Canvas img = decode(bytes);
+    double s = std::min({1.0, double(maxW) / img.w, double(maxH) / img.h});
+    if (img.w <= 48 && img.h <= 48) s = 2.0;  // tiny sprites shown doubled
+    int cw = std::max(150, int(std::ceil(img.w * s))), ch = int(std::ceil(img.h * s)) + label + 14;
+    if (x + cw > W - pad) { x = pad; y += rowH + pad; rowH = 0; }
+    if (y + ch > H - pad) { flush(); }
+    checker(sheet.cr, x, y, img.w * s, img.h * s);
+    paintScaled(sheet.cr, img, x, y, img.w * s, img.h * s);
+    setColor(sheet.cr, Color::rgb8(250, 250, 250));
+    setFont(sheet.cr, Font::Seag, 12);
+    char dims[32];
+    std::snprintf(dims, sizeof dims, "  %dx%d", img.w, img.h);
+    std::string label = name.substr(name.find('/') == std::string::npos ? 0 : 5) + dims;
+    text(sheet.cr, label, x, y + img.h * s + label.size() * 0 + 16);
+    x += cw + pad;
+    rowH = std::max(rowH, ch);
+    any = true;
+  }
+  flush();
+
+  // Tile faces at game scale (0.56) on a mid-dark backdrop, every set one band.
+  static const char* sets[] = {"data/tiles/default2.png", "data/tiles/art.png", "data/tiles/cards2.png",
+                               "data/tiles/pastel.png", "data/tiles/o2.png"};
+  Canvas t = newSheet(1300, 5 * 220 + 20);
+  setColor(t.cr, Color::rgb8(40, 46, 52));
+  cairo_paint(t.cr);
+  for (int s = 0; s < 5; ++s) {
+    if (!ctx.has(sets[s])) continue;
+    Canvas sheetImg = decode(ctx.get(sets[s]));
+    for (int f = 44; f <= 86; ++f) {
+      for (int dimmed = 0; dimmed < 2; ++dimmed) {
+        int cell = dimmed ? f - 43 : f + 1;
+        int cx = (cell % 11) * 64, cy = (cell / 11) * 88;
+        int k = f - 44;
+        double dx = 10 + (k % 22) * 58 + 0.0, dy = 10 + s * 220 + (k / 22) * 52 + dimmed * 104;
+        cairo_save(t.cr);
+        cairo_translate(t.cr, dx, dy);
+        cairo_scale(t.cr, 0.56, 0.56);
+        cairo_set_source_surface(t.cr, sheetImg.surface, -cx, -cy);
+        cairo_rectangle(t.cr, 0, 0, 64, 88);
+        cairo_clip(t.cr);
+        cairo_paint(t.cr);
+        cairo_restore(t.cr);
+      }
+    }
+  }
+  savePNG(t, dir + "/tiles_at_game_scale.png");
+  std::printf("mkdata: contact sheets written to %s\n", dir.c_str());
+}
+
+}  // namespace mkdata
