@@ -1,0 +1,247 @@
+// The solvable deal and the gold pair.
+#include "board/deal.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "board/freeindex.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "shell/tables.h"
+
+namespace {
+
+std::vector<tPair> lastPairs;
+int lastRestarts = 0;
+
+int boardCount() {
+  if (!tileMap) return 0;
+  return std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
+}
+
+// Picks a free present position by the deal's scan: ascending indices, one Rand(0, 100) per free
+// candidate, taken when the draw passes the test; the scan repeats from 0 until one is taken.
+template <class Take>
+int pickPosition(const FreeIndex& index, const std::vector<int>& face, int n, int exclude, Take take) {
+  for (;;) {
+    for (int i = 0; i < n; ++i) {
+      if (face[i] == -1 || i == exclude) continue;
+      if (!index.isFree(i, face.data())) continue;
+      if (take(platform::Rand(0, 100))) return i;
+    }
+  }
+}
+
+}  // namespace
+
+void SwapTiles(tilePos& a, tilePos& b) {
+  std::swap(a.x, b.x);
+  std::swap(a.y, b.y);
+  std::swap(a.layer, b.layer);
+  std::swap(a.image, b.image);
+}
+
+void ShuffleBoardPos() {
+  const int n = boardCount();
+  if (n < 2) return;  // no other index to swap with
+  for (int i = 0; i < n; ++i)
+    if (!tileMap->map[i]) return;
+
+  // Work on a compact copy of the places; the result equals swapping the position objects directly.
+  struct Place {
+    int x, y, layer, image;
+  };
+  std::vector<Place> places(n);
+  for (int i = 0; i < n; ++i) {
+    const tilePos& p = *tileMap->map[i];
+    places[i] = {p.x, p.y, p.layer, p.image};
+  }
+  for (int pass = 0; pass < 1001; ++pass) {
+    for (int i = 0; i < n; ++i) {
+      int j;
+      do {
+        j = platform::Rand(0, n - 1);
+      } while (j == i);
+      std::swap(places[i], places[j]);
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    tilePos& p = *tileMap->map[i];
+    p.x = places[i].x;
+    p.y = places[i].y;
+    p.layer = places[i].layer;
+    p.image = places[i].image;
+  }
+}
+
+void ShuffleDeck() {
+  for (int s = 0; s < 500; ++s) {
+    const int a = 2 * platform::Rand(0, 71);
+    platform::Rand(0, 71);  // drawn and discarded
+    int b;
+    do {
+      b = 142 - 2 * platform::Rand(0, 71);
+    } while (b == a);
+    std::swap(allTiles[a], allTiles[b]);
+    std::swap(allTiles[a + 1], allTiles[b + 1]);
+  }
+}
+
+int ForwardSolve() {
+  lastPairs.clear();
+  lastRestarts = 0;
+  const int n = boardCount();
+  bool ok = n >= 2 && n % 2 == 0;
+  for (int i = 0; ok && i < n; ++i)
+    if (!tileMap->map[i]) ok = false;
+
+  tPair::init();
+  std::vector<int> face(n, FIRST_TILE);
+  FreeIndex index;
+  if (ok) {
+    index.build(*tileMap, n);
+    int freeCount = 0;
+    for (int i = 0; i < n; ++i) freeCount += index.isFree(i, face.data()) ? 1 : 0;
+    ok = freeCount >= 2;  // nothing can ever be removed otherwise
+  }
+
+  // Removal pass.
+  int present = n;
+  while (ok && present > 0) {
+    const int first = pickPosition(index, face, n, -1, [](int r) { return r > 50; });
+    const int second = pickPosition(index, face, n, first, [](int r) { return r < 50; });
+    tPair::addPos(first, second);
+    face[first] = -1;
+    face[second] = -1;
+    present -= 2;
+
+    int freeCount = 0;
+    for (int i = 0; i < n && freeCount < 2; ++i)
+      if (face[i] != -1 && index.isFree(i, face.data())) ++freeCount;
+    if (present > 0 && freeCount < 2) {
+      if (lastRestarts >= DEAL_MAX_RESTARTS) {
+        ok = false;
+        break;
+      }
+      ++lastRestarts;
+      tPair::count = 0;
+      for (int i = 0; i < n; ++i) tileMap->map[i]->image = FIRST_TILE;
+      ShuffleBoardPos();
+      index.build(*tileMap, n);
+      std::fill(face.begin(), face.end(), FIRST_TILE);
+      present = n;
+    }
+  }
+
+  if (!ok) {
+    tPair::free();
+    return 0;
+  }
+
+  // Face phase: every position is removed now.
+  for (int i = 0; i < n; ++i) tileMap->map[i]->image = -1;
+  const int gold = GetMaxStack();
+  for (int k = 0; k < tPair::count; ++k) {
+    const int d = 2 * k;
+    tilePos& p1 = *tileMap->map[pairList[k]->pos1];
+    tilePos& p2 = *tileMap->map[pairList[k]->pos2];
+    if (gameMode & MODE_GOLD) {
+      if (k == gold) {
+        p1.image = GOLD_TILE;
+        p2.image = GOLD_TILE;
+      } else {
+        p1.image = allTiles[d];
+        p2.image = allTiles[d + 1];
+      }
+    } else if (gameMode & MODE_ADDICTION) {
+      const int lo = platform::Rand(1, 5);
+      const int hi = 10 - lo;
+      const int base = 43 + 9 * platform::Rand(0, 2);
+      p1.image = lo + base;
+      p2.image = hi + base;
+    } else {
+      p1.image = allTiles[d];
+      p2.image = allTiles[d + 1];
+    }
+  }
+  if (gameMode & MODE_FREECELL) {
+    for (int s = 0; s < 6; ++s) {
+      const int i = platform::Rand(0, n - 1);
+      const int j = (n - 1) - platform::Rand(0, n - 1);
+      std::swap(tileMap->map[i]->image, tileMap->map[j]->image);
+    }
+  }
+  lastPairs.reserve(tPair::count);
+  for (int k = 0; k < tPair::count; ++k) lastPairs.push_back(*pairList[k]);
+  tPair::free();
+  return 1;
+}
+
+int DealBoard() {
+  const int n = boardCount();
+  for (int i = 0; i < n; ++i)
+    if (tileMap->map[i]) tileMap->map[i]->image = -1;
+  ShuffleBoardPos();
+  ShuffleDeck();
+  return ForwardSolve();
+}
+
+int ShuffleMap_new() {
+  platform::SeedRnd(platform::MilliSecs());
+  return DealBoard();
+}
+
+int GetMaxStack() {
+  if ((gameMode & MODE_GOLD) == 0) return -1;
+  const int pairs = std::min<int>(tPair::count, static_cast<int>(pairList.size()));
+  const int n = boardCount();
+  auto place = [&](int index) -> const tilePos* {
+    if (index < 0 || index >= n) return nullptr;
+    return tileMap->map[index].get();
+  };
+  // 1 when tile t stands beside p (same layer, within two columns and one row) or over it (any higher
+  // layer, within one column and one row).
+  auto neighbour = [](const tilePos* p, const tilePos* t) {
+    if (!p || !t) return 0;
+    const int dx = t->x - p->x, dy = t->y - p->y;
+    if (dy < -1 || dy > 1) return 0;
+    if (t->layer == p->layer) return (dx >= -2 && dx <= 2) ? 1 : 0;
+    if (t->layer > p->layer) return (dx >= -1 && dx <= 1) ? 1 : 0;
+    return 0;
+  };
+
+  int result = -1, best = 0, bestSum = -1;
+  for (int i = 0; i < pairs; ++i) {
+    if (!pairList[i]) continue;
+    const tilePos* a = place(pairList[i]->pos1);
+    const tilePos* b = place(pairList[i]->pos2);
+    int nA = 0, nB = 0;
+    for (int j = 0; j < pairs; ++j) {
+      if (j == i || !pairList[j]) continue;
+      for (int t : {pairList[j]->pos1, pairList[j]->pos2}) {
+        const tilePos* q = place(t);
+        nA += neighbour(a, q);
+        nB += neighbour(b, q);
+      }
+    }
+    const int sum = nA + nB;
+    const bool balanced = ((nA == 1 || nB == 1) && std::abs(nA - nB) <= 2) || (nA > 1 && nB > 1);
+    if ((nA == best || nB == best) && balanced && sum > bestSum) {
+      result = i;
+      bestSum = sum;
+    }
+    if (nA > best) {
+      best = nA;
+      result = i;
+      bestSum = sum;
+    } else if (nB > best) {
+      best = nB;
+      result = i;
+      bestSum = sum;
+    }
+  }
+  return result;
+}
+
+const std::vector<tPair>& LastDealPairs() { return lastPairs; }
+int LastDealRestarts() { return lastRestarts; }

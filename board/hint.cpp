@@ -1,0 +1,52 @@
+// Hint search.
+#include "board/hint.h"
+
+#include <vector>
+
+#include "board/model.h"
+#include "board/rules.h"
+#include "shell/tables.h"
+
+std::shared_ptr<tPair> FindMatch() {
+  const int n = tileMap ? std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size())) : 0;
+  auto face = [&](int i) { return tileMap->map[i] ? tileMap->map[i]->image : -1; };
+  // Free-ness does not change during the search: ask once per position.
+  std::vector<signed char> freeFlag(n, -1);
+  auto isFree = [&](int i) {
+    if (freeFlag[i] < 0) freeFlag[i] = static_cast<signed char>(IsFree(tileMap->map[i]));
+    return freeFlag[i] == 1;
+  };
+  auto result = [](int a, int b) {
+    auto p = std::make_shared<tPair>();
+    p->pos1 = a;
+    p->pos2 = b;
+    return p;
+  };
+
+  for (int i = 0; i < n; ++i) {
+    if (face(i) == -1) continue;
+    for (int j = 0; j < n; ++j) {
+      if (j == i || face(j) == -1) continue;
+      if (ImageMatch(face(i), face(j)) && isFree(i) && isFree(j)) return result(i, j);
+    }
+  }
+
+  if ((gameMode & MODE_FREECELL) == 0) return nullptr;
+  auto settled = [](const std::shared_ptr<tFreeCellSlot>& c) { return c && c->alpha == 1.0f; };
+  for (int i = 0; i < n; ++i) {
+    if (face(i) == -1) continue;
+    for (int c = 0; c < 2; ++c) {
+      if (settled(freeCellSlot[c]) && ImageMatch(face(i), freeCellSlot[c]->image) && isFree(i)) {
+        freeCellSlot[c]->selected = 1;
+        return result(i, -1);
+      }
+    }
+  }
+  if (settled(freeCellSlot[0]) && settled(freeCellSlot[1]) &&
+      ImageMatch(freeCellSlot[0]->image, freeCellSlot[1]->image)) {
+    freeCellSlot[0]->selected = 1;
+    freeCellSlot[1]->selected = 1;
+    return result(-1, -1);
+  }
+  return nullptr;
+}

@@ -1,0 +1,133 @@
+// Board model and the ".lay" layout reader.
+#include "board/model.h"
+
+#include <algorithm>
+
+#include "board/deal.h"
+#include "board/order.h"
+#include "platform/stream.h"
+#include "shell/globals.h"
+
+TMapRef tileMap = std::make_shared<tMap>();
+TMapRef bkpMap = std::make_shared<tMap>();
+int MAX_TILES = MAP_CAPACITY;
+int layoutTileCount = 0;
+
+float tileZoom = 0.56f;
+float layerOffsetX = 6.0f;
+float layerOffsetY = 9.0f;
+int boardLeft = 40;
+int boardTop = 50;
+
+int LoadKyodai(const std::string& url) {
+  platform::StreamRef s = platform::ReadStream("littleendian::" + url);
+  if (!s) return 0;
+  if (!tileMap) tileMap = std::make_shared<tMap>();
+
+  platform::ReadLine(s);  // layout id, unused
+  std::string name = platform::ReadLine(s);
+  if (s->failed) {  // a read error inside the header lines: the layout cannot be read
+    platform::CloseStream(s);
+    return 0;
+  }
+
+  // The grid: one byte per cell, layer-major. A file that ends early leaves its missing cells empty;
+  // bytes after the grid are never read.
+  uint8_t grid[LAYOUT_GRID_BYTES];
+  const int64_t before = s->pos();
+  const int64_t total = s->size();
+  size_t got = 0;
+  while (got < sizeof grid) {
+    size_t n = s->read(grid + got, sizeof grid - got);
+    if (n == 0) break;
+    got += n;
+  }
+  // A read that stopped short although the stream holds more bytes is a read error, not an end.
+  if (got < sizeof grid && s->failed && total > 0 && before >= 0 &&
+      before + static_cast<int64_t>(got) < total) {
+    platform::CloseStream(s);
+    return 0;
+  }
+  platform::CloseStream(s);
+
+  std::vector<TilePosRef>& entries = tileMap->map;
+  if (entries.size() < static_cast<size_t>(MAP_CAPACITY)) entries.resize(MAP_CAPACITY);
+
+  int count = 0, stored = 0;
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (size_t off = 0; off < got; ++off) {
+    if (grid[off] != 0x31) continue;
+    const int layer = static_cast<int>(off / 680);
+    const int y = static_cast<int>(off % 680) / 34;
+    const int x = static_cast<int>(off % 34);
+    ++count;
+    if (stored >= MAP_CAPACITY) continue;  // counted, but there is no room for it
+    auto p = std::make_shared<tilePos>();
+    p->x = x;
+    p->y = y;
+    p->layer = layer;
+    p->image = -1;
+    p->selected = 0;
+    p->counted = 0;
+    p->alpha = 1.0f;
+    entries[stored] = p;
+    if (stored == 0) {
+      minX = maxX = x;
+      minY = maxY = y;
+    } else {
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+    ++stored;
+  }
+
+  tileMap->name = name;
+  layoutTileCount = count;
+  MAX_TILES = stored;
+  tileMap->Width = maxX - minX + 4;
+  tileMap->Height = maxY - minY + 4;
+  for (int i = 0; i < stored; ++i) {
+    entries[i]->x -= minX;
+    entries[i]->y -= minY;
+  }
+  return 1;
+}
+
+int ReleaseMap() {
+  for (const TMapRef& board : {tileMap, bkpMap}) {
+    if (!board || board->map.empty()) continue;
+    const int n = std::min<int>(MAX_TILES, static_cast<int>(board->map.size()));
+    for (int i = 0; i < n; ++i) board->map[i].reset();
+  }
+  return 0;
+}
+
+void ResetBoardArrays() {
+  MAX_TILES = MAP_CAPACITY;
+  if (!tileMap) tileMap = std::make_shared<tMap>();
+  if (!bkpMap) bkpMap = std::make_shared<tMap>();
+  tileMap->map.assign(MAP_CAPACITY, nullptr);
+  bkpMap->map.assign(MAP_CAPACITY, nullptr);
+}
+
+bool LayoutCountPlayable() {
+  return layoutTileCount >= 2 && layoutTileCount <= MAP_CAPACITY && layoutTileCount % 2 == 0;
+}
+
+int PrepareLayout(const std::string& name) {
+  if (name.empty()) return 0;
+  ResetBoardArrays();
+  layoutTileCount = 0;
+  if (LoadKyodai(dataPath + "data/layouts/" + name) == 0 && LoadKyodai("data/layouts/" + name) == 0)
+    return 0;
+  if (!LayoutCountPlayable()) return 0;
+  tileMap->TILEW = CELL_W;
+  tileMap->TILEH = CELL_H;
+  bkpMap->TILEW = CELL_W;
+  bkpMap->TILEH = CELL_H;
+  if (!ShuffleMap_new()) return 0;
+  SortMapTiles();
+  return 1;
+}

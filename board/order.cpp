@@ -1,0 +1,79 @@
+// Drawing order of a dealt board.
+#include "board/order.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "board/model.h"
+
+int SortMapTiles() {
+  if (!tileMap || !bkpMap) return 0;
+  const int n = std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
+  if (bkpMap->map.size() < static_cast<size_t>(n)) bkpMap->map.resize(n);
+
+  // The sweep visits every cell of layers 0..4 with column + row <= 59 once, in drawing order, and
+  // copies the first faced position found there. Sorting the faced positions by the same key, earlier
+  // index first, yields the same order in O(n log n).
+  struct Key {
+    int layer, diag, x, index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    const tilePos* p = tileMap->map[i].get();
+    if (!p || p->image <= -1) continue;
+    if (p->layer < 0 || p->layer > 4 || p->x < 0 || p->y < 0 || p->x + p->y > 59) continue;
+    keys.push_back({p->layer, p->x + p->y, p->x, i});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.diag != b.diag) return a.diag < b.diag;
+    if (a.x != b.x) return a.x < b.x;
+    return a.index < b.index;
+  });
+
+  std::vector<char> copied(n, 0);
+  int k = 0;
+  auto put = [&](const tilePos& src, int image) {
+    auto q = std::make_shared<tilePos>();
+    q->x = src.x;
+    q->y = src.y;
+    q->layer = src.layer;
+    q->image = image;
+    q->selected = 0;
+    q->counted = 0;
+    q->alpha = 1.0f;
+    bkpMap->map[k++] = q;
+  };
+  for (size_t s = 0; s < keys.size(); ++s) {
+    // Two positions on one cell: only the first is met by the sweep.
+    if (s > 0 && keys[s].layer == keys[s - 1].layer && keys[s].diag == keys[s - 1].diag &&
+        keys[s].x == keys[s - 1].x)
+      continue;
+    const tilePos& p = *tileMap->map[keys[s].index];
+    put(p, p.image);
+    copied[keys[s].index] = 1;
+  }
+  // Guard: positions the sweep did not copy keep their place after the faced ones, without a face,
+  // so no entry is left empty.
+  for (int i = 0; i < n && k < n; ++i) {
+    if (copied[i]) continue;
+    if (tileMap->map[i]) put(*tileMap->map[i], -1);
+  }
+
+  for (int i = 0; i < k; ++i) {
+    TilePosRef& t = tileMap->map[i];
+    if (!t) {
+      t = std::make_shared<tilePos>();
+      t->alpha = 1.0f;
+    }
+    const tilePos& b = *bkpMap->map[i];
+    t->x = b.x;
+    t->y = b.y;
+    t->layer = b.layer;
+    t->image = b.image;
+    t->selected = 0;
+    t->counted = 0;
+  }
+  return 0;
+}

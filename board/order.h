@@ -1,0 +1,8 @@
+// Drawing order: a dealt board sorted by layer, then column + row, then column; the same pass copies
+// the dealt board into bkpMap for Restart.
+#pragma once
+
+// Sorts tileMap into drawing order in place (its position objects are overwritten, alpha kept) and
+// gives bkpMap new positions with the same content. Positions without a face (never left by a deal)
+// are kept after the faced ones, with face -1.
+int SortMapTiles();

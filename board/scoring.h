@@ -1,0 +1,40 @@
+// Pair scoring of the board in play: the running total, one record per matched pair, the repeat/group
+// and fast streaks with their trophies, and the time of the last scoring action.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+
+// Board-play counters the scoring raises (defined with the board loop); 10 points each in the end bonus.
+extern int fastCount;     // fast pairs of the board
+extern int doubleCount;   // pairs that repeated a face of the previous pair
+
+class TScore {
+ public:
+  int lastType = 0;       // score group of the pair's first face (-1: none)
+  int lastTile1 = 0;      // faces of the pair (not board indices)
+  int lastTile2 = 0;
+  int64_t lastTime = 0;   // clock when the pair was scored
+  int lastPoints = 0;     // 100 .. 250
+
+  using Record = std::shared_ptr<TScore>;
+  static std::shared_ptr<std::list<Record>> list;
+  static int64_t points;
+  static int FastBonus;
+  static int BonusRow;
+  static int FastRow;
+  static int LastBonus;
+  static int LastFast;
+  static int idleTime;    // clock of the last scoring action
+
+  // Starts a board: points to 0 when newGame is non-zero, streaks 0, no records, idleTime now.
+  static int init(int newGame);
+  static int addBonus(int n);
+  // Scores one matched pair (board indices; -1 for a tile not on the board scores nothing).
+  static int add(int tile1, int tile2);
+  // Takes back the last record's points and the record.
+  static int remove();
+  // Subtracts n, never leaving points below 0.
+  static int subtract(int n);
+  static int free();
+};
