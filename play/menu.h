@@ -8,6 +8,8 @@ struct tMenu {
   // Lays the menu out for the current gameMode: resting bottom, scroll position, entry texts,
   // nothing selected, every entry enabled. Always 0.
   int ResetOptions();
+  // Loads the tab and panel images and lays out the tab text (needs chiFont and sMsg). Always 0.
+  int32_t Load();
 };
 
 extern std::shared_ptr<tMenu> Menu;   // the one pause menu, created at start-up

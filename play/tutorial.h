@@ -5,3 +5,9 @@
 // Shows the overlay of the rule set in gameMode when due (or forced); a quit request sets
 // force_gexit. Always 0.
 int Tutorial(int kind, int force, const SoundRef& music);
+
+// The overlay's resources.
+struct TTutorial {
+  // Loads the panel, the pictures and the font, and parks the panel below the display. Always 0.
+  static int32_t Load();
+};

@@ -1,0 +1,42 @@
+// The fonts, images, baked banners and sounds that many screens share: loaded once at start-up
+// (LoadGraphics, then LoadAudio) and released at shut-down (ReleaseAudio, then FreeGraphics).
+#pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+#include "shell/sound.h"
+
+// Fonts.
+extern platform::FontRef chiFont;        // interface texts
+extern platform::FontRef bigFont;        // only while the banners are baked
+extern platform::FontRef sumFont;        // end-of-board summaries
+
+// Banners: "board cleared" and "time out", with their black shadows.
+extern platform::ImageRef bigFontImage, bigFontShadow;
+extern platform::ImageRef timeOutImage, timeOutShadow;
+
+// Interface images and particle sprites.
+extern platform::ImageRef btnOKImg;
+extern platform::ImageRef imgParticle, imgParticle2, imgParticle3, imgParticle4, imgParticle5;
+extern platform::ImageRef tileShadow, imgSlots, placar, lockImg;
+extern platform::ImageRef imgUndo, imgHint, imgShuffle, imgRestart;
+extern platform::ImageRef warnImg, pointer;
+
+// The current board's tile sheet and background, loaded by the board launchers; released here.
+extern platform::ImageRef tileImg;
+extern platform::ImageRef bkg;
+
+// Shared sounds (never null after LoadAudio; silent after ReleaseAudio).
+extern SoundRef tileSound, matchSound, clickSound, windSound, fireSound, seasonSound, flowerSound,
+    normalSound, firew1Sound, firew2Sound, firew3Sound, firew4Sound, errorSound, sndShuffle, fallSound,
+    turn1Sound, turn2Sound, undoSound, gongSound, UnlockSnd, gameMusic;
+
+int32_t LoadGraphics();
+int32_t FreeGraphics();
+int32_t LoadAudio();
+int32_t ReleaseAudio();
+
+// Bakes the four banners again from the current sMsg (after a change of language or before a mode
+// starts), with the large font loaded for the purpose and released afterwards. Leaves the drawing
+// scale at (XScale, YScale).
+int32_t BakeBanners();
