@@ -1,0 +1,290 @@
+// Sticky drawing state and the shapes; also the one textured-quad routine every image, image part
+// and glyph is drawn through, so placement, scale, rotation, tint and blend agree everywhere.
+#include "platform/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/font.h"
+#include "platform/sdl_backend.h"
+
+namespace platform {
+namespace detail {
+
+namespace {
+
+int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+float ClampedAlpha() {
+  float a = S().alpha;
+  if (!(a > 0.0f)) return 0.0f;  // negative or NaN: invisible
+  return a > 1.0f ? 1.0f : a;
+}
+
+Uint8 AlphaByte(float a) { return Uint8(std::lround(a * 255.0f)); }
+
+// Rotates (x, y) clockwise on a y-down screen.
+void Rotate(float deg, float& x, float& y) {
+  double rad = double(deg) * M_PI / 180.0;
+  double c = std::cos(rad), s = std::sin(rad);
+  double nx = x * c - y * s, ny = x * s + y * c;
+  x = float(nx);
+  y = float(ny);
+}
+
+bool Integral(float v) { return std::floor(v) == v && std::fabs(v) < 1e8f; }
+
+}  // namespace
+
+bool RotationIsZero(float deg) { return std::fmod(deg, 360.0f) == 0.0f; }
+
+BlendSetup CurrentBlendSetup() {
+  BlendSetup b;
+  float a = ClampedAlpha();
+  switch (S().blend) {
+    case SOLIDBLEND:
+      b.mode = SDL_BLENDMODE_NONE;
+      break;
+    case LIGHTBLEND:
+      b.mode = SDL_BLENDMODE_ADD;
+      b.alphaMod = AlphaByte(a);
+      b.skip = b.alphaMod == 0;
+      break;
+    case SHADEBLEND:
+      b.mode = SDL_BLENDMODE_MOD;
+      break;
+    case MASKBLEND: {
+      // Opaque where source alpha x drawing alpha >= 1/2: the smallest such source alpha.
+      if (a < 0.5f) {
+        b.skip = true;
+        break;
+      }
+      int t = int(std::ceil(127.5f / a));
+      while (t > 0 && float(t - 1) * a >= 127.5f) --t;
+      while (t <= 255 && float(t) * a < 127.5f) ++t;
+      b.mode = SDL_BLENDMODE_BLEND;
+      b.maskThreshold = std::min(t, 256);
+      break;
+    }
+    default:  // alpha
+      b.mode = SDL_BLENDMODE_BLEND;
+      b.alphaMod = AlphaByte(a);
+      b.skip = b.alphaMod == 0;
+      break;
+  }
+  return b;
+}
+
+void DrawTexture(SDL_Texture* tex, int texW, int texH, const BlendSetup& blend, float srcX, float srcY,
+                 float srcW, float srcH, float lx, float ly, float lw, float lh, float ax, float ay) {
+  Display& d = D();
+  DrawState& s = S();
+  if (!tex || blend.skip || srcW <= 0 || srcH <= 0 || !ApplyClip()) return;
+  float w = lw * s.sx, h = lh * s.sy;
+  if (w == 0 || h == 0) return;
+  SDL_SetTextureBlendMode(tex, blend.mode);
+
+  bool whole = Integral(srcX) && Integral(srcY) && Integral(srcW) && Integral(srcH);
+  if (whole) {
+    SDL_SetTextureColorMod(tex, Uint8(s.r), Uint8(s.g), Uint8(s.b));
+    SDL_SetTextureAlphaMod(tex, blend.alphaMod);
+    SDL_Rect src{int(srcX), int(srcY), int(srcW), int(srcH)};
+    float x0 = ax + lx * s.sx, y0 = ay + ly * s.sy;
+    float x1 = x0 + w, y1 = y0 + h;
+    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(w), std::fabs(h)};
+    int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
+    if (RotationIsZero(s.rotation) && flip == 0) {
+      SDL_RenderCopyF(d.renderer, tex, &src, &dst);
+    } else {
+      SDL_FPoint centre{ax - dst.x, ay - dst.y};
+      SDL_RenderCopyExF(d.renderer, tex, &src, &dst, double(s.rotation), &centre, SDL_RendererFlip(flip));
+    }
+    return;
+  }
+  // Fractional source rectangle: a textured quad.
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_Color col{Uint8(s.r), Uint8(s.g), Uint8(s.b), blend.alphaMod};
+  float cx[4] = {lx, lx + lw, lx + lw, lx};
+  float cy[4] = {ly, ly, ly + lh, ly + lh};
+  float u[4] = {srcX, srcX + srcW, srcX + srcW, srcX};
+  float v[4] = {srcY, srcY, srcY + srcH, srcY + srcH};
+  SDL_Vertex vert[4];
+  for (int i = 0; i < 4; ++i) {
+    float px = cx[i] * s.sx, py = cy[i] * s.sy;
+    Rotate(s.rotation, px, py);
+    vert[i].position = SDL_FPoint{ax + px, ay + py};
+    vert[i].color = col;
+    vert[i].tex_coord = SDL_FPoint{u[i] / float(texW), v[i] / float(texH)};
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(d.renderer, tex, vert, 4, idx, 6);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void SetColor(int r, int g, int b) {
+  S().r = Clamp255(r);
+  S().g = Clamp255(g);
+  S().b = Clamp255(b);
+}
+void GetColor(int& r, int& g, int& b) {
+  r = S().r;
+  g = S().g;
+  b = S().b;
+}
+void SetAlpha(float a) { S().alpha = a; }
+float GetAlpha() { return S().alpha; }
+void SetBlend(int mode) { S().blend = (mode >= MASKBLEND && mode <= SHADEBLEND) ? mode : ALPHABLEND; }
+int CurrentBlend() { return S().blend; }
+void SetScale(float sx, float sy) {
+  S().sx = sx;
+  S().sy = sy;
+}
+void GetScale(float& sx, float& sy) {
+  sx = S().sx;
+  sy = S().sy;
+}
+void SetRotation(float deg) { S().rotation = deg; }
+float GetRotation() { return S().rotation; }
+void SetTransform(float deg, float sx, float sy) {
+  SetRotation(deg);
+  SetScale(sx, sy);
+}
+void SetOrigin(float x, float y) {
+  S().originX = x;
+  S().originY = y;
+}
+void GetOrigin(float& x, float& y) {
+  x = S().originX;
+  y = S().originY;
+}
+void SetViewport(int x, int y, int w, int h) {
+  S().vx = x;
+  S().vy = y;
+  S().vw = w;
+  S().vh = h;
+}
+void GetViewport(int& x, int& y, int& w, int& h) {
+  x = S().vx;
+  y = S().vy;
+  w = S().vw;
+  h = S().vh;
+}
+void SetClsColor(int r, int g, int b) {
+  S().clsR = Clamp255(r);
+  S().clsG = Clamp255(g);
+  S().clsB = Clamp255(b);
+}
+void GetClsColor(int& r, int& g, int& b) {
+  r = S().clsR;
+  g = S().clsG;
+  b = S().clsB;
+}
+
+void Cls() {
+  if (!ApplyClip()) return;
+  Display& d = D();
+  DrawState& s = S();
+  // RenderClear ignores the clip rectangle, so fill the viewport instead.
+  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh};
+  SDL_Rect all{0, 0, d.width, d.height};
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&vp, &all, &r)) return;
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(d.renderer, Uint8(s.clsR), Uint8(s.clsG), Uint8(s.clsB), 255);
+  SDL_RenderFillRect(d.renderer, &r);
+}
+
+namespace {
+
+// Sets the renderer's draw colour and blend for a shape; false when the shape shows nothing.
+bool ShapeSetup() {
+  if (!ApplyClip()) return false;
+  BlendSetup b = CurrentBlendSetup();
+  if (b.skip) return false;
+  Uint8 a = b.alphaMod;
+  SDL_BlendMode mode = b.mode;
+  if (b.maskThreshold >= 0) {  // a flat colour at alpha >= 1/2 under the masked blend: opaque
+    mode = SDL_BLENDMODE_NONE;
+    a = 255;
+  }
+  SDL_SetRenderDrawBlendMode(D().renderer, mode);
+  SDL_SetRenderDrawColor(D().renderer, Uint8(S().r), Uint8(S().g), Uint8(S().b), a);
+  return true;
+}
+
+void FillPolygon(const std::vector<SDL_FPoint>& pts) {
+  if (pts.size() < 3) return;
+  SDL_Color col;
+  SDL_BlendMode mode;
+  SDL_GetRenderDrawColor(D().renderer, &col.r, &col.g, &col.b, &col.a);
+  SDL_GetRenderDrawBlendMode(D().renderer, &mode);
+  std::vector<SDL_Vertex> v(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) v[i] = SDL_Vertex{pts[i], col, SDL_FPoint{0, 0}};
+  std::vector<int> idx;
+  for (size_t i = 1; i + 1 < pts.size(); ++i) {
+    idx.push_back(0);
+    idx.push_back(int(i));
+    idx.push_back(int(i + 1));
+  }
+  SDL_RenderGeometry(D().renderer, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+}  // namespace
+
+void DrawRect(float x, float y, float w, float h) {
+  if (!ShapeSetup()) return;
+  DrawState& s = S();
+  float ax = x + s.originX, ay = y + s.originY;
+  float ew = w * s.sx, eh = h * s.sy;
+  if (ew == 0 || eh == 0) return;
+  if (RotationIsZero(s.rotation)) {
+    SDL_FRect r{std::min(ax, ax + ew), std::min(ay, ay + eh), std::fabs(ew), std::fabs(eh)};
+    SDL_RenderFillRectF(D().renderer, &r);
+    return;
+  }
+  float cx[4] = {0, ew, ew, 0}, cy[4] = {0, 0, eh, eh};
+  std::vector<SDL_FPoint> pts;
+  for (int i = 0; i < 4; ++i) {
+    float px = cx[i], py = cy[i];
+    Rotate(s.rotation, px, py);
+    pts.push_back(SDL_FPoint{ax + px, ay + py});
+  }
+  FillPolygon(pts);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2) {
+  if (!ShapeSetup()) return;
+  float ox = S().originX, oy = S().originY;
+  SDL_RenderDrawLineF(D().renderer, x1 + ox, y1 + oy, x2 + ox, y2 + oy);
+}
+
+void DrawOval(float x, float y, float w, float h) {
+  if (!ShapeSetup()) return;
+  DrawState& s = S();
+  float ax = x + s.originX, ay = y + s.originY;
+  float ew = w * s.sx, eh = h * s.sy;
+  if (ew == 0 || eh == 0) return;
+  const int n = 48;
+  std::vector<SDL_FPoint> pts;
+  for (int i = 0; i < n; ++i) {
+    double t = 2.0 * M_PI * i / n;
+    float px = float(ew * 0.5 * (1.0 + std::cos(t))), py = float(eh * 0.5 * (1.0 + std::sin(t)));
+    Rotate(s.rotation, px, py);
+    pts.push_back(SDL_FPoint{ax + px, ay + py});
+  }
+  FillPolygon(pts);
+}
+
+void ResetDrawState() {
+  DrawState& s = S();
+  s = DrawState{};
+  s.vw = D().width;
+  s.vh = D().height;
+  SetImageFont(nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,409 @@
+// The display: one SDL window with a renderer and a persistent off-screen back buffer the size of
+// the display; Flip copies the back buffer into the window. Also desktop information and the
+// harness's frame and display hooks.
+#include "platform/graphics.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/sdl_backend.h"
+#include "platform/system.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+
+namespace platform {
+namespace detail {
+
+namespace {
+
+struct DesktopOverride {
+  bool set = false;
+  int w = 0, h = 0, depth = 32, hz = 60;
+  std::vector<test::Mode> modes;
+};
+
+struct GraphicsState {
+  uint64_t generation = 1;
+  int failCount = 0;
+  std::vector<test::DisplayEvent> log;
+  DesktopOverride desktop;
+  test::FlipHook flipHook;
+  int frames = 0;
+  int runLimit = 0;
+  bool videoTried = false;
+  bool videoOk = false;
+};
+
+GraphicsState& G() {
+  static GraphicsState g;
+  return g;
+}
+
+void Log(const char* op, int w, int h, int depth, int hz) {
+  G().log.push_back(test::DisplayEvent{op, w, h, depth, hz});
+}
+
+void ComputePresentRect() {
+  Display& d = D();
+  int ow = d.width, oh = d.height;
+  if (d.renderer) SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
+  if (ow <= 0 || oh <= 0) {
+    ow = d.width;
+    oh = d.height;
+  }
+  // Aspect-preserving fit: the asked size scaled into the window, centred with black bars.
+  double s = std::min(double(ow) / d.width, double(oh) / d.height);
+  int pw = int(d.width * s + 0.5), ph = int(d.height * s + 0.5);
+  if (ow == d.width && oh == d.height) {
+    pw = ow;
+    ph = oh;
+  }
+  d.presentRect = SDL_Rect{(ow - pw) / 2, (oh - ph) / 2, pw, ph};
+}
+
+void CloseDisplay() {
+  Display& d = D();
+  if (d.target) SDL_DestroyTexture(d.target);
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);  // frees every texture made on it
+  if (d.window) SDL_DestroyWindow(d.window);
+  bool wasOpen = d.window != nullptr;
+  d = Display{};
+  if (wasOpen) G().generation++;
+}
+
+int ReportedDepth(Uint32 format) {
+  int bits = SDL_BITSPERPIXEL(format);
+  return bits >= 24 ? 32 : bits;
+}
+
+bool DesktopMode(int display, SDL_DisplayMode& mode) {
+  if (!EnsureVideo()) return false;
+  if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
+  return SDL_GetDesktopDisplayMode(display, &mode) == 0;
+}
+
+}  // namespace
+
+Display& D() {
+  static Display d;
+  return d;
+}
+
+DrawState& S() {
+  static DrawState s;
+  return s;
+}
+
+uint64_t RendererGeneration() { return G().generation; }
+bool DisplayOpen() { return D().renderer != nullptr && D().target != nullptr; }
+
+bool EnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (G().videoTried && !G().videoOk) return false;
+  G().videoTried = true;
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return G().videoOk;
+}
+
+bool OffscreenDriver() {
+  const char* drv = SDL_GetCurrentVideoDriver();
+  return drv && std::strcmp(drv, "offscreen") == 0;
+}
+
+bool ApplyClip() {
+  Display& d = D();
+  DrawState& s = S();
+  if (!DisplayOpen()) return false;
+  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh};
+  SDL_Rect all{0, 0, d.width, d.height};
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&vp, &all, &r)) return false;
+  SDL_RenderSetClipRect(d.renderer, &r);
+  return true;
+}
+
+void WindowToDisplay(int wx, int wy, int& dx, int& dy) {
+  Display& d = D();
+  if (!d.window || d.presentRect.w <= 0 || d.presentRect.h <= 0) {
+    dx = wx;
+    dy = wy;
+    return;
+  }
+  dx = int(std::floor(double(wx - d.presentRect.x) * d.width / d.presentRect.w));
+  dy = int(std::floor(double(wy - d.presentRect.y) * d.height / d.presentRect.h));
+}
+
+void DisplayToWindow(int dx, int dy, int& wx, int& wy) {
+  Display& d = D();
+  if (!d.window || d.width <= 0 || d.height <= 0) {
+    wx = dx;
+    wy = dy;
+    return;
+  }
+  wx = d.presentRect.x + int(double(dx) * d.presentRect.w / d.width);
+  wy = d.presentRect.y + int(double(dy) * d.presentRect.h / d.height);
+}
+
+void ResetFrames() { G().frames = 0; }
+
+bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out) {
+  Display& d = D();
+  if (!DisplayOpen() || w <= 0 || h <= 0) return false;
+  std::fill(out.pixels.begin(), out.pixels.end(), 0);
+  for (int row = 0; row < out.height; ++row) {
+    uint8_t* p = out.row(row);
+    for (int col = 0; col < out.width; ++col) p[col * 4 + 3] = 255;
+  }
+  SDL_Rect want{x, y, w, h};
+  SDL_Rect all{0, 0, d.width, d.height};
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&want, &all, &r)) return true;  // wholly outside: black
+  std::vector<uint8_t> buf(size_t(r.w) * r.h * 4);
+  if (SDL_RenderReadPixels(d.renderer, &r, SDL_PIXELFORMAT_RGBA32, buf.data(), r.w * 4) != 0) return false;
+  for (int row = 0; row < r.h; ++row) {
+    int oy = r.y - y + row;
+    if (oy < 0 || oy >= out.height) continue;
+    uint8_t* dst = out.row(oy) + size_t(r.x - x) * 4;
+    const uint8_t* src = buf.data() + size_t(row) * r.w * 4;
+    int n = std::min(r.w, out.width - (r.x - x));
+    for (int i = 0; i < n; ++i) {
+      dst[i * 4 + 0] = src[i * 4 + 0];
+      dst[i * 4 + 1] = src[i * 4 + 1];
+      dst[i * 4 + 2] = src[i * 4 + 2];
+      dst[i * 4 + 3] = 255;
+    }
+  }
+  return true;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+static int driverFlags = 2;
+
+void SetGraphicsDriver(int, int defaultFlags) { driverFlags = defaultFlags; }
+
+// Images keep their pixels and re-make their textures on a new renderer, so sharing always holds.
+void GLShareContexts() {}
+
+bool GraphicsModeExists(int w, int h, int depth, int hz) {
+  auto matches = [&](int mw, int mh, int md, int mhz) {
+    return (w == 0 || w == mw) && (h == 0 || h == mh) && (depth == 0 || depth == md) &&
+           (hz == 0 || hz == mhz);
+  };
+  if (G().desktop.set) {
+    for (const auto& m : G().desktop.modes)
+      if (matches(m.w, m.h, m.depth, m.hz)) return true;
+    return matches(G().desktop.w, G().desktop.h, G().desktop.depth, G().desktop.hz);
+  }
+  if (!EnsureVideo()) return false;
+  int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    if (matches(m.w, m.h, ReportedDepth(m.format), m.refresh_rate ? m.refresh_rate : 60)) return true;
+  }
+  SDL_DisplayMode dm;
+  if (DesktopMode(0, dm))
+    return matches(dm.w, dm.h, ReportedDepth(dm.format), dm.refresh_rate ? dm.refresh_rate : 60);
+  return false;
+}
+
+ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
+  (void)flags;
+  Log("Graphics", w, h, depth, hz);
+  CloseDisplay();
+  if (G().failCount != 0) {
+    if (G().failCount > 0) G().failCount--;
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
+  if (!EnsureVideo()) return nullptr;
+
+  Display& d = D();
+  Uint32 wflags = depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  std::string title = Latin1ToUtf8(AppTitle);
+  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+  if (!d.window) {
+    CloseDisplay();
+    return nullptr;
+  }
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool wantSoftware = OffscreenDriver() || (hint && std::strcmp(hint, "software") == 0);
+  if (!wantSoftware)
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!d.renderer) {
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    d.software = true;
+  }
+  if (!d.renderer) {
+    CloseDisplay();
+    return nullptr;
+  }
+  d.target = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!d.target || SDL_SetRenderTarget(d.renderer, d.target) != 0) {
+    CloseDisplay();
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
+  G().generation++;
+  d.width = w;
+  d.height = h;
+  d.hz = hz > 0 ? hz : 60;
+  d.fullScreen = depth != 0;
+  d.presentToWindow = !OffscreenDriver();
+  d.lastPacedFlip = MilliSecs64();
+  ComputePresentRect();
+
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  ResetDrawState();
+  if (d.fullScreen) SDL_RaiseWindow(d.window);
+
+  auto ctx = std::make_shared<GraphicsContext>();
+  ctx->width = w;
+  ctx->height = h;
+  ctx->depth = depth;
+  ctx->hz = hz;
+  d.context = ctx;
+  return ctx;
+}
+
+void CloseGraphics(const ContextRef& ctx) {
+  if (!ctx) return;
+  Log("CloseGraphics", ctx->width, ctx->height, ctx->depth, ctx->hz);
+  if (ctx == D().context) CloseDisplay();
+}
+
+void EndGraphics() {
+  Log("EndGraphics", 0, 0, 0, 0);
+  CloseDisplay();
+}
+
+ContextRef CurrentGraphics() { return D().context; }
+int GraphicsWidth() { return DisplayOpen() ? D().width : 0; }
+int GraphicsHeight() { return DisplayOpen() ? D().height : 0; }
+
+void Flip(int sync) {
+  Display& d = D();
+  int hz = DisplayOpen() ? d.hz : 60;
+  if (DisplayOpen() && d.presentToWindow) {
+    if (!d.software) {
+      int want = sync != 0 ? 1 : 0;
+      if (want != d.vsync) {
+        SDL_RenderSetVSync(d.renderer, want);
+        d.vsync = want;
+      }
+    }
+    SDL_SetRenderTarget(d.renderer, nullptr);
+    SDL_RenderSetClipRect(d.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    ComputePresentRect();
+    SDL_RenderCopy(d.renderer, d.target, nullptr, &d.presentRect);
+    SDL_RenderPresent(d.renderer);
+    SDL_SetRenderTarget(d.renderer, d.target);
+    ApplyClip();
+  }
+  if (test::VirtualClock()) {
+    if (sync == 0) {
+      test::AdvanceVirtualTime(test::FlipCost());
+    } else {
+      // Next refresh of a display ticking at hz from virtual time 0.
+      double period = 1000.0 / hz;
+      int64_t now = test::VirtualTime();
+      double k = std::floor(double(now) / period) + 1.0;
+      int64_t next = int64_t(std::ceil(k * period - 1e-9));
+      if (next <= now) next = now + 1;
+      test::SetVirtualTime(next);
+    }
+  } else if (sync != 0) {
+    // Vertical sync where the renderer honours it; otherwise (or in addition) keep at least one
+    // refresh period between paced flips.
+    int64_t period = (1000 + hz - 1) / hz;
+    int64_t left = d.lastPacedFlip + period - MilliSecs64();
+    if (left > 0 && left <= period) SDL_Delay(Uint32(left));
+    d.lastPacedFlip = MilliSecs64();
+  }
+  G().frames++;
+  test::FrameInfo info;
+  info.index = G().frames;
+  info.sync = sync;
+  info.timeMs = MilliSecs64();
+  if (G().flipHook) {
+    auto hook = G().flipHook;  // the hook may replace itself
+    hook(info);
+  }
+  if (G().runLimit > 0 && G().frames > G().runLimit)
+    throw test::RunLimitExceeded("run limit of " + std::to_string(G().runLimit) + " frames exceeded");
+}
+
+void MinimiseDisplay() {
+  Log("MinimiseDisplay", D().width, D().height, D().fullScreen ? 32 : 0, D().hz);
+  if (!D().window) return;
+  SDL_MinimizeWindow(D().window);
+  // Headless there is no window manager to report it back.
+  if (test::VirtualClock() || OffscreenDriver()) SetMinimised(true);
+}
+
+int DesktopWidth(int display) {
+  if (G().desktop.set) return G().desktop.w;
+  SDL_DisplayMode m;
+  return DesktopMode(display, m) ? m.w : 1024;
+}
+
+int DesktopHeight(int display) {
+  if (G().desktop.set) return G().desktop.h;
+  SDL_DisplayMode m;
+  return DesktopMode(display, m) ? m.h : 768;
+}
+
+int DesktopDepth(int display) {
+  if (G().desktop.set) return G().desktop.depth;
+  SDL_DisplayMode m;
+  return DesktopMode(display, m) ? ReportedDepth(m.format) : 32;
+}
+
+int DesktopHertz(int display) {
+  if (G().desktop.set) return G().desktop.hz;
+  SDL_DisplayMode m;
+  return DesktopMode(display, m) && m.refresh_rate > 0 ? m.refresh_rate : 60;
+}
+
+namespace test {
+
+void SetFlipHook(FlipHook hook) { G().flipHook = std::move(hook); }
+int FrameCount() { return G().frames; }
+void ResetFrameCount() { G().frames = 0; }
+
+PixmapRef CaptureFrame() {
+  if (!DisplayOpen()) return nullptr;
+  auto p = CreatePixmap(D().width, D().height);
+  if (!ReadBackBuffer(0, 0, D().width, D().height, *p)) return nullptr;
+  return p;
+}
+
+void SetRunLimit(int frames) { G().runLimit = frames < 0 ? 0 : frames; }
+
+void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullScreenModes) {
+  G().desktop.set = w > 0 && h > 0;
+  G().desktop.w = w;
+  G().desktop.h = h;
+  G().desktop.depth = depth;
+  G().desktop.hz = hz > 0 ? hz : 60;
+  G().desktop.modes = fullScreenModes;
+}
+
+void FailGraphics(int count) { G().failCount = count; }
+const std::vector<DisplayEvent>& DisplayLog() { return G().log; }
+void ClearDisplayLog() { G().log.clear(); }
+
+}  // namespace test
+}  // namespace platform

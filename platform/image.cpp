@@ -1,0 +1,312 @@
+// Images and pixmaps. An image keeps the pixels of every frame; its textures are made on demand
+// for the current renderer and made again after the display is re-created.
+#include "platform/image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/draw.h"
+#include "platform/png_jpeg.h"
+#include "platform/sdl_backend.h"
+#include "platform/stream.h"
+
+namespace platform {
+namespace detail {
+
+namespace {
+
+struct FrameTex {
+  SDL_Texture* tex = nullptr;
+  SDL_Texture* masked = nullptr;  // alpha cut at maskThreshold, for the masked blend
+  int maskThreshold = -1;
+  bool dirty = false;
+};
+
+// Textures of one image on one renderer.
+struct ImageTextures {
+  uint64_t generation = 0;
+  std::vector<FrameTex> frames;
+  ~ImageTextures() {
+    // Textures of a renderer that is gone were freed with it.
+    if (generation != RendererGeneration()) return;
+    for (auto& f : frames) {
+      if (f.tex) SDL_DestroyTexture(f.tex);
+      if (f.masked) SDL_DestroyTexture(f.masked);
+    }
+  }
+};
+
+ImageTextures* Textures(Image& img, bool create) {
+  auto t = std::static_pointer_cast<ImageTextures>(img.backend);
+  if (t && t->generation == RendererGeneration()) {
+    if (t->frames.size() < img.frames.size()) t->frames.resize(img.frames.size());
+    return t.get();
+  }
+  if (!create) return nullptr;
+  auto fresh = std::make_shared<ImageTextures>();
+  fresh->generation = RendererGeneration();
+  fresh->frames.resize(img.frames.size());
+  img.backend = fresh;
+  return fresh.get();
+}
+
+void MarkDirty(Image& img, int frame) {
+  if (auto* t = Textures(img, false))
+    if (frame >= 0 && size_t(frame) < t->frames.size()) t->frames[size_t(frame)].dirty = true;
+}
+
+SDL_Texture* MakeTexture(const Image& img) {
+  SDL_Texture* t = SDL_CreateTexture(D().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     img.width, img.height);
+  if (t) SDL_SetTextureScaleMode(t, (img.flags & FILTEREDIMAGE) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return t;
+}
+
+void UploadMasked(SDL_Texture* t, const Pixmap& p, int threshold) {
+  std::vector<uint8_t> cut(p.pixels);
+  for (size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= threshold ? 255 : 0;
+  SDL_UpdateTexture(t, nullptr, cut.data(), p.pitch);
+}
+
+bool gAutoMid = false;
+
+ImageRef NewImage(int w, int h, int frames, int flags) {
+  if (w <= 0 || h <= 0 || frames <= 0 || w > 32768 || h > 32768 || int64_t(w) * h * frames > (int64_t(1) << 28))
+    return nullptr;
+  auto img = std::make_shared<Image>();
+  img->width = w;
+  img->height = h;
+  img->flags = flags == -1 ? (MASKEDIMAGE | FILTEREDIMAGE) : flags;
+  if (gAutoMid) {
+    img->handleX = float(w) / 2.0f;
+    img->handleY = float(h) / 2.0f;
+  }
+  for (int i = 0; i < frames; ++i) img->frames.push_back(std::make_shared<Pixmap>(w, h));
+  return img;
+}
+
+// The masking rule at load: a picture without its own alpha turns exact black transparent.
+void ApplyLoadMask(Pixmap& p, int flags) {
+  if (!(flags & MASKEDIMAGE) || p.ownAlpha) return;
+  for (int y = 0; y < p.height; ++y) {
+    uint8_t* r = p.row(y);
+    for (int x = 0; x < p.width; ++x, r += 4) r[3] = (r[0] | r[1] | r[2]) ? 255 : 0;
+  }
+}
+
+void CopyRect(const Pixmap& src, int sx, int sy, Pixmap& dst) {
+  for (int y = 0; y < dst.height; ++y)
+    std::memcpy(dst.row(y), src.row(sy + y) + size_t(sx) * 4, size_t(dst.width) * 4);
+}
+
+PixmapRef LoadPicture(const std::string& url) {
+  try {
+    std::vector<uint8_t> bytes;
+    if (!LoadBytes(url, bytes)) return nullptr;
+    return DecodePicture(bytes);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
+  if (!DisplayOpen() || frame < 0 || size_t(frame) >= img.frames.size()) return nullptr;
+  ImageTextures* t = Textures(img, true);
+  FrameTex& f = t->frames[size_t(frame)];
+  const Pixmap& p = *img.frames[size_t(frame)];
+  if (!f.tex) {
+    f.tex = MakeTexture(img);
+    if (!f.tex) return nullptr;
+    f.dirty = true;
+  }
+  if (f.dirty) {
+    SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
+    if (f.masked) f.maskThreshold = -1;
+    f.dirty = false;
+  }
+  if (maskThreshold < 0) return f.tex;
+  if (!f.masked) {
+    f.masked = MakeTexture(img);
+    if (!f.masked) return nullptr;
+  }
+  if (f.maskThreshold != maskThreshold) {
+    UploadMasked(f.masked, p, maskThreshold);
+    f.maskThreshold = maskThreshold;
+  }
+  return f.masked;
+}
+
+void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,
+                   float ly, float lw, float lh, float ax, float ay) {
+  if (!img || !DisplayOpen() || frame < 0 || frame >= int(img->frames.size())) return;
+  if (!(srcW > 0) || !(srcH > 0)) return;
+  // Clip the source to the frame on all four sides; the quad shrinks in proportion.
+  float x0 = std::max(srcX, 0.0f), y0 = std::max(srcY, 0.0f);
+  float x1 = std::min(srcX + srcW, float(img->width)), y1 = std::min(srcY + srcH, float(img->height));
+  if (x1 <= x0 || y1 <= y0) return;
+  float kx = lw / srcW, ky = lh / srcH;
+  float qx = lx + (x0 - srcX) * kx, qy = ly + (y0 - srcY) * ky;
+  float qw = (x1 - x0) * kx, qh = (y1 - y0) * ky;
+  BlendSetup b = CurrentBlendSetup();
+  if (b.skip) return;
+  SDL_Texture* tex = FrameTexture(*img, frame, b.maskThreshold);
+  if (b.maskThreshold >= 0) b.alphaMod = 255;
+  DrawTexture(tex, img->width, img->height, b, x0, y0, x1 - x0, y1 - y0, qx, qy, qw, qh, ax, ay);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+Pixmap::Pixmap(int w, int h)
+    : width(w > 0 ? w : 0), height(h > 0 ? h : 0), pitch(width * 4), pixels(size_t(pitch) * height, 0) {}
+
+PixmapRef CreatePixmap(int w, int h, int, int) {
+  if (w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 28)) return nullptr;
+  return std::make_shared<Pixmap>(w, h);
+}
+
+PixmapRef LoadPixmap(const std::string& url) { return LoadPicture(url); }
+
+void ClearPixels(const PixmapRef& p, uint32_t argb) {
+  if (!p) return;
+  for (int y = 0; y < p->height; ++y) {
+    uint8_t* r = p->row(y);
+    for (int x = 0; x < p->width; ++x, r += 4) {
+      r[0] = uint8_t(argb >> 16);
+      r[1] = uint8_t(argb >> 8);
+      r[2] = uint8_t(argb);
+      r[3] = uint8_t(argb >> 24);
+    }
+  }
+}
+
+void Paste(const PixmapRef& dest, const PixmapRef& src, int x, int y) {
+  if (!dest || !src) return;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(int64_t(x) + src->width, int64_t(dest->width)) ;
+  int y1 = std::min(int64_t(y) + src->height, int64_t(dest->height));
+  if (x1 <= x0 || y1 <= y0) return;
+  for (int dy = y0; dy < y1; ++dy)
+    std::memmove(dest->row(dy) + size_t(x0) * 4, src->row(dy - y) + size_t(x0 - x) * 4, size_t(x1 - x0) * 4);
+}
+
+void WritePixel(const PixmapRef& p, int x, int y, uint32_t argb) {
+  if (!p || x < 0 || y < 0 || x >= p->width || y >= p->height) return;
+  uint8_t* r = p->row(y) + size_t(x) * 4;
+  r[0] = uint8_t(argb >> 16);
+  r[1] = uint8_t(argb >> 8);
+  r[2] = uint8_t(argb);
+  r[3] = uint8_t(argb >> 24);
+}
+
+uint32_t ReadPixelARGB(const PixmapRef& p, int x, int y) {
+  if (!p || x < 0 || y < 0 || x >= p->width || y >= p->height) return 0;
+  const uint8_t* r = p->row(y) + size_t(x) * 4;
+  return (uint32_t(r[3]) << 24) | (uint32_t(r[0]) << 16) | (uint32_t(r[1]) << 8) | uint32_t(r[2]);
+}
+
+bool SavePixmapPNG(const PixmapRef& p, const std::string& path) { return p && EncodePng(*p, path); }
+
+ImageRef LoadImage(const std::string& url, int flags) {
+  PixmapRef pic = LoadPicture(url);
+  if (!pic) return nullptr;
+  auto img = NewImage(pic->width, pic->height, 1, flags);
+  if (!img) return nullptr;
+  ApplyLoadMask(*pic, img->flags);
+  img->frames[0] = pic;
+  return img;
+}
+
+ImageRef LoadImage(const PixmapRef& pixmap, int flags) {
+  if (!pixmap) return nullptr;
+  auto img = NewImage(pixmap->width, pixmap->height, 1, flags);
+  if (!img) return nullptr;
+  auto copy = std::make_shared<Pixmap>(*pixmap);
+  ApplyLoadMask(*copy, img->flags);
+  img->frames[0] = copy;
+  return img;
+}
+
+ImageRef LoadAnimImage(const std::string& url, int cellW, int cellH, int first, int count, int flags) {
+  if (cellW <= 0 || cellH <= 0 || first < 0 || count <= 0) return nullptr;
+  PixmapRef pic = LoadPicture(url);
+  if (!pic) return nullptr;
+  int cols = pic->width / cellW, rows = pic->height / cellH;
+  if (int64_t(first) + count > int64_t(cols) * rows) return nullptr;
+  auto img = NewImage(cellW, cellH, count, flags);
+  if (!img) return nullptr;
+  ApplyLoadMask(*pic, img->flags);
+  for (int k = 0; k < count; ++k) {
+    int cell = first + k;
+    CopyRect(*pic, (cell % cols) * cellW, (cell / cols) * cellH, *img->frames[size_t(k)]);
+    img->frames[size_t(k)]->ownAlpha = pic->ownAlpha;
+  }
+  return img;
+}
+
+ImageRef CreateImage(int w, int h, int frames, int flags) { return NewImage(w, h, frames, flags); }
+
+int ImageWidth(const ImageRef& img) { return img ? img->width : 0; }
+int ImageHeight(const ImageRef& img) { return img ? img->height : 0; }
+int ImageFrames(const ImageRef& img) { return img ? int(img->frames.size()) : 0; }
+
+void SetImageHandle(const ImageRef& img, float hx, float hy) {
+  if (!img) return;
+  img->handleX = hx;
+  img->handleY = hy;
+}
+
+void MidHandleImage(const ImageRef& img) {
+  if (!img) return;
+  img->handleX = float(img->width) / 2.0f;
+  img->handleY = float(img->height) / 2.0f;
+}
+
+void AutoMidHandle(bool on) { gAutoMid = on; }
+
+void DrawImage(const ImageRef& img, float x, float y, int frame) {
+  if (!img) return;
+  float w = float(img->width), h = float(img->height);
+  DrawFramePart(img, frame, 0, 0, w, h, -img->handleX, -img->handleY, w, h, x + S().originX, y + S().originY);
+}
+
+void DrawImagePart(const ImageRef& img, float x, float y, float sx, float sy, float sw, float sh, float dw,
+                   float dh, int frame) {
+  if (!img) return;
+  DrawFramePart(img, frame, sx, sy, sw, sh, -img->handleX, -img->handleY, dw, dh, x + S().originX,
+                y + S().originY);
+}
+
+void GrabImage(const ImageRef& img, int x, int y, int frame) {
+  if (!img || frame < 0 || frame >= int(img->frames.size()) || !DisplayOpen()) return;
+  Pixmap& p = *img->frames[size_t(frame)];
+  if (!ReadBackBuffer(x, y, img->width, img->height, p)) return;
+  if (img->flags & MASKEDIMAGE) {
+    for (size_t i = 0; i < p.pixels.size(); i += 4)
+      p.pixels[i + 3] = (p.pixels[i] | p.pixels[i + 1] | p.pixels[i + 2]) ? 255 : 0;
+  }
+  MarkDirty(*img, frame);
+}
+
+PixmapRef GrabPixmap(int x, int y, int w, int h) {
+  if (!DisplayOpen()) return nullptr;
+  auto p = CreatePixmap(w, h);
+  if (!p || !ReadBackBuffer(x, y, w, h, *p)) return nullptr;
+  return p;
+}
+
+PixmapRef LockImage(const ImageRef& img, int frame, bool, bool) {
+  if (!img || frame < 0 || frame >= int(img->frames.size())) return nullptr;
+  return img->frames[size_t(frame)];
+}
+
+void UnlockImage(const ImageRef& img, int frame) {
+  if (!img) return;
+  MarkDirty(*img, frame);
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// State shared by the SDL2 back end of the platform layer (display, drawing, images, fonts, input).
+// Internal to platform/: the game never includes it.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/types.h"
+
+namespace platform::detail {
+
+// The sticky drawing state; a new display starts from the defaults below.
+struct DrawState {
+  int r = 255, g = 255, b = 255;
+  float alpha = 1.0f;
+  int blend = 1;
+  float sx = 1.0f, sy = 1.0f;
+  float rotation = 0.0f;
+  float originX = 0.0f, originY = 0.0f;
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  int clsR = 0, clsG = 0, clsB = 0;
+  FontRef font;
+};
+
+struct Display {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* target = nullptr;   // persistent back buffer, display size
+  ContextRef context;
+  int width = 0, height = 0;
+  int hz = 60;
+  bool fullScreen = false;
+  bool software = false;           // software renderer (headless or no acceleration)
+  bool presentToWindow = true;     // false on the offscreen video driver: nothing to show
+  int vsync = -1;                  // last vsync setting handed to the renderer
+  int64_t lastPacedFlip = 0;
+  SDL_Rect presentRect{0, 0, 0, 0};  // where the back buffer lands in the window
+};
+
+Display& D();
+DrawState& S();
+
+// Incremented every time a renderer is created; textures made for an older one are stale.
+uint64_t RendererGeneration();
+bool DisplayOpen();
+bool EnsureVideo();                 // SDL video initialised (false when no video is available)
+bool OffscreenDriver();
+
+// Applies the viewport (clipped to the display) as the renderer's clip rectangle.
+// Returns false when the visible area is empty.
+bool ApplyClip();
+
+// Pointer mapping between window pixels and display pixels (full screen may letter-box).
+void WindowToDisplay(int wx, int wy, int& dx, int& dy);
+void DisplayToWindow(int dx, int dy, int& wx, int& wy);
+
+// Input side: window events of the real event loop.
+void HandleSdlEvent(const SDL_Event& e);
+void ResetInputState();
+void SetMinimised(bool on);
+void RequestQuitFromSignal();   // async-signal-safe
+
+// Latin-1 text to UTF-8 (for the system's message boxes and standard streams).
+std::string Latin1ToUtf8(const std::string& s);
+
+// Frames and run limit (graphics.cpp).
+void ResetFrames();
+
+// Reads a rectangle of the back buffer into out (out.width x out.height, alpha 255); pixels
+// outside the back buffer read as black. False when no display is open.
+bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out);
+
+// How the current blend and alpha apply to a draw (draw.cpp).
+struct BlendSetup {
+  bool skip = false;          // nothing would change (alpha 0, or masked below one half)
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  Uint8 alphaMod = 255;
+  int maskThreshold = -1;     // masked blend: smallest source alpha drawn opaque, else -1
+};
+BlendSetup CurrentBlendSetup();
+bool RotationIsZero(float deg);
+
+// Draws the source rectangle (srcX, srcY, srcW, srcH) of a texture onto the local quad
+// (lx, ly, lw, lh) (unscaled pixels relative to the anchor), scaled by the current scale, rotated
+// about the anchor (ax, ay) (display pixels, origin already added), tinted and blended.
+void DrawTexture(SDL_Texture* tex, int texW, int texH, const BlendSetup& blend, float srcX, float srcY,
+                 float srcW, float srcH, float lx, float ly, float lw, float lh, float ax, float ay);
+
+// The texture of one frame of an image on the current renderer (made or refreshed on demand);
+// for the masked blend the variant whose alpha is cut at maskThreshold. Null without a display.
+SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold);
+
+// Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
+void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,
+                   float lx, float ly, float lw, float lh, float ax, float ay);
+
+}  // namespace platform::detail
