@@ -4,7 +4,13 @@
 #include "shell/program.h"
 
 #include "platform/platform.h"
+#include "board/gamemessage.h"
 #include "board/model.h"
+#include "board/movelist.h"
+#include "board/scoring.h"
+#include "play/menu.h"
+#include "shell/assets.h"
+#include "shell/fireworks.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
 #include "shell/decrypt.h"
@@ -14,14 +20,7 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
-#if __has_include("shell/assets.h")
-#include "shell/assets.h"
-#define TESSAROON_HAVE_ASSETS 1
-#endif
-#if __has_include("shell/toploop.h")
 #include "shell/toploop.h"
-#define TESSAROON_HAVE_TOPLOOP 1
-#endif
 #if __has_include("embedded_fonts.h")
 #include "embedded_fonts.h"
 #define TESSAROON_HAVE_EMBEDDED_FONTS 1
@@ -124,6 +123,8 @@ void StartUp() {
   // 3-4: shared objects (type-level state is made with the types themselves).
   curPlayer = tPlayer::New();
   players = {};
+  Menu = std::make_shared<tMenu>();
+  glowhalf = static_cast<int32_t>(static_cast<float>(glowsize) * 0.5f);
   timer1 = platform::CreateTimer(60);
   tileMap = std::make_shared<tMap>();
   bkpMap = std::make_shared<tMap>();
@@ -156,13 +157,9 @@ void StartUp() {
   ChooseLanguage();
   // 16-17: shared assets.
   WriteLog("loading graphics...");
-#ifdef TESSAROON_HAVE_ASSETS
   LoadGraphics();
-#endif
   WriteLog("done. loading audio...");
-#ifdef TESSAROON_HAVE_ASSETS
   LoadAudio();
-#endif
   WriteLog("done.");
   // 18: player slots and profiles.
   WriteLog("creating and loading players...");
@@ -178,18 +175,17 @@ void ShutDown() {
   filesRead = false;
   platform::StopTimer(timer1);
   timer1.reset();
+  GameMessage::free();
+  TScore::free();
+  MoveList::free();
   ReleaseMap();
   Translation::free();
   tileMap.reset();
   bkpMap.reset();
-#ifdef TESSAROON_HAVE_ASSETS
   ReleaseAudio();
-#endif
   freeCellSlot[0].reset();
   freeCellSlot[1].reset();
-#ifdef TESSAROON_HAVE_ASSETS
   FreeGraphics();
-#endif
   if (debugfile != 0 && dbgfile) {
     platform::CloseFile(dbgfile);
     dbgfile.reset();
@@ -202,9 +198,7 @@ void ShutDown() {
 
 int RunGame(int /*argc*/, char** /*argv*/) {
   StartUp();
-#ifdef TESSAROON_HAVE_TOPLOOP
   RunTopLevelLoop();
-#endif
   ShutDown();
 }
 
