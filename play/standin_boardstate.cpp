@@ -1,5 +1,3 @@
-// Stand-in for the board loop's play state that the board core writes, until the board loop lands.
-int gameCleared = 0;
-float endAlpha = 0.0f;
+// Stand-in for the board loop's counters that the pair scoring raises, until the board loop lands.
 int fastCount = 0;
 int doubleCount = 0;
