@@ -1,0 +1,243 @@
+// The top-level loop, the arcade visit and the booking of arcade boards.
+#include "shell/toploop.h"
+
+#include <limits>
+#include "adventure/quest.h"
+#include "board/score.h"
+#include "frontend/title.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/input.h"
+#include "platform/strings.h"
+#include "platform/system.h"
+#include "play/blitz.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "play/temple.h"
+#include "play/tutorial.h"
+#include "shell/assets.h"
+#include "shell/config.h"
+#include "shell/drawhelpers.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr ModeScreens kGameScreens = {
+    TitleScreen, DoQuest, doBlitzGame, ChooseLevel, TempleGame, InitGame, Tutorial, MainGame,
+    ReleaseGame,
+};
+
+ModeScreens screens = kGameScreens;
+
+// The records and counters of one rule letter.
+struct RuleBook {
+  int bit;
+  gameConfig::ArcadeTable& highScore;
+  gameConfig::ArcadeTable& bestTime;
+  tPlayer::Counters tPlayer::*victories;
+  tPlayer::Counters tPlayer::*defeats;
+};
+
+// In booking order: C, G, T, F, S.
+const RuleBook kRuleBooks[] = {
+    {1, gameConfig::arcadeHighScoreC, gameConfig::arcadeBestTimeC, &tPlayer::victoriesC, &tPlayer::defeatsC},
+    {2, gameConfig::arcadeHighScoreG, gameConfig::arcadeBestTimeG, &tPlayer::victoriesG, &tPlayer::defeatsG},
+    {8, gameConfig::arcadeHighScoreT, gameConfig::arcadeBestTimeT, &tPlayer::victoriesT, &tPlayer::defeatsT},
+    {0x10, gameConfig::arcadeHighScoreF, gameConfig::arcadeBestTimeF, &tPlayer::victoriesF, &tPlayer::defeatsF},
+    {0x20, gameConfig::arcadeHighScoreS, gameConfig::arcadeBestTimeS, &tPlayer::victoriesS, &tPlayer::defeatsS},
+};
+
+bool recordKeyValid(int key) { return key >= 0 && key < gameConfig::numLevels; }
+bool counterKeyValid(int key) { return key >= 0 && key < tPlayer::numLayoutCounters; }
+bool hasSlot(const PlayerRef& p) { return p && p->index >= 0 && p->index <= 4; }
+
+// Signed 32-bit product, as the bonus terms are formed.
+int32_t product32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
+}
+
+// The pause and resume of the music at the edges of an application suspension.
+void suspensionEdge() {
+  if (AppSuspended()) {
+    if (suspended == 0) Sound::Pause(gameMusic);
+    suspended = 1;
+  } else {
+    if (suspended != 0) Sound::Resume(gameMusic);
+    suspended = 0;
+  }
+}
+
+// Frames of an arcade board until it ends. A quit request that comes once the board has ended is
+// taken here (not left for the next screen): the program then shuts down after the booking.
+void boardFrames(int& leaveArcade) {
+  for (;;) {
+    if (ExitGame == 0) {
+      leaveArcade = screens.mainGame();
+      continue;
+    }
+    if (AppTerminate()) {
+      force_gexit = 1;
+      ExitGame = 1;
+    }
+    return;
+  }
+}
+
+void resetMenuLayout() {
+  if (Menu) Menu->ResetOptions();
+}
+
+}  // namespace
+
+ModeScreens& modeScreens() { return screens; }
+void resetModeScreens() { screens = kGameScreens; }
+
+int32_t recordScore(int64_t points) {
+  if (points > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (points < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(points);
+}
+
+void bakeBanners() {
+  SetScale(1, 1);
+  bigFont = LoadImageFont("incbin::data/fonts/wonton.ttf", static_cast<int>(70.0f * bv::video::XScale), 4);
+  bigFontImage = DrawTextOnPixmap_SFX1(Msg(45), bigFont, 1, 255, 0, 0, 255, 255, 64);
+  bigFontShadow = DrawTextOnPixmap_SFX1(Msg(45), bigFont, 1, 0, 0, 0, 0, 0, 0);
+  timeOutImage = DrawTextOnPixmap_SFX1(Msg(47), bigFont, 1, 255, 0, 0, 255, 255, 64);
+  timeOutShadow = DrawTextOnPixmap_SFX1(Msg(47), bigFont, 1, 0, 0, 0, 0, 0, 0);
+  bigFont = nullptr;
+}
+
+void arcadeBookkeeping(bool searchBoard) {
+  if (!searchBoard) {
+    tile1 = -1;
+    tile2 = -1;
+  }
+  if (gameCleared != 0) {
+    const int32_t used = static_cast<int32_t>(Candle::time / 1000);
+    const int32_t left = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+    // The time part the end summary showed: none on a board-loop board while the candle is kept
+    // from burning; the Search loop always counts the seconds left.
+    const int32_t timePart = (!searchBoard && Candle::relaxed != 0) ? 0 : product32(left, 5);
+    TScore::points += static_cast<int64_t>(timePart);
+    TScore::points += static_cast<int64_t>(product32(fastCount, 10));
+    TScore::points += static_cast<int64_t>(product32(doubleCount, 10));
+    for (const RuleBook& book : kRuleBooks) {
+      if ((gameMode & book.bit) == 0) continue;
+      if (recordKeyValid(curMap)) {
+        int32_t& high = book.highScore[curMap];
+        if (TScore::points > static_cast<int64_t>(high)) high = recordScore(TScore::points);
+        int32_t& best = book.bestTime[curMap];
+        if (best == 0 || (used > 0 && used < best)) best = used;
+      }
+      if (curPlayer && counterKeyValid(curMap)) bumpCounter(((*curPlayer).*book.victories)[curMap]);
+    }
+  } else if (timeOut != 0) {
+    for (const RuleBook& book : kRuleBooks) {
+      if ((gameMode & book.bit) == 0) continue;
+      if (curPlayer && counterKeyValid(curMap)) bumpCounter(((*curPlayer).*book.defeats)[curMap]);
+    }
+  }
+  if (curPlayer) curPlayer->CheckAchievements();
+  screens.releaseGame(1);
+}
+
+void arcadeVisit(int32_t& quitLoop) {
+  testCurPlayer();
+  gameMode = 1;
+  resetMenuLayout();
+  int leaveArcade = 0;
+  while (leaveArcade == 0) {
+    suspensionEdge();
+    if (hasSlot(curPlayer)) {
+      curMap = curPlayer->curMap;
+      curEstilo = curPlayer->curEstilo;
+      curTile = curPlayer->curTile;
+    }
+    leaveArcade = screens.chooseLevel() == 0 ? 1 : 0;
+    if (hasSlot(curPlayer)) {
+      curPlayer->curMap = curMap;
+      curPlayer->curEstilo = curEstilo;
+      curPlayer->curTile = curTile;
+    }
+    if (leaveArcade != 0) break;
+
+    const bool search = (gameMode & 0x20) != 0;
+    if (search) {
+      leaveArcade = screens.templeGame("0");
+    } else {
+      screens.initGame(1, 1);
+      Sound::Play(gameMusic);
+      resetMenuLayout();
+      ExitGame = 0;
+      gameCleared = 0;
+      timeOut = 0;
+      screens.tutorial(0, 0, gameMusic);
+      if (force_gexit != 0) {
+        ExitGame = 1;
+        leaveArcade = 1;
+        quitLoop = 1;
+      }
+      tile1 = -1;
+      tile2 = -1;
+      boardFrames(leaveArcade);
+      tile1 = -1;
+      tile2 = -1;
+    }
+    arcadeBookkeeping(search);
+    if (force_gexit != 0) {
+      ExitGame = 1;
+      leaveArcade = 1;
+      quitLoop = 1;
+    }
+  }
+}
+
+void RunTopLevelLoop() {
+  int32_t quitLoop = 0;
+  while (quitLoop == 0) {
+    tParticleSystem::freeEmitters();
+    const int actionCode = Terminated != 0 ? -1000 : screens.titleScreen();
+    if (Menu) Menu->state = 0;
+    switch (actionCode) {
+      case -1000:
+      case 3:
+        quitLoop = 1;
+        break;
+      case 4:
+        testCurPlayer();
+        questLevel = 0;
+        gameMode = 0x81;
+        resetMenuLayout();
+        bakeBanners();
+        screens.doQuest();
+        break;
+      case 5:
+        bakeBanners();
+        arcadeVisit(quitLoop);
+        break;
+      case 10:
+      case 11:
+      case 12: {
+        const int n = actionCode - 10;
+        testCurPlayer();
+        if (screens.doBlitzGame(n) != 0 && curPlayer) {
+          curPlayer->BlitzWon[n] = 1;
+          DebugLog("blitzwon[" + IntText(n) + "]=1");
+        }
+        if (curPlayer) curPlayer->CheckAchievements();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
