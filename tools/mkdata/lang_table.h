@@ -38,7 +38,7 @@ struct Source {
 };
 
 inline std::string Index3(int i) {
-  char b[8];
+  char b[16];
   snprintf(b, sizeof b, "%03d", i);
   return b;
 }
