@@ -9,6 +9,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/stream.h"
@@ -35,6 +36,8 @@ Device& Dev() {
   return *d;
 }
 
+void CloseDevice();
+
 bool DeviceOpen() {
   Device& d = Dev();
   if (d.nullAudio) return false;
@@ -48,6 +51,8 @@ bool DeviceOpen() {
         alcCloseDevice(d.device);
         d.context = nullptr;
         d.device = nullptr;
+      } else {
+        std::atexit(CloseDevice);
       }
     }
   }
@@ -256,6 +261,23 @@ void Recycle() {
              list.end());
 }
 
+// At process end: silences every channel and closes the device. Samples destroyed later find no
+// context and leave OpenAL alone.
+void CloseDevice() {
+  Device& d = Dev();
+  if (!d.context) return;
+  for (auto& ch : d.channels) {
+    if (auto* v = static_cast<Voice*>(ch->backend.get())) v->ReleaseSource();
+  }
+  if (!d.freeSources.empty()) alDeleteSources(ALsizei(d.freeSources.size()), d.freeSources.data());
+  d.freeSources.clear();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(d.context);
+  alcCloseDevice(d.device);
+  d.context = nullptr;
+  d.device = nullptr;
+}
+
 void PauseRun(Channel& ch, Voice& v) {
   v.posMs += double(Now() - v.runStart) * AppliedRate(ch.rate);
   if (v.source) alSourcePause(v.source);
@@ -390,6 +412,7 @@ namespace test {
 
 std::vector<ChannelRef> LiveChannels() {
   Recycle();
+  for (auto& ch : Dev().channels) Refresh(*ch);
   return Dev().channels;
 }
 

@@ -1,0 +1,252 @@
+// The audio layer: decoding WAV samples, and channel state on the null device, where a channel
+// finishes by the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "platform/testhooks.h"
+#include "test_audio_wav.h"
+
+using namespace platform;
+using namespace audiotest;
+namespace T = platform::test;
+
+namespace {
+
+class Audio : public ::testing::Test {
+ protected:
+  void SetUp() override { T::SetUpHeadless(); }
+  void TearDown() override { T::UseNullAudio(true); }
+  static SampleRef Silence(int ms, int flags = 0) { return LoadSound(Serve(SilenceMs(ms)), flags); }
+};
+
+TEST_F(Audio, DecodesPcmWavFiles) {
+  // 8-bit is unsigned around 128; 16-bit little-endian signed; stereo interleaved.
+  auto s8 = LoadSound(Serve(Wav(1, 8000, 8, {0x80, 0xFF, 0x00, 0x81})));
+  ASSERT_TRUE(s8);
+  EXPECT_EQ(s8->rate, 8000);
+  EXPECT_EQ(s8->channels, 1);
+  EXPECT_EQ(s8->pcm, (std::vector<int16_t>{0, 32512, -32768, 256}));
+  EXPECT_FALSE(s8->loop);
+
+  auto s16 = LoadSound(Serve(Wav(2, 44100, 16, {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F})), SOUND_LOOP | 2);
+  ASSERT_TRUE(s16);
+  EXPECT_EQ(s16->channels, 2);
+  EXPECT_EQ(s16->pcm, (std::vector<int16_t>{1, -1, -32768, 32767}));
+  EXPECT_TRUE(s16->loop);
+  EXPECT_NEAR(s16->lengthMs(), 2000.0 / 44100, 1e-9);
+}
+
+TEST_F(Audio, WavChunkLayouts) {
+  // An odd-sized chunk before the data is padded to an even size.
+  std::vector<uint8_t> c;
+  Chunk(c, "fmt ", Fmt(1, 1, 1000, 16), 16);
+  Chunk(c, "LIST", {1, 2, 3}, 3);
+  Chunk(c, "data", {0x10, 0x00, 0x20, 0x00}, 4);
+  auto padded = LoadSound(Serve(Riff(c)));
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->pcm, (std::vector<int16_t>{16, 32}));
+
+  // Extensible format with a PCM sub-format.
+  c.clear();
+  Chunk(c, "fmt ", Fmt(0xFFFE, 2, 1000, 16, 1), 40);
+  Chunk(c, "data", {1, 0, 2, 0}, 4);
+  auto ext = LoadSound(Serve(Riff(c)));
+  ASSERT_TRUE(ext);
+  EXPECT_EQ(ext->channels, 2);
+
+  // A data chunk cut short keeps its whole frames.
+  c.clear();
+  Chunk(c, "fmt ", Fmt(1, 2, 1000, 16), 16);
+  std::vector<uint8_t> cut = Riff(c);
+  cut.insert(cut.end(), {'d', 'a', 't', 'a', 100, 0, 0, 0, 1, 0, 2, 0, 3, 0});
+  auto shortData = LoadSound(Serve(cut));
+  ASSERT_TRUE(shortData);
+  EXPECT_EQ(shortData->pcm, (std::vector<int16_t>{1, 2}));
+}
+
+TEST_F(Audio, RefusesWhatItCannotDecode) {
+  std::vector<uint8_t> c;
+  Chunk(c, "data", {0, 0}, 2);   // data before any fmt
+  const std::vector<std::vector<uint8_t>> bad = {
+      Wav(1, 1000, 24, {0, 0, 0}),                        // 24-bit
+      Wav(3, 1000, 16, {0, 0, 0, 0, 0, 0}),               // three channels
+      Wav(1, 0, 16, {0, 0}),                              // no rate
+      Riff(c),
+      {'R', 'I', 'F', 'F', 0, 0},                         // cut inside the header
+      {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8},       // Ogg page that is not Vorbis
+      {'h', 'e', 'l', 'l', 'o'},
+  };
+  for (size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(LoadSound(Serve(bad[i]))) << "case " << i;
+  std::vector<uint8_t> c3;
+  Chunk(c3, "fmt ", Fmt(3, 1, 1000, 32), 16);   // IEEE float
+  Chunk(c3, "data", {0, 0, 0, 0}, 4);
+  EXPECT_FALSE(LoadSound(Serve(Riff(c3))));
+  EXPECT_FALSE(LoadSound("incbin::audiotest/none.wav"));
+}
+
+TEST_F(Audio, CuedChannelWaitsThenPlaysToItsEndByTheClock) {
+  ASSERT_FALSE(AudioDeviceOpen());
+  auto s = Silence(1000);
+  auto ch = CueSound(s);
+  ASSERT_TRUE(ch);
+  EXPECT_EQ(ch->state, ChannelState::Cued);
+  T::AdvanceVirtualTime(5000);   // a cued channel does not run
+  EXPECT_FALSE(ChannelPlaying(ch));
+  SetPaused(ch, false);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  T::AdvanceVirtualTime(999);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  T::AdvanceVirtualTime(1);
+  EXPECT_FALSE(ChannelPlaying(ch));
+  EXPECT_EQ(ch->state, ChannelState::Finished);
+  ResumeChannel(ch);   // a finished channel stays silent
+  EXPECT_FALSE(ChannelPlaying(ch));
+}
+
+TEST_F(Audio, PauseKeepsThePositionAndRateScalesTheClock) {
+  auto ch = PlaySound(Silence(1000));
+  T::AdvanceVirtualTime(400);
+  SetPaused(ch, true);
+  EXPECT_EQ(ch->state, ChannelState::Paused);
+  T::AdvanceVirtualTime(10000);
+  EXPECT_FALSE(ChannelPlaying(ch));
+  ResumeChannel(ch);
+  T::AdvanceVirtualTime(599);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  T::AdvanceVirtualTime(1);
+  EXPECT_FALSE(ChannelPlaying(ch));
+
+  // Twice the rate halves the time; a change of rate midway counts from where it happens.
+  auto fast = PlaySound(Silence(1000));
+  SetRate(fast, 2.0f);
+  T::AdvanceVirtualTime(499);
+  EXPECT_TRUE(ChannelPlaying(fast));
+  T::AdvanceVirtualTime(1);
+  EXPECT_FALSE(ChannelPlaying(fast));
+  auto mixed = PlaySound(Silence(1000));
+  T::AdvanceVirtualTime(500);
+  SetRate(mixed, 0.5f);
+  T::AdvanceVirtualTime(999);
+  EXPECT_TRUE(ChannelPlaying(mixed));
+  T::AdvanceVirtualTime(1);
+  EXPECT_FALSE(ChannelPlaying(mixed));
+}
+
+TEST_F(Audio, LoopingNeverFinishesStopIsFinal) {
+  auto ch = PlaySound(Silence(10, SOUND_LOOP | 2));
+  T::AdvanceVirtualTime(1000000);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  StopChannel(ch);
+  EXPECT_EQ(ch->state, ChannelState::Stopped);
+  ResumeChannel(ch);
+  SetPaused(ch, false);
+  EXPECT_FALSE(ChannelPlaying(ch));
+}
+
+TEST_F(Audio, VolumeIsClampedAndKept) {
+  auto ch = CueSound(Silence(100));
+  SetVolume(ch, 0.25f);
+  EXPECT_FLOAT_EQ(ch->volume, 0.25f);
+  SetVolume(ch, -1.0f);
+  EXPECT_FLOAT_EQ(ch->volume, 0.0f);
+  SetVolume(ch, 3.0f);
+  EXPECT_FLOAT_EQ(ch->volume, 1.0f);
+  SetRate(ch, 1.5f);
+  EXPECT_FLOAT_EQ(ch->rate, 1.5f);
+}
+
+TEST_F(Audio, BlankAndNullChannelsDoNothing) {
+  auto blank = BlankChannel();
+  ASSERT_TRUE(blank);
+  SetVolume(blank, 0.5f);
+  SetPaused(blank, false);
+  ResumeChannel(blank);
+  StopChannel(blank);
+  EXPECT_FALSE(ChannelPlaying(blank));
+  EXPECT_EQ(blank->state, ChannelState::Blank);
+  EXPECT_FLOAT_EQ(blank->volume, 1.0f);
+
+  ChannelRef none;
+  SetVolume(none, 0.5f);
+  SetPaused(none, true);
+  StopChannel(none);
+  ResumeChannel(none);
+  SetRate(none, 2);
+  EXPECT_FALSE(ChannelPlaying(none));
+  EXPECT_FALSE(CueSound(nullptr));
+  EXPECT_FALSE(PlaySound(nullptr));
+
+  // A blank channel handed to CueSound is not taken over: a new channel comes back.
+  auto s = Silence(100);
+  auto ch = CueSound(s, blank);
+  EXPECT_NE(ch, blank);
+  EXPECT_EQ(blank->state, ChannelState::Blank);
+}
+
+TEST_F(Audio, CueOnAChannelRestartsIt) {
+  auto a = Silence(1000), b = Silence(50);
+  auto ch = PlaySound(a);
+  SetVolume(ch, 0.5f);
+  T::AdvanceVirtualTime(900);
+  auto again = PlaySound(b, ch);
+  EXPECT_EQ(again, ch);
+  EXPECT_EQ(ch->sample, b);
+  EXPECT_FLOAT_EQ(ch->volume, 0.5f);
+  T::AdvanceVirtualTime(49);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  T::AdvanceVirtualTime(1);
+  EXPECT_FALSE(ChannelPlaying(ch));
+}
+
+TEST_F(Audio, FinishedUnheldChannelsAreRecycledSoundingOnesKept) {
+  auto count = [](const SampleRef& s) {
+    auto live = T::LiveChannels();
+    return std::count_if(live.begin(), live.end(), [&](const ChannelRef& c) { return c->sample == s; });
+  };
+  auto shortS = Silence(100);
+  for (int i = 0; i < 1000; ++i) PlaySound(shortS);   // let go of at once, still sounding
+  EXPECT_EQ(count(shortS), 1000);
+  auto held = PlaySound(shortS);
+  auto loop = Silence(100, SOUND_LOOP);
+  PlaySound(loop);
+  T::AdvanceVirtualTime(100);
+  EXPECT_EQ(count(shortS), 1);      // only the held one remains
+  EXPECT_EQ(count(loop), 1);        // an unheld loop sounds on
+  EXPECT_EQ(held->state, ChannelState::Finished);
+
+  auto paused = PlaySound(shortS);
+  SetPaused(paused, true);
+  paused.reset();                   // paused and unreachable: nothing can resume it
+  EXPECT_EQ(count(shortS), 1);
+}
+
+// With a device (OpenAL's null back end under the test runner) the same calls keep the same states;
+// many voices sound at once.
+TEST_F(Audio, DeviceKeepsChannelStates) {
+  T::UseNullAudio(false);
+  if (!AudioDeviceOpen()) GTEST_SKIP() << "no audio device";
+  auto loop = Silence(200, SOUND_LOOP);
+  std::vector<ChannelRef> voices;
+  for (int i = 0; i < 40; ++i) voices.push_back(PlaySound(loop));
+  for (auto& v : voices) EXPECT_TRUE(ChannelPlaying(v));
+  SetPaused(voices[0], true);
+  EXPECT_EQ(voices[0]->state, ChannelState::Paused);
+  ResumeChannel(voices[0]);
+  EXPECT_TRUE(ChannelPlaying(voices[0]));
+  StopChannel(voices[1]);
+  EXPECT_FALSE(ChannelPlaying(voices[1]));
+  auto cued = CueSound(loop);
+  EXPECT_EQ(cued->state, ChannelState::Cued);
+  EXPECT_FALSE(ChannelPlaying(cued));
+
+  // Going silent midway: the channels carry on by the clock.
+  T::UseNullAudio(true);
+  EXPECT_TRUE(ChannelPlaying(voices[2]));
+  T::AdvanceVirtualTime(100000);
+  EXPECT_TRUE(ChannelPlaying(voices[2]));
+  for (auto& v : voices) StopChannel(v);
+}
+
+}  // namespace
