@@ -1,0 +1,213 @@
+// The program body end to end, headless: start-up with the real archive, a scripted title that quits,
+// the shut-down; exit status, the one line of standard output, the display, the language and the
+// files saved. Also the order of the settings folder before the archive, and the fall-backs.
+#include "platform/platform.h"
+#include "shell/commondata/commondata.h"
+#include "shell/config.h"
+#include "shell/globals.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/toploop.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "test_boot_support.h"
+
+using namespace boottest;
+namespace T = platform::test;
+
+namespace {
+
+// What the scripted title screen saw when the top-level loop first reached it.
+struct TitleView {
+  bool reached = false;
+  int mouseX = -1, mouseY = -1;
+  bool mouseVisible = true;
+  std::string classicName, searchName, msg7, msg106;
+  std::string lang;
+  int printedLines = -1;
+};
+TitleView view;
+
+int ScriptedTitle() {
+  if (!view.reached) {
+    view.reached = true;
+    view.mouseX = platform::MouseX();
+    view.mouseY = platform::MouseY();
+    view.mouseVisible = platform::MouseVisible();
+    view.classicName = estilos[0];
+    view.searchName = estilos[4];
+    view.msg7 = sMsg[7];
+    view.msg106 = sMsg[106];
+    view.lang = lang;
+  }
+  return platform::AppTerminate() ? -1000 : 3;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    T::InterceptEnd(true);
+    T::ClearOutputs();
+    T::ClearNotifyLog();
+    T::SetDesktop(1440, 900, 32, 60, {});
+    T::ClearDisplayLog();
+    Translation::resetState();
+    bv::video::ResetState();
+    bv::commondata::ResetNames();
+    Terminated = 0;
+    force_gexit = 0;
+    view = TitleView{};
+    resetModeScreens();
+    modeScreens().titleScreen = &ScriptedTitle;
+  }
+  void TearDown() override {
+    resetModeScreens();
+    T::FailGraphics(0);
+    T::SetAppDir("");
+  }
+  fs::path Settings() const { return fs::path(session_.userDir()) / "Brevolt" / "Tessaroon"; }
+  // Runs the program body; returns the exit status (-999 when it returned without ending).
+  int Run(std::string* error = nullptr) {
+    try {
+      char arg0[] = "Tessaroon";
+      char* argv[] = {arg0, nullptr};
+      RunGame(1, argv);
+    } catch (const T::ProgramEnded& e) {
+      if (error) *error = e.what();
+      return e.status;
+    }
+    return -999;
+  }
+  harness::Session session_;
+};
+
+TEST_F(ProgramTest, FirstStartAndQuitSavesEverything) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  T::InjectQuit();
+  ASSERT_EQ(Run(), 0);
+
+  // One line of standard output: the archive URL.
+  std::string out = T::PrintedOutput();
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  EXPECT_EQ(out, "zip::Tessaroon.app/Contents/Resources/game.dat//");
+  EXPECT_TRUE(T::NotifyLog().empty());
+
+  // No "game.cfg": full screen at the desktop's size, the pointer hidden at the display's centre.
+  ASSERT_TRUE(view.reached);
+  std::vector<T::DisplayEvent> opened;
+  for (const auto& e : T::DisplayLog())
+    if (e.op == "Graphics") opened.push_back(e);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].w, 1440);
+  EXPECT_EQ(opened[0].h, 900);
+  EXPECT_NE(opened[0].depth, 0);
+  EXPECT_EQ(view.mouseX, 720);
+  EXPECT_EQ(view.mouseY, 450);
+  EXPECT_FALSE(view.mouseVisible);
+  EXPECT_TRUE(platform::MouseVisible());   // shown again at shut-down
+
+  // LANG=C: English, and the rule-set names come from the table.
+  EXPECT_EQ(view.lang, "en");
+  EXPECT_FALSE(view.msg7.empty());
+  EXPECT_EQ(view.classicName, view.msg7);
+  EXPECT_EQ(view.searchName, view.msg106);
+
+  // The three files, full size, in the settings folder; the settings say full screen.
+  EXPECT_EQ(fs::file_size(Settings() / "scores.dat"), 40544u);
+  EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
+  const std::string cfg = ReadText(Settings() / "game.cfg");
+  EXPECT_EQ(cfg.substr(0, 1), "0") << cfg;
+  // No start-up log in a normal build.
+  EXPECT_FALSE(fs::exists(fs::path(session_.appDir()) / "trsnlog.txt"));
+}
+
+TEST_F(ProgramTest, WindowedStartFromThreeDesktops) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  struct Case { int dw, dh, w, h, left; };
+  const Case cases[] = {{1440, 900, 1126, 845, 0}, {1280, 1024, 1280, 962, -1}, {1920, 1080, 1352, 1015, 0}};
+  for (const Case& c : cases) {
+    WriteText(Settings() / "game.cfg", "1\n0.8\n1\n-1\n-1\n");
+    T::SetDesktop(c.dw, c.dh, 32, 60, {});
+    T::ClearDisplayLog();
+    view = TitleView{};
+    T::InjectQuit();
+    ASSERT_EQ(Run(), 0);
+    std::vector<T::DisplayEvent> opened;
+    for (const auto& e : T::DisplayLog())
+      if (e.op == "Graphics") opened.push_back(e);
+    ASSERT_EQ(opened.size(), 1u) << c.dw;
+    EXPECT_EQ(opened[0].w, c.w) << c.dw;
+    EXPECT_EQ(opened[0].h, c.h) << c.dw;
+    EXPECT_EQ(opened[0].depth, 0);
+    EXPECT_EQ(bv::video::ScreenLeft, c.left) << c.dw;
+    EXPECT_EQ(view.mouseX, c.w / 2);
+    EXPECT_EQ(ReadText(Settings() / "game.cfg").substr(0, 1), "1");
+  }
+}
+
+TEST_F(ProgramTest, SettingsFolderComesBeforeTheArchiveAndNoticesNeverEndTheProgram) {
+  // No usable settings folder anywhere and no archive: the folder's box comes first, then the two
+  // boxes of the message table, in full screen; the program still reaches its title and ends well.
+  T::SetUserSupportFolder("/proc/tessaroon-none");
+  T::SetEnv("HOME", "/proc");
+  T::SetAppDir("/proc/self");
+  T::InjectQuit();
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(NotifyTexts(), (std::vector<std::string>{"Error creating game settings folder!",
+                                                     "Invalid translation file!",
+                                                     "Unsupported 'en' language!"}));
+  EXPECT_TRUE(T::NotifyLog().back().fullScreen);
+  EXPECT_TRUE(view.reached);
+  EXPECT_EQ(path, "/proc/self/");
+  // The rule-set names keep their own names when the table lacks them.
+  EXPECT_EQ(view.classicName, "Classic");
+  EXPECT_EQ(view.searchName, "Search");
+}
+
+TEST_F(ProgramTest, UnusableHomeFallsBackToTheApplicationFolder) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  T::SetUserSupportFolder("");
+  T::SetEnv("HOME", "");
+  T::InjectQuit();
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(path, session_.appDir() + "/");
+  EXPECT_TRUE(fs::exists(fs::path(session_.appDir()) / "players.cfg"));
+  EXPECT_FALSE(fs::exists("/Brevolt"));
+  EXPECT_TRUE(T::NotifyLog().empty());
+}
+
+TEST_F(ProgramTest, DisplayFailureAtStartUpLeavesTheFilesAlone) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  const std::string cfg = "1\n0.5\n0.25\n-1\n-1\n";
+  WriteText(Settings() / "game.cfg", cfg);
+  WriteText(Settings() / "players.cfg", "short");
+  T::FailGraphics(-1);
+  std::string error;
+  EXPECT_NE(Run(&error), 0);
+  EXPECT_EQ(error, "Modo grafico inv\xe1lido!");
+  EXPECT_EQ(ReadText(Settings() / "game.cfg"), cfg);
+  EXPECT_EQ(ReadText(Settings() / "players.cfg"), "short");
+  EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
+  EXPECT_EQ(T::PrintedOutput(), "");
+}
+
+TEST_F(ProgramTest, FatalStopAfterStartUpSavesFirst) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  StartUp();
+  gameConfig::lastPlayer = 3;
+  try {
+    FatalStop("Erro setando modo grafico");
+    ADD_FAILURE() << "FatalStop returned";
+  } catch (const T::ProgramEnded& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro setando modo grafico");
+  }
+  EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
+  const std::string cfg = ReadText(Settings() / "game.cfg");
+  EXPECT_NE(cfg.find("\n3"), std::string::npos) << cfg;
+  // A second stop saves nothing again.
+  fs::remove(Settings() / "players.cfg");
+  SaveBeforeFatalStop();
+  EXPECT_FALSE(fs::exists(Settings() / "players.cfg"));
+}
+
+}  // namespace
