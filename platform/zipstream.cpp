@@ -3,14 +3,17 @@
 // be inflated (damaged, or decrypted under the wrong password) never throws: the read returns
 // what it has, the stream is marked failed and stands at its end.
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
+#include "platform/zipcrypto.h"
 
 namespace platform {
 namespace {
@@ -39,7 +42,8 @@ class ZipMemberStream final : public Stream {
       : path_(std::move(path)), key_(std::move(key)), member_(std::move(member)) {}
   ~ZipMemberStream() override { close(); }
 
-  // Opens the archive, finds the member and starts reading it from its first byte.
+  // Opens the archive, finds the member and starts reading it from its first byte. The member's
+  // data is read raw; decryption and inflation happen here.
   bool open() {
     closeArchive();
     uf_ = unzOpen64(path_.c_str());
@@ -53,18 +57,37 @@ class ZipMemberStream final : public Stream {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
       return closeArchive(), false;
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+      return closeArchive(), false;
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(uf_, &method, &level, /*raw=*/1) != UNZ_OK) return closeArchive(), false;
+    memberOpen_ = true;
     size_ = static_cast<int64_t>(info.uncompressed_size);
+    crcWanted_ = static_cast<uint32_t>(info.crc);
+    crc_ = crc32(0L, Z_NULL, 0);
+    deflated_ = info.compression_method == Z_DEFLATED;
+    pos_ = 0;
+    bufPos_ = bufLen_ = 0;
+    rawDone_ = false;
+    if (deflated_) {
+      zs_ = z_stream{};
+      if (inflateInit2(&zs_, -MAX_WBITS) != Z_OK) return closeArchive(), false;
+      inflating_ = true;
+    }
+    // Only members whose header flags encryption are decrypted, under the archive's password.
     std::string password;
     auto it = Passwords().find(key_);
     if (it != Passwords().end()) password = it->second;
-    // Only members whose header flags encryption are decrypted.
-    int rc = (info.flag & 1) && !password.empty()
-                 ? unzOpenCurrentFilePassword(uf_, password.c_str())
-                 : unzOpenCurrentFile(uf_);
-    if (rc != UNZ_OK) return closeArchive(), false;
-    memberOpen_ = true;
-    pos_ = 0;
-    bufPos_ = bufLen_ = 0;
+    crypt_.reset();
+    if ((info.flag & 1) && !password.empty()) {
+      crypt_ = std::make_unique<ZipCrypto>(password);
+      uint8_t header[12];
+      if (unzReadCurrentFile(uf_, header, 12) != 12) {
+        fail();
+        return true;  // opens, and reads as a failed, empty stream
+      }
+      for (uint8_t& b : header) b = crypt_->decode(b);
+    }
     return true;
   }
 
@@ -123,25 +146,59 @@ class ZipMemberStream final : public Stream {
     return false;
   }
 
+  // Raw member bytes, decrypted; 0 at their end, negative on a read error.
+  int readRaw(uint8_t* dst, unsigned n) {
+    int got = unzReadCurrentFile(uf_, dst, n);
+    if (got > 0 && crypt_)
+      for (int i = 0; i < got; ++i) dst[i] = crypt_->decode(dst[i]);
+    return got;
+  }
+
+  // Fills buf_ with the next uncompressed bytes; false (and the stream failed) when none come.
   bool refill() {
-    if (buf_.empty()) buf_.resize(16384);
-    int64_t left = size_ - pos_;
-    unsigned want = left < static_cast<int64_t>(buf_.size()) ? static_cast<unsigned>(left)
-                                                              : static_cast<unsigned>(buf_.size());
-    int got = memberOpen_ ? unzReadCurrentFile(uf_, buf_.data(), want) : -1;
-    if (got <= 0) {  // inflate error, or the data ends before its stated length
-      fail();
-      return false;
+    if (!memberOpen_) return fail(), false;
+    if (buf_.empty()) buf_.resize(kChunk);
+    size_t produced = 0;
+    if (!deflated_) {
+      int64_t left = size_ - pos_;
+      unsigned want = left < static_cast<int64_t>(kChunk) ? static_cast<unsigned>(left) : kChunk;
+      int got = readRaw(buf_.data(), want);
+      if (got <= 0) return fail(), false;  // the data ends before its stated length
+      produced = static_cast<size_t>(got);
+    } else {
+      if (in_.empty()) in_.resize(kChunk);
+      while (produced == 0) {
+        if (zs_.avail_in == 0 && !rawDone_) {
+          int got = readRaw(in_.data(), kChunk);
+          if (got < 0) return fail(), false;
+          if (got == 0) rawDone_ = true;
+          zs_.next_in = in_.data();
+          zs_.avail_in = static_cast<uInt>(got > 0 ? got : 0);
+        }
+        zs_.next_out = buf_.data();
+        zs_.avail_out = kChunk;
+        int rc = inflate(&zs_, Z_NO_FLUSH);
+        produced = kChunk - zs_.avail_out;
+        if (rc == Z_STREAM_END) {
+          if (produced == 0) return fail(), false;
+          break;
+        }
+        if (rc != Z_OK && !(rc == Z_BUF_ERROR && !rawDone_)) return fail(), false;
+        if (produced == 0 && rawDone_ && zs_.avail_in == 0) return fail(), false;
+      }
     }
+    int64_t left = size_ - pos_;
+    if (static_cast<int64_t>(produced) > left) produced = static_cast<size_t>(left);
+    crc_ = crc32(crc_, buf_.data(), static_cast<uInt>(produced));
     bufPos_ = 0;
-    bufLen_ = static_cast<size_t>(got);
+    bufLen_ = produced;
     return true;
   }
 
-  // The whole member has been read: a checksum mismatch (wrong password) marks the stream failed.
+  // The whole member has been read: a checksum mismatch (wrong password, damage) marks it failed.
   void finishMember() {
-    if (unzCloseCurrentFile(uf_) != UNZ_OK) failed = true;
-    memberOpen_ = false;
+    if (crc_ != crcWanted_) failed = true;
+    closeArchive();
   }
 
   void fail() {
@@ -152,6 +209,8 @@ class ZipMemberStream final : public Stream {
   }
 
   void closeArchive() {
+    if (inflating_) inflateEnd(&zs_);
+    inflating_ = false;
     if (!uf_) return;
     if (memberOpen_) unzCloseCurrentFile(uf_);
     memberOpen_ = false;
@@ -159,6 +218,7 @@ class ZipMemberStream final : public Stream {
     uf_ = nullptr;
   }
 
+  static constexpr unsigned kChunk = 16384;
   std::string path_, key_, member_;
   unzFile uf_ = nullptr;
   bool located_ = false;
@@ -166,7 +226,13 @@ class ZipMemberStream final : public Stream {
   unz64_file_pos where_{};
   int64_t size_ = 0;
   int64_t pos_ = 0;
-  std::vector<uint8_t> buf_;
+  bool deflated_ = false;
+  bool inflating_ = false;
+  bool rawDone_ = false;
+  z_stream zs_{};
+  std::unique_ptr<ZipCrypto> crypt_;
+  uint32_t crc_ = 0, crcWanted_ = 0;
+  std::vector<uint8_t> buf_, in_;
   size_t bufPos_ = 0, bufLen_ = 0;
 };
 

@@ -4,6 +4,8 @@
 // archive bytes (minizip's own header would draw from the wall clock).
 #include "tools/mkzip/zipwriter.h"
 
+#include "platform/zipcrypto.h"
+
 #include <minizip/zip.h>
 #include <zlib.h>
 
@@ -12,30 +14,7 @@
 namespace tools {
 namespace {
 
-// Traditional zip encryption (PKWARE "ZipCrypto").
-struct ZipCrypto {
-  uint32_t k0 = 0x12345678u, k1 = 0x23456789u, k2 = 0x34567890u;
-  const z_crc_t* table = get_crc_table();
-
-  uint32_t crcByte(uint32_t c, uint8_t b) const { return table[(c ^ b) & 0xff] ^ (c >> 8); }
-  void update(uint8_t plain) {
-    k0 = crcByte(k0, plain);
-    k1 = (k1 + (k0 & 0xff)) * 134775813u + 1;
-    k2 = crcByte(k2, static_cast<uint8_t>(k1 >> 24));
-  }
-  uint8_t streamByte() const {
-    uint32_t t = (k2 | 2) & 0xffff;
-    return static_cast<uint8_t>((t * (t ^ 1)) >> 8);
-  }
-  uint8_t encode(uint8_t plain) {
-    uint8_t c = static_cast<uint8_t>(plain ^ streamByte());
-    update(plain);
-    return c;
-  }
-  explicit ZipCrypto(const std::string& password) {
-    for (char ch : password) update(static_cast<uint8_t>(ch));
-  }
-};
+using platform::ZipCrypto;
 
 bool Deflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
   z_stream z{};
