@@ -1,0 +1,196 @@
+// The settings and record store: the byte layout of "game.cfg" and "scores.dat", damaged and short
+// files, saves that fail part-way, and the record lookups and their texts.
+#include <cmath>
+#include "tests/shell/test_records_support.h"
+
+using namespace recordstest;
+
+namespace {
+
+using Store = RecordsTest;
+
+TEST_F(Store, SavesSettingsAsFiveCrLfLinesInTheirNumberForms) {
+  gameConfig::Windowed = 0;     // overwritten from the display: a window saves 1
+  gameConfig::language = -1;
+  gameConfig::lastPlayer = 2;
+  Sound::MusicVolume = 0.8f;
+  Sound::fxVolume = 1.0f;
+  bv::video::ScreenBpp = 0;
+  gameConfig::save();
+  EXPECT_EQ(ReadBytes(file("game.cfg")), "1\r\n0.800000012\r\n1.00000000\r\n-1\r\n2\r\n");
+  EXPECT_EQ(gameConfig::Windowed, 1);
+
+  bv::video::ScreenBpp = 32;
+  Sound::MusicVolume = 0.5f;
+  Sound::fxVolume = 0.0f;
+  gameConfig::language = 1;
+  gameConfig::save();
+  EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\n0.500000000\r\n0.00000000\r\n1\r\n2\r\n");
+  EXPECT_FALSE(HasTempFiles(folder));
+}
+
+TEST_F(Store, ScoresFileHoldsEveryTableInFileOrder) {
+  gameConfig::questHighScore[0] = 11;
+  gameConfig::questBestTime[69] = 12;
+  gameConfig::arcadeHighScoreC[0] = 13;
+  gameConfig::arcadeHighScoreS[0] = 14;
+  gameConfig::arcadeBestTimeC[0] = 15;
+  gameConfig::arcadeBestTimeS[998] = -16;
+  gameConfig::blitzHighScore[0] = 17;
+  gameConfig::blitzBestTime[2] = 18;
+  gameConfig::save();
+
+  const std::string bytes = ReadBytes(file("scores.dat"));
+  ASSERT_EQ(bytes.size(), 40544u);
+  EXPECT_EQ(IntAt(bytes, 0), 11);
+  EXPECT_EQ(IntAt(bytes, 556), 12);
+  EXPECT_EQ(IntAt(bytes, 560), 13);
+  EXPECT_EQ(IntAt(bytes, 576), 14);
+  EXPECT_EQ(IntAt(bytes, 580), 15);
+  EXPECT_EQ(IntAt(bytes, 40516), -16);
+  EXPECT_EQ(IntAt(bytes, 40520), 17);
+  EXPECT_EQ(IntAt(bytes, 40540), 18);
+
+  gameConfig::resetScores();
+  gameConfig::Load();
+  EXPECT_EQ(gameConfig::questBestTime[69], 12);
+  EXPECT_EQ(gameConfig::arcadeBestTimeS[998], -16);
+  EXPECT_EQ(gameConfig::blitzBestTime[2], 18);
+  EXPECT_EQ(gameConfig::scoresBytes(), bytes);
+}
+
+TEST_F(Store, ShortScoresFileKeepsTheWholeIntegersPresent) {
+  std::string bytes(1002, '\0');
+  PutIntAt(bytes, 0, 7);             // questHighScore[0]
+  PutIntAt(bytes, 996, 9);           // integer 249: arcade layout 10, best time S
+  bytes[1000] = 5;                   // a trailing partial integer
+  WriteBytes(file("scores.dat"), bytes);
+  gameConfig::arcadeHighScoreC[500] = 99;
+  gameConfig::Load();
+  EXPECT_EQ(gameConfig::questHighScore[0], 7);
+  EXPECT_EQ(gameConfig::arcadeBestTimeS[10], 9);
+  EXPECT_EQ(gameConfig::arcadeHighScoreC[11], 0);
+  EXPECT_EQ(gameConfig::arcadeHighScoreC[500], 0);
+}
+
+TEST_F(Store, MissingFilesResetSettingsAndRecords) {
+  gameConfig::Windowed = 1;
+  gameConfig::language = 3;
+  gameConfig::lastPlayer = 4;
+  gameConfig::arcadeHighScoreG[3] = 5;
+  Sound::MusicVolume = 0.3f;
+  gameConfig::Load();
+  EXPECT_EQ(gameConfig::Windowed, 0);
+  EXPECT_EQ(gameConfig::language, -1);
+  EXPECT_EQ(gameConfig::lastPlayer, -1);
+  EXPECT_EQ(gameConfig::arcadeHighScoreG[3], 0);
+  EXPECT_FLOAT_EQ(Sound::MusicVolume, 0.3f);   // the master volumes are not touched
+}
+
+struct SettingsCase {
+  const char* name;
+  std::string file;
+  int32_t windowed;
+  float music, fx;
+  int32_t language, lastPlayer;
+};
+
+TEST_F(Store, DamagedSettingsFilesReadIntoRange) {
+  const SettingsCase cases[] = {
+      {"empty file: every line takes its start value", "", 0, 0.8f, 1.0f, -1, -1},
+      {"three lines: language and player default", "1\r\n0.25\r\n0.5\r\n", 1, 0.25f, 0.5f, -1, -1},
+      {"blank and digit, letters, trailing letter", " 7\nabc\n0.5x\nxyz\n$1F\n", 7, 0.0f, 0.5f, 0, 31},
+      {"volumes beyond the range are clamped", "1\n7.5\n-1\n2\n-3\n", 1, 1.0f, 0.0f, 2, -3},
+      {"overflowing volumes are clamped too", "1\n1e999\n-1e999\n0\n0\n", 1, 1.0f, 0.0f, 0, 0},
+      {"lines after the fifth are ignored", "0\n0.1\n0.2\n1\n3\n9\n9\n", 0, 0.1f, 0.2f, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file("game.cfg"), c.file);
+    Sound::MusicVolume = 0.8f;
+    Sound::fxVolume = 1.0f;
+    gameConfig::Load();
+    EXPECT_EQ(gameConfig::Windowed, c.windowed);
+    EXPECT_FLOAT_EQ(Sound::MusicVolume, c.music);
+    EXPECT_FLOAT_EQ(Sound::fxVolume, c.fx);
+    EXPECT_EQ(gameConfig::language, c.language);
+    EXPECT_EQ(gameConfig::lastPlayer, c.lastPlayer);
+  }
+}
+
+TEST_F(Store, SettingsRoundTripKeepsTheVolumesExactly) {
+  Sound::MusicVolume = 0.1f;
+  Sound::fxVolume = 0.7f;
+  gameConfig::language = 4;
+  gameConfig::lastPlayer = 0;
+  gameConfig::save();
+  Sound::MusicVolume = Sound::fxVolume = 0.0f;
+  gameConfig::Load();
+  EXPECT_EQ(Sound::MusicVolume, 0.1f);
+  EXPECT_EQ(Sound::fxVolume, 0.7f);
+  EXPECT_EQ(gameConfig::language, 4);
+  EXPECT_EQ(gameConfig::lastPlayer, 0);
+}
+
+TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
+  gameConfig::arcadeHighScoreC[10] = 1234;
+  gameConfig::lastPlayer = 1;
+  gameConfig::save();
+  const std::string oldCfg = ReadBytes(file("game.cfg"));
+  const std::string oldScores = ReadBytes(file("scores.dat"));
+
+  gameConfig::arcadeHighScoreC[10] = 5678;
+  gameConfig::lastPlayer = 3;
+  bv::video::ScreenBpp = 32;
+  platform::test::FailWritesAfter(1000);   // game.cfg fits, scores.dat breaks off
+  gameConfig::save();
+  platform::test::FailWritesAfter(-1);
+  EXPECT_EQ(ReadBytes(file("scores.dat")), oldScores);
+  EXPECT_NE(ReadBytes(file("game.cfg")), oldCfg);
+  EXPECT_FALSE(HasTempFiles(folder));
+
+  platform::test::FailWritesAfter(0);      // nothing can be written
+  gameConfig::Windowed = 7;
+  gameConfig::save();
+  platform::test::FailWritesAfter(-1);
+  EXPECT_EQ(gameConfig::Windowed, 7);      // kept when "game.cfg" could not be written
+  EXPECT_FALSE(HasTempFiles(folder));
+}
+
+TEST_F(Store, LookupsPickTheTableOfTheLastRuleBit) {
+  gameConfig::questHighScore[5] = 50;
+  gameConfig::questBestTime[5] = 55;
+  gameConfig::arcadeHighScoreC[7] = 1;
+  gameConfig::arcadeHighScoreG[7] = 2;
+  gameConfig::arcadeHighScoreS[7] = 5;
+  gameConfig::arcadeBestTimeT[7] = 30;
+  gameConfig::blitzHighScore[2] = 900;
+  const struct { int index, kind, mode; int32_t high, time; } cases[] = {
+      {5, 1, 0, 50, 55},      {70, 1, 0, 0, 0},       {-1, 1, 0, 0, 0},
+      {7, 2, 1, 1, 0},        {7, 2, 3, 2, 0},        {7, 2, 0x21, 5, 0},
+      {7, 2, 8, 0, 30},       {7, 2, 0x80, 0, 0},     {999, 2, 1, 0, 0},
+      {2, 3, 0, 900, 0},      {3, 3, 0, 0, 0},        {5, 4, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << " kind " << c.kind << " mode " << c.mode);
+    EXPECT_EQ(gameConfig::getHighScoreInt(c.index, c.kind, c.mode), c.high);
+    EXPECT_EQ(gameConfig::getBestTimeInt(c.index, c.kind, c.mode), c.time);
+  }
+}
+
+TEST_F(Store, RecordTexts) {
+  const struct { int32_t score; const char* text; } scores[] = {
+      {0, "00000"}, {42, "00042"}, {9999, "09999"}, {10000, "10000"}, {123456, "123456"}};
+  for (const auto& c : scores) {
+    gameConfig::arcadeHighScoreC[0] = c.score;
+    EXPECT_EQ(gameConfig::getHighScore(0, 2, 1), c.text);
+  }
+  const struct { int32_t seconds; const char* text; } times[] = {
+      {0, "00'00\""}, {75, "01'15\""}, {3600, "00'00\""}, {3725, "02'05\""}, {599, "09'59\""}};
+  for (const auto& c : times) {
+    gameConfig::arcadeBestTimeC[0] = c.seconds;
+    EXPECT_EQ(gameConfig::getBestTime(0, 2, 1), c.text);
+  }
+}
+
+}  // namespace

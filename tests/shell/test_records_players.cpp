@@ -1,0 +1,304 @@
+// Player profiles: the byte layout of "players.cfg", damaged and short files, saves that fail
+// part-way, slot placement, and the trophy rules.
+#include "tests/shell/test_records_support.h"
+
+using namespace recordstest;
+
+namespace {
+
+using Players = RecordsTest;
+constexpr size_t kRecord = 40632;
+
+// A profile with a distinct value in every kind of field.
+void FillProfile(tPlayer& p, int slot) {
+  p.name = "Ana Lu\xed" "s";
+  p.index = slot;
+  p.questScore[0] = 100;
+  p.questScore[69] = -7;
+  p.curQuest = 12;
+  p.curLine = 3;
+  p.curBG = 9;
+  p.victoriesC[0] = 1;
+  p.victoriesS[999] = 255;
+  p.defeatsT[500] = 4;
+  p.defeatsS[999] = 2;
+  p.BlitzWon[2] = 1;
+  p.BlitzWon[9] = 1;
+  p.tutorial[6] = 1;
+  p.achUnlocked[13] = 2;
+  p.tileset = {1, 1, 0, 1, 0};
+  p.curMap = 998;
+  p.curEstilo = 4;
+  p.curTile = 3;
+  p.showFreeTiles = 0;
+}
+
+TEST_F(Players, RecordLayoutIsByteExact) {
+  FillProfile(*players[1], 1);
+  savePlayers();
+  const std::string bytes = ReadBytes(file("players.cfg"));
+  ASSERT_EQ(bytes.size(), 5 * kRecord);
+  const size_t r = kRecord;   // slot 1
+  EXPECT_EQ(bytes.substr(r, 20), std::string("Ana Lu\xed" "s") + std::string(12, ' '));
+  EXPECT_EQ(IntAt(bytes, r + 20), 1);
+  EXPECT_EQ(IntAt(bytes, r + 24), 100);
+  EXPECT_EQ(IntAt(bytes, r + 300), -7);
+  EXPECT_EQ(IntAt(bytes, r + 304), 12);
+  EXPECT_EQ(IntAt(bytes, r + 308), 3);
+  EXPECT_EQ(IntAt(bytes, r + 312), 9);
+  EXPECT_EQ(IntAt(bytes, r + 316), 1);                     // victoriesC[0]
+  EXPECT_EQ(IntAt(bytes, r + 316 + 40 * 500 + 28), 4);     // defeatsT[500]
+  EXPECT_EQ(IntAt(bytes, r + 316 + 40 * 999 + 16), 255);   // victoriesS[999]
+  EXPECT_EQ(IntAt(bytes, r + 316 + 40 * 999 + 36), 2);     // defeatsS[999]
+  EXPECT_EQ(IntAt(bytes, r + 40316 + 8 * 2), 1);           // BlitzWon[2]
+  EXPECT_EQ(IntAt(bytes, r + 40316 + 8 * 6 + 4), 1);       // tutorial[6]
+  EXPECT_EQ(IntAt(bytes, r + 40316 + 8 * 9), 1);           // BlitzWon[9]
+  EXPECT_EQ(IntAt(bytes, r + 40396 + 4 * 13), 2);          // achUnlocked[13]
+  EXPECT_EQ(IntAt(bytes, r + 40596 + 4 * 3), 1);           // tileset[3]
+  EXPECT_EQ(IntAt(bytes, r + 40616), 998);
+  EXPECT_EQ(IntAt(bytes, r + 40620), 4);
+  EXPECT_EQ(IntAt(bytes, r + 40624), 3);
+  EXPECT_EQ(IntAt(bytes, r + 40628), 0);
+  // A free slot holds the defaults of a new profile.
+  EXPECT_EQ(bytes.substr(0, 20), std::string("tester") + std::string(14, ' '));
+  EXPECT_EQ(IntAt(bytes, 20), -1);
+  EXPECT_EQ(IntAt(bytes, 40596), 1);
+  EXPECT_EQ(IntAt(bytes, 40628), 1);
+
+  fillPlayerSlots();
+  loadPlayers();
+  EXPECT_EQ(players[1]->toRecord(), bytes.substr(r, kRecord));
+  EXPECT_EQ(players[1]->name, "Ana Lu\xed" "s");
+}
+
+TEST_F(Players, NamesAreCutOrPaddedToTheirField) {
+  players[0]->name = "ABCDEFGHIJKLMNOPQRSTUVWXY";   // 25 characters
+  players[1]->name = "Bob";
+  players[2]->name = "  Cy  ";
+  players[3]->name = "";
+  savePlayers();
+  const std::string bytes = ReadBytes(file("players.cfg"));
+  ASSERT_EQ(bytes.size(), 5 * kRecord);
+  EXPECT_EQ(bytes.substr(0, 20), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(bytes.substr(kRecord, 20), "Bob" + std::string(17, ' '));
+  fillPlayerSlots();
+  loadPlayers();
+  EXPECT_EQ(players[0]->name, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(players[2]->name, "Cy");
+  EXPECT_EQ(players[3]->name, "");
+}
+
+TEST_F(Players, DamagedRecordIsBroughtIntoRange) {
+  savePlayers();
+  std::string bytes = ReadBytes(file("players.cfg"));
+  const size_t r = 2 * kRecord;
+  PutIntAt(bytes, r + 20, 9);          // index
+  PutIntAt(bytes, r + 40620, 7);       // curEstilo
+  PutIntAt(bytes, r + 40624, -1);      // curTile
+  PutIntAt(bytes, r + 312, 55);        // curBG
+  PutIntAt(bytes, r + 40616, 5000);    // curMap
+  PutIntAt(bytes, r + 304, -3);        // curQuest
+  PutIntAt(bytes, r + 308, 4);         // curLine
+  PutIntAt(bytes, r + 316, 300);       // victoriesC[0]: low 8 bits
+  PutIntAt(bytes, kRecord + 304, 85);  // slot 1: a step past the last one
+  WriteBytes(file("players.cfg"), bytes + "trailing bytes are ignored");
+  loadPlayers();
+  const tPlayer& p = *players[2];
+  EXPECT_EQ(p.index, 2);
+  EXPECT_EQ(p.curEstilo, 0);
+  EXPECT_EQ(p.curTile, 0);
+  EXPECT_EQ(p.curBG, 0);
+  EXPECT_EQ(p.curMap, 0);
+  EXPECT_EQ(p.curQuest, 0);
+  EXPECT_EQ(p.curLine, 0);
+  EXPECT_EQ(p.victoriesC[0], 44);
+  EXPECT_EQ(players[1]->curQuest, 999);
+  EXPECT_EQ(players[1]->index, -1);
+}
+
+TEST_F(Players, ShortFileIsReadWithoutOverReading) {
+  for (int j = 0; j < 5; ++j) {
+    FillProfile(*players[j], j);
+    players[j]->name = "P" + std::to_string(j);
+    players[j]->victoriesC.fill(3);
+    players[j]->victoriesT.fill(3);
+    players[j]->defeatsS.fill(5);
+  }
+  savePlayers();
+  WriteBytes(file("players.cfg"), ReadBytes(file("players.cfg")).substr(0, 50000));
+  fillPlayerSlots();
+  loadPlayers();
+  EXPECT_EQ(players[0]->name, "P0");
+  EXPECT_EQ(players[0]->showFreeTiles, 0);
+  EXPECT_EQ(players[0]->defeatsS[999], 5);
+  // Slot 1 breaks off inside layout group 226 (bytes 316 + 40 * 226 + 12 of its record).
+  EXPECT_EQ(players[1]->name, "P1");
+  EXPECT_EQ(players[1]->index, 1);
+  EXPECT_EQ(players[1]->curQuest, 12);
+  EXPECT_EQ(players[1]->victoriesC[225], 3);
+  EXPECT_EQ(players[1]->defeatsS[225], 5);
+  EXPECT_EQ(players[1]->victoriesT[226], 3);
+  EXPECT_EQ(players[1]->defeatsS[226], 0);
+  EXPECT_EQ(players[1]->victoriesC[227], 0);
+  EXPECT_EQ(players[1]->curMap, 0);
+  EXPECT_EQ(players[1]->showFreeTiles, 1);
+  for (int j = 2; j < 5; ++j) {
+    EXPECT_EQ(players[j]->index, -1);
+    EXPECT_EQ(players[j]->name, "tester");
+  }
+}
+
+TEST_F(Players, LastPlayerChoosesTheCurrentProfile) {
+  const PlayerRef startProfile = curPlayer;
+  gameConfig::lastPlayer = -1;
+  loadPlayers();   // no file
+  EXPECT_EQ(curPlayer, startProfile);
+
+  gameConfig::lastPlayer = 2;
+  loadPlayers();
+  EXPECT_EQ(curPlayer, players[2]);
+  EXPECT_EQ(curPlayer->index, -1);
+
+  for (int bad : {5, -2}) {
+    curPlayer = startProfile;
+    gameConfig::lastPlayer = bad;
+    loadPlayers();
+    EXPECT_EQ(curPlayer, startProfile);
+  }
+}
+
+TEST_F(Players, FailedSaveLeavesTheOldFile) {
+  players[0]->name = "Old";
+  players[0]->index = 0;
+  savePlayers();
+  const std::string before = ReadBytes(file("players.cfg"));
+  players[0]->name = "New";
+  platform::test::FailWritesAfter(1000);
+  savePlayers();
+  platform::test::FailWritesAfter(-1);
+  EXPECT_EQ(ReadBytes(file("players.cfg")), before);
+  EXPECT_FALSE(HasTempFiles(folder));
+}
+
+TEST_F(Players, CurrentProfileTakesTheLowestFreeSlotOnce) {
+  for (int j : {0, 2, 4}) players[j]->index = j;
+  testCurPlayer();
+  EXPECT_EQ(curPlayer->index, 1);
+  EXPECT_EQ(players[1], curPlayer);
+  EXPECT_EQ(gameConfig::lastPlayer, 1);
+  ASSERT_TRUE(fs::exists(file("game.cfg")));
+  EXPECT_TRUE(fs::exists(file("scores.dat")));
+  EXPECT_EQ(ReadBytes(file("game.cfg")).substr(ReadBytes(file("game.cfg")).size() - 3), "1\r\n");
+
+  fs::remove(file("game.cfg"));
+  testCurPlayer();   // placed already: nothing changes, nothing is written
+  EXPECT_EQ(curPlayer->index, 1);
+  EXPECT_FALSE(fs::exists(file("game.cfg")));
+
+  const PlayerRef outsider = tPlayer::New();
+  outsider->index = 7;
+  curPlayer = outsider;
+  testCurPlayer();
+  EXPECT_EQ(outsider->index, 7);
+  EXPECT_FALSE(fs::exists(file("game.cfg")));
+}
+
+TEST_F(Players, FreeSlotProfileMovesWithoutStayingInItsOwnSlot) {
+  gameConfig::lastPlayer = 2;
+  loadPlayers();   // no file: the free profile of slot 2 becomes current
+  const PlayerRef moved = curPlayer;
+  testCurPlayer();
+  EXPECT_EQ(players[0], moved);
+  EXPECT_EQ(moved->index, 0);
+  EXPECT_NE(players[2], moved);
+  EXPECT_EQ(players[2]->index, -1);
+  savePlayers();
+  const std::string bytes = ReadBytes(file("players.cfg"));
+  EXPECT_EQ(IntAt(bytes, 20), 0);
+  EXPECT_EQ(IntAt(bytes, 2 * kRecord + 20), -1);
+}
+
+TEST_F(Players, NoFreeSlotLeavesEverythingAsItWas) {
+  for (int j = 0; j < 5; ++j) players[j]->index = j;
+  gameConfig::lastPlayer = 3;
+  testCurPlayer();
+  EXPECT_EQ(curPlayer->index, -1);
+  EXPECT_EQ(gameConfig::lastPlayer, 3);
+  EXPECT_FALSE(fs::exists(file("game.cfg")));
+}
+
+// --- trophy rules ------------------------------------------------------------------------------
+
+struct TrophyCase {
+  const char* name;
+  std::function<void(tPlayer&)> build;
+  std::vector<int> expectOne;    // entries that end as 1
+  std::vector<int> expectZero;   // entries that end as 0
+};
+
+void WinAll(tPlayer::Counters& c, int upTo = 104) {
+  for (int j = 0; j < upTo; ++j) c[j] = 1;
+}
+
+TEST_F(Players, TrophyRules) {
+  const TrophyCase cases[] = {
+      {"new profile: nothing", [](tPlayer&) {}, {}, {1, 8, 9, 10, 11, 12, 13}},
+      {"three blitz wins", [](tPlayer& p) { p.BlitzWon[0] = p.BlitzWon[1] = p.BlitzWon[2] = 1; },
+       {8}, {1}},
+      {"a blitz entry of 2 is not a win", [](tPlayer& p) { p.BlitzWon[0] = 2; p.BlitzWon[1] = p.BlitzWon[2] = 1; },
+       {}, {8}},
+      {"every layout under FreeCell", [](tPlayer& p) { WinAll(p.victoriesF); }, {12}, {9, 10, 11, 13, 1}},
+      {"one FreeCell layout missing", [](tPlayer& p) { WinAll(p.victoriesF); p.victoriesF[103] = 0; },
+       {}, {12}},
+      {"counters of 255 count, layouts past 103 do not matter",
+       [](tPlayer& p) { WinAll(p.victoriesC); p.victoriesC[50] = 255; p.victoriesC[104] = 0; }, {9}, {}},
+      {"trophies 3..13 won, 0 and 2 locked: progress trophy",
+       [](tPlayer& p) { for (int t = 3; t <= 13; ++t) p.achUnlocked[t] = t % 2 ? 1 : 2; }, {1}, {0, 2}},
+      {"last blitz win completes the set",
+       [](tPlayer& p) {
+         for (int t = 3; t <= 13; ++t) p.achUnlocked[t] = t == 8 ? 0 : 2;
+         p.BlitzWon[0] = p.BlitzWon[1] = p.BlitzWon[2] = 1;
+       }, {1, 8}, {}},
+      {"one of 3..13 missing: no progress trophy",
+       [](tPlayer& p) { for (int t = 3; t <= 12; ++t) p.achUnlocked[t] = 1; }, {}, {1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tPlayer p;
+    c.build(p);
+    EXPECT_EQ(p.CheckAchievements(), 0);
+    for (int t : c.expectOne) EXPECT_EQ(p.achUnlocked[t], 1) << "trophy " << t;
+    for (int t : c.expectZero) EXPECT_EQ(p.achUnlocked[t], 0) << "trophy " << t;
+  }
+}
+
+TEST_F(Players, ShownTrophiesStayShownAndAreNotUnseen) {
+  tPlayer p;
+  EXPECT_EQ(p.AchievementUnlocked(), 0);
+  WinAll(p.victoriesS);
+  p.achUnlocked[13] = 2;
+  p.achUnlocked[0] = 2;
+  p.CheckAchievements();
+  EXPECT_EQ(p.achUnlocked[13], 2);
+  EXPECT_EQ(p.AchievementUnlocked(), 0);
+  p.victoriesS.fill(0);   // a won trophy is never locked again
+  p.achUnlocked[49] = 1;
+  p.CheckAchievements();
+  EXPECT_EQ(p.achUnlocked[13], 2);
+  EXPECT_EQ(p.AchievementUnlocked(), 1);
+}
+
+TEST_F(Players, NewProfileDefaults) {
+  bv::commondata::ResetNames();
+  session.setEnv("USER", "");
+  tPlayer p;
+  EXPECT_EQ(p.name, "Player");
+  EXPECT_EQ(p.index, -1);
+  EXPECT_EQ(p.tileset, (std::array<uint8_t, 5>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(p.showFreeTiles, 1);
+  EXPECT_EQ(p.curQuest, 0);
+  EXPECT_EQ(p.Load(), 0);
+  EXPECT_EQ(p.Save(), 0);
+}
+
+}  // namespace
