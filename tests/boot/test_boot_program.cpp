@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
+#include "shell/decrypt.h"
 #include "shell/globals.h"
 #include "shell/program.h"
 #include "shell/tables.h"
@@ -91,6 +92,11 @@ TEST_F(ProgramTest, FirstStartAndQuitSavesEverything) {
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   EXPECT_EQ(out, "zip::Tessaroon.app/Contents/Resources/game.dat//");
   EXPECT_TRUE(T::NotifyLog().empty());
+  // The archive opened, and its password shows up on no output.
+  const std::string password = ArchivePassword();
+  ASSERT_FALSE(password.empty());
+  EXPECT_EQ(T::PrintedOutput().find(password), std::string::npos);
+  EXPECT_EQ(T::DebugOutput().find(password), std::string::npos);
 
   // No "game.cfg": full screen at the desktop's size, the pointer hidden at the display's centre.
   ASSERT_TRUE(view.reached);
