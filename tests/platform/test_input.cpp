@@ -1,0 +1,180 @@
+// Polled input: counters consumed by reading, flushes, typed characters, suspension and quit
+// requests, and scripted events delivered at pump points.
+#include <gtest/gtest.h>
+
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "tests/harness/harness.h"
+
+using namespace platform;
+
+namespace {
+
+class Input : public ::testing::Test {
+ protected:
+  harness::Session s;
+};
+
+TEST_F(Input, HitsCountPressesUntilReadAndEachKeyOrButtonIsSeparate) {
+  for (int i = 0; i < 3; ++i) {
+    test::InjectMouseButton(1, true);
+    test::InjectMouseButton(1, false);
+  }
+  test::InjectKey(KEY_ESCAPE, true);
+  test::InjectKey(KEY_ESCAPE, true);  // a second down without an up: still counted per event
+  test::InjectKey(KEY_ENTER, true);
+  EXPECT_EQ(MouseHit(2), 0);
+  EXPECT_EQ(MouseHit(1), 3);
+  EXPECT_EQ(MouseHit(1), 0) << "reading consumes";
+  EXPECT_EQ(KeyHit(KEY_ESCAPE), 2);
+  EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+  EXPECT_TRUE(KeyDown(KEY_ENTER));
+  EXPECT_EQ(KeyHit(KEY_ENTER), 1);
+  EXPECT_TRUE(KeyDown(KEY_ENTER)) << "reading the hit leaves the held state";
+  test::InjectKey(KEY_ENTER, false);
+  EXPECT_FALSE(KeyDown(KEY_ENTER));
+  for (int bad : {0, -1, 99999}) {
+    EXPECT_EQ(KeyHit(bad), 0);
+    EXPECT_FALSE(KeyDown(bad));
+    EXPECT_EQ(MouseHit(bad), 0);
+    EXPECT_FALSE(MouseDown(bad));
+  }
+}
+
+TEST_F(Input, FlushesDropCountsHeldStatesAndTypedCharacters) {
+  test::InjectMouseButton(1, true);
+  test::InjectKey(KEY_A, true);
+  test::InjectChar('a');
+  FlushMouse();
+  EXPECT_EQ(MouseHit(1), 0);
+  EXPECT_FALSE(MouseDown(1));
+  EXPECT_TRUE(KeyDown(KEY_A)) << "a mouse flush leaves the keys";
+  FlushKeys();
+  EXPECT_EQ(KeyHit(KEY_A), 0);
+  EXPECT_FALSE(KeyDown(KEY_A));
+  EXPECT_EQ(GetChar(), 0);
+  // A key held over a flush and released afterwards stays up.
+  test::InjectKey(KEY_A, false);
+  EXPECT_FALSE(KeyDown(KEY_A));
+  test::InjectKey(KEY_A, true);
+  EXPECT_TRUE(KeyDown(KEY_A));
+}
+
+TEST_F(Input, TypedCharactersQueueUpTo256InOrder) {
+  test::InjectChar(0xE9);
+  test::InjectChar(0x20AC);
+  test::InjectChar(-23);
+  EXPECT_EQ(GetChar(), 0xE9);
+  EXPECT_EQ(GetChar(), 0x20AC);
+  EXPECT_EQ(GetChar(), -23);
+  EXPECT_EQ(GetChar(), 0);
+  for (int i = 1; i <= 300; ++i) test::InjectChar(i);
+  for (int i = 1; i <= 256; ++i) ASSERT_EQ(GetChar(), i);
+  EXPECT_EQ(GetChar(), 0) << "characters beyond 256 are dropped";
+}
+
+TEST_F(Input, SuspendingOrResumingFlushesInputButKeepsQuitRequests) {
+  test::InjectKey(KEY_M, true);
+  test::InjectMouseButton(1, true);
+  test::InjectChar('x');
+  test::InjectQuit();
+  test::InjectSuspend(true);
+  EXPECT_TRUE(AppSuspended());
+  EXPECT_TRUE(AppSuspended()) << "a state, not an edge";
+  EXPECT_FALSE(KeyDown(KEY_M));
+  EXPECT_EQ(MouseHit(1), 0);
+  EXPECT_EQ(GetChar(), 0);
+  test::InjectKey(KEY_M, true);
+  test::InjectSuspend(false);
+  EXPECT_FALSE(AppSuspended());
+  EXPECT_EQ(KeyHit(KEY_M), 0);
+  EXPECT_TRUE(AppTerminate());
+
+  // Minimising the display suspends until the window comes back.
+  ASSERT_TRUE(s.openDisplay(64, 64));
+  MinimiseDisplay();
+  EXPECT_TRUE(AppSuspended());
+  test::InjectSuspend(false);
+  EXPECT_FALSE(AppSuspended());
+}
+
+TEST_F(Input, QuitRequestIsTakenByTheFirstReaderButTheHeldChordRepeats) {
+  EXPECT_FALSE(AppTerminate());
+  test::InjectQuit();
+  FlushKeys();
+  FlushMouse();
+  EXPECT_TRUE(AppTerminate()) << "flushes keep the request";
+  EXPECT_FALSE(AppTerminate());
+  test::InjectQuitChord(true);
+  EXPECT_TRUE(AppTerminate());
+  EXPECT_TRUE(AppTerminate());
+  test::InjectQuitChord(false);
+  EXPECT_FALSE(AppTerminate());
+  // The chord from keys: Ctrl or Super (91/92) with Q.
+  test::InjectKey(KEY_RSYS, true);
+  test::InjectKey(KEY_Q, true);
+  EXPECT_TRUE(AppTerminate());
+  EXPECT_TRUE(AppTerminate());
+  test::InjectKey(KEY_Q, false);
+  EXPECT_FALSE(AppTerminate());
+  // A quick press and release between two polls still asks once.
+  test::InjectKey(KEY_Q, true);
+  test::InjectKey(KEY_Q, false);
+  EXPECT_TRUE(AppTerminate());
+  EXPECT_FALSE(AppTerminate());
+}
+
+TEST_F(Input, ScriptedEventsArriveAtTheFirstQueryDueAndQueriesAdvanceThePollStep) {
+  test::QueueEvent(100, -1, [] { test::InjectKey(KEY_ESCAPE, true); });
+  test::QueueEvent(0, 2, [] { test::InjectMouseMove(33, 44); });
+  EXPECT_FALSE(KeyDown(KEY_ESCAPE));
+  Delay(99);
+  EXPECT_FALSE(KeyDown(KEY_ESCAPE));
+  Delay(1);
+  EXPECT_TRUE(KeyDown(KEY_ESCAPE));
+  EXPECT_EQ(MouseX(), 0);
+  Flip(0);
+  Flip(0);
+  EXPECT_EQ(MouseX(), 33);
+  EXPECT_EQ(MouseY(), 44);
+
+  // A busy wait on KeyDown and the clock ends: each query moves the clock on.
+  test::SetPollStep(5);
+  test::QueueEvent(300, -1, [] { test::InjectKey(KEY_ESCAPE, false); });
+  int64_t start = test::VirtualTime();
+  int polls = 0;
+  while (KeyDown(KEY_ESCAPE) && polls < 1000) ++polls;
+  EXPECT_LT(polls, 1000);
+  EXPECT_GE(test::VirtualTime(), 300);
+  EXPECT_EQ(test::VirtualTime() - start, int64_t(polls + 1) * 5);
+  test::SetPollStep(0);
+
+  // Events that queue events are delivered in order; cleared events never come.
+  std::vector<int> order;
+  test::QueueEvent(0, -1, [&] {
+    order.push_back(1);
+    test::QueueEvent(0, -1, [&] { order.push_back(3); });
+  });
+  test::QueueEvent(0, -1, [&] { order.push_back(2); });
+  test::QueueEvent(1 << 30, -1, [&] { order.push_back(99); });
+  PollSystem();
+  test::ClearQueuedEvents();
+  test::SetVirtualTime(int64_t(1) << 31);
+  PollSystem();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(Input, PointerAndCursorVisibility) {
+  ASSERT_TRUE(s.openDisplay(320, 200));
+  MoveMouse(160, 100);
+  EXPECT_EQ(MouseX(), 160);
+  EXPECT_EQ(MouseY(), 100);
+  HideMouse();
+  EXPECT_FALSE(MouseVisible());
+  ShowMouse();
+  EXPECT_TRUE(MouseVisible());
+}
+
+}  // namespace
