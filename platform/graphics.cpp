@@ -235,6 +235,9 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   }
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool wantSoftware = OffscreenDriver() || (hint && std::strcmp(hint, "software") == 0);
+  // The software renderer draws into the window surface; without this hint SDL first tries to
+  // back that surface with a GL context, which costs much and buys nothing here.
+  if (wantSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!wantSoftware)
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!d.renderer) {
