@@ -12,7 +12,7 @@ namespace {
 std::vector<uint8_t> EncodeOgg(const std::vector<double>& stereo, uint32_t serial, const std::string& name) {
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 2, mkdata::audio::kRate, 0.3f) != 0) {
+  if (vorbis_encode_init_vbr(&vi, 2, mkdata::audio::kRate, 0.1f) != 0) {
     vorbis_info_clear(&vi);
     throw mkdata::Error(name + ": the Vorbis encoder refused its settings");
   }
