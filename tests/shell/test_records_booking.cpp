@@ -305,6 +305,23 @@ TEST_F(Booking, BackOnTheSelectScreenStoresTheChoiceOnly) {
   EXPECT_EQ(curPlayer->curMap, 6);
 }
 
+TEST_F(Booking, EachArcadePassFollowsTheSuspensionEdge) {
+  platform::test::InjectSuspend(true);
+  script.titleCodes = {5, 5, -1000};
+  script.chooseResults = {0, 0};
+  modeScreens().titleScreen = [] {
+    // Back from a suspended visit: the application becomes active before the second one.
+    if (script.titles == 1) {
+      EXPECT_EQ(suspended, 1);
+      platform::test::InjectSuspend(false);
+    }
+    return ScriptedTitle();
+  };
+  RunTopLevelLoop();
+  EXPECT_EQ(script.titles, 3);
+  EXPECT_EQ(suspended, 0);
+}
+
 TEST_F(Booking, SearchBoardIsPlayedByItsOwnLoop) {
   script.titleCodes = {5, -1000};
   script.chooseResults = {1, 1};
