@@ -31,13 +31,6 @@ namespace {
 // True from the moment start-up has read settings, records and profiles until shut-down saved them.
 bool filesRead = false;
 
-void RegisterEmbeddedFonts() {
-#ifdef TESSAROON_HAVE_EMBEDDED_FONTS
-  platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
-  platform::RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
-#endif
-}
-
 // The archive's password (never printed or logged) and the data prefix.
 void SetUpArchive() {
   platform::SetZipStreamPasssword(kArchivePath, ArchivePassword());
@@ -116,6 +109,13 @@ void ChooseLanguage() {
 }
 
 }  // namespace
+
+void RegisterEmbeddedFonts() {
+#ifdef TESSAROON_HAVE_EMBEDDED_FONTS
+  platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
+  platform::RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
+#endif
+}
 
 void StartUp() {
   // 1-2: embedded fonts (the platform layer is already up).

@@ -7,6 +7,10 @@
 // harness End throws instead). The platform layer is initialised by the caller (InitPlatform).
 int RunGame(int argc, char** argv);
 
+// Registers the two fonts compiled into the program for "incbin::data/fonts/..."; registering
+// again changes nothing. The entry point does it before anything else; RunGame does it too.
+void RegisterEmbeddedFonts();
+
 // The two halves of RunGame, for tests and benchmarks that stop in between.
 void StartUp();
 [[noreturn]] void ShutDown();

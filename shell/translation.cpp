@@ -183,6 +183,11 @@ std::string Translation::chooseCode(int32_t& setting) {
   return code;
 }
 
+void Translation::selectLanguage(int32_t& setting) {
+  lang = chooseCode(setting);
+  loadLanguage(lang);
+}
+
 void Translation::resetState() {
   supLang.clear();
   languages.clear();

@@ -52,6 +52,9 @@ struct Translation {
   // list, else the OS language (an out-of-range setting is reset to -1, automatic), else "en" when
   // the chosen code is not supported. Writes the start-up log lines of the choice.
   static std::string chooseCode(int32_t& setting);
+  // chooseCode, then that code becomes lang and its messages are loaded (the options dialog's change
+  // of language does the same).
+  static void selectLanguage(int32_t& setting);
 
   // Back to the state before any table was read (tests start from it).
   static void resetState();

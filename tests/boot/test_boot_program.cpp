@@ -6,6 +6,7 @@
 #include "shell/config.h"
 #include "shell/decrypt.h"
 #include "shell/globals.h"
+#include "shell/player.h"
 #include "shell/program.h"
 #include "shell/tables.h"
 #include "shell/toploop.h"
@@ -25,7 +26,7 @@ struct TitleView {
   bool mouseVisible = true;
   std::string classicName, searchName, msg7, msg106;
   std::string lang;
-  int printedLines = -1;
+  std::string curPlayerName, slotName;
 };
 TitleView view;
 
@@ -40,6 +41,8 @@ int ScriptedTitle() {
     view.msg7 = sMsg[7];
     view.msg106 = sMsg[106];
     view.lang = lang;
+    view.curPlayerName = curPlayer ? curPlayer->name : "?";
+    view.slotName = players[4] ? players[4]->name : "?";
   }
   return platform::AppTerminate() ? -1000 : 3;
 }
@@ -125,6 +128,17 @@ TEST_F(ProgramTest, FirstStartAndQuitSavesEverything) {
   EXPECT_EQ(cfg.substr(0, 1), "0") << cfg;
   // No start-up log in a normal build.
   EXPECT_FALSE(fs::exists(fs::path(session_.appDir()) / "trsnlog.txt"));
+}
+
+TEST_F(ProgramTest, ProfilesMadeBeforeAndAfterTheDefaultNameIsSet) {
+  // With USER empty the current profile of the first start is made before the game names its
+  // default user, the five slot profiles after it.
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  T::SetEnv("USER", "");
+  T::InjectQuit();
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(view.curPlayerName, "Player");
+  EXPECT_EQ(view.slotName, "Jogador");
 }
 
 TEST_F(ProgramTest, WindowedStartFromThreeDesktops) {
