@@ -3,12 +3,14 @@
 // be inflated (damaged, or decrypted under the wrong password) never throws: the read returns
 // what it has, the stream is marked failed and stands at its end.
 #include <minizip/unzip.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/stream.h"
@@ -23,17 +25,46 @@ std::map<std::string, std::string>& Passwords() {
   return passwords;
 }
 
-// Letters A-Z and a-z match either way; every other byte, "/" and "\" included, exactly.
-bool SameMemberName(const char* a, const std::string& b) {
-  size_t n = std::strlen(a);
-  if (n != b.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
+// Member names fold A-Z to a-z; every other byte, "/" and "\\" included, is compared exactly.
+std::string FoldName(const std::string& name) {
+  std::string r = name;
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return r;
+}
+
+// Where each member lies in the central directory, by folded name (the first of equal names
+// wins). Kept per archive file while its size and time stamp stay, so an open does not walk the
+// whole directory.
+using MemberIndex = std::unordered_map<std::string, unz64_file_pos>;
+struct CachedIndex {
+  int64_t size = -1;
+  int64_t mtimeNs = 0;
+  MemberIndex members;
+};
+
+const MemberIndex* IndexOf(const std::string& path, unzFile uf) {
+  static std::map<std::string, CachedIndex> cache;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return nullptr;
+  int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  CachedIndex& c = cache[path];
+  if (c.size == static_cast<int64_t>(st.st_size) && c.mtimeNs == mtimeNs) return &c.members;
+  c = CachedIndex{};
+  char name[65536];
+  for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+    unz_file_info64 info;
+    unz64_file_pos pos;
+    if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzGetFilePos64(uf, &pos) != UNZ_OK) {
+      cache.erase(path);
+      return nullptr;
+    }
+    c.members.emplace(FoldName(std::string(name, info.size_filename < sizeof name ? info.size_filename : sizeof name - 1)), pos);
   }
-  return true;
+  c.size = static_cast<int64_t>(st.st_size);
+  c.mtimeNs = mtimeNs;
+  return &c.members;
 }
 
 class ZipMemberStream final : public Stream {
@@ -136,14 +167,12 @@ class ZipMemberStream final : public Stream {
 
  private:
   bool locate() {
-    char name[65536];
-    for (int rc = unzGoToFirstFile(uf_); rc == UNZ_OK; rc = unzGoToNextFile(uf_)) {
-      unz_file_info64 info;
-      if (unzGetCurrentFileInfo64(uf_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return false;
-      if (SameMemberName(name, member_)) return unzGetFilePos64(uf_, &where_) == UNZ_OK;
-    }
-    return false;
+    const MemberIndex* index = IndexOf(path_, uf_);
+    if (!index) return false;
+    auto it = index->find(FoldName(member_));
+    if (it == index->end()) return false;
+    where_ = it->second;
+    return unzGoToFilePos64(uf_, &where_) == UNZ_OK;
   }
 
   // Raw member bytes, decrypted; 0 at their end, negative on a read error.
