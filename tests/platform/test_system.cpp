@@ -1,0 +1,209 @@
+// Display control and system services: opening and failing displays, desktop modes, Flip pacing on
+// the virtual clock, frame hooks and the run limit, message boxes, ending the program, output and
+// the environment.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "platform/system.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "tests/harness/harness.h"
+
+using namespace platform;
+
+namespace {
+
+class System : public ::testing::Test {
+ protected:
+  harness::Session s{1, 0};
+};
+
+TEST_F(System, DisplaysOpenAtTheAskedSizeAndFailOnRequest) {
+  ContextRef a = Graphics(300, 200, 0, 60);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(GraphicsWidth(), 300);
+  EXPECT_EQ(GraphicsHeight(), 200);
+  EXPECT_EQ(CurrentGraphics(), a);
+  ContextRef b = Graphics(1024, 768, 32, 60);  // full screen: the asked size, whatever the desktop
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->fullScreen());
+  EXPECT_EQ(GraphicsWidth(), 1024);
+  CloseGraphics(a);  // not the current one: nothing happens
+  EXPECT_EQ(GraphicsWidth(), 1024);
+  test::FailGraphics(2);
+  EXPECT_FALSE(Graphics(300, 200));
+  EXPECT_EQ(GraphicsWidth(), 0) << "the previous display was closed";
+  EXPECT_FALSE(Graphics(300, 200));
+  EXPECT_TRUE(Graphics(300, 200));
+  CloseGraphics(CurrentGraphics());
+  EXPECT_EQ(GraphicsWidth(), 0);
+  EXPECT_FALSE(Graphics(0, 200));
+  EndGraphics();
+  MinimiseDisplay();
+  std::vector<std::string> ops;
+  for (auto& e : test::DisplayLog()) ops.push_back(e.op + " " + std::to_string(e.w) + "x" + std::to_string(e.depth));
+  EXPECT_EQ(ops, (std::vector<std::string>{"Graphics 300x0", "Graphics 1024x32", "CloseGraphics 300x0", "Graphics 300x0",
+                                           "Graphics 300x0", "Graphics 300x0", "CloseGraphics 300x0", "Graphics 0x0",
+                                           "EndGraphics 0x0", "MinimiseDisplay 0x0"}));
+}
+
+TEST_F(System, DesktopAndModesComeFromTheConfiguredDesktop) {
+  test::SetDesktop(1920, 1080, 32, 0, {{1920, 1080, 32, 60}, {800, 600, 32, 75}});
+  EXPECT_EQ(DesktopWidth(0), 1920);
+  EXPECT_EQ(DesktopHeight(0), 1080);
+  EXPECT_EQ(DesktopDepth(0), 32);
+  EXPECT_EQ(DesktopHertz(0), 60) << "an unknown rate reads as 60";
+  EXPECT_TRUE(GraphicsModeExists(800, 600, 32, 0));
+  EXPECT_TRUE(GraphicsModeExists(800, 600, 32, 75));
+  EXPECT_FALSE(GraphicsModeExists(800, 600, 32, 60));
+  EXPECT_FALSE(GraphicsModeExists(800, 600, 16, 0));
+  EXPECT_FALSE(GraphicsModeExists(1024, 768, 32, 0));
+  test::SetDesktop(0, 0, 0, 0, {});
+  EXPECT_GT(DesktopWidth(0), 0);
+  EXPECT_EQ(DesktopDepth(0), 32);
+  EXPECT_GT(DesktopHertz(0), 0);
+}
+
+TEST_F(System, FlipPacesOnTheVirtualClockAndCallsTheHook) {
+  ASSERT_TRUE(Graphics(64, 48, 0, 60));
+  std::vector<test::FrameInfo> seen;
+  test::SetFlipHook([&](const test::FrameInfo& f) { seen.push_back(f); });
+  test::ResetFrameCount();
+  test::SetVirtualTime(0);
+  Flip(0);
+  EXPECT_EQ(test::VirtualTime(), 0);
+  test::SetFlipCost(3);
+  Flip(0);
+  EXPECT_EQ(test::VirtualTime(), 3);
+  Flip(1);
+  EXPECT_EQ(test::VirtualTime(), 17);
+  Flip(-1);
+  EXPECT_EQ(test::VirtualTime(), 34);
+  test::SetVirtualTime(50);
+  Flip(1);
+  EXPECT_EQ(test::VirtualTime(), 67);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[2].index, 3);
+  EXPECT_EQ(seen[2].sync, 1);
+  EXPECT_EQ(seen[2].timeMs, 17);
+  EXPECT_EQ(test::FrameCount(), 5);
+  // Refreshes at 75 Hz; clock values near 2^31 work alike.
+  ASSERT_TRUE(Graphics(64, 48, 0, 75));
+  test::SetVirtualTime(int64_t(INT_MAX) - 5);
+  Flip(1);
+  EXPECT_GT(test::VirtualTime(), int64_t(INT_MAX) - 5);
+  EXPECT_LE(test::VirtualTime(), int64_t(INT_MAX) - 5 + 14);
+  test::SetFlipCost(0);
+}
+
+TEST_F(System, RunLimitStopsALoopThatNeverReturns) {
+  test::SetRunLimit(10);
+  int flips = 0;
+  EXPECT_THROW(
+      {
+        for (;;) {
+          Flip(0);
+          ++flips;
+        }
+      },
+      test::RunLimitExceeded);
+  EXPECT_EQ(flips, 10);
+  test::SetRunLimit(0);
+}
+
+TEST_F(System, MessageBoxesAreRecordedAndAnsweredByTheHook) {
+  ASSERT_TRUE(Graphics(64, 48, 32, 60));
+  std::vector<std::string> shown;
+  test::SetNotifyHook([&](const std::string& text, bool, bool) {
+    shown.push_back(text);
+    return text == "Again?";
+  });
+  Notify("Invalid translation file!", true);
+  EXPECT_TRUE(Confirm("Again?"));
+  EXPECT_FALSE(Confirm("Quit?"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Invalid translation file!", "Again?", "Quit?"}));
+  ASSERT_EQ(test::NotifyLog().size(), 3u);
+  EXPECT_TRUE(test::NotifyLog()[0].serious);
+  EXPECT_TRUE(test::NotifyLog()[0].fullScreen);
+  EXPECT_FALSE(test::NotifyLog()[0].confirm);
+  EXPECT_TRUE(test::NotifyLog()[1].confirm);
+  // Without a hook and with no system box available the text goes to standard error and the
+  // program goes on.
+  test::SetNotifyHook(nullptr);
+  testing::internal::CaptureStderr();
+  Notify("Shown without a box");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Shown without a box"), std::string::npos);
+}
+
+TEST_F(System, EndAndRuntimeErrorCarryTheirStatus) {
+  try {
+    End();
+    FAIL() << "End returned";
+  } catch (const test::ProgramEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  try {
+    RuntimeError("Erro setando modo grafico");
+    FAIL() << "RuntimeError returned";
+  } catch (const test::ProgramEnded& e) {
+    EXPECT_EQ(e.status, 255);
+    EXPECT_STREQ(e.what(), "Erro setando modo grafico");
+  }
+}
+
+TEST(SystemExit, RuntimeErrorEndsTheProcessWith255) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::InterceptEnd(false);
+  EXPECT_EXIT(RuntimeError("Modo grafico inv\xE1lido!"), testing::ExitedWithCode(255), "Modo grafico inválido!");
+  EXPECT_EXIT(End(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(System, PrintWritesUtf8LinesAndDebugLogIsCaptured) {
+  testing::internal::CaptureStdout();
+  Print("dataPath: /tmp/\xE9t\xE9");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "dataPath: /tmp/\xC3\xA9t\xC3\xA9\r\n");
+  EXPECT_EQ(test::PrintedOutput(), out);
+  DebugLog("one");
+  DebugLog("two");
+  EXPECT_EQ(test::DebugOutput(), "one\ntwo\n");
+  test::ClearOutputs();
+  EXPECT_EQ(test::PrintedOutput(), "");
+}
+
+TEST_F(System, EnvironmentReadsWithTestOverrides) {
+  setenv("TSR_PROBE_VAR", "real", 1);
+  EXPECT_EQ(EnvText("TSR_PROBE_VAR"), "real");
+  test::SetEnv("TSR_PROBE_VAR", "fake");
+  EXPECT_EQ(EnvText("TSR_PROBE_VAR"), "fake");
+  EXPECT_EQ(EnvText("USER"), "tester");
+  EXPECT_EQ(EnvText("TSR_SURELY_UNSET_VAR"), "");
+  unsetenv("TSR_PROBE_VAR");
+}
+
+TEST_F(System, InitPlatformEntersAppDirAndTurnsSignalsIntoQuitRequests) {
+  char before[4096];
+  ASSERT_TRUE(getcwd(before, sizeof before));
+  InitPlatform(0, nullptr);
+  char now[4096];
+  ASSERT_TRUE(getcwd(now, sizeof now));
+  EXPECT_EQ(std::string(now), AppDir());
+  EXPECT_FALSE(AppTerminate());
+  std::raise(SIGTERM);
+  EXPECT_TRUE(AppTerminate());
+  EXPECT_FALSE(AppTerminate());
+  std::raise(SIGINT);
+  EXPECT_TRUE(AppTerminate());
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  ASSERT_EQ(chdir(before), 0);
+}
+
+}  // namespace
