@@ -184,16 +184,30 @@ TEST_F(ProgramTest, SettingsFolderComesBeforeTheArchiveAndNoticesNeverEndTheProg
   EXPECT_EQ(view.searchName, "Search");
 }
 
-TEST_F(ProgramTest, UnusableHomeFallsBackToTheApplicationFolder) {
+TEST_F(ProgramTest, SettingsFolderFallBacks) {
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
-  T::SetUserSupportFolder("");
-  T::SetEnv("HOME", "");
-  T::InjectQuit();
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(path, session_.appDir() + "/");
-  EXPECT_TRUE(fs::exists(fs::path(session_.appDir()) / "players.cfg"));
+  const std::string home = session_.root() + "/home";
+  const std::string app = session_.appDir() + "/";
+  struct Case { std::string support, home, path; };
+  const Case cases[] = {
+      {session_.userDir(), home, session_.userDir() + "/Brevolt/Tessaroon/"},
+      {"/proc/tessaroon-none", home, home + "/Brevolt/Tessaroon/"},   // exists nowhere, cannot be made
+      {"", home, home + "/.local/share/Brevolt/Tessaroon/"},          // the system's data folder
+      {"", "", app},             // no data folder and HOME unset: nothing made at the root
+      {"/proc", "relative/home", app},                                // HOME not absolute
+  };
+  for (const Case& c : cases) {
+    T::SetUserSupportFolder(c.support);
+    T::SetEnv("HOME", c.home);
+    T::ClearNotifyLog();
+    T::InjectQuit();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(path, c.path) << c.support << " / " << c.home;
+    EXPECT_TRUE(fs::exists(c.path + "players.cfg")) << c.path;
+    EXPECT_TRUE(T::NotifyLog().empty());
+  }
   EXPECT_FALSE(fs::exists("/Brevolt"));
-  EXPECT_TRUE(T::NotifyLog().empty());
+  EXPECT_FALSE(fs::exists(app + "relative"));
 }
 
 TEST_F(ProgramTest, DisplayFailureAtStartUpLeavesTheFilesAlone) {
