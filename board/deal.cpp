@@ -2,6 +2,7 @@
 #include "board/deal.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "board/freeindex.h"
@@ -210,33 +211,41 @@ int GetMaxStack() {
     return 0;
   };
 
-  int result = -1, best = 0, bestSum = -1;
+  std::vector<int> countA(pairs, 0), countB(pairs, 0);
   for (int i = 0; i < pairs; ++i) {
     if (!pairList[i]) continue;
     const tilePos* a = place(pairList[i]->pos1);
     const tilePos* b = place(pairList[i]->pos2);
-    int nA = 0, nB = 0;
     for (int j = 0; j < pairs; ++j) {
       if (j == i || !pairList[j]) continue;
       for (int t : {pairList[j]->pos1, pairList[j]->pos2}) {
         const tilePos* q = place(t);
-        nA += neighbour(a, q);
-        nB += neighbour(b, q);
+        countA[i] += neighbour(a, q);
+        countB[i] += neighbour(b, q);
       }
     }
+  }
+  return GoldPairChoice(countA, countB);
+}
+
+int GoldPairChoice(const std::vector<int>& countA, const std::vector<int>& countB) {
+  int result = -1, best = 0, bestSum = -1;
+  const size_t pairs = std::min(countA.size(), countB.size());
+  for (size_t i = 0; i < pairs; ++i) {
+    const int nA = countA[i], nB = countB[i];
     const int sum = nA + nB;
     const bool balanced = ((nA == 1 || nB == 1) && std::abs(nA - nB) <= 2) || (nA > 1 && nB > 1);
     if ((nA == best || nB == best) && balanced && sum > bestSum) {
-      result = i;
+      result = static_cast<int>(i);
       bestSum = sum;
     }
     if (nA > best) {
       best = nA;
-      result = i;
+      result = static_cast<int>(i);
       bestSum = sum;
     } else if (nB > best) {
       best = nB;
-      result = i;
+      result = static_cast<int>(i);
       bestSum = sum;
     }
   }

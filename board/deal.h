@@ -28,6 +28,10 @@ int ForwardSolve();
 
 // Index in pairList of the pair that gets the gold faces under Gold, else -1. Reads positions only.
 int GetMaxStack();
+// The choice among pairs with these neighbour counts of their first and second tiles: a new running
+// maximum of one count wins; a balanced pair (a count of 1 with the other within 2, or both above 1)
+// that reaches the maximum wins with a higher total. -1 when no tile has a neighbour.
+int GoldPairChoice(const std::vector<int>& countA, const std::vector<int>& countB);
 
 // The removal steps of the last deal, in removal order (pairList itself is freed when the deal ends).
 const std::vector<tPair>& LastDealPairs();

@@ -19,16 +19,14 @@ constexpr int DECK_SIZE = 144;
 extern int allTiles[DECK_SIZE];
 
 // --- rule bits ---------------------------------------------------------------------------------
-enum GameModeBit : int {
-  MODE_CLASSIC = 1,
-  MODE_GOLD = 2,
-  MODE_ADDICTION = 8,
-  MODE_FREECELL = 0x10,
-  MODE_SEARCH = 0x20,
-  MODE_QUEST = 0x80,
-  MODE_BLITZ = 0x100,
-  MODE_MEMORY = 0x200,
-};
+constexpr int MODE_CLASSIC = 1;
+constexpr int MODE_GOLD = 2;
+constexpr int MODE_ADDICTION = 8;
+constexpr int MODE_FREECELL = 0x10;
+constexpr int MODE_SEARCH = 0x20;
+constexpr int MODE_QUEST = 0x80;    // campaign
+constexpr int MODE_BLITZ = 0x100;
+constexpr int MODE_MEMORY = 0x200;
 extern int gameMode;     // starts at 1
 extern int curEstilo;    // rule-set index 0..4: Classic, FreeCell, Gold, Addiction, Search
 extern int curTile;      // tile-set index 0..4

@@ -1,0 +1,311 @@
+// The solvable deal: every Classic, Gold and Addiction deal can be cleared by playing its recorded pairs
+// back under the game's own rules; faces per rule set; the bounded restarts; the gold pair choice.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "board/deal.h"
+#include "board/rules.h"
+#include "board_fixture.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "shell/decrypt.h"
+#include "shell/globals.h"
+
+using namespace boardtest;
+
+namespace {
+
+class Deal : public BoardTest {};
+
+// Plays the pairs of the last deal back in removal order (entry 0 first) on tileMap: both tiles must
+// hold a face, be free and match when their turn comes, and the board must end empty. Faces are put
+// back afterwards.
+::testing::AssertionResult ReplayClears() {
+  const std::vector<int> faces = Faces();
+  auto restore = [&] {
+    for (int i = 0; i < MAX_TILES; ++i) tileMap->map[i]->image = faces[i];
+  };
+  const std::vector<tPair>& pairs = LastDealPairs();
+  if (static_cast<int>(pairs.size()) * 2 != MAX_TILES)
+    return ::testing::AssertionFailure() << pairs.size() << " pairs for " << MAX_TILES << " tiles";
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    const TilePosRef& a = tileMap->map[pairs[k].pos1];
+    const TilePosRef& b = tileMap->map[pairs[k].pos2];
+    if (a->image == -1 || b->image == -1 || !IsFree(a) || !IsFree(b) || !tileMatch(a, b)) {
+      restore();
+      return ::testing::AssertionFailure() << "pair " << k << " (" << pairs[k].pos1 << ", " << pairs[k].pos2
+                                           << ") cannot be taken";
+    }
+    a->image = -1;
+    b->image = -1;
+  }
+  restore();
+  return ::testing::AssertionSuccess();
+}
+
+// Checks one dealt board against its rule set.
+void CheckFaces(int mode) {
+  const std::vector<int> f = Faces();
+  int gold = 0;
+  for (int face : f) {
+    ASSERT_GE(face, 44);
+    ASSERT_LE(face, 86);
+    gold += face == 86;
+    if (mode & MODE_ADDICTION) {
+      ASSERT_LE(face, 70);
+    }
+  }
+  if (mode & MODE_GOLD) {
+    EXPECT_TRUE(gold == 0 || gold == 2) << gold;
+  }
+  if (mode & MODE_ADDICTION) {
+    for (const tPair& p : LastDealPairs()) {
+      const int a = f[p.pos1], b = f[p.pos2];
+      EXPECT_EQ((a - 44) / 9, (b - 44) / 9) << "one suit per pair";
+    }
+  }
+  // Deck pairs still match.
+  for (int k = 0; k < 72; ++k) ASSERT_EQ(faceGroup(allTiles[2 * k]), faceGroup(allTiles[2 * k + 1]));
+}
+
+std::vector<Tile> Block(int layer, int x0, int y0, int cols, int rows, int step = 2) {
+  std::vector<Tile> t;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) t.push_back({x0 + c * step, y0 + r * 2, layer});
+  return t;
+}
+
+std::vector<Tile> Join(std::initializer_list<std::vector<Tile>> parts) {
+  std::vector<Tile> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Hand-made shapes: flat rows, a pyramid, rows offset by half a tile, upper tiles straddling four
+// lower ones, and a full 144-tile board.
+std::map<std::string, std::vector<Tile>> Shapes() {
+  std::map<std::string, std::vector<Tile>> s;
+  s["rows"] = Block(0, 0, 0, 12, 3);
+  s["pyramid"] = Join({Block(0, 0, 0, 8, 6), Block(1, 2, 2, 6, 4), Block(2, 4, 4, 4, 2), Block(3, 6, 4, 2, 1)});
+  std::vector<Tile> stagger;
+  for (int i = 0; i < 14; ++i) stagger.push_back({2 * i, i % 2, 0});
+  for (int i = 0; i < 14; ++i) stagger.push_back({2 * i, 3 + i % 2, 0});
+  s["staggered"] = stagger;
+  s["straddle"] = Join({Block(0, 0, 0, 6, 4), Block(1, 1, 1, 5, 2), Block(2, 2, 2, 4, 2), Block(3, 3, 3, 2, 1)});
+  s["full"] = Join({Block(0, 0, 0, 12, 8), Block(1, 4, 2, 8, 4), Block(2, 8, 4, 4, 4)});
+  for (auto& [name, tiles] : s) EXPECT_EQ(tiles.size() % 2, 0u) << name;
+  EXPECT_EQ(s["full"].size(), 144u);
+  return s;
+}
+
+void LoadShape(const std::vector<Tile>& tiles) {
+  std::vector<Tile> faceless = tiles;
+  for (Tile& t : faceless) t.face = -1;
+  SetBoard(faceless);
+}
+
+}  // namespace
+
+TEST_F(Deal, EveryDealOfHandMadeShapesCanBeCleared) {
+  for (const auto& [name, tiles] : Shapes()) {
+    for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION, MODE_GOLD | MODE_QUEST, MODE_BLITZ}) {
+      gameMode = mode;
+      LoadShape(tiles);
+      for (int seed = 1; seed <= 25; ++seed) {
+        platform::SeedRnd(seed * 7919 + mode);
+        ASSERT_EQ(DealBoard(), 1) << name << " mode " << mode << " seed " << seed;
+        ASSERT_TRUE(ReplayClears()) << name << " mode " << mode << " seed " << seed;
+        CheckFaces(mode);
+        EXPECT_EQ(tPair::count, MAX_TILES / 2);
+        EXPECT_TRUE(pairList.empty());
+      }
+    }
+  }
+}
+
+TEST_F(Deal, EveryLayoutOfTheGameCanBeCleared) {
+  const std::string archive = std::string(TEST_BUILD_DIR) + "/" + kArchivePath;
+  if (!std::filesystem::exists(archive)) GTEST_SKIP() << "no data archive built";
+  platform::test::SetAppDir(TEST_BUILD_DIR);
+  platform::SetZipStreamPassword(kArchivePath, ArchivePassword());
+  dataPath = kDataPrefix;
+  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  if (!list) GTEST_SKIP() << "the archive holds no layout list yet";
+  std::vector<std::string> names;
+  while (!platform::Eof(list)) {
+    std::string line = platform::ReadLine(list);
+    if (!line.empty()) names.push_back(line);
+  }
+  platform::CloseStream(list);
+  EXPECT_GE(names.size(), 1u);
+  for (const std::string& name : names) {
+    ResetBoardArrays();
+    ASSERT_EQ(LoadKyodai(dataPath + "data/layouts/" + name), 1) << name;
+    ASSERT_TRUE(LayoutCountPlayable()) << name << ": " << layoutTileCount << " tiles";
+    for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION}) {
+      gameMode = mode;
+      for (int seed = 1; seed <= 8; ++seed) {
+        platform::SeedRnd(seed * 104729 + mode);
+        ASSERT_EQ(DealBoard(), 1) << name << " mode " << mode << " seed " << seed;
+        ASSERT_TRUE(ReplayClears()) << name << " mode " << mode << " seed " << seed;
+        CheckFaces(mode);
+      }
+    }
+  }
+  platform::test::SetAppDir("");
+}
+
+TEST_F(Deal, TwoFreeTilesTakeTheFirstDeckPair) {
+  SetBoard({{0, 0, 0, -1}, {4, 0, 0, -1}});
+  platform::SeedRnd(42);
+  ASSERT_EQ(DealBoard(), 1);
+  ASSERT_EQ(LastDealPairs().size(), 1u);
+  const tPair p = LastDealPairs()[0];
+  EXPECT_EQ(tileMap->map[p.pos1]->image, allTiles[0]);
+  EXPECT_EQ(tileMap->map[p.pos2]->image, allTiles[1]);
+  EXPECT_EQ(LastDealRestarts(), 0);
+}
+
+TEST_F(Deal, SeededDealsRepeat) {
+  const auto shape = Shapes()["pyramid"];
+  int deck[DECK_SIZE];
+  std::copy(allTiles, allTiles + DECK_SIZE, deck);
+  std::vector<int> first;
+  std::vector<Tile> places;
+  for (int round = 0; round < 2; ++round) {
+    std::copy(deck, deck + DECK_SIZE, allTiles);
+    LoadShape(shape);
+    platform::test::SetVirtualTime(5555);  // ShuffleMap_new seeds from the clock
+    ASSERT_EQ(ShuffleMap_new(), 1);
+    std::vector<Tile> now;
+    for (int i = 0; i < MAX_TILES; ++i) {
+      const tilePos& p = *tileMap->map[i];
+      now.push_back({p.x, p.y, p.layer, p.image});
+    }
+    if (round == 0) places = now;
+    else EXPECT_EQ(now, places);
+  }
+}
+
+TEST_F(Deal, FreeCellAddsSixUncheckedSwaps) {
+  const auto shape = Shapes()["rows"];
+  int deck[DECK_SIZE];
+  std::copy(allTiles, allTiles + DECK_SIZE, deck);
+  std::vector<int> faces[2];
+  uint64_t draws[2];
+  for (int round = 0; round < 2; ++round) {
+    gameMode = round == 0 ? MODE_CLASSIC : MODE_FREECELL;
+    std::copy(deck, deck + DECK_SIZE, allTiles);
+    LoadShape(shape);
+    platform::SeedRnd(77);
+    const uint64_t before = platform::RandomDraws();
+    ASSERT_EQ(DealBoard(), 1);
+    draws[round] = platform::RandomDraws() - before;
+    faces[round] = Faces();
+  }
+  EXPECT_EQ(draws[1], draws[0] + 12);  // i and j for each of the six swaps, i == j included
+  std::multiset<int> a(faces[0].begin(), faces[0].end()), b(faces[1].begin(), faces[1].end());
+  EXPECT_EQ(a, b);
+  int moved = 0;
+  for (size_t i = 0; i < faces[0].size(); ++i) moved += faces[0][i] != faces[1][i];
+  EXPECT_LE(moved, 12);
+}
+
+TEST_F(Deal, UnclearableLayoutsFailWithinBounds) {
+  // Two stacked tiles: never two free on the full board, refused before any restart.
+  SetBoard({{0, 0, 0, -1}, {0, 0, 1, -1}});
+  EXPECT_EQ(DealBoard(), 0);
+  EXPECT_EQ(LastDealRestarts(), 0);
+  // Three stacked plus one: the first step always leaves two stacked tiles; gives up after 1000 restarts.
+  SetBoard({{0, 0, 0, -1}, {0, 0, 1, -1}, {0, 0, 2, -1}, {4, 0, 0, -1}});
+  EXPECT_EQ(DealBoard(), 0);
+  EXPECT_EQ(LastDealRestarts(), DEAL_MAX_RESTARTS);
+  // Odd counts and fewer than two positions never reach the removal pass.
+  SetBoard({{0, 0, 0, -1}, {4, 0, 0, -1}, {8, 0, 0, -1}});
+  EXPECT_EQ(DealBoard(), 0);
+  SetBoard({{0, 0, 0, -1}});
+  EXPECT_EQ(DealBoard(), 0);
+}
+
+TEST_F(Deal, AddictionPairsSumToTenWithoutTheDeck) {
+  gameMode = MODE_ADDICTION;
+  LoadShape(Shapes()["full"]);
+  platform::SeedRnd(9);
+  ASSERT_EQ(DealBoard(), 1);
+  const std::vector<int> f = Faces();
+  int fives = 0;
+  for (const tPair& p : LastDealPairs()) {
+    EXPECT_TRUE(ImageMatch(f[p.pos1], f[p.pos2]));
+    fives += f[p.pos1] == f[p.pos2];
+  }
+  EXPECT_GT(fives, 0);  // lo = 5 gives two equal faces
+}
+
+TEST_F(Deal, GoldFacesGoToTheChosenPair) {
+  for (int seed = 1; seed <= 20; ++seed) {
+    gameMode = MODE_GOLD;
+    LoadShape(Shapes()["pyramid"]);
+    platform::SeedRnd(seed);
+    ASSERT_EQ(DealBoard(), 1);
+    // Recompute the choice from the recorded pairs.
+    tPair::init();
+    for (const tPair& p : LastDealPairs()) tPair::addPos(p.pos1, p.pos2);
+    const int g = GetMaxStack();
+    tPair::free();
+    const std::vector<int> f = Faces();
+    for (int k = 0; k < static_cast<int>(LastDealPairs().size()); ++k) {
+      const tPair& p = LastDealPairs()[k];
+      if (k == g) {
+        EXPECT_EQ(f[p.pos1], 86);
+        EXPECT_EQ(f[p.pos2], 86);
+      } else {
+        EXPECT_EQ(f[p.pos1], allTiles[2 * k]);  // the gold pair's deck entries are skipped, not shifted
+        EXPECT_EQ(f[p.pos2], allTiles[2 * k + 1]);
+      }
+    }
+  }
+}
+
+TEST_F(Deal, GoldPairChoiceRules) {
+  struct Case {
+    std::vector<int> a, b;
+    int expected;
+  } cases[] = {
+      {{2, 2, 1, 0}, {0, 2, 2, 2}, 1},  // new maximum, then a balanced pair with a higher total
+      {{3, 4}, {5, 0}, 1},              // the maximum takes the first count, not the larger
+      {{4, 1, 2}, {0, 4, 4}, 2},        // (1, 4) is not balanced; (2, 4) is
+      {{0, 0}, {0, 0}, -1},             // no neighbours anywhere
+      {{1}, {1}, 0},
+      {{1, 1}, {0, 1}, 1},              // equal maximum, balanced, higher total
+      {{1, 1}, {1, 0}, 0},              // ties keep the earlier pair
+  };
+  for (const Case& c : cases) EXPECT_EQ(GoldPairChoice(c.a, c.b), c.expected);
+}
+
+TEST_F(Deal, GoldNeighbourCounts) {
+  auto choose = [](int mode, const std::vector<Tile>& tiles, const std::vector<std::pair<int, int>>& pairs) {
+    gameMode = mode;
+    SetBoard(tiles);
+    tPair::init();
+    for (auto [a, b] : pairs) tPair::addPos(a, b);
+    const int g = GetMaxStack();
+    tPair::free();
+    return g;
+  };
+  // Pair 1's first tile has a tile of pair 0 beside it (two columns off, one row off).
+  const std::vector<Tile> side = {{0, 0, 0}, {20, 0, 0}, {2, 1, 0}, {30, 0, 0}};
+  EXPECT_EQ(choose(MODE_GOLD, side, {{0, 1}, {2, 3}}), 0);
+  EXPECT_EQ(choose(MODE_GOLD | MODE_QUEST, side, {{0, 1}, {2, 3}}), 0);
+  for (int mode : {MODE_CLASSIC, MODE_ADDICTION, MODE_FREECELL, MODE_SEARCH, MODE_BLITZ, 0x81})
+    EXPECT_EQ(choose(mode, side, {{0, 1}, {2, 3}}), -1) << mode;
+  // Nothing within reach: no gold pair. One pair alone: none either.
+  EXPECT_EQ(choose(MODE_GOLD, {{0, 0, 0}, {20, 0, 0}, {6, 0, 0}, {30, 0, 0}}, {{0, 1}, {2, 3}}), -1);
+  EXPECT_EQ(choose(MODE_GOLD, {{0, 0, 0}, {2, 0, 0}}, {{0, 1}}), -1);
+  // A tile two layers up counts for the one below it; the lower tile never counts for the upper one,
+  // so the pair holding the lower tile is chosen.
+  const std::vector<Tile> stack = {{20, 0, 0}, {5, 5, 0}, {6, 6, 2}, {30, 0, 0}};
+  EXPECT_EQ(choose(MODE_GOLD, stack, {{2, 3}, {0, 1}}), 1);
+  // Over, but two columns off: not a neighbour.
+  EXPECT_EQ(choose(MODE_GOLD, {{20, 0, 0}, {5, 5, 0}, {7, 5, 1}, {30, 0, 0}}, {{2, 3}, {0, 1}}), -1);
+}
