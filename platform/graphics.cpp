@@ -314,6 +314,8 @@ void Flip(int sync) {
     SDL_RenderPresent(d.renderer);
     SDL_SetRenderTarget(d.renderer, d.target);
     ApplyClip();
+  } else if (DisplayOpen()) {
+    SDL_RenderFlush(d.renderer);  // nothing to show, but the frame's drawing is done now
   }
   if (test::VirtualClock()) {
     if (sync == 0) {
