@@ -101,6 +101,9 @@ class Booking : public RecordsTest {
   }
   void TearDown() override {
     resetModeScreens();
+    Terminated = force_gexit = suspended = 0;
+    ExitGame = gameCleared = timeOut = 0;
+    gameMode = 1;
     RecordsTest::TearDown();
   }
 };

@@ -50,8 +50,10 @@ class RecordsTest : public ::testing::Test {
  protected:
   harness::Session session;
   fs::path folder;
+  std::string savedPath;
 
   void SetUp() override {
+    savedPath = path;
     session.setEnv("USER", "tester");
     folder = fs::path(session.root()) / "settings";
     fs::create_directories(folder);
@@ -67,7 +69,17 @@ class RecordsTest : public ::testing::Test {
     fillPlayerSlots();
   }
 
-  void TearDown() override { platform::test::FailWritesAfter(-1); }
+  // The store and the slots are program-wide: leave them as a fresh start has them.
+  void TearDown() override {
+    platform::test::FailWritesAfter(-1);
+    Sound::MusicVolume = 0.8f;
+    Sound::fxVolume = 1.0f;
+    gameConfig::reset();
+    gameConfig::resetScores();
+    curPlayer = tPlayer::New();
+    fillPlayerSlots();
+    path = savedPath;
+  }
 
   fs::path file(const std::string& name) const { return folder / name; }
 };

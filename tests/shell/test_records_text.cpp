@@ -47,6 +47,7 @@ TEST(RecordsText, WrapMeasuresTheTrimmedTextButKeepsTheBlanks) {
 }
 
 TEST(RecordsText, DrawTextAreaLeavesTheDesignScale) {
+  const float xs = bv::video::XScale, ys = bv::video::YScale;
   bv::video::XScale = 1.5f;
   bv::video::YScale = 1.25f;
   SetScale(3, 3);
@@ -55,6 +56,9 @@ TEST(RecordsText, DrawTextAreaLeavesTheDesignScale) {
   GetScale(sx, sy);
   EXPECT_FLOAT_EQ(sx, 1.5f);
   EXPECT_FLOAT_EQ(sy, 1.25f);
+  bv::video::XScale = xs;
+  bv::video::YScale = ys;
+  SetScale(1, 1);
 }
 
 TEST(RecordsText, FixStringFoldsOnlyItsLettersAndTrims) {
