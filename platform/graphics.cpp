@@ -25,8 +25,10 @@ struct DesktopOverride {
   std::vector<test::Mode> modes;
 };
 
+// Outside GraphicsState so images destroyed late at exit can still read it.
+uint64_t gGeneration = 1;
+
 struct GraphicsState {
-  uint64_t generation = 1;
   int failCount = 0;
   std::vector<test::DisplayEvent> log;
   DesktopOverride desktop;
@@ -71,7 +73,7 @@ void CloseDisplay() {
   if (d.window) SDL_DestroyWindow(d.window);
   bool wasOpen = d.window != nullptr;
   d = Display{};
-  if (wasOpen) G().generation++;
+  if (wasOpen) gGeneration++;
 }
 
 int ReportedDepth(Uint32 format) {
@@ -97,7 +99,7 @@ DrawState& S() {
   return s;
 }
 
-uint64_t RendererGeneration() { return G().generation; }
+uint64_t RendererGeneration() { return gGeneration; }
 bool DisplayOpen() { return D().renderer != nullptr && D().target != nullptr; }
 
 bool EnsureVideo() {
@@ -254,7 +256,7 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
-  G().generation++;
+  gGeneration++;
   d.width = w;
   d.height = h;
   d.hz = hz > 0 ? hz : 60;
@@ -300,7 +302,7 @@ void Flip(int sync) {
     if (!d.software) {
       int want = sync != 0 ? 1 : 0;
       if (want != d.vsync) {
-        SDL_RenderSetVSync(d.renderer, want);
+        d.vsyncOk = SDL_RenderSetVSync(d.renderer, want) == 0;
         d.vsync = want;
       }
     }
@@ -330,11 +332,14 @@ void Flip(int sync) {
       test::SetVirtualTime(next);
     }
   } else if (sync != 0) {
-    // Vertical sync where the renderer honours it; otherwise (or in addition) keep at least one
-    // refresh period between paced flips.
-    int64_t period = (1000 + hz - 1) / hz;
-    int64_t left = d.lastPacedFlip + period - MilliSecs64();
-    if (left > 0 && left <= period) SDL_Delay(Uint32(left));
+    // Vertical sync where the renderer has it; otherwise keep one refresh period between paced
+    // flips with a timed wait.
+    bool waited = DisplayOpen() && d.presentToWindow && !d.software && d.vsyncOk;
+    if (!waited) {
+      int64_t period = (1000 + hz - 1) / hz;
+      int64_t left = d.lastPacedFlip + period - MilliSecs64();
+      if (left > 0 && left <= period) SDL_Delay(Uint32(left));
+    }
     d.lastPacedFlip = MilliSecs64();
   }
   G().frames++;

@@ -37,6 +37,7 @@ struct Display {
   bool software = false;           // software renderer (headless or no acceleration)
   bool presentToWindow = true;     // false on the offscreen video driver: nothing to show
   int vsync = -1;                  // last vsync setting handed to the renderer
+  bool vsyncOk = false;            // the renderer accepted it
   int64_t lastPacedFlip = 0;
   SDL_Rect presentRect{0, 0, 0, 0};  // where the back buffer lands in the window
 };

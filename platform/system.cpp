@@ -198,6 +198,8 @@ void SetUpHeadless() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   EndGraphics();
+  // Video started earlier on another driver: start it again on the offscreen one.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && !detail::OffscreenDriver()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   UseVirtualClock(true);
   SetVirtualTime(0);
   SetFlipCost(0);
