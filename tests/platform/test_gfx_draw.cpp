@@ -193,6 +193,17 @@ TEST_F(Gfx, ImagePartNeverReadsOutsideItsFrame) {
   EXPECT_EQ(harness::PixelRGB(f, 10, 10), 0x00FF00u);
   EXPECT_EQ(harness::PixelRGB(f, 17, 17), 0x00FF00u);
   EXPECT_EQ(harness::PixelRGB(f, 18, 17), 0u);
+  // A source between pixels is still tinted and weighted like a whole frame.
+  ImageRef white = Solid(8, 8, 0xFFFFFFFFu);
+  Background(0, 0, 0);
+  SetColor(255, 0, 0);
+  SetAlpha(0.5f);
+  DrawImagePart(white, 60, 10, 0.5f, 0.5f, 4, 4, 8, 8);
+  f = frame();
+  EXPECT_TRUE(harness::PixelNear(f, 64, 14, 0x800000, 3)) << std::hex << harness::PixelRGB(f, 64, 14);
+  EXPECT_EQ(harness::PixelRGB(f, 69, 14), 0u);
+  SetColor(255, 255, 255);
+  SetAlpha(1);
   // Empty sources draw nothing.
   Background(0, 0, 0);
   DrawImagePart(img, 10, 10, 0, 0, 0, 4, 8, 8, 0);
