@@ -4,7 +4,8 @@
 //                                            // AppDir / user folder / environment, seeded RNG
 //   s.openDisplay(800, 600);                 // or let the screen open its own display
 //   s.clickAt(3, 400, 300);                  // button 1 down at frame 3, up at frame 4
-//   s.clickDesign(5, 120, 80, {ScreenLeft, ScreenTop, XScale, YScale});
+//   s.clickDesign(5, 120, 80);               // design point through bv::video's letter-box
+//   s.clickDesign(5, 120, 80, {left, top, xs, ys});   // or through a given one
 //   s.key(10, platform::KEY_ESCAPE);         // key down at frame 10, up at frame 11
 //   s.type(12, "Anna");                      // typed characters at frame 12
 //   s.quit(20);                              // close button at frame 20
@@ -56,6 +57,9 @@ class Session {
   void moveAt(int frame, int x, int y);
   void clickAt(int frame, int x, int y, int button = 1);
   void clickDesign(int frame, float x, float y, const Mapping& m, int button = 1);
+  // The same through the game's letter-box (bv::video) as it stands when the click is delivered.
+  void clickDesign(int frame, float x, float y, int button = 1);
+  void moveDesign(int frame, float x, float y);
   void buttonAt(int frame, int button, bool down);
   void key(int frame, int code);
   void keyAt(int frame, int code, bool down);
@@ -81,6 +85,12 @@ class Session {
   std::string root_;
   std::vector<std::function<void(const platform::test::FrameInfo&)>> frameHooks_;
 };
+
+// The game's current letter-box: ScreenLeft, ScreenTop, XScale, YScale of bv::video.
+Mapping VideoMapping();
+// Display pixel of a design point under a mapping.
+inline int DesignX(float x, const Mapping& m) { return static_cast<int>(m.left + x * m.xs); }
+inline int DesignY(float y, const Mapping& m) { return static_cast<int>(m.top + y * m.ys); }
 
 // RGB of a pixel (0xRRGGBB); 0 outside the pixmap or for null.
 uint32_t PixelRGB(const platform::PixmapRef& p, int x, int y);

@@ -85,7 +85,7 @@ void Session::clickAt(int frame, int x, int y, int button) {
 }
 
 void Session::clickDesign(int frame, float x, float y, const Mapping& m, int button) {
-  clickAt(frame, static_cast<int>(m.left + x * m.xs), static_cast<int>(m.top + y * m.ys), button);
+  clickAt(frame, DesignX(x, m), DesignY(y, m), button);
 }
 
 void Session::keyAt(int frame, int code, bool down) {

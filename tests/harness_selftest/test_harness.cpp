@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/testhooks.h"
+#include "shell/video/video.h"
 #include "tests/harness/harness.h"
 
 using namespace platform;
@@ -54,6 +55,23 @@ TEST(Harness, SixHundredFramesAreTenVirtualSeconds) {
   EXPECT_EQ(seen.escFrame, 10);
   EXPECT_EQ(seen.typed, "Hi\xE9");
   EXPECT_EQ(seen.quitFrame, 20);
+}
+
+// Design points go through the letter-box as it stands when the click is delivered.
+TEST(Harness, DesignClicksUseTheGamesLetterBox) {
+  harness::Session s;
+  s.openDisplay(1280, 720);
+  s.clickDesign(3, 400, 300);
+  s.at(1, [] {
+    bv::video::ScreenLeft = 160;
+    bv::video::ScreenTop = 0;
+    bv::video::XScale = 1.2f;
+    bv::video::YScale = 1.2f;
+  });
+  Seen seen = RunLoop(6);
+  EXPECT_EQ(seen.clickFrame, 3);
+  EXPECT_EQ(seen.clickX, 640);
+  EXPECT_EQ(seen.clickY, 360);
 }
 
 TEST(Harness, RunLimitStopsALoopThatNeverEnds) {
