@@ -52,11 +52,11 @@ class VideoTest : public ::testing::Test {
 
 TEST(WindowSize, FromDesktopHeight) {
   // h = trunc(height * 0.94f) formed exactly: a single-precision product would give 846 for 900 and
-  // 752 for 800; w = 4h/3 made even.
+  // 752 for 800; w = 4h/3 made even (h / 600 * 800 in double would give 1922 for 1443).
   struct Case { int desktopH, h, w; };
   const Case cases[] = {{600, 563, 750},   {768, 721, 960},    {800, 751, 1000},  {1024, 962, 1282},
                         {900, 845, 1126},  {1050, 986, 1314},  {1080, 1015, 1352}, {1200, 1127, 1502},
-                        {1440, 1353, 1804}};
+                        {1440, 1353, 1804}, {1536, 1443, 1924}};
   for (const Case& c : cases) {
     int32_t w = 0, h = 0;
     V::WindowSizeFor(c.desktopH, w, h);
