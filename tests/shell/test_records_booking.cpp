@@ -2,12 +2,19 @@
 // records per rule letter, victories and defeats, trophies, and how quits end the loop.
 #include <vector>
 #include "adventure/quest.h"
+#include "embedded_fonts.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/stream.h"
 #include "board/score.h"
 #include "platform/testhooks.h"
 #include "play/candle.h"
 #include "play/game.h"
 #include "play/menu.h"
+#include "shell/assets.h"
 #include "shell/tables.h"
+#include "shell/translation.h"
 #include "shell/toploop.h"
 #include "tests/shell/test_records_support.h"
 
@@ -237,6 +244,39 @@ TEST_F(Booking, VictoryOnTheLastMissingLayoutWinsTheTrophyAtOnce) {
   gameCleared = 1;
   arcadeBookkeeping(false);
   EXPECT_EQ(curPlayer->achUnlocked[12], 1);
+}
+
+TEST_F(Booking, BannersAreBakedFromTheirMessagesAtTheDisplayScale) {
+  platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
+  std::string table = "<supported_languages>en\n<number_of_messages>48\n<en>\n";
+  for (int k = 0; k < 48; ++k) {
+    const std::string text = k == 45 ? "W" : k == 47 ? "WWWW" : "x";
+    table += (k < 10 ? "00" : "0") + std::to_string(k) + " " + text + "\n";
+  }
+  WriteBytes(file("lang.def"), table);
+  Translation::init(file("lang.def").string());
+  Translation::loadLanguage("en");
+  const float xs = bv::video::XScale;
+  bv::video::XScale = 1024.0f / 800.0f;   // font size 89 (from 89.6)
+  platform::SetScale(2, 2);
+
+  bakeBanners();
+
+  EXPECT_EQ(bigFont, nullptr);
+  float sx = 0, sy = 0;
+  platform::GetScale(sx, sy);
+  EXPECT_EQ(sx, 1.0f);
+  EXPECT_EQ(sy, 1.0f);
+  const platform::FontRef font = platform::LoadImageFont("incbin::data/fonts/wonton.ttf", 89, 4);
+  ASSERT_TRUE(font);
+  ASSERT_TRUE(bigFontImage && bigFontShadow && timeOutImage && timeOutShadow);
+  EXPECT_EQ(platform::ImageHeight(bigFontImage), font->lineHeight + 10);
+  EXPECT_EQ(platform::ImageWidth(bigFontShadow), platform::ImageWidth(bigFontImage));
+  EXPECT_GT(platform::ImageWidth(timeOutImage), 3 * platform::ImageWidth(bigFontImage));
+  EXPECT_EQ(platform::ImageWidth(timeOutShadow), platform::ImageWidth(timeOutImage));
+
+  bv::video::XScale = xs;
+  Translation::free();
 }
 
 // --- the top-level loop ----------------------------------------------------------------------------
