@@ -6,6 +6,7 @@
 #include "board/order.h"
 #include "board_fixture.h"
 #include "platform/stream.h"
+#include "tests/harness/harness.h"
 
 using namespace boardtest;
 
@@ -175,4 +176,27 @@ TEST_F(Layout, SortKeepsFacelessPositionsLast) {
   SortMapTiles();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(bkpMap->map[i]) << i;
   EXPECT_EQ(places(), (std::vector<Tile>{{2, 2, 0, 51}, {4, 0, 0, 50}, {0, 0, 0, -1}}));
+}
+
+TEST_F(Layout, DamagedArchiveMemberFailsTheLoad) {
+  // A layout member whose deflate data is damaged: a read error, not a short grid.
+  const std::string zip = dir.path() + "/d.zip";
+  std::string grid = LayoutText({{0, 0, 0}, {4, 0, 0}});
+  for (size_t i = 20; i < grid.size(); i += 7) grid[i] = static_cast<char>('0' + (i * 31) % 2);
+  ASSERT_TRUE(harness::BuildArchive(zip, {{"data/layouts/a.lay", grid}}, ""));
+  ASSERT_EQ(LoadKyodai("zip::" + zip + "//data/layouts/a.lay"), 1);  // intact: readable
+  const int tiles = MAX_TILES;
+
+  std::string bytes;
+  {
+    std::ifstream in(zip, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t data = 30 + std::string("data/layouts/a.lay").size();  // after the local header
+  for (size_t i = data + 4; i < data + 40 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xFF);
+  std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+  tileMap->name = "Kept";
+  EXPECT_EQ(LoadKyodai("zip::" + zip + "//data/layouts/a.lay"), 0);
+  EXPECT_EQ(MAX_TILES, tiles);
+  EXPECT_EQ(tileMap->name, "Kept");
 }
