@@ -256,6 +256,7 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(d.target, SDL_ScaleModeLinear);  // smooth when full screen scales it
   gGeneration++;
   d.width = w;
   d.height = h;
