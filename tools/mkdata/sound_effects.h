@@ -26,7 +26,7 @@ inline std::vector<double> Click() {
            0.3 * Decay(t, 0.008) * std::sin(2 * kPi * 1930 * t) +
            0.5 * Decay(t, 0.003) * bp.run(rng.white(), 2500, 1.2);
   }
-  Finish(s, 0.0005, 0.02, 0.7);
+  Finish(s, 0.001, 0.02, 0.7);
   return s;
 }
 
@@ -42,7 +42,7 @@ inline std::vector<double> TileClack(uint32_t seed = 12, double pitch = 1.0, dou
            0.25 * Decay(t, 0.005) * std::sin(2 * kPi * 5230 * pitch * t) +
            0.6 * Decay(t, 0.002) * bp.run(rng.white(), 4000 * pitch, 0.9);
   }
-  Finish(s, 0.0005, 0.02, 0.6);
+  Finish(s, 0.001, 0.02, 0.6);
   return s;
 }
 
@@ -187,7 +187,7 @@ inline std::vector<double> Clatter() {
     int i0 = Samples(at[k]);
     for (size_t i = 0; i < c.size() && i0 + i < s.size(); ++i) s[i0 + i] += c[i] * (1.0 - 0.15 * k);
   }
-  Finish(s, 0.0005, 0.02, 0.6);
+  Finish(s, 0.001, 0.02, 0.6);
   return s;
 }
 
