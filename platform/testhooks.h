@@ -79,7 +79,8 @@ void ClearEnv();
 // --- files (stream.cpp) ----------------------------------------------------------------------
 void SetAppDir(const std::string& dir);                 // "" restores the real one
 void SetUserSupportFolder(const std::string& dir);      // overrides; "" restores
-void FailWritesAfter(int64_t bytes);                    // plain-file writes fail past this; -1 off
+void FailWritesAfter(int64_t bytes);                    // a plain-file stream's writes fail past this
+                                                        // many bytes (counted per stream); -1 off
 void ClearEmbeddedFiles();
 
 // --- audio (audio.cpp) -----------------------------------------------------------------------

@@ -160,6 +160,26 @@ TEST_F(Files, ListRenameDelete) {
   EXPECT_EQ(ResolvePath("/abs/p"), "/abs/p");
 }
 
+// A stream that did not open is null: every reader and writer takes it and does nothing.
+TEST(NullStream, EveryCallIsHarmless) {
+  StreamRef s;
+  EXPECT_TRUE(Eof(s));
+  EXPECT_EQ(ReadLine(s), "");
+  EXPECT_EQ(ReadInt(s), 0);
+  EXPECT_EQ(ReadOneByte(s), 0);
+  EXPECT_EQ(ReadFixedText(s, 20), "");
+  EXPECT_TRUE(LoadByteArray(s).empty());
+  WriteLine(s, "x");
+  WriteInt(s, 1);
+  WriteOneByte(s, 1);
+  WriteFixedText(s, "x");
+  CloseStream(s);
+  CloseFile(s);
+  std::vector<uint8_t> out{1};
+  EXPECT_FALSE(LoadBytes("zip::nowhere.dat//x", out));
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(Folders, AppDirFromExecutablePath) {
   struct Case {
     const char* exe;
