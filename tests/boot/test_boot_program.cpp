@@ -171,12 +171,28 @@ TEST_F(ProgramTest, SettingsFolderComesBeforeTheArchiveAndNoticesNeverEndTheProg
   T::SetUserSupportFolder("/proc/tessaroon-none");
   T::SetEnv("HOME", "/proc");
   T::SetAppDir("/proc/self");
+  // Each box notes whether a display was open and whether the archive line had been printed.
+  struct Seen { std::string text; bool display; bool printed; };
+  std::vector<Seen> seen;
+  T::SetNotifyHook([&](const std::string& text, bool, bool) {
+    seen.push_back({text, platform::CurrentGraphics() != nullptr, !T::PrintedOutput().empty()});
+    return true;
+  });
   T::InjectQuit();
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(NotifyTexts(), (std::vector<std::string>{"Error creating game settings folder!",
-                                                     "Invalid translation file!",
-                                                     "Unsupported 'en' language!"}));
-  EXPECT_TRUE(T::NotifyLog().back().fullScreen);
+  const int status = Run();
+  T::SetNotifyHook(nullptr);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].text, "Error creating game settings folder!");
+  EXPECT_FALSE(seen[0].display);
+  EXPECT_FALSE(seen[0].printed);
+  EXPECT_EQ(seen[1].text, "Invalid translation file!");
+  EXPECT_EQ(seen[2].text, "Unsupported 'en' language!");
+  for (int i : {1, 2}) {
+    EXPECT_TRUE(seen[i].display);
+    EXPECT_TRUE(seen[i].printed);
+  }
+  EXPECT_EQ(bv::video::ScreenBpp, 32);   // the boxes came over the full-screen display
   EXPECT_TRUE(view.reached);
   EXPECT_EQ(path, "/proc/self/");
   // The rule-set names keep their own names when the table lacks them.
