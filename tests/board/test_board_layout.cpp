@@ -32,6 +32,11 @@ class Layout : public BoardTest {
 }  // namespace
 
 TEST_F(Layout, SingleTileAndBoundingBox) {
+  // A grid without any tile is read (the board loader refuses it).
+  ASSERT_EQ(load(LayoutText({}, "None")), 1);
+  EXPECT_EQ(MAX_TILES, 0);
+  EXPECT_EQ(tileMap->name, "None");
+
   ASSERT_EQ(load(LayoutText({{7, 5, 2}}, "One")), 1);
   EXPECT_EQ(MAX_TILES, 1);
   EXPECT_EQ(layoutTileCount, 1);
