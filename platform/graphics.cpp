@@ -271,6 +271,7 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   SDL_RenderClear(d.renderer);
   ResetDrawState();
   if (d.fullScreen) SDL_RaiseWindow(d.window);
+  SDL_ShowCursor(MouseVisible() ? SDL_ENABLE : SDL_DISABLE);  // a hide asked before any display
 
   auto ctx = std::make_shared<GraphicsContext>();
   ctx->width = w;
