@@ -2,6 +2,7 @@
 // back under the game's own rules; faces per rule set; the bounded restarts; the gold pair choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "board/deal.h"
@@ -139,6 +140,9 @@ TEST_F(Deal, EveryLayoutOfTheGameCanBeCleared) {
   }
   platform::CloseStream(list);
   EXPECT_GE(names.size(), 1u);
+  // The campaign's boards too.
+  for (const std::string& q : questFiles)
+    if (!q.empty() && std::find(names.begin(), names.end(), q) == names.end()) names.push_back(q);
   for (const std::string& name : names) {
     ResetBoardArrays();
     ASSERT_EQ(LoadKyodai(dataPath + "data/layouts/" + name), 1) << name;
