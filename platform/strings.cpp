@@ -153,10 +153,10 @@ double ParseFloat(const std::string& s) {
   double v = 0.0;
   auto res = std::from_chars(s.data() + start, s.data() + i, v, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
-    // Too large gives infinity, too small zero (as the C library does).
-    v = 0.0;
+    // Too large gives infinity, too small (a negative exponent) zero, as the C library does.
     size_t e = s.find_first_of("eE", start);
-    if (e != std::string::npos && e < i && s.find('-', e) != e + 1) v = HUGE_VAL;
+    bool tiny = e != std::string::npos && e + 1 < i && s[e + 1] == '-';
+    v = tiny ? 0.0 : HUGE_VAL;
   }
   return neg ? -v : v;
 }

@@ -53,6 +53,7 @@ Session::~Session() {
   T::FailCreateTimer(false);
   T::SetFlipCost(0);
   T::SetPollStep(0);
+  T::UseVirtualClock(false);
   if (!std::getenv("HARNESS_KEEP")) RemoveTree(root_);
 }
 

@@ -63,6 +63,9 @@ TEST(Strings, Numbers) {
   EXPECT_DOUBLE_EQ(ParseFloat("7."), 7.0);
   EXPECT_DOUBLE_EQ(ParseFloat("x1"), 0.0);
   EXPECT_DOUBLE_EQ(ParseFloat("-"), 0.0);
+  EXPECT_EQ(ParseFloat("1e999"), HUGE_VAL);
+  EXPECT_EQ(ParseFloat("-1e999"), -HUGE_VAL);
+  EXPECT_EQ(ParseFloat("1e-999"), 0.0);
 
   EXPECT_EQ(IntText(-905), "-905");
   EXPECT_EQ(IntText(int64_t{1} << 33), "8589934592");
