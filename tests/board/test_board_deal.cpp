@@ -106,7 +106,123 @@ void LoadShape(const std::vector<Tile>& tiles) {
   SetBoard(faceless);
 }
 
+// The deal written out step by step as the game's rules state it, with the plain free-tile scan and
+// position swaps: the fast deal must make the same random draws and the same board.
+void LiteralShuffleBoardPos() {
+  for (int pass = 0; pass < 1001; ++pass)
+    for (int i = 0; i < MAX_TILES; ++i) {
+      int j;
+      do j = platform::Rand(0, MAX_TILES - 1);
+      while (j == i);
+      SwapTiles(*tileMap->map[i], *tileMap->map[j]);
+    }
+}
+
+void LiteralDeal() {
+  auto& m = tileMap->map;
+  for (int i = 0; i < MAX_TILES; ++i) m[i]->image = -1;
+  LiteralShuffleBoardPos();
+  for (int s = 0; s < 500; ++s) {
+    const int a = 2 * platform::Rand(0, 71);
+    platform::Rand(0, 71);
+    int b;
+    do b = 142 - 2 * platform::Rand(0, 71);
+    while (b == a);
+    std::swap(allTiles[a], allTiles[b]);
+    std::swap(allTiles[a + 1], allTiles[b + 1]);
+  }
+  tPair::init();
+  for (int i = 0; i < MAX_TILES; ++i) m[i]->image = FIRST_TILE;
+  for (;;) {
+    int first = -1, second = -1;
+    while (first < 0)
+      for (int i = 0; i < MAX_TILES && first < 0; ++i)
+        if (m[i]->image != -1 && IsFree(m[i]) && platform::Rand(0, 100) > 50) first = i;
+    while (second < 0)
+      for (int i = 0; i < MAX_TILES && second < 0; ++i)
+        if (m[i]->image != -1 && i != first && IsFree(m[i]) && platform::Rand(0, 100) < 50) second = i;
+    tPair::addPos(first, second);
+    m[first]->image = m[second]->image = -1;
+    int present = 0, free = 0;
+    for (int i = 0; i < MAX_TILES; ++i)
+      if (m[i]->image > -1) {
+        ++present;
+        free += IsFree(m[i]);
+      }
+    if (present == 0) break;
+    if (free < 2) {
+      tPair::count = 0;
+      for (int i = 0; i < MAX_TILES; ++i) m[i]->image = FIRST_TILE;
+      LiteralShuffleBoardPos();
+    }
+  }
+  for (int i = 0; i < MAX_TILES; ++i) m[i]->image = -1;
+  const int g = GetMaxStack();
+  for (int k = 0; k < tPair::count; ++k) {
+    tilePos& a = *m[pairList[k]->pos1];
+    tilePos& b = *m[pairList[k]->pos2];
+    if (gameMode & MODE_GOLD) {
+      a.image = k == g ? 86 : allTiles[2 * k];
+      b.image = k == g ? 86 : allTiles[2 * k + 1];
+    } else if (gameMode & MODE_ADDICTION) {
+      const int lo = platform::Rand(1, 5);
+      const int suit = platform::Rand(0, 2);
+      const int base[] = {43, 52, 61};
+      a.image = lo + base[suit];
+      b.image = 10 - lo + base[suit];
+    } else {
+      a.image = allTiles[2 * k];
+      b.image = allTiles[2 * k + 1];
+    }
+  }
+  if (gameMode & MODE_FREECELL)
+    for (int s = 0; s < 6; ++s) {
+      const int i = platform::Rand(0, MAX_TILES - 1);
+      const int j = (MAX_TILES - 1) - platform::Rand(0, MAX_TILES - 1);
+      std::swap(m[i]->image, m[j]->image);
+    }
+  tPair::free();
+}
+
 }  // namespace
+
+TEST_F(Deal, SameDrawsAndBoardAsTheLiteralAlgorithm) {
+  int deck[DECK_SIZE];
+  std::copy(allTiles, allTiles + DECK_SIZE, deck);
+  int restarts = 0;
+  for (const auto& [name, tiles] : Shapes()) {
+    for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION, MODE_FREECELL}) {
+      gameMode = mode;
+      for (int seed = 1; seed <= 4; ++seed) {
+        std::vector<Tile> result[2];
+        uint64_t draws[2];
+        int decks[2][DECK_SIZE];
+        for (int way = 0; way < 2; ++way) {
+          std::copy(deck, deck + DECK_SIZE, allTiles);
+          LoadShape(tiles);
+          platform::SeedRnd(seed);
+          const uint64_t before = platform::RandomDraws();
+          if (way == 0) {
+            ASSERT_EQ(DealBoard(), 1);
+            restarts += LastDealRestarts();
+          } else {
+            LiteralDeal();
+          }
+          draws[way] = platform::RandomDraws() - before;
+          for (int i = 0; i < MAX_TILES; ++i) {
+            const tilePos& p = *tileMap->map[i];
+            result[way].push_back({p.x, p.y, p.layer, p.image});
+          }
+          std::copy(allTiles, allTiles + DECK_SIZE, decks[way]);
+        }
+        EXPECT_EQ(draws[0], draws[1]) << name << " mode " << mode << " seed " << seed;
+        EXPECT_EQ(result[0], result[1]) << name << " mode " << mode << " seed " << seed;
+        EXPECT_TRUE(std::equal(decks[0], decks[0] + DECK_SIZE, decks[1]));
+      }
+    }
+  }
+  EXPECT_GT(restarts, 0) << "the restart path was compared too";
+}
 
 TEST_F(Deal, EveryDealOfHandMadeShapesCanBeCleared) {
   for (const auto& [name, tiles] : Shapes()) {
