@@ -10,17 +10,16 @@
 #include "board/scoring.h"
 #include "play/menu.h"
 #include "shell/assets.h"
-#include "shell/fireworks.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
 #include "shell/decrypt.h"
+#include "shell/fireworks.h"
 #include "shell/globals.h"
-#include "shell/particles.h"
 #include "shell/player.h"
 #include "shell/tables.h"
+#include "shell/toploop.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
-#include "shell/toploop.h"
 #if __has_include("embedded_fonts.h")
 #include "embedded_fonts.h"
 #define TESSAROON_HAVE_EMBEDDED_FONTS 1
@@ -118,9 +117,9 @@ void RegisterEmbeddedFonts() {
 }
 
 void StartUp() {
-  // 1-2: embedded fonts (the platform layer is already up).
+  // The fonts compiled into the program (the platform layer is already up).
   RegisterEmbeddedFonts();
-  // 3-4: shared objects (type-level state is made with the types themselves).
+  // Shared objects (type-level state is made with the types themselves).
   curPlayer = tPlayer::New();
   players = {};
   Menu = std::make_shared<tMenu>();
@@ -128,40 +127,38 @@ void StartUp() {
   timer1 = platform::CreateTimer(60);
   tileMap = std::make_shared<tMap>();
   bkpMap = std::make_shared<tMap>();
-  // 5: the face deck.
   CreateFaceDeck();
-  // 6: names.
+  // Names; the current profile above keeps the module's own default user name.
   platform::AppTitle = "Tessaroon";
   platform::FlushMouse();
   platform::FlushKeys();
   bv::commondata::CompanyName = "Brevolt";
   bv::commondata::GameName = "Tessaroon";
   bv::commondata::DefaultUser = "Jogador";
-  // 7-8: settings folder name, archive.
+  // The settings folder's name, then the archive, before anything reads from it.
   path = bv::commondata::GetCommonFolder();
   SetUpArchive();
-  // 9-10: start tables, log.
+  // Start tables and the start-up log.
   CreateStartTables();
   if (debugfile != 0) {
     dbgfile = platform::WriteStream("trsnlog.txt");
     if (!dbgfile) platform::Notify("Error", false);
   }
-  // 11-12: the settings folder, the archive again.
+  // The settings folder itself, then the archive once more.
   MakeSettingsFolder();
   SetUpArchive();
   WriteLog("dataPath:" + dataPath);
-  // 13-14: settings and display, the one line of standard output.
+  // Settings and display, then the one line of standard output.
   SetUpDisplay();
   platform::Print(dataPath);
-  // 15: language.
   ChooseLanguage();
-  // 16-17: shared assets.
+  // Shared assets need the display's scale and the messages.
   WriteLog("loading graphics...");
   LoadGraphics();
   WriteLog("done. loading audio...");
   LoadAudio();
   WriteLog("done.");
-  // 18: player slots and profiles.
+  // Player slots exist before the player file is read into them.
   WriteLog("creating and loading players...");
   fillPlayerSlots();
   loadPlayers();

@@ -1,5 +1,4 @@
-// Shared fixture pieces of the start-up tests: a fresh headless platform, a scratch folder and small
-// file helpers.
+// Small helpers shared by the start-up tests: reading and writing files, the texts of the boxes shown.
 #pragma once
 #include <filesystem>
 #include <fstream>
