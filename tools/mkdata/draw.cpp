@@ -589,4 +589,47 @@ void savePNG(Canvas& c, const std::string& path) {
   std::fclose(f);
 }
 
+// ---- the quest route ---------------------------------------------------------------------------
+
+const std::vector<RoutePoint>& questSignSpots() {
+  static const std::vector<RoutePoint> spots = [] {
+    // (first step, last step, x, y): steps that share one spot are listed once.
+    static const double table[][4] = {
+        {1, 1, 459, 409},   {2, 2, 482, 409},   {3, 3, 503, 409},   {4, 4, 526, 409},   {5, 5, 526, 387},
+        {6, 7, 526, 355},   {8, 8, 499, 357},   {9, 9, 475, 357},   {10, 10, 451, 357}, {11, 11, 429, 357},
+        {12, 12, 408, 357}, {13, 14, 373, 357}, {15, 15, 338, 356}, {16, 16, 315, 357}, {17, 17, 292, 357},
+        {18, 18, 292, 332}, {19, 19, 292, 310}, {20, 21, 292, 283}, {22, 22, 264, 285}, {23, 23, 241, 285},
+        {24, 24, 217, 285}, {25, 25, 193, 285}, {26, 26, 170, 285}, {27, 28, 139, 287}, {29, 29, 137, 239},
+        {30, 30, 137, 213}, {31, 31, 160, 213}, {32, 32, 184, 213}, {33, 33, 208, 213}, {34, 35, 236, 210},
+        {36, 36, 266, 213}, {37, 37, 289, 213}, {38, 38, 312, 213}, {39, 39, 335, 213}, {40, 40, 358, 213},
+        {41, 42, 359, 269}, {43, 43, 394, 268}, {44, 44, 417, 268}, {45, 45, 440, 268}, {46, 46, 463, 268},
+        {47, 47, 486, 268}, {48, 49, 514, 270}, {50, 50, 543, 267}, {51, 51, 543, 241}, {52, 52, 543, 215},
+        {53, 53, 543, 189}, {54, 54, 543, 167}, {55, 56, 498, 171}, {57, 57, 448, 165}, {58, 58, 425, 165},
+        {59, 59, 425, 143}, {60, 60, 402, 143}, {61, 61, 379, 143}, {62, 63, 350, 139}, {64, 64, 322, 143},
+        {65, 65, 299, 143}, {66, 66, 276, 143}, {67, 67, 253, 143}, {68, 68, 230, 143}, {69, 70, 171, 139}};
+    std::vector<RoutePoint> v;
+    for (auto& r : table)
+      for (int s = int(r[0]); s <= int(r[1]); ++s) v.push_back({r[2], r[3]});
+    return v;
+  }();
+  return spots;
+}
+
+const std::vector<TrailBead>& questTrailBeads() {
+  static const std::vector<TrailBead> beads = [] {
+    const double spacing = 6.0;
+    const auto& s = questSignSpots();
+    std::vector<TrailBead> v{{s[0].x, s[0].y, 1, true}};
+    for (size_t k = 1; k < s.size(); ++k) {
+      double dx = s[k].x - s[k - 1].x, dy = s[k].y - s[k - 1].y, len = std::hypot(dx, dy);
+      if (len < 1) continue;
+      int n = std::max(1, int(std::lround(len / spacing)));
+      for (int i = 1; i <= n; ++i)
+        v.push_back({s[k - 1].x + dx * i / n, s[k - 1].y + dy * i / n, int(k) + 1, i == n});
+    }
+    return v;
+  }();
+  return beads;
+}
+
 }  // namespace mkdata::draw

@@ -123,4 +123,15 @@ std::vector<uint8_t> encodeJPEG(Canvas& c, int quality = 90);
 // Writes a canvas as PNG to a file (contact sheets, debugging).
 void savePNG(Canvas& c, const std::string& path);
 
+// The campaign route of the quest map, shared by the map background (unlit trail) and the lit-trail
+// overlay so that both line up. Design units (the map overlay's pixel (0,0) lies at (117,84)).
+struct RoutePoint { double x, y; };
+// The sign spot of every campaign step 1..70 (index step-1); neighbouring steps may share a spot.
+const std::vector<RoutePoint>& questSignSpots();
+// Beads of the trail, evenly spaced along the straight legs between consecutive spots; `step` is the
+// step whose journey the bead belongs to (the leg from spot step-1 to spot step); `spot` marks the
+// bead that sits on the step's own sign spot (paint it larger).
+struct TrailBead { double x, y; int step; bool spot; };
+const std::vector<TrailBead>& questTrailBeads();
+
 }  // namespace mkdata::draw
