@@ -258,14 +258,21 @@ inline std::vector<double> RenderSong(const SongSpec& s) {
   auto wetL = LoopReverb(mix.left(), 0), wetR = LoopReverb(mix.right(), 23);
   const int n = mix.length();
   std::vector<double> out(2 * static_cast<size_t>(n));
-  double peak = 0;
+  double energy = 0;
   for (int i = 0; i < n; ++i) {
     out[2 * i] = mix.left()[i] + 0.35 * wetL[i];
     out[2 * i + 1] = mix.right()[i] + 0.35 * wetR[i];
-    peak = std::max({peak, std::fabs(out[2 * i]), std::fabs(out[2 * i + 1])});
+    energy += out[2 * i] * out[2 * i] + out[2 * i + 1] * out[2 * i + 1];
   }
-  if (peak > 0)
-    for (double& v : out) v *= 0.7 / peak;
+  // Same loudness for every loop: scale to one RMS level, then round off the few pluck
+  // transients that would pass 0.6 with a soft knee (never above 0.95).
+  const double rms = std::sqrt(energy / std::max<size_t>(1, out.size()));
+  const double gain = rms > 0 ? 0.12 / rms : 0.0;
+  for (double& v : out) {
+    double a = std::fabs(v * gain);
+    if (a > 0.6) a = 0.6 + 0.35 * std::tanh((a - 0.6) / 0.35);
+    v = std::copysign(a, v);
+  }
   return out;
 }
 
