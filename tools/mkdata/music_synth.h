@@ -11,7 +11,7 @@
 
 namespace mkdata::audio {
 
-struct SongSpec {
+struct SongRecipe {
   std::string name;   // archive member
   uint32_t seed;      // composition and voice seed
   double bpm;
@@ -26,8 +26,8 @@ struct SongSpec {
   std::array<int, 4> roots;  // chord roots per two bars, in scale steps
 };
 
-inline const std::vector<SongSpec>& Songs() {
-  static const std::vector<SongSpec> songs = {
+inline const std::vector<SongRecipe>& Songs() {
+  static const std::vector<SongRecipe> songs = {
       // title: calm plucked-string theme
       {"data/music/song01.ogg", 101, 72, 16, 293.66, false, 0, false, false, false, 0.45, {0, 3, 4, 0}},
       // level select: light and rhythmic
@@ -160,7 +160,7 @@ inline std::vector<double> LowBell(double freq) {
 }  // namespace voice
 
 // Renders one loop; returns interleaved stereo samples in [-1, 1].
-inline std::vector<double> RenderSong(const SongSpec& s) {
+inline std::vector<double> RenderSong(const SongRecipe& s) {
   static const int kMajor[5] = {0, 2, 4, 7, 9}, kMinor[5] = {0, 3, 5, 7, 10};
   const int* scale = s.minor ? kMinor : kMajor;
   auto freqOf = [&](int step) {  // step: scale index, 5 per octave, 0 = tonic
