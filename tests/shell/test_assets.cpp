@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../platform/test_audio_wav.h"
 #include "archive_password_for_tests.h"
 #include "embedded_fonts.h"
 #include "platform/audio.h"
@@ -135,6 +136,27 @@ TEST_F(SharedAssets, WithoutAnArchiveLoadingGoesOnSilently) {
   BakeBanners();
   EXPECT_GT(ImageWidth(bigFontImage), before);
   EXPECT_FALSE(bigFont);
+}
+
+// The board music decodes whole from Ogg Vorbis; a file cut short keeps what decodes, a stub none.
+TEST_F(SharedAssets, OggMusicDecodesWholeAndCutFilesAreSafe) {
+  UseBuiltArchive();
+  std::vector<uint8_t> ogg;
+  ASSERT_TRUE(LoadBytes(dataPath + "data/music/song03.ogg", ogg));
+  auto whole = LoadSound(audiotest::Serve(ogg), 3);
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(whole->loop);
+  EXPECT_TRUE(whole->channels == 1 || whole->channels == 2);
+  EXPECT_GT(whole->lengthMs(), 1000);
+  EXPECT_EQ(whole->pcm.size() % size_t(whole->channels), 0u);
+
+  std::vector<uint8_t> half(ogg.begin(), ogg.begin() + long(ogg.size() / 2));
+  auto cut = LoadSound(audiotest::Serve(half));
+  ASSERT_TRUE(cut);
+  EXPECT_LT(cut->lengthMs(), whole->lengthMs());
+  EXPECT_GT(cut->lengthMs(), 0);
+  std::vector<uint8_t> stub(ogg.begin(), ogg.begin() + 100);
+  EXPECT_FALSE(LoadSound(audiotest::Serve(stub)));
 }
 
 }  // namespace
