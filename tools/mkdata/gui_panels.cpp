@@ -1,0 +1,271 @@
+// Panels of the board and campaign screens: the pause-menu roller and silk, the score plate, the
+// FreeCell cell frame, the notice, message-box, tutorial and hint panels, the current-row frame of
+// the tile-set dialog, the quest-map info panel and the dialogue box.
+#include <cmath>
+
+#include "tools/mkdata/gui_art.h"
+
+namespace {
+
+using namespace mkdata::draw;
+using namespace mkdata::gui;
+
+// A fret (key) border band along the inside of a panel, in faint gold.
+void fretBorder(cairo_t* cr, double x, double y, double w, double h, Color c) {
+  cairo_save(cr);
+  setColor(cr, c);
+  cairo_set_line_width(cr, 1);
+  roundedRect(cr, x, y, w, h, 3);
+  cairo_stroke(cr);
+  roundedRect(cr, x + 3, y + 3, w - 6, h - 6, 2);
+  cairo_stroke(cr);
+  // Corner keys.
+  for (int k = 0; k < 4; ++k) {
+    double cx = (k & 1) ? x + w - 10 : x + 10, cy = (k & 2) ? y + h - 10 : y + 10;
+    double sx = (k & 1) ? -1 : 1, sy = (k & 2) ? -1 : 1;
+    cairo_move_to(cr, cx - sx * 4, cy + sy * 6);
+    cairo_line_to(cr, cx - sx * 4, cy - sy * 4);
+    cairo_line_to(cr, cx + sx * 6, cy - sy * 4);
+    cairo_line_to(cr, cx + sx * 6, cy + sy * 2);
+    cairo_line_to(cr, cx, cy + sy * 2);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+// A silk texture: faint diagonal weave over the given rectangle.
+void silk(cairo_t* cr, double x, double y, double w, double h, Color c) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  setColor(cr, c);
+  cairo_set_line_width(cr, 0.6);
+  for (double d = -h; d < w; d += 4) {
+    cairo_move_to(cr, x + d, y);
+    cairo_line_to(cr, x + d + h, y + h);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// The pause-menu roller: a lacquered rod with gold end caps. The label rows x 44..232 stay opaque.
+void menuRoller(mkdata::Context& ctx) {
+  Canvas c(270, 48);
+  cairo_t* cr = c.cr;
+  dropShadow(c, 0, 3, 2, 0.5, [](cairo_t* s) { roundedRect(s, 8, 6, 254, 36, 8); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  cairo_save(cr);
+  roundedRect(cr, 8, 6, 254, 36, 8);
+  cairo_clip(cr);
+  verticalGradient(cr, 8, 6, 254, 36,
+                   {{0, Color::hex(0x5A1410)}, {0.25, pal::lacquerRedLight}, {0.55, pal::lacquerRed},
+                    {1, Color::hex(0x3C0A08)}});
+  cairo_restore(cr);
+  // Gold bands near the ends, and the caps.
+  for (double bx : {30.0, 236.0}) {
+    cairo_rectangle(cr, bx, 6, 4, 36);
+    fillLinear(cr, 0, 6, pal::goldLight, 0, 42, pal::goldShadow);
+  }
+  for (double cx : {8.0, 262.0}) {
+    roundedRect(cr, cx - 8, 2, 16, 44, 6);
+    fillLinear(cr, cx - 8, 2, pal::goldLight, cx + 8, 46, pal::goldShadow, true);
+    setColor(cr, pal::goldShadow.scaled(0.6));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  emit(ctx, "data/gui/menu.png", c);
+}
+
+// The pause-menu silk behind the entries (187x220, opaque).
+void menuSilk(mkdata::Context& ctx) {
+  Canvas c(187, 220);
+  cairo_t* cr = c.cr;
+  verticalGradient(cr, 0, 0, 187, 220, {{0, Color::hex(0x2A1D18)}, {0.5, Color::hex(0x21160F)}, {1, Color::hex(0x1B1412)}});
+  silk(cr, 0, 0, 187, 220, Color::hex(0x4A3426).withAlpha(0.35));
+  // Side hems in red lacquer with gold thread.
+  for (double x : {0.0, 181.0}) {
+    cairo_rectangle(cr, x, 0, 6, 220);
+    setColor(cr, pal::lacquerRed.scaled(0.8));
+    cairo_fill(cr);
+  }
+  for (double x : {7.5, 179.5}) {
+    cairo_move_to(cr, x, 0);
+    cairo_line_to(cr, x, 220);
+  }
+  setColor(cr, pal::gold.withAlpha(0.8));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  emit(ctx, "data/gui/menu-bg.png", c);
+}
+
+// The score plate under the board: black lacquer with a gold rim.
+void scorePlate(mkdata::Context& ctx) {
+  Canvas c(540, 44);
+  darkPlate(c.cr, 1, 1, 538, 42, 10, 2.2);
+  fretBorder(c.cr, 6, 6, 528, 32, pal::gold.withAlpha(0.22));
+  // Small jade studs between the three fields.
+  for (double x : {197.0, 342.0}) {
+    cairo_arc(c.cr, x, 22, 3, 0, 2 * M_PI);
+    setColor(c.cr, pal::jadeLight);
+    cairo_fill(c.cr);
+  }
+  emit(ctx, "data/gui/placar.png", c);
+}
+
+// One recessed tile window of the cell frame.
+void tileWindow(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  roundedRect(cr, x0, y0, x1 - x0, y1 - y0, 5);
+  fillLinear(cr, x0, y0, Color::hex(0x0C0908), x1, y1, Color::hex(0x2A201A), true);
+  setColor(cr, pal::goldShadow);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  roundedRect(cr, x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4, 6);
+  setColor(cr, pal::goldLight.withAlpha(0.6));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+// The FreeCell/Search cell frame (drawn at 0.72): two tile windows, decoration in the left 55 px.
+void cellFrame(mkdata::Context& ctx) {
+  Canvas c(186, 84);
+  cairo_t* cr = c.cr;
+  darkPlate(cr, 1, 1, 184, 82, 10, 2.5);
+  // A red lacquer seal with a gold cloud on the left.
+  roundedRect(cr, 12, 20, 32, 44, 6);
+  fillLinear(cr, 12, 20, pal::lacquerRedLight, 44, 64, pal::lacquerRed, true);
+  setColor(cr, pal::gold);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cloudScroll(cr, 31, 38, 12, 1, pal::goldLight);
+  cloudScroll(cr, 25, 50, 10, -1, pal::goldLight);
+  tileWindow(cr, 57, 7, 107, 76);
+  tileWindow(cr, 126, 7, 176, 76);
+  emit(ctx, "data/gui/slots.png", c);
+}
+
+// The in-game notice: light paper with a small "x" close box at (176..186, 15..25).
+void notice(mkdata::Context& ctx) {
+  Canvas c(205, 64);
+  paperPanel(c, 1, 1, 203, 62, 7, 11);
+  roundedRect(c.cr, 174, 13, 14, 14, 3);
+  setColor(c.cr, pal::lacquerRed.withAlpha(0.15));
+  cairo_fill(c.cr);
+  closeBox(c.cr, 176, 15, 10, 10, pal::lacquerRed);
+  emit(ctx, "data/gui/dialog.png", c);
+}
+
+// The message box: a dark lacquer panel with a title band; code adds the text field and buttons.
+void messageBox(mkdata::Context& ctx) {
+  Canvas c(507, 210);
+  cairo_t* cr = c.cr;
+  dropShadow(c, 2, 4, 3, 0.5, [](cairo_t* s) { roundedRect(s, 2, 2, 501, 202, 14); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  darkPlate(cr, 2, 2, 501, 202, 14, 3);
+  silk(cr, 8, 8, 489, 190, Color::hex(0x4A3426).withAlpha(0.25));
+  // Title band behind the first line (y 13).
+  roundedRect(cr, 40, 8, 427, 32, 8);
+  fillLinear(cr, 0, 8, pal::lacquerRed.scaled(0.9), 0, 40, pal::lacquerRed.scaled(0.55));
+  cairo_move_to(cr, 40, 44.5);
+  cairo_line_to(cr, 467, 44.5);
+  setColor(cr, pal::gold.withAlpha(0.6));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cloudScroll(cr, 26, 24, 14, -1, pal::gold.withAlpha(0.7));
+  cloudScroll(cr, 481, 24, 14, 1, pal::gold.withAlpha(0.7));
+  emit(ctx, "data/gui/msgbox.png", c);
+}
+
+// The tutorial dialog: light parchment with rolled ends and a painted "x" at (449..462, 33..46).
+void tutorialDialog(mkdata::Context& ctx) {
+  Canvas c(480, 232);
+  cairo_t* cr = c.cr;
+  dropShadow(c, 2, 4, 3, 0.45, [](cairo_t* s) { cairo_rectangle(s, 8, 6, 464, 220); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  paperPanel(c, 8, 6, 464, 220, 4, 21);
+  // Wooden rollers at both ends.
+  for (double x : {0.0, 468.0}) {
+    roundedRect(cr, x, 0, 12, 232, 5);
+    fillLinear(cr, x, 0, Color::hex(0x8A5A2E), x + 12, 0, Color::hex(0x3E230F));
+    for (double y : {2.0, 222.0}) {
+      roundedRect(cr, x - 0.5, y, 13, 8, 3);
+      fillLinear(cr, x, y, pal::goldLight, x + 12, y + 8, pal::goldShadow);
+    }
+  }
+  closeBox(cr, 449, 33, 14, 14, pal::lacquerRed);
+  emit(ctx, "data/gui/bigdialog.png", c);
+}
+
+// The trophy hint box: pale, because the caller always tints it dark red.
+void hintBox(mkdata::Context& ctx) {
+  Canvas c(263, 102);
+  cairo_t* cr = c.cr;
+  roundedRect(cr, 1, 1, 261, 100, 10);
+  fillLinear(cr, 0, 0, Color::hex(0xF4F4F4), 0, 102, Color::hex(0xC8C8C8), true);
+  setColor(cr, Color::hex(0x808080));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  roundedRect(cr, 5, 5, 253, 92, 7);
+  setColor(cr, Color::hex(0xFFFFFF).withAlpha(0.7));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  emit(ctx, "data/gui/hint.png", c);
+}
+
+// The frame around the current tile-set row: a gold outline, transparent inside.
+void currentRow(mkdata::Context& ctx) {
+  Canvas c(242, 52);
+  goldFrame(c.cr, 2, 2, 238, 48, 8, 3);
+  cairo_t* cr = c.cr;
+  for (int k = 0; k < 4; ++k) {
+    double x = (k & 1) ? 236 : 6, y = (k & 2) ? 46 : 6;
+    cairo_arc(cr, x, y, 3.2, 0, 2 * M_PI);
+    setColor(cr, pal::goldLight);
+    cairo_fill(cr);
+  }
+  emit(ctx, "data/gui/current_tileset.png", c);
+}
+
+// The quest-map info panel (151x296): dark lacquer, a cloud crest at the top.
+void levelInfo(mkdata::Context& ctx) {
+  Canvas c(151, 296);
+  cairo_t* cr = c.cr;
+  darkPlate(cr, 1, 1, 149, 294, 10, 2.5);
+  silk(cr, 6, 6, 139, 284, Color::hex(0x4A3426).withAlpha(0.25));
+  fretBorder(cr, 7, 7, 137, 282, pal::gold.withAlpha(0.2));
+  // Separators between the field groups (labels at y 205, 260, 312 in screen terms: 131, 186, 238).
+  for (double y : {118.0, 176.0, 229.0}) {
+    cairo_move_to(cr, 22, y + 0.5);
+    cairo_line_to(cr, 129, y + 0.5);
+  }
+  setColor(cr, pal::gold.withAlpha(0.35));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  emit(ctx, "data/gui/levelinfo.png", c);
+}
+
+// The dialogue box of the lady and the boss: 609x81 dark silk (it unrolls from its middle row).
+void dialogueBox(mkdata::Context& ctx) {
+  Canvas c(609, 81);
+  cairo_t* cr = c.cr;
+  darkPlate(cr, 1, 1, 607, 79, 10, 2.5);
+  silk(cr, 6, 6, 597, 69, Color::hex(0x4A3426).withAlpha(0.3));
+  for (double x : {14.0, 595.0}) {
+    cairo_arc(cr, x, 40.5, 3, 0, 2 * M_PI);
+    setColor(cr, pal::gold.withAlpha(0.8));
+    cairo_fill(cr);
+  }
+  emit(ctx, "data/gui/questDialog1.png", c);
+}
+
+}  // namespace
+
+MKDATA_GENERATOR(gui_panels, 50) {
+  menuRoller(ctx);
+  menuSilk(ctx);
+  scorePlate(ctx);
+  cellFrame(ctx);
+  notice(ctx);
+  messageBox(ctx);
+  tutorialDialog(ctx);
+  hintBox(ctx);
+  currentRow(ctx);
+  levelInfo(ctx);
+  dialogueBox(ctx);
+}
