@@ -249,16 +249,14 @@ void Refresh(Channel& ch) {
 // Frees channels that nobody holds any more and that can no longer be heard.
 void Recycle() {
   auto& list = Dev().channels;
-  std::vector<ChannelRef> gone;   // destroyed after the list is settled
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](ChannelRef& ch) {
-                              if (ch.use_count() > 1) return false;
-                              Refresh(*ch);
-                              if (ch->state == ChannelState::Playing) return false;
-                              gone.push_back(std::move(ch));
-                              return true;
-                            }),
-             list.end());
+  std::vector<ChannelRef> keep, gone;   // the gone ones are destroyed after the list is settled
+  keep.reserve(list.size());
+  for (auto& ch : list) {
+    bool held = ch.use_count() > 1;
+    if (!held) Refresh(*ch);
+    (held || ch->state == ChannelState::Playing ? keep : gone).push_back(std::move(ch));
+  }
+  list.swap(keep);
 }
 
 // At process end: silences every channel and closes the device. Samples destroyed later find no
