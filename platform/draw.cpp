@@ -7,6 +7,7 @@
 
 #include "platform/font.h"
 #include "platform/sdl_backend.h"
+#include "platform/testhooks.h"
 
 namespace platform {
 namespace detail {
@@ -34,7 +35,35 @@ void Rotate(float deg, float& x, float& y) {
 
 bool Integral(float v) { return std::floor(v) == v && std::fabs(v) < 1e8f; }
 
+bool gRecordDraws = false;
+std::vector<test::DrawRecord> gDrawLog;
+
 }  // namespace
+
+void LogDraw(const char* op, const Image* image, int frame, float x, float y, const std::string& text) {
+  if (!gRecordDraws) return;
+  const DrawState& s = S();
+  test::DrawRecord r;
+  r.op = op;
+  r.image = image;
+  r.frame = frame;
+  r.x = x;
+  r.y = y;
+  r.sx = s.sx;
+  r.sy = s.sy;
+  r.rotation = s.rotation;
+  r.r = s.r;
+  r.g = s.g;
+  r.b = s.b;
+  r.alpha = s.alpha;
+  r.blend = s.blend;
+  r.vx = s.vx;
+  r.vy = s.vy;
+  r.vw = s.vw;
+  r.vh = s.vh;
+  r.text = text;
+  gDrawLog.push_back(std::move(r));
+}
 
 bool RotationIsZero(float deg) { return std::fmod(deg, 360.0f) == 0.0f; }
 
@@ -185,6 +214,7 @@ void GetClsColor(int& r, int& g, int& b) {
 }
 
 void Cls() {
+  LogDraw("cls", nullptr, 0, 0, 0);
   if (!ApplyClip()) return;
   Display& d = D();
   DrawState& s = S();
@@ -236,6 +266,7 @@ void FillPolygon(const std::vector<SDL_FPoint>& pts) {
 }  // namespace
 
 void DrawRect(float x, float y, float w, float h) {
+  LogDraw("rect", nullptr, 0, x, y);
   if (!ShapeSetup()) return;
   DrawState& s = S();
   float ax = x + s.originX, ay = y + s.originY;
@@ -287,4 +318,11 @@ void ResetDrawState() {
   SetImageFont(nullptr);
 }
 
+namespace test {
+
+void RecordDraws(bool on) { gRecordDraws = on; }
+const std::vector<DrawRecord>& DrawLog() { return gDrawLog; }
+void ClearDrawLog() { gDrawLog.clear(); }
+
+}  // namespace test
 }  // namespace platform

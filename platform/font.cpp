@@ -184,6 +184,7 @@ void SetImageFont(const FontRef& font) { S().font = font; }
 FontRef GetImageFont() { return Current(); }
 
 void DrawText(const std::string& text, float x, float y) {
+  LogDraw("text", nullptr, 0, x, y, text);
   if (!DisplayOpen() || text.empty()) return;
   FontRef font = Current();
   DrawState& s = S();

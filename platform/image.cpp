@@ -270,6 +270,7 @@ void AutoMidHandle(bool on) { gAutoMid = on; }
 
 void DrawImage(const ImageRef& img, float x, float y, int frame) {
   if (!img) return;
+  LogDraw("image", img.get(), frame, x, y);
   float w = float(img->width), h = float(img->height);
   DrawFramePart(img, frame, 0, 0, w, h, -img->handleX, -img->handleY, w, h, x + S().originX, y + S().originY);
 }
@@ -277,6 +278,7 @@ void DrawImage(const ImageRef& img, float x, float y, int frame) {
 void DrawImagePart(const ImageRef& img, float x, float y, float sx, float sy, float sw, float sh, float dw,
                    float dh, int frame) {
   if (!img) return;
+  LogDraw("part", img.get(), frame, x, y);
   DrawFramePart(img, frame, sx, sy, sw, sh, -img->handleX, -img->handleY, dw, dh, x + S().originX,
                 y + S().originY);
 }

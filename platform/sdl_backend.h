@@ -68,6 +68,9 @@ void RequestQuitFromSignal();   // async-signal-safe
 // Latin-1 text to UTF-8 (for the system's message boxes and standard streams).
 std::string Latin1ToUtf8(const std::string& s);
 
+// Adds a draw call to the harness's draw log when recording is on (draw.cpp).
+void LogDraw(const char* op, const Image* image, int frame, float x, float y, const std::string& text = "");
+
 // Frames and run limit (graphics.cpp).
 void ResetFrames();
 

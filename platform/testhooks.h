@@ -49,6 +49,23 @@ PixmapRef CaptureFrame();               // the back buffer now (RGBA, display si
 void SetRunLimit(int frames);           // 0 = none; exceeding it throws RunLimitExceeded at Flip
 struct RunLimitExceeded : std::runtime_error { using std::runtime_error::runtime_error; };
 
+// --- draw log (draw.cpp): every draw call with the state it ran under, for checks without pixels
+struct DrawRecord {
+  std::string op;                 // "image", "part", "rect", "text", "cls"
+  const Image* image = nullptr;   // image draws: which image, and its frame
+  int frame = 0;
+  float x = 0, y = 0;             // the position passed (before the origin)
+  float sx = 1, sy = 1, rotation = 0;
+  int r = 255, g = 255, b = 255;
+  float alpha = 1;
+  int blend = 1;
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  std::string text;               // text draws
+};
+void RecordDraws(bool on);              // off at start; SetUpHeadless turns it off and clears
+const std::vector<DrawRecord>& DrawLog();
+void ClearDrawLog();
+
 // --- display control (graphics.cpp) ----------------------------------------------------------
 struct Mode { int w, h, depth, hz; };
 void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullScreenModes);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/testhooks.h"
@@ -322,6 +323,43 @@ TEST_F(Gfx, ViewportClipsWithoutMovingAndClsFillsOnlyIt) {
   DrawRect(0, 0, 128, 96);
   Cls();
   EXPECT_EQ(harness::PixelRGB(frame(), 0, 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Gfx, DrawLogRecordsCallsWithTheirStateWhileOn) {
+  ImageRef img = Solid(4, 4, 0xFFFFFFFFu);
+  DrawImage(img, 1, 2);
+  EXPECT_TRUE(test::DrawLog().empty()) << "off by default";
+  test::RecordDraws(true);
+  SetBlend(LIGHTBLEND);
+  SetColor(64, 64, 64);
+  SetAlpha(0.5f);
+  SetTransform(10, 2, 3);
+  SetViewport(0, 0, 50, 40);
+  DrawImage(img, 5, 6, 0);
+  DrawImagePart(img, 7, 8, 0, 0, 2, 2, 2, 2, 0);
+  DrawRect(1, 1, 2, 2);
+  DrawText("Hi", 3, 4);
+  Cls();
+  test::RecordDraws(false);
+  DrawRect(1, 1, 2, 2);
+  const auto& log = test::DrawLog();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[0].op, "image");
+  EXPECT_EQ(log[0].image, img.get());
+  EXPECT_EQ((std::vector<float>{log[0].x, log[0].y, log[0].sx, log[0].sy, log[0].rotation, log[0].alpha}),
+            (std::vector<float>{5, 6, 2, 3, 10, 0.5f}));
+  EXPECT_EQ((std::vector<int>{log[0].r, log[0].blend, log[0].vw, log[0].vh}), (std::vector<int>{64, LIGHTBLEND, 50, 40}));
+  EXPECT_EQ(log[1].op, "part");
+  EXPECT_EQ(log[2].op, "rect");
+  EXPECT_EQ(log[3].op, "text");
+  EXPECT_EQ(log[3].text, "Hi");
+  EXPECT_EQ(log[4].op, "cls");
+  test::ClearDrawLog();
+  EXPECT_TRUE(test::DrawLog().empty());
 }
 
 }  // namespace
