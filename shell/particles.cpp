@@ -95,7 +95,7 @@ int32_t tEmitter::Init(float x, float y, int32_t, int32_t n, const std::string& 
   }
   count = n;
   freed_ = false;
-  tParticleSystem::add(shared_from_this());
+  tParticleSystem::add(weak_from_this().lock());   // an emitter not made by make_shared stays unregistered
   return 0;
 }
 

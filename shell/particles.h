@@ -73,6 +73,7 @@ struct tParticle {
 
 // An emitter: where and how its particles are born, move, fade and are drawn. Init registers it with
 // ParticleSystem, which owns it from then on; once freed, every operation on it does nothing.
+// Emitters are shared objects: make them with std::make_shared.
 class tEmitter : public std::enable_shared_from_this<tEmitter> {
  public:
   int32_t paused = 0;
