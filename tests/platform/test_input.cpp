@@ -1,6 +1,9 @@
 // Polled input: counters consumed by reading, flushes, typed characters, suspension and quit
 // requests, and scripted events delivered at pump points.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -175,6 +178,100 @@ TEST_F(Input, PointerAndCursorVisibility) {
   EXPECT_FALSE(MouseVisible());
   ShowMouse();
   EXPECT_TRUE(MouseVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The system's own events, as the real clock path reads them.
+class SystemEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.openDisplay(320, 200));
+    test::UseVirtualClock(false);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override { test::UseVirtualClock(true); }
+  static void Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+  }
+  static void Key(SDL_Keycode k, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    Push(e);
+  }
+  static void Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    Push(e);
+  }
+  harness::Session s;
+};
+
+TEST_F(SystemEvents, KeysMapToTheGameCodesAndRepeatsDoNotCount) {
+  Key(SDLK_m, true);
+  Key(SDLK_m, true, true);
+  Key(SDLK_RETURN, true);
+  Key(SDLK_LCTRL, true);
+  Key(SDLK_RGUI, true);
+  EXPECT_EQ(KeyHit(KEY_M), 1);
+  EXPECT_EQ(KeyHit(KEY_ENTER), 1);
+  EXPECT_TRUE(KeyDown(KEY_LSYS));
+  EXPECT_TRUE(KeyDown(KEY_RSYS));
+  Key(SDLK_q, true);
+  EXPECT_TRUE(AppTerminate()) << "Ctrl+Q";
+  Key(SDLK_q, false);
+  Key(SDLK_LCTRL, false);
+  EXPECT_FALSE(KeyDown(KEY_LSYS));
+  EXPECT_FALSE(AppTerminate());
+}
+
+TEST_F(SystemEvents, TextInputIsDecodedFromUtf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, "a\xC3\xA9\xE2\x82\xAC\xFFz");  // a, e-acute, euro sign, a stray byte, z
+  Push(e);
+  std::vector<int> got;
+  for (int c; (c = GetChar()) != 0;) got.push_back(c);
+  EXPECT_EQ(got, (std::vector<int>{'a', 0xE9, 0x20AC, 'z'}));
+}
+
+TEST_F(SystemEvents, WindowEventsDriveSuspensionAndQuit) {
+  Key(SDLK_a, true);
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(AppSuspended());
+  EXPECT_EQ(KeyHit(KEY_A), 0) << "suspending flushes";
+  Window(SDL_WINDOWEVENT_MINIMIZED);
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_FALSE(AppSuspended());
+  Window(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_TRUE(AppTerminate());
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  Push(q);
+  EXPECT_TRUE(AppTerminate());
+  EXPECT_FALSE(AppTerminate());
+}
+
+TEST_F(SystemEvents, ButtonsAndPointerComeInDisplayPixels) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 120;
+  e.button.y = 80;
+  Push(e);
+  EXPECT_EQ(MouseHit(2), 1);
+  EXPECT_TRUE(MouseDown(2));
+  EXPECT_EQ(MouseX(), 120);
+  EXPECT_EQ(MouseY(), 80);
+  e.type = SDL_MOUSEBUTTONUP;
+  Push(e);
+  EXPECT_FALSE(MouseDown(2));
 }
 
 }  // namespace
