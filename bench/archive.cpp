@@ -65,6 +65,18 @@ void BM_OpenAndDecode100Members(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndDecode100Members)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The same through the image loader the game uses (pixels kept, textures made when drawn).
+void BM_LoadImage100Members(benchmark::State& state) {
+  static Fixture fixture;
+  for (auto _ : state) {
+    int loaded = 0;
+    for (int i = 0; i < kMembers; ++i)
+      loaded += platform::LoadImage("zip::game.dat//data/gui/pic" + std::to_string(i) + ".png") != nullptr;
+    if (loaded != kMembers) state.SkipWithError("a member did not load");
+  }
+}
+BENCHMARK(BM_LoadImage100Members)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 void BM_ReadMembersOnly(benchmark::State& state) {
   static Fixture fixture;
   for (auto _ : state) {

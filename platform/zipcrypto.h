@@ -3,6 +3,7 @@
 #pragma once
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,20 @@ struct ZipCrypto {
     uint8_t p = static_cast<uint8_t>(cipher ^ streamByte());
     update(p);
     return p;
+  }
+  // Decrypts n bytes in place; the keys live in locals so byte stores cannot alias them.
+  void decodeBlock(uint8_t* p, size_t n) {
+    uint32_t a = k0, b = k1, c = k2;
+    const z_crc_t* t = table;
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t s = (c | 2) & 0xffff;
+      uint8_t plain = static_cast<uint8_t>(p[i] ^ static_cast<uint8_t>((s * (s ^ 1)) >> 8));
+      p[i] = plain;
+      a = t[(a ^ plain) & 0xff] ^ (a >> 8);
+      b = (b + (a & 0xff)) * 134775813u + 1;
+      c = t[(c ^ (b >> 24)) & 0xff] ^ (c >> 8);
+    }
+    k0 = a, k1 = b, k2 = c;
   }
 
  private:

@@ -178,8 +178,7 @@ class ZipMemberStream final : public Stream {
   // Raw member bytes, decrypted; 0 at their end, negative on a read error.
   int readRaw(uint8_t* dst, unsigned n) {
     int got = unzReadCurrentFile(uf_, dst, n);
-    if (got > 0 && crypt_)
-      for (int i = 0; i < got; ++i) dst[i] = crypt_->decode(dst[i]);
+    if (got > 0 && crypt_) crypt_->decodeBlock(dst, static_cast<size_t>(got));
     return got;
   }
 
