@@ -78,7 +78,7 @@ TEST_F(Pictures, RgbaPngKeepsItsAlphaEvenWhenMasked) {
   EXPECT_EQ(ReadPixelARGB(LockImage(img), 1, 0), 0x80FF0000u);
 }
 
-TEST_F(Pictures, PicturesWithoutAlphaTurnExactBlackTransparentWhenMasked) {
+TEST_F(Pictures, EveryPngKindConvertsAndOnlyPicturesWithoutAlphaAreMasked) {
   const uint8_t rgb[] = {0, 0, 0, 1, 0, 0, 255, 255, 255};
   put("rgb.png", png(3, 1, PNG_FORMAT_RGB, rgb));
   ImageRef masked = LoadImage("rgb.png", MASKEDIMAGE);
@@ -98,6 +98,29 @@ TEST_F(Pictures, PicturesWithoutAlphaTurnExactBlackTransparentWhenMasked) {
   uint32_t mid = ReadPixelARGB(LockImage(g), 2, 0);
   EXPECT_EQ(mid >> 24, 255u);
   EXPECT_EQ((mid >> 16) & 255, mid & 255) << "grey stays grey";
+
+  // A palette PNG with tRNS: colours from the palette, alpha from tRNS, kept under the mask.
+  const uint8_t palette[] = {0, 0, 0, 0, 10, 200, 30, 255, 0, 0, 0, 255};
+  const uint8_t index[] = {0, 1, 2};
+  {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = 3;
+    img.height = 1;
+    img.format = PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP;
+    img.colormap_entries = 3;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&img, nullptr, &size, 0, index, 0, palette);
+    std::vector<uint8_t> bytes(size);
+    ASSERT_TRUE(png_image_write_to_memory(&img, bytes.data(), &size, 0, index, 0, palette));
+    bytes.resize(size);
+    put("pal.png", bytes);
+  }
+  ImageRef pal = LoadImage("pal.png");
+  ASSERT_TRUE(pal);
+  EXPECT_EQ(ReadPixelARGB(LockImage(pal), 0, 0) >> 24, 0u);
+  EXPECT_EQ(ReadPixelARGB(LockImage(pal), 1, 0), 0xFF0AC81Eu);
+  EXPECT_EQ(ReadPixelARGB(LockImage(pal), 2, 0), 0xFF000000u) << "opaque black stays: the picture has alpha";
 
   // A JPEG: black left block transparent under the mask, colours close to the source.
   std::vector<uint8_t> pix(32 * 16 * 3, 0);
