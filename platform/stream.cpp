@@ -78,7 +78,7 @@ class FileStream final : public Stream {
 
   int64_t size() override {
     if (!f_) return 0;
-    std::fflush(f_);
+    if (writeable_) std::fflush(f_);
     struct stat st;
     if (fstat(fileno(f_), &st) != 0) return 0;
     return static_cast<int64_t>(st.st_size);
