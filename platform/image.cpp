@@ -184,11 +184,13 @@ void ClearPixels(const PixmapRef& p, uint32_t argb) {
   }
 }
 
-void Paste(const PixmapRef& dest, const PixmapRef& src, int x, int y) {
-  if (!dest || !src) return;
+void Paste(const PixmapRef& dest, const PixmapRef& source, int x, int y) {
+  if (!dest || !source) return;
+  // Pasting a pixmap into itself reads from a copy, so overlapping rows stay intact.
+  PixmapRef src = source == dest ? std::make_shared<Pixmap>(*source) : source;
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = std::min(int64_t(x) + src->width, int64_t(dest->width)) ;
-  int y1 = std::min(int64_t(y) + src->height, int64_t(dest->height));
+  int x1 = int(std::min(int64_t(x) + src->width, int64_t(dest->width)));
+  int y1 = int(std::min(int64_t(y) + src->height, int64_t(dest->height)));
   if (x1 <= x0 || y1 <= y0) return;
   for (int dy = y0; dy < y1; ++dy)
     std::memmove(dest->row(dy) + size_t(x0) * 4, src->row(dy - y) + size_t(x0 - x) * 4, size_t(x1 - x0) * 4);
