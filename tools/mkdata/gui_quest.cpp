@@ -1,0 +1,270 @@
+// Art of the campaign map: the lit trail overlay (cut into pieces by step), the current-step sign
+// and the three pictures of what the lady finds.
+//
+// The overlay is laid at design (117,84) and only fixed rectangles of it are ever drawn, chosen by
+// the current step. A bead of the trail is kept only if no rectangle shows it before the stretch of
+// the campaign in which its leg is travelled, so the route never lights up ahead of the player.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "tools/mkdata/gui_art.h"
+
+namespace mkdata::gui {
+
+// One draw of the map's path table: steps lo..hi show the rectangle (x,y,w,h) of the overlay.
+struct PathPiece { int lo, hi, x, y, w, h; };
+// The table of draws by step, in drawing order; steps 69 and above use lo = 69, hi = 70.
+const std::vector<PathPiece>& questPathPieces() {
+  static const std::vector<PathPiece> t = {
+      {2, 12, 334, 293, 84, 40},   {8, 12, 284, 232, 139, 51},  {15, 19, 168, 218, 255, 128},
+      {22, 26, 168, 218, 255, 128}, {22, 26, 46, 159, 143, 51},  {29, 33, 168, 218, 255, 128},
+      {29, 33, 2, 147, 187, 63},    {29, 33, 13, 120, 87, 17},   {36, 40, 168, 218, 255, 128},
+      {36, 40, 2, 147, 187, 63},    {36, 40, 13, 86, 236, 51},   {43, 47, 168, 218, 255, 128},
+      {43, 47, 2, 86, 260, 124},    {43, 47, 270, 175, 108, 17}, {50, 54, 168, 218, 255, 128},
+      {50, 54, 2, 86, 260, 124},    {50, 54, 270, 145, 143, 52}, {50, 54, 419, 74, 16, 117},
+      {57, 61, 168, 218, 255, 128}, {57, 61, 2, 86, 260, 124},   {57, 61, 270, 145, 143, 52},
+      {57, 61, 419, 74, 16, 117},   {57, 61, 255, 37, 160, 54},  {6, 7, 396, 232, 27, 51},
+      {6, 7, 334, 293, 84, 40},     {20, 21, 168, 218, 255, 128}, {20, 21, 162, 159, 27, 51},
+      {34, 35, 168, 218, 255, 128}, {34, 35, 2, 147, 187, 63},   {34, 35, 13, 86, 121, 51},
+      {48, 49, 168, 218, 255, 128}, {48, 49, 2, 86, 260, 124},   {48, 49, 270, 145, 143, 52},
+      {62, 63, 168, 218, 255, 128}, {62, 63, 2, 86, 260, 124},   {62, 63, 270, 145, 143, 52},
+      {62, 63, 419, 74, 16, 117},   {62, 63, 221, 16, 194, 75},  {13, 15, 236, 232, 187, 116},
+      {27, 29, 168, 218, 255, 128}, {27, 29, 46, 159, 143, 51},  {27, 29, 2, 172, 39, 37},
+      {41, 43, 168, 218, 255, 128}, {41, 43, 2, 86, 260, 124},   {55, 57, 168, 218, 255, 128},
+      {55, 57, 2, 86, 260, 124},    {55, 57, 270, 145, 143, 52}, {55, 57, 419, 74, 16, 117},
+      {55, 57, 347, 36, 68, 55},    {64, 68, 168, 218, 255, 128}, {64, 68, 2, 86, 260, 124},
+      {64, 68, 270, 145, 143, 52},  {64, 68, 419, 74, 16, 117},  {64, 68, 221, 16, 194, 75},
+      {64, 68, 106, 51, 108, 17},   {69, 70, 168, 218, 255, 128}, {69, 70, 2, 0, 432, 210}};
+  return t;
+}
+
+// The first step of the stretch of the campaign that holds `step`. Each chapter of fourteen steps
+// (14k+1 .. 14k+14) is travelled in stretches that the map reveals as one: its first boards (14k+1 to
+// 14k+5), its memory and found steps (14k+6, 14k+7), its last boards (14k+8 to 14k+12) and its
+// temple and chapter end (14k+13, 14k+14), which also hold the next chapter's first step.
+int questStretchStart(int step) {
+  if (step <= 1) return 1;
+  int k = (step - 1) / 14, b = 14 * k, i = step - b;  // i = 1..14
+  if (i == 1 && k > 0) return b - 1;
+  if (i <= 5) return b + 1;
+  if (i <= 7) return b + 6;
+  if (i <= 12) return b + 8;
+  return b + 13;
+}
+
+}  // namespace mkdata::gui
+
+namespace {
+
+using namespace mkdata::draw;
+using namespace mkdata::gui;
+
+constexpr int kMapW = 435, kMapH = 348;
+constexpr double kOriginX = 117, kOriginY = 84;
+
+void litBead(cairo_t* cr, double x, double y, bool spot) {
+  double r = spot ? 3.0 : 2.0;
+  glow(cr, x, y, r * 2.6, Color::hex(0xFFD25A, 0.75));
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.98, 0.82);
+  cairo_pattern_add_color_stop_rgb(p, 1, pal::gold.r, pal::gold.g, pal::gold.b);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+void questMap(mkdata::Context& ctx) {
+  // First step at which each overlay pixel is shown by the table.
+  std::vector<int> first(size_t(kMapW) * kMapH, INT_MAX);
+  for (auto& piece : questPathPieces())
+    for (int y = piece.y; y < piece.y + piece.h && y < kMapH; ++y)
+      for (int x = piece.x; x < piece.x + piece.w && x < kMapW; ++x) {
+        int& f = first[size_t(y) * kMapW + x];
+        f = std::min(f, piece.lo);
+      }
+  Canvas c(kMapW, kMapH);
+  for (auto& b : questTrailBeads()) {
+    double x = b.x - kOriginX, y = b.y - kOriginY;
+    int px = std::clamp(int(x), 0, kMapW - 1), py = std::clamp(int(y), 0, kMapH - 1);
+    if (first[size_t(py) * kMapW + px] < questStretchStart(b.step)) continue;  // would light up early
+    litBead(c.cr, x, y, b.spot);
+  }
+  emit(ctx, "data/gui/questmap.png", c);
+}
+
+// The current-step sign: a red lantern dot in a gold ring, centred on (10,10).
+void mapSign(mkdata::Context& ctx) {
+  Canvas c(21, 21);
+  cairo_t* cr = c.cr;
+  glow(cr, 10.5, 10.5, 10.5, Color::hex(0xFFC860, 0.5));
+  cairo_arc(cr, 10.5, 10.5, 7, 0, 2 * M_PI);
+  fillLinear(cr, 4, 4, pal::goldLight, 17, 17, pal::goldShadow);
+  cairo_arc(cr, 10.5, 10.5, 5, 0, 2 * M_PI);
+  cairo_pattern_t* p = cairo_pattern_create_radial(9, 9, 0.5, 10.5, 10.5, 5);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.55, 0.4);
+  cairo_pattern_add_color_stop_rgb(p, 1, pal::lacquerRed.r, pal::lacquerRed.g, pal::lacquerRed.b);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  emit(ctx, "data/gui/mapsign.png", c);
+}
+
+// A rough stone slab filling the rectangle, with chipped corners.
+void stoneSlab(Canvas& c, double x, double y, double w, double h, uint64_t seed, Color base) {
+  cairo_t* cr = c.cr;
+  Rng rng(seed);
+  cairo_move_to(cr, x + rng.range(4, 12), y);
+  cairo_line_to(cr, x + w - rng.range(6, 16), y + rng.range(0, 4));
+  cairo_line_to(cr, x + w, y + rng.range(8, 18));
+  cairo_line_to(cr, x + w - rng.range(0, 4), y + h - rng.range(6, 14));
+  cairo_line_to(cr, x + w - rng.range(10, 20), y + h);
+  cairo_line_to(cr, x + rng.range(6, 14), y + h - rng.range(0, 3));
+  cairo_line_to(cr, x, y + h - rng.range(10, 20));
+  cairo_line_to(cr, x + rng.range(0, 4), y + rng.range(8, 16));
+  cairo_close_path(cr);
+  fillLinear(cr, x, y, base.scaled(1.2), x + w, y + h, base.scaled(0.7), true);
+  setColor(cr, base.scaled(0.4));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  noise(c, 0.08, seed + 1, int(x), int(y), int(w), int(h));
+}
+
+// found01: a stone tablet carrying one carved fragment of the ring seal.
+void foundTablet(mkdata::Context& ctx) {
+  Canvas c(294, 239);
+  cairo_t* cr = c.cr;
+  dropShadow(c, 4, 6, 4, 0.5, [](cairo_t* s) { cairo_rectangle(s, 22, 14, 250, 210); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  stoneSlab(c, 22, 14, 250, 210, 101, Color::hex(0x8C8676));
+  // A ring segment: a quarter of the seal with its cloud carving and spokes.
+  double cx = 80, cy = 200;
+  for (double r : {70.0, 110.0, 150.0}) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, -M_PI * 0.45, -M_PI * 0.05);
+    carve(cr, 3, Color::hex(0xC8C0AC), Color::hex(0x3C382E));
+  }
+  for (int k = 0; k < 5; ++k) {
+    double a = -M_PI * 0.45 + k * M_PI * 0.1;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + 70 * std::cos(a), cy + 70 * std::sin(a));
+    cairo_line_to(cr, cx + 110 * std::cos(a), cy + 110 * std::sin(a));
+    carve(cr, 2, Color::hex(0xC8C0AC), Color::hex(0x3C382E));
+  }
+  for (int k = 0; k < 3; ++k) {
+    double a = -M_PI * 0.38 + k * M_PI * 0.12;
+    cloudScroll(cr, cx + 130 * std::cos(a), cy + 130 * std::sin(a), 13, k % 2 ? 1 : -1, Color::hex(0x4A4438));
+  }
+  // Gold glints in the grooves: the fragment is precious.
+  for (auto [x, y] : {std::pair{150.0, 95.0}, std::pair{205.0, 150.0}, std::pair{118.0, 60.0}}) glow(cr, x, y, 9, pal::goldLight.withAlpha(0.8));
+  emit(ctx, "data/gui/found01.png", c);
+}
+
+// found02: an old map of the way to the hidden temple.
+void foundMap(mkdata::Context& ctx) {
+  Canvas c(294, 239);
+  cairo_t* cr = c.cr;
+  dropShadow(c, 4, 6, 4, 0.5, [](cairo_t* s) { cairo_rectangle(s, 16, 16, 262, 207); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  cairo_move_to(cr, 16, 22);
+  cairo_curve_to(cr, 90, 12, 200, 26, 278, 16);
+  cairo_line_to(cr, 276, 218);
+  cairo_curve_to(cr, 200, 228, 90, 214, 18, 224);
+  cairo_close_path(cr);
+  fillLinear(cr, 16, 16, pal::parchmentLight, 278, 224, pal::parchmentDark);
+  noise(c, 0.06, 202, 16, 14, 264, 212);
+  // Mountains, a river, a dotted route and the temple's seal.
+  Color ink = pal::ink.withAlpha(0.85);
+  setColor(cr, ink);
+  cairo_set_line_width(cr, 1.6);
+  for (auto [mx, my, s] : {std::tuple{60.0, 80.0, 1.0}, std::tuple{90.0, 70.0, 1.3}, std::tuple{200.0, 170.0, 1.1}, std::tuple{232.0, 160.0, 0.8}}) {
+    cairo_move_to(cr, mx - 22 * s, my + 14 * s);
+    cairo_line_to(cr, mx, my - 14 * s);
+    cairo_line_to(cr, mx + 22 * s, my + 14 * s);
+    cairo_move_to(cr, mx - 6 * s, my - 5 * s);
+    cairo_line_to(cr, mx, my + 2 * s);
+    cairo_line_to(cr, mx + 6 * s, my - 5 * s);
+  }
+  cairo_stroke(cr);
+  cairo_move_to(cr, 30, 200);
+  cairo_curve_to(cr, 100, 170, 120, 120, 180, 110);
+  cairo_curve_to(cr, 220, 100, 240, 60, 270, 40);
+  setColor(cr, Color::hex(0x2E5A7A).withAlpha(0.8));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 50, 130);
+  cairo_curve_to(cr, 100, 150, 140, 90, 190, 70);
+  setColor(cr, pal::lacquerRed);
+  cairo_set_line_width(cr, 2);
+  double dash[] = {5, 4};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  roundedRect(cr, 184, 56, 26, 26, 3);
+  setColor(cr, pal::lacquerRed);
+  cairo_fill(cr);
+  // A pagoda in the seal.
+  setColor(cr, pal::ivory);
+  for (int k = 0; k < 3; ++k) {
+    double w = 18 - k * 5, y = 76 - k * 6;
+    cairo_rectangle(cr, 197 - w / 2, y, w, 2.2);
+  }
+  cairo_rectangle(cr, 195.5, 58, 3, 4);
+  cairo_fill(cr);
+  // Rolled ends.
+  for (double y : {12.0, 216.0}) {
+    roundedRect(cr, 10, y, 274, 10, 5);
+    fillLinear(cr, 0, y, Color::hex(0xA8703A), 0, y + 10, Color::hex(0x4A2A12));
+  }
+  emit(ctx, "data/gui/found02.png", c);
+}
+
+// found03: the sealed chamber door with its five stone rings.
+void foundDoor(mkdata::Context& ctx) {
+  Canvas c(294, 239);
+  cairo_t* cr = c.cr;
+  stoneSlab(c, 8, 4, 278, 231, 303, Color::hex(0x6E685C));
+  // Door frame: two pillars and a lintel in red lacquer.
+  cairo_rectangle(cr, 28, 18, 238, 16);
+  cairo_rectangle(cr, 28, 18, 16, 210);
+  cairo_rectangle(cr, 250, 18, 16, 210);
+  fillLinear(cr, 28, 18, pal::lacquerRedLight, 266, 228, pal::lacquerRed);
+  // The seal: five rings in the middle of the door.
+  double cx = 147, cy = 130;
+  cairo_arc(cr, cx, cy, 88, 0, 2 * M_PI);
+  setColor(cr, Color::hex(0x2A2622));
+  cairo_fill(cr);
+  const double radii[] = {18, 36, 54, 72, 86};
+  for (int k = 4; k >= 0; --k) {
+    cairo_arc(cr, cx, cy, radii[k], 0, 2 * M_PI);
+    double v = 0.62 + 0.06 * k;
+    cairo_set_source_rgb(cr, v * 0.95, v * 0.9, v * 0.8);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, radii[k], 0, 2 * M_PI);
+    setColor(cr, Color::hex(0x2E2A24));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  }
+  for (int k = 0; k < 8; ++k) {
+    double a = k * M_PI / 4;
+    for (int ring = 1; ring < 5; ++ring) {
+      double r0 = radii[ring - 1] + 4, r1 = radii[ring] - 4;
+      cairo_new_path(cr);
+      cairo_move_to(cr, cx + r0 * std::cos(a + ring * 0.2), cy + r0 * std::sin(a + ring * 0.2));
+      cairo_line_to(cr, cx + r1 * std::cos(a + ring * 0.2), cy + r1 * std::sin(a + ring * 0.2));
+      carve(cr, 1.8, Color::hex(0xD8D0BC), Color::hex(0x3A362E));
+    }
+  }
+  glow(cr, cx, cy, 14, pal::goldLight.withAlpha(0.9));
+  emit(ctx, "data/gui/found03.png", c);
+}
+
+}  // namespace
+
+MKDATA_GENERATOR(gui_quest, 50) {
+  questMap(ctx);
+  mapSign(ctx);
+  foundTablet(ctx);
+  foundMap(ctx);
+  foundDoor(ctx);
+}
