@@ -55,7 +55,8 @@ TEST_F(VirtualTimer, ClockValuesNearWrapPoints) {
     int64_t prev = MilliSecs64();
     for (int i = 0; i < 3; ++i) {
       WaitTimer(t);
-      int32_t frame = MilliSecs() - static_cast<int32_t>(static_cast<uint32_t>(prev));  // 32-bit difference
+      // The 32-bit difference, taken modulo 2^32 as the readings wrap.
+      auto frame = static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(prev));
       EXPECT_TRUE(frame == 16 || frame == 17) << start;
       prev = MilliSecs64();
     }
