@@ -1,0 +1,203 @@
+// Fall-in and fall-away of the board's tiles.
+#include "board/animfall.h"
+
+#include <cstdlib>
+
+#include "board/draw.h"
+#include "board/model.h"
+#include "board/rules.h"
+#include "frontend/msgbox.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "play/gui.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::ScreenWidth;
+using bv::video::XScale;
+using bv::video::YScale;
+
+std::vector<FallingTile::Ref> FallingTile::map;
+int FallingTile::done = 0;
+float FallingTile::fallSpeed = 4.0f;
+int64_t FallingTile::lastSound = 0;
+
+namespace {
+
+void FreshMap() { FallingTile::map.assign(MAP_CAPACITY, nullptr); }
+
+float BoardX(const tilePos& t) {
+  return static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX;
+}
+
+float BoardY(const tilePos& t) {
+  return static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY;
+}
+
+// The frame around a fall: background, the falling tiles, the interface, particles, bars, the wait,
+// the pointer and the flip.
+void FallFrame(int playSound, int full) {
+  const int64_t t0 = MilliSecs64();
+  SetScale(XScale, YScale);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  DrawImage(bkg, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+  FallingTile::update(playSound);
+  DrawGameGUI(1, full, 1);
+  ParticleSystem.draw();
+  WidescreenFix(0);
+  SetScale(1.0f, 1.0f);
+  SetColor(255, 255, 255);
+  if (timer1) WaitTimer(timer1);
+  SetScale(XScale, YScale);
+  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  Flip(0);
+  ParticleSystem.update(static_cast<float>(MilliSecs64() - t0));
+}
+
+}  // namespace
+
+int FallingTile::init() {
+  fallSpeed = 4.0f;
+  done = 0;
+  FreshMap();
+  if (!tileMap) return 0;
+  const int h = GraphicsHeight();
+  const int n = BoardCount();
+  for (int i = 0; i < n; ++i) {
+    const tilePos* t = tileMap->map[i].get();
+    if (!t) continue;
+    auto f = std::make_shared<FallingTile>();
+    f->x = BoardX(*t);
+    f->endY = BoardY(*t);
+    f->srcY = t->y;
+    f->image = t->image;
+    f->layer = t->layer;
+    f->speed = fallSpeed;
+    f->y = static_cast<float>(-(h / 2) - t->y * Rand(10, 20) - t->layer * (h / 3));
+    map[i] = f;
+  }
+  return 0;
+}
+
+int FallingTile::initFall() {
+  done = 0;
+  FreshMap();
+  if (!tileMap) return 0;
+  const int n = BoardCount();
+  for (int i = 0; i < n; ++i) {
+    const tilePos* t = tileMap->map[i].get();
+    if (!t) continue;
+    auto f = std::make_shared<FallingTile>();
+    f->x = BoardX(*t);
+    f->y = BoardY(*t);
+    f->endY = static_cast<float>(ScreenHeight) * 2.4f + static_cast<float>(tileMap->TILEH);
+    f->srcY = t->y;
+    f->image = t->image;
+    f->layer = t->layer;
+    f->speed = static_cast<float>(t->layer + t->y / 2);
+    map[i] = f;
+  }
+  return 0;
+}
+
+int FallingTile::update(int playSound) {
+  if (!tileMap) {
+    done = 1;
+    return 0;
+  }
+  // The origin here holds the screen offsets; the next recentring board draw takes them out again.
+  boardLeft = static_cast<int>(static_cast<float>(ScreenLeft) + 24.0f * XScale +
+                               (static_cast<float>(ScreenWidth) -
+                                static_cast<float>(tileMap->Width * 31) * XScale * tileZoom) / 2.0f);
+  boardTop = static_cast<int>(static_cast<float>(ScreenTop) + 36.0f * YScale +
+                              (static_cast<float>(ScreenHeight) -
+                               static_cast<float>(tileMap->Height * 41) * YScale * tileZoom) / 2.0f);
+  SetBlend(ALPHABLEND);
+  SetScale(XScale * tileZoom, YScale * tileZoom);
+
+  const bool dim = DimBlockedTiles();
+  const int n = std::min<int>(BoardCount(), static_cast<int>(map.size()));
+  int tint = 0;
+  done = 1;
+  for (int i = 0; i < n; ++i) {
+    FallingTile* f = map[i].get();
+    if (!f) continue;
+    if (f->y + f->speed >= f->endY) {
+      f->y = f->endY;
+      f->soundFall = 0;
+      // Board pixels against display pixels: a fall that ends beyond the display never clicks.
+      if (f->endY <= static_cast<float>(GraphicsHeight()) && f->soundPlayed == 0 &&
+          MilliSecs64() - lastSound > 50) {
+        Sound::Play(tileSound);
+        lastSound = MilliSecs64();
+        f->soundPlayed = 1;
+      }
+    } else {
+      f->y = f->y + f->speed;
+      if (playSound != 0 && f->soundFall == 0 && MilliSecs64() - lastSound > 80) {
+        f->soundFall = 1;
+        Sound::Play(fallSound);
+        for (int k = 0; k < static_cast<int>(map.size()); ++k) {
+          FallingTile* o = map[k].get();
+          if (o && o != f && std::abs(o->srcY - f->srcY) <= 1) o->soundFall = 1;
+        }
+        lastSound = MilliSecs64();
+      }
+      done = 0;
+    }
+    if (f->image != -1) {
+      const float X = static_cast<float>(boardLeft) + f->x * XScale * tileZoom;
+      const float Y = static_cast<float>(boardTop) + f->y * YScale * tileZoom;
+      SetColor(255, 255, 255);
+      SetAlpha(0.8f);
+      DrawImage(tileShadow, X, Y, 0);
+      SetAlpha(1.0f);
+      if (LayerTint(f->layer) >= 0) tint = LayerTint(f->layer);
+      SetColor(tint, tint, tint);
+      // Freedom is judged on the settled board, so tiles that will be blocked fall dimmed.
+      if (IsFree(tileMap->map[i]) != 0 || !dim)
+        DrawImage(tileImg, X, Y, faceFrame(f->image));
+      else
+        DrawImage(tileImg, X, Y, f->image - FIRST_TILE + 1);
+    }
+    f->speed = f->speed + YScale;
+  }
+  return 0;
+}
+
+int FallingTile::free() {
+  const int n = std::min<int>(MAX_TILES, static_cast<int>(map.size()));
+  for (int i = 0; i < n; ++i) map[i].reset();
+  return 0;
+}
+
+int ShowIntro(int midGame) {
+  FallingTile::init();
+  do {
+    FallFrame(0, midGame == 0 ? -1 : 0);
+  } while (FallingTile::done == 0);
+  FallingTile::free();
+  Msgbox::done = 0;
+  return 0;
+}
+
+int ShowFall(int playSound) {
+  FallingTile::initFall();
+  do {
+    FallFrame(playSound, 0);
+  } while (FallingTile::done == 0);
+  FallingTile::free();
+  return 0;
+}

@@ -1,0 +1,210 @@
+// The reshuffle's gather-and-drop animation.
+#include "board/animgather.h"
+
+#include <cmath>
+
+#include "board/animfall.h"
+#include "board/draw.h"
+#include "board/model.h"
+#include "board/rules.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "play/game.h"
+#include "play/gui.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+std::vector<MovingTiles::Ref> MovingTiles::List;
+float MovingTiles::baseSpeed = 0.2f;
+int MovingTiles::falling = 0;
+int64_t MovingTiles::lastSound = 0;
+
+int MovingTiles::add(int index) {
+  if (!tileMap || index < 0 || index >= static_cast<int>(tileMap->map.size()) || !tileMap->map[index]) return 0;
+  const tilePos& t = *tileMap->map[index];
+  const float s = tileZoom;
+  auto m = std::make_shared<MovingTiles>();
+  const float bx = static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX;
+  const float by = static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY;
+  m->x = static_cast<int>(static_cast<float>(ScreenLeft + boardLeft) + bx * XScale * s);
+  m->y = static_cast<int>(static_cast<float>(ScreenTop + boardTop) + by * YScale * s);
+
+  const float w = static_cast<float>(GraphicsWidth());
+  const float h = static_cast<float>(GraphicsHeight());
+  m->centerX = (w - static_cast<float>(tileMap->TILEW) * XScale * s) / 2.0f +
+               static_cast<float>(Rand(-20, 20)) * XScale * s;
+  m->centerY = (h - static_cast<float>(tileMap->TILEH) * YScale * s) / 2.0f +
+               static_cast<float>(Rand(-20, 20)) * YScale * s;
+
+  // Tiles far from the heap travel faster; the limits are display pixels.
+  m->speed = static_cast<float>((static_cast<double>(baseSpeed) + Rnd(0.5f, 0.8f)) * XScale * s);
+  if (std::fabs(static_cast<float>(m->x) - m->centerX) > 200.0f)
+    m->speed = static_cast<float>(m->speed * Rnd(1.5f, 2.0f));
+  if (std::fabs(static_cast<float>(m->y) - m->centerY) > 100.0f)
+    m->speed = static_cast<float>(m->speed * Rnd(1.2f, 1.5f));
+  baseSpeed = baseSpeed + 0.01f;
+
+  m->angle = 0.0f;
+  m->dangle = static_cast<float>(Rnd(-20.0f, 20.0f));
+  m->layer = t.layer;
+  m->image = t.image;
+  m->index = index;
+  m->alpha = 1.0f;
+  m->done = 0;
+  m->soundPlayed = 0;
+  List.push_back(m);
+  falling = 0;
+  lastSound = MilliSecs64();
+  return 0;
+}
+
+int MovingTiles::draw(int index) {
+  for (const Ref& m : List) {
+    if (m->index != index) continue;
+    const int g = LayerTint(m->layer);
+    if (g >= 0) SetColor(g, g, g);
+    SetRotation(m->angle);
+    SetAlpha((m->done == 1 || falling == 1) ? 0.1f * m->alpha : 0.8f * m->alpha);
+    DrawImage(tileShadow, static_cast<float>(m->x), static_cast<float>(m->y), 0);
+    SetAlpha(m->alpha);
+    DrawImage(tileImg, static_cast<float>(m->x), static_cast<float>(m->y), faceFrame(m->image));
+    SetAlpha(1.0f);
+    SetRotation(0.0f);
+  }
+  return 0;
+}
+
+int MovingTiles::Update() {
+  bool moving = false;
+  for (auto it = List.rbegin(); it != List.rend(); ++it) {
+    MovingTiles& m = **it;
+    if (m.done != 0) continue;
+    moving = true;
+    const float x = static_cast<float>(m.x);
+    const float y = static_cast<float>(m.y);
+    m.x = static_cast<int>(x - m.speed > m.centerX ? x - m.speed : x + m.speed < m.centerX ? x + m.speed : m.centerX);
+    m.y = static_cast<int>(y - m.speed > m.centerY ? y - m.speed : y + m.speed < m.centerY ? y + m.speed : m.centerY);
+    if (std::fabs(static_cast<float>(m.x) - m.centerX) <= m.speed &&
+        std::fabs(static_cast<float>(m.y) - m.centerY) <= m.speed) {
+      // Arrivals within 40 ms of the last sound stay silent, so a crowd of them gives one sound.
+      if (MilliSecs64() - lastSound > 40) {
+        Sound::Play(sndShuffle);
+        lastSound = MilliSecs64();
+      }
+      m.done = 1;
+    }
+    if (m.angle + 1.0f < m.dangle)
+      m.angle = m.angle + 1.0f;
+    else if (m.angle - 1.0f > m.dangle)
+      m.angle = m.angle - 1.0f;
+    else
+      m.angle = m.dangle;
+  }
+  for (const Ref& m : List)
+    if (m->done == 0) m->speed = m->speed * 1.1f;
+  return moving ? 0 : 1;
+}
+
+int MovingTiles::BeforeFall() {
+  const float step = 0.02f * XScale * tileZoom;
+  baseSpeed = step;
+  falling = 1;
+  for (auto it = List.rbegin(); it != List.rend(); ++it) {
+    MovingTiles& m = **it;
+    m.speed = baseSpeed;
+    m.done = 0;
+    m.soundPlayed = 0;
+    baseSpeed = baseSpeed + step;
+  }
+  return 0;
+}
+
+int MovingTiles::UpdateFall() {
+  bool moved = false;
+  for (auto it = List.rbegin(); it != List.rend(); ++it) {
+    MovingTiles& m = **it;
+    if (m.done != 0) continue;
+    moved = true;
+    m.y = static_cast<int>(static_cast<float>(m.y) + m.speed);
+    m.done = static_cast<float>(m.y) > 1.25f * static_cast<float>(ScreenHeight) ? 1 : 0;
+    m.speed = m.speed * 1.1f;
+    if (m.speed > 8.0f && m.soundPlayed == 0) {
+      if (MilliSecs64() - lastSound > 80) {
+        Sound::Play(fallSound);
+        lastSound = MilliSecs64();
+      }
+      m.soundPlayed = 1;
+    }
+  }
+  return moved ? 0 : 1;
+}
+
+int MovingTiles::free() {
+  List.clear();
+  baseSpeed = 1.0f;
+  return 0;
+}
+
+namespace {
+
+void GatherFrame() {
+  StartTime = MilliSecs64();
+  SetScale(XScale, YScale);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  DrawImage(bkg, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+  SetBlend(ALPHABLEND);
+  SetScale(XScale * tileZoom, YScale * tileZoom);
+  const int n = BoardCount();
+  for (int i = 0; i < n; ++i) MovingTiles::draw(i);
+  SetScale(XScale, YScale);
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  DrawGameGUI(1, 0, 1);
+  ParticleSystem.draw();
+  WidescreenFix(0);
+  if (timer1) WaitTimer(timer1);
+  SetScale(XScale, YScale);
+  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  Flip(0);
+  FrameTime = MilliSecs64() - StartTime;
+  ParticleSystem.update(static_cast<float>(FrameTime));
+}
+
+}  // namespace
+
+int MoveTilesToCenter() {
+  const int n = BoardCount();
+  for (int i = 0; i < n; ++i)
+    if (tileMap->map[i] && tileMap->map[i]->image != -1) MovingTiles::add(i);
+
+  do GatherFrame();
+  while (MovingTiles::Update() == 0);
+
+  SetScale(XScale, YScale);
+  SetAlpha(1.0f);
+  SetBlend(ALPHABLEND);
+  MovingTiles::BeforeFall();
+
+  do GatherFrame();
+  while (MovingTiles::UpdateFall() == 0);
+
+  MovingTiles::free();
+  FallingTile::free();
+  numMatchs = CountMatchs(-1);
+  return 0;
+}

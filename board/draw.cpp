@@ -1,0 +1,186 @@
+// Board drawing: the board in play, tile by tile in drawing order, and the fading copies of removed
+// tiles.
+#include "board/draw.h"
+
+#include <algorithm>
+
+#include "board/rules.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "shell/assets.h"
+#include "shell/player.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::ScreenWidth;
+using bv::video::XScale;
+using bv::video::YScale;
+
+float alphaGlow = 0.0f;
+float alphaDir = 0.0f;
+
+std::list<FadingTiles::Ref> FadingTiles::List;
+
+int LayerTint(int layer) {
+  static const int tint[5] = {223, 231, 239, 247, 255};
+  return (layer >= 0 && layer <= 4) ? tint[layer] : -1;
+}
+
+void RecenterBoard(float scale) {
+  if (!tileMap) return;
+  boardLeft = static_cast<int>(24.0f * XScale +
+                               (static_cast<float>(ScreenWidth) -
+                                static_cast<float>(tileMap->Width * 31) * XScale * scale) / 2.0f);
+  boardTop = static_cast<int>(36.0f * YScale +
+                              (static_cast<float>(ScreenHeight) -
+                               static_cast<float>(tileMap->Height * 41) * YScale * scale) / 2.0f);
+}
+
+int FacePixelX(const tilePos& t) {
+  return static_cast<int>(static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX);
+}
+
+int FacePixelY(const tilePos& t) {
+  return static_cast<int>(static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY);
+}
+
+void AdvanceGlow() {
+  alphaGlow = alphaGlow + alphaDir;
+  if (alphaGlow < 0.0f || alphaGlow > 0.8f) alphaDir = -alphaDir;
+}
+
+bool DimBlockedTiles() { return !curPlayer || curPlayer->showFreeTiles != 0; }
+
+int BoardCount() {
+  if (!tileMap) return 0;
+  return std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
+}
+
+int DrawMap(float scale, int recenter, int fade) {
+  if (recenter != 0) RecenterBoard(scale);
+  SetBlend(ALPHABLEND);
+  SetScale(XScale * scale, YScale * scale);
+
+  const bool dim = DimBlockedTiles();
+  const float left = static_cast<float>(ScreenLeft + boardLeft);
+  const float top = static_cast<float>(ScreenTop + boardTop);
+  int tint = 0;   // a layer outside 0..4 keeps the previous tile's grey
+  const int n = BoardCount();
+  for (int i = 0; i < n; ++i) {
+    FadingTiles::draw(i);
+    const tilePos* t = tileMap->map[i].get();
+    if (!t || t->image <= -1) continue;
+
+    const int px = FacePixelX(*t);
+    const int py = FacePixelY(*t);
+    const float X = left + static_cast<float>(px) * XScale * scale;
+    const float Y = top + static_cast<float>(py) * YScale * scale;
+
+    if (Obscured(*t) == 0) {
+      SetColor(255, 255, 255);
+      SetAlpha(fade != 0 ? 0.8f * t->alpha : 0.8f);
+      DrawImage(tileShadow, X, Y, 0);
+      SetAlpha(1.0f);
+    }
+    if (LayerTint(t->layer) >= 0) tint = LayerTint(t->layer);
+    SetColor(tint, tint, tint);
+    if (fade != 0) SetAlpha(t->alpha);
+
+    if (IsFree(t) != 0 || !dim) {
+      DrawImage(tileImg, X, Y, faceFrame(t->image));
+      if (t->selected != 0) DrawSelectionGlow(*t, px, py, scale, 0.995f);
+    } else {
+      DrawImage(tileImg, X, Y, t->image - FIRST_TILE + 1);
+    }
+    if (fade != 0) SetAlpha(1.0f);
+  }
+  AdvanceGlow();
+  return 0;
+}
+
+void DrawSelectionGlow(const tilePos& t, int px, int py, float scale, float originFactor) {
+  SetBlend(LIGHTBLEND);
+  SetScale(XScale * scale * 1.025f, YScale * scale * 1.025f);
+  SetAlpha(alphaGlow);
+  DrawImage(tileImg,
+            static_cast<float>(ScreenLeft) + static_cast<float>(boardLeft) * originFactor +
+                static_cast<float>(px) * XScale * scale,
+            static_cast<float>(ScreenTop) + static_cast<float>(boardTop) * originFactor +
+                static_cast<float>(py) * YScale * scale,
+            faceFrame(t.image));
+  SetScale(XScale * scale, YScale * scale);
+  SetBlend(ALPHABLEND);
+  SetAlpha(1.0f);
+}
+
+int Obscured(const tilePos& tile) {
+  if (!tileMap) return 0;
+  bool right = false, below = false, diagonal = false;
+  const int n = BoardCount();
+  for (int k = 0; k < n; ++k) {
+    const tilePos* q = tileMap->map[k].get();
+    if (!q || q == &tile || q->image == -1 || q->layer != tile.layer) continue;
+    if (q->x == tile.x + 2 && q->y == tile.y) right = true;
+    if (q->x == tile.x && q->y == tile.y + 2) below = true;
+    if (q->x == tile.x + 2 && q->y == tile.y + 2) diagonal = true;
+    if (right && below && diagonal) return 1;
+  }
+  return 0;
+}
+
+int FadingTiles::add(int index, int dir) {
+  if (!tileMap || index < 0 || index >= static_cast<int>(tileMap->map.size()) || !tileMap->map[index]) return 0;
+  const tilePos& t = *tileMap->map[index];
+  auto c = std::make_shared<FadingTiles>();
+  c->x = t.x;
+  c->y = t.y;
+  c->layer = t.layer;
+  c->image = t.image;
+  c->alpha = 1.0f;
+  c->index = index;
+  c->dir = dir;
+  List.push_back(c);
+  return 0;
+}
+
+int FadingTiles::draw(int index) {
+  if (!tileMap) return 0;
+  for (const Ref& c : List) {
+    if (c->index != index) continue;
+    const int g = std::max(LayerTint(c->layer), 0);
+    SetColor(g, g, g);
+    SetAlpha(c->alpha);
+    DrawImage(tileImg,
+              static_cast<float>(ScreenLeft + boardLeft) +
+                  (static_cast<float>(c->x * tileMap->TILEW) - static_cast<float>(c->layer) * layerOffsetX) *
+                      XScale * tileZoom,
+              static_cast<float>(ScreenTop + boardTop) +
+                  (static_cast<float>(c->y * tileMap->TILEH) - static_cast<float>(c->layer) * layerOffsetY) *
+                      YScale * tileZoom,
+              faceFrame(c->image));
+    SetAlpha(1.0f);
+  }
+  return 0;
+}
+
+int FadingTiles::Update() {
+  for (auto it = List.begin(); it != List.end();) {
+    FadingTiles& c = **it;
+    if (c.alpha < 0.0f || c.alpha > 1.0f) {
+      it = List.erase(it);
+      continue;
+    }
+    c.alpha = c.alpha + 0.035f * static_cast<float>(c.dir);
+    ++it;
+  }
+  return 0;
+}
+
+int FadingTiles::free() {
+  List.clear();
+  return 0;
+}

@@ -1,0 +1,26 @@
+// The reshuffle of the tiles left on a board: the positions that hold a face keep a tile and get new
+// faces, dealt by taking pairs of free positions off the board one after the other so that the board
+// can again be cleared by playing the pairs back (FreeCell boards keep their faces but get a few random
+// swaps, and so carry no such promise). Plays the gather-and-drop and the fall-in around it.
+#pragma once
+#include <vector>
+
+#include "board/pair.h"
+
+// Stuck removal attempts after which the remaining positions are paired in index order.
+constexpr int RESHUFFLE_MAX_RESTARTS = 1000;
+
+// Deals the faces left on tileMap again and clears the undo history. 1 when it did; 0 when fewer
+// than two faces were on the board (nothing changes, no animation plays, and nothing is to be charged).
+int ReShuffle();
+
+// Puts the faced positions of tileMap into drawing order at indices 0 .. t - 1 (layer, then column +
+// row, then column), with selection and count flags cleared and alpha 1; the entries behind them lose
+// their faces. The position objects stay in place. Always 0.
+int ResortMapTiles();
+
+// The pairs of the last reshuffle in the order they were taken off the board (a second position of
+// -1 marks the lone tile of a FreeCell board), before the faces were put into drawing order.
+const std::vector<tPair>& LastReshufflePairs();
+// How often the removal pass of the last reshuffle started over.
+int LastReshuffleRestarts();

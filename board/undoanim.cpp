@@ -1,0 +1,182 @@
+// The undo animation and its board draw.
+#include "board/undoanim.h"
+
+#include "board/draw.h"
+#include "board/rules.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/mathx.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "play/game.h"
+#include "play/gui.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+tEmitterRef MakeTrail() {
+  auto e = std::make_shared<tEmitter>();
+  e->Init(-50.0f, -50.0f, 0, 200, "", 0, 0);
+  e->setImage(imgParticle);
+  e->emitterType = 1;
+  e->emitterFreq = 25;
+  e->partEmitted = 20;
+  e->width = static_cast<int>(60.0f * XScale * tileZoom);
+  e->height = static_cast<int>(84.0f * YScale * tileZoom);
+  e->gravity = 0.0f;
+  e->rotSpeed = 0.0f;
+  e->setEmitterColor(255, 255, 255, 192, 255, 255, 0, 0, 0);
+  e->setEmitterAlpha(1.0f, 1.0f, 0.0f);
+  e->setEmitterSpeed(-0.1f, -0.1f, 0.0f, 0.0f, 0.0f, 0.0f);
+  e->setLife(500, 400, 0);
+  e->setSize(0.0f, 0.0f, 0.25f);
+  e->timeout = 3000;
+  return e;
+}
+
+// A tile on its way back: drawn with whatever colour and alpha the previous draw left, as it has no
+// layer of its own yet on the screen. second picks the right-hand arc.
+void DrawFlyingTile(const tilePos& t, int face, int angle, float arc, bool second, const tEmitterRef& emitter) {
+  const float rx = static_cast<float>(ScreenLeft + boardLeft) + static_cast<float>(FacePixelX(t)) * XScale * tileZoom;
+  const float ry = static_cast<float>(ScreenTop + boardTop) + static_cast<float>(FacePixelY(t)) * YScale * tileZoom;
+  double x, y;
+  if (!second) {
+    const float s = rx / 2.0f;
+    x = (s - 30.0f * XScale) + (s + 30.0f * XScale) * Sin(static_cast<double>(angle + 90));
+    y = ry + s * Cos(static_cast<double>(static_cast<float>(angle) + arc));
+  } else {
+    const float w = static_cast<float>(GraphicsWidth());
+    const float s = (w - rx) / 2.0f;
+    x = (w - s) + s * Sin(static_cast<double>(angle + 270));
+    y = ry + s * Cos(static_cast<double>(static_cast<float>(angle + 90) + arc));
+  }
+  DrawImage(tileShadow, static_cast<float>(x), static_cast<float>(y), 0);
+  DrawImage(tileImg, static_cast<float>(x), static_cast<float>(y), faceFrame(face));
+  if (emitter && emitter->pos) {
+    emitter->pos->Set(static_cast<float>(x + (tileMap->TILEW / 2) * XScale),
+                      static_cast<float>(y + (tileMap->TILEH / 2) * YScale));
+    emitter->timeout += 1;
+  }
+}
+
+}  // namespace
+
+int DrawMapUNDO(float scale, int recenter, int tile1, int tile2, int angle, float arc1, float arc2, int img1,
+                int img2, const tEmitterRef& emitter1, const tEmitterRef& emitter2) {
+  if (recenter != 0) RecenterBoard(scale);
+  SetBlend(ALPHABLEND);
+  SetScale(XScale * scale, YScale * scale);
+
+  const float left = static_cast<float>(ScreenLeft + boardLeft);
+  const float top = static_cast<float>(ScreenTop + boardTop);
+  int tint = 0;
+  const int n = BoardCount();
+  for (int i = 0; i < n; ++i) {
+    FadingTiles::draw(i);
+    const tilePos* t = tileMap->map[i].get();
+    if (!t) continue;
+    if (i == tile1) {
+      DrawFlyingTile(*t, img1, angle, arc1, false, emitter1);
+      continue;
+    }
+    if (tile2 != -1 && i == tile2) {
+      DrawFlyingTile(*t, img2, angle, arc2, true, emitter2);
+      continue;
+    }
+    if (t->image == -1) continue;
+
+    const int px = FacePixelX(*t);
+    const int py = FacePixelY(*t);
+    const float X = left + static_cast<float>(px) * XScale * scale;
+    const float Y = top + static_cast<float>(py) * YScale * scale;
+    if (Obscured(*t) == 0) {
+      SetColor(255, 255, 255);
+      SetAlpha(0.8f);
+      DrawImage(tileShadow, X, Y, 0);
+      SetAlpha(1.0f);
+    }
+    if (LayerTint(t->layer) >= 0) tint = LayerTint(t->layer);
+    SetColor(tint, tint, tint);
+    // The tiles coming back are not on the board yet, so freedom is judged without them.
+    if (IsFree(t) != 0) {
+      DrawImage(tileImg, X, Y, faceFrame(t->image));
+      if (t->selected != 0) DrawSelectionGlow(*t, px, py, scale, 0.99f);
+    } else {
+      DrawImage(tileImg, X, Y, t->image - FIRST_TILE + 1);
+    }
+  }
+  AdvanceGlow();
+  return 0;
+}
+
+int UndoAnim(int tile1, int tile2, int img1, int img2) {
+  tEmitterRef trail1 = MakeTrail();
+  tEmitterRef trail2 = tile2 != -1 ? MakeTrail() : nullptr;
+  trail1->start();
+  if (trail2) trail2->start();
+
+  auto boardTile = [](int index) -> tilePos* {
+    if (!tileMap || index < 0 || index >= static_cast<int>(tileMap->map.size())) return nullptr;
+    return tileMap->map[index].get();
+  };
+  if (tilePos* t = boardTile(tile1)) t->selected = 0;
+  if (tilePos* t = boardTile(tile2)) t->selected = 0;
+
+  // The left tile comes from the left edge (the upper one when both share a column).
+  const tilePos* a = boardTile(tile1);
+  const tilePos* b = boardTile(tile2);
+  if (tile2 != -1 && a && b && (a->x > b->x || (a->x == b->x && a->y > b->y))) {
+    std::swap(tile1, tile2);
+    std::swap(img1, img2);
+  }
+
+  float arc1, arc2;
+  if (Rand(0, 100) > 50) {
+    arc1 = 90.0f;
+    arc2 = 180.0f;
+  } else {
+    arc1 = -90.0f;
+    arc2 = 0.0f;
+  }
+
+  int angle = -180;
+  Sound::Play(undoSound);
+  bool last = false;
+  while (!last) {
+    StartTime = MilliSecs64();
+    SetScale(XScale, YScale);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    DrawImage(bkg, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+
+    DrawMapUNDO(tileZoom, 1, tile1, tile2, angle, arc1, arc2, img1, img2, trail1, trail2);
+    if (angle + 5 <= 0) angle += 5;
+    FadingTiles::Update();
+    if (angle >= 0) last = true;
+
+    SetAlpha(1.0f);
+    DrawGameGUI(1, 0, 1);
+    ParticleSystem.draw();
+    WidescreenFix(0);
+    SetScale(1.0f, 1.0f);
+    SetColor(255, 255, 255);
+    Flip(1);
+
+    if (timer1) WaitTimer(timer1);
+    FrameTime = MilliSecs64() - StartTime;
+    ParticleSystem.update(static_cast<float>(FrameTime));
+  }
+  trail1->stop();
+  if (trail2) trail2->stop();
+  return 0;
+}
