@@ -4,10 +4,13 @@
 #include "shell/program.h"
 
 #include "platform/platform.h"
+#include "board/draw.h"
 #include "board/gamemessage.h"
 #include "board/model.h"
 #include "board/movelist.h"
 #include "board/scoring.h"
+#include "play/button.h"
+#include "play/candle.h"
 #include "play/menu.h"
 #include "shell/assets.h"
 #include "shell/commondata/commondata.h"
@@ -174,8 +177,11 @@ void ShutDown() {
   timer1.reset();
   GameMessage::free();
   TScore::free();
+  Candle::free();
+  Button::free();
   MoveList::free();
   ReleaseMap();
+  FadingTiles::free();
   Translation::free();
   tileMap.reset();
   bkpMap.reset();
