@@ -35,7 +35,7 @@ std::string FoldName(const std::string& name) {
 
 // Where each member lies in the central directory, by folded name (the first of equal names
 // wins). Kept per archive file while its size and time stamp stay, so an open does not walk the
-// whole directory.
+// whole directory. An entry found is checked against the member's name before use.
 using MemberIndex = std::unordered_map<std::string, unz64_file_pos>;
 struct CachedIndex {
   int64_t size = -1;
@@ -43,13 +43,13 @@ struct CachedIndex {
   MemberIndex members;
 };
 
-const MemberIndex* IndexOf(const std::string& path, unzFile uf) {
+const MemberIndex* IndexOf(const std::string& path, unzFile uf, bool rebuild) {
   static std::map<std::string, CachedIndex> cache;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return nullptr;
   int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   CachedIndex& c = cache[path];
-  if (c.size == static_cast<int64_t>(st.st_size) && c.mtimeNs == mtimeNs) return &c.members;
+  if (!rebuild && c.size == static_cast<int64_t>(st.st_size) && c.mtimeNs == mtimeNs) return &c.members;
   c = CachedIndex{};
   char name[65536];
   for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
@@ -166,13 +166,23 @@ class ZipMemberStream final : public Stream {
   void close() override { closeArchive(); }
 
  private:
+  // Finds the member through the index; a miss or an entry that no longer matches (the file
+  // was rewritten within one time-stamp tick) walks the directory afresh before giving up.
   bool locate() {
-    const MemberIndex* index = IndexOf(path_, uf_);
-    if (!index) return false;
-    auto it = index->find(FoldName(member_));
-    if (it == index->end()) return false;
-    where_ = it->second;
-    return unzGoToFilePos64(uf_, &where_) == UNZ_OK;
+    for (bool rebuild : {false, true}) {
+      const MemberIndex* index = IndexOf(path_, uf_, rebuild);
+      if (!index) return false;
+      auto it = index->find(FoldName(member_));
+      if (it == index->end()) continue;
+      where_ = it->second;
+      if (unzGoToFilePos64(uf_, &where_) != UNZ_OK) continue;
+      char name[65536];
+      unz_file_info64 info;
+      if (unzGetCurrentFileInfo64(uf_, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+          FoldName(name) == FoldName(member_))
+        return true;
+    }
+    return false;
   }
 
   // Raw member bytes, decrypted; 0 at their end, negative on a read error.

@@ -1,5 +1,7 @@
 // "zip::", "incbin::" and "littleendian::" streams over archives built by the test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -138,6 +140,23 @@ TEST(ZipMixed, OnlyFlaggedMembersAreDecrypted) {
   StreamRef s = ReadStream("zip::mixed.zip//secret.txt");
   EXPECT_TRUE(!s || ReadAll(s) != "encrypted text");
   EXPECT_EQ(ReadAll(ReadStream("zip::mixed.zip//plain.txt")), "stored plain");
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
+// An archive rebuilt in place (same size, same time-stamp tick) is read as it is now.
+TEST(ZipRebuilt, MembersOfTheNewArchiveAreFound) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  for (int round = 0; round < 4; ++round) {
+    std::string a = round % 2 ? "x.txt" : "y.txt", b = round % 2 ? "y.txt" : "x.txt";
+    ASSERT_TRUE(harness::BuildArchive(dir + "/r.zip", {{"pad.txt", "p"}, {a, "one"}}, "pw"));
+    const timespec sameTick[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir + "/r.zip").c_str(), sameTick, 0), 0);
+    SetZipStreamPassword("r.zip", "pw");
+    EXPECT_EQ(ReadAll(ReadStream("zip::r.zip//" + a)), "one") << round;
+    EXPECT_FALSE(ReadStream("zip::r.zip//" + b)) << round;
+  }
   test::SetAppDir("");
   harness::RemoveTree(dir);
 }
