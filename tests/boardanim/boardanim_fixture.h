@@ -1,0 +1,192 @@
+// Headless board screens for the drawing and animation tests: an 800 x 600 display (so design, board
+// and display pixels are easy to relate), the tile sheet, shadow, pointer and sounds of the built
+// archive, a plain background, hand-made boards and the draw calls of every flipped frame.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive_password_for_tests.h"
+#include "board/animfall.h"
+#include "board/animgather.h"
+#include "board/draw.h"
+#include "board/model.h"
+#include "board/movelist.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/stream.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace animtest {
+
+namespace T = platform::test;
+using Log = std::vector<T::DrawRecord>;
+
+struct Tile {
+  int x, y, layer;
+  int face = 44;
+};
+
+// tileMap holds exactly these positions, in this index order.
+inline void SetBoard(const std::vector<Tile>& tiles) {
+  ResetBoardArrays();
+  MAX_TILES = static_cast<int>(tiles.size());
+  int maxX = 0, maxY = 0;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    auto p = std::make_shared<tilePos>();
+    p->x = tiles[i].x;
+    p->y = tiles[i].y;
+    p->layer = tiles[i].layer;
+    p->image = tiles[i].face;
+    p->alpha = 1.0f;
+    tileMap->map[i] = p;
+    maxX = std::max(maxX, p->x);
+    maxY = std::max(maxY, p->y);
+  }
+  tileMap->TILEW = CELL_W;
+  tileMap->TILEH = CELL_H;
+  tileMap->Width = maxX + 4;
+  tileMap->Height = maxY + 4;
+}
+
+inline std::vector<int> Faces() {
+  std::vector<int> f;
+  for (int i = 0; i < MAX_TILES; ++i) f.push_back(tileMap->map[i]->image);
+  return f;
+}
+
+// Places and faces of the board, to compare a board before and after an animation.
+inline std::vector<std::vector<int>> Snapshot() {
+  std::vector<std::vector<int>> s;
+  for (int i = 0; i < MAX_TILES; ++i) {
+    const tilePos& t = *tileMap->map[i];
+    s.push_back({t.x, t.y, t.layer, t.image, t.selected});
+  }
+  return s;
+}
+
+// Where the board draw puts the face of position i (display pixels).
+inline float FaceX(int i) {
+  const tilePos& t = *tileMap->map[i];
+  return static_cast<float>(bv::video::ScreenLeft + boardLeft) +
+         static_cast<float>(FacePixelX(t)) * bv::video::XScale * tileZoom;
+}
+inline float FaceY(int i) {
+  const tilePos& t = *tileMap->map[i];
+  return static_cast<float>(bv::video::ScreenTop + boardTop) +
+         static_cast<float>(FacePixelY(t)) * bv::video::YScale * tileZoom;
+}
+
+// The draws of one image in a log, in order.
+inline Log DrawsOf(const Log& log, const platform::ImageRef& img) {
+  Log out;
+  for (const auto& r : log)
+    if (r.op == "image" && r.image == img.get()) out.push_back(r);
+  return out;
+}
+
+class AnimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session = std::make_unique<harness::Session>(4321);
+    session->openDisplay(800, 600);
+    bv::video::ComputePlayArea(800, 600);
+    const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
+    ASSERT_TRUE(platform::FileExists(archive)) << archive;
+    platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    savedDataPath = dataPath;
+    dataPath = "zip::" + archive + "//";
+
+    CreateFaceDeck();
+    CreateStartTables();
+    gameMode = MODE_CLASSIC;
+    tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+    tileShadow = platform::LoadImage(dataPath + "data/tiles/shadow.png", 3);
+    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
+    ASSERT_TRUE(tileImg && tileShadow && pointer);
+    bkg = platform::CreateImage(800, 600, 1, 0);
+    platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
+    platform::UnlockImage(bkg);
+    LoadAudio();
+
+    curPlayer = std::make_shared<tPlayer>();
+    curPlayer->showFreeTiles = 1;
+    timer1 = platform::CreateTimer(60);
+    alphaGlow = 0.0f;
+    alphaDir = 0.04f;
+    FadingTiles::free();
+    MoveList::free();
+    tileMap = std::make_shared<tMap>();
+    bkpMap = std::make_shared<tMap>();
+  }
+
+  void TearDown() override {
+    T::RecordDraws(false);
+    T::ClearDrawLog();
+    tParticleSystem::freeEmitters();
+    FadingTiles::free();
+    MovingTiles::free();
+    FallingTile::free();
+    ReleaseAudio();
+    tileImg = tileShadow = pointer = bkg = nullptr;
+    timer1 = nullptr;
+    dataPath = savedDataPath;
+  }
+
+  // From now on, the draw calls of every flipped frame land in frames.
+  void RecordFrames() {
+    T::ClearDrawLog();
+    T::RecordDraws(true);
+    session->onFrame([this](const T::FrameInfo&) {
+      frames.push_back(T::DrawLog());
+      T::ClearDrawLog();
+    });
+  }
+
+  // The draw calls of one call made now.
+  template <class Fn>
+  Log Record(Fn fn) {
+    T::ClearDrawLog();
+    T::RecordDraws(true);
+    fn();
+    T::RecordDraws(false);
+    Log log = T::DrawLog();
+    T::ClearDrawLog();
+    return log;
+  }
+
+  // Counts the plays of a sound frame by frame (every play gives the sound a new channel).
+  struct PlayWatch {
+    SoundRef sound;
+    const void* last = nullptr;
+    std::vector<int> frames;   // frame indices in which the sound was started
+  };
+  std::shared_ptr<PlayWatch> Watch(const SoundRef& s) {
+    auto w = std::make_shared<PlayWatch>();
+    w->sound = s;
+    w->last = s->channel.get();
+    session->onFrame([w](const T::FrameInfo& f) {
+      if (w->sound->channel.get() != w->last) {
+        w->last = w->sound->channel.get();
+        w->frames.push_back(f.index);
+      }
+    });
+    return w;
+  }
+
+  std::unique_ptr<harness::Session> session;
+  std::vector<Log> frames;
+  std::string savedDataPath;
+};
+
+}  // namespace animtest
