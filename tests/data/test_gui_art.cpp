@@ -1,0 +1,341 @@
+// The interface art in the built archive: every picture of data/gui, data/fx and data/misc at the
+// size and frame shape the game cuts, the fixed rectangles inside their pictures, opaque where the
+// solid blend or a pasting copy shows every pixel, no pure black under the load mask, the ring
+// seal broken at every wrong angle, and the whole manifest present.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/data/test_lang_archive.h"
+
+namespace {
+
+using wordstest::BuiltArchive;
+using wordstest::kDataPath;
+
+struct Px { int r, g, b, a; };
+Px At(const platform::PixmapRef& p, int x, int y) {
+  const uint8_t* q = p->row(y) + x * 4;
+  return {q[0], q[1], q[2], q[3]};
+}
+
+struct Rect { int x, y, w, h; };
+bool Inside(const Rect& r, int w, int h) { return r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= w && r.y + r.h <= h; }
+
+class GuiArt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!archive().ready()) GTEST_SKIP() << archive().why();
+  }
+  static BuiltArchive& archive() {
+    static BuiltArchive a;
+    return a;
+  }
+  static platform::PixmapRef Load(const std::string& name) { return platform::LoadPixmap(kDataPath + name); }
+  // Every pixel of the rectangle fully opaque.
+  static void ExpectOpaque(const platform::PixmapRef& p, const Rect& r, const std::string& what) {
+    int holes = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) holes += At(p, x, y).a != 255;
+    EXPECT_EQ(holes, 0) << what << ": " << holes << " pixels not opaque in (" << r.x << "," << r.y << "," << r.w << "," << r.h << ")";
+  }
+};
+
+// name, picture size, cell size and frame count (single pictures: one cell of the whole size).
+struct Shape { const char* name; int w, h, cellW, cellH, frames; };
+const Shape kShapes[] = {
+    {"gui/pointer.png", 32, 32, 32, 32, 1},        {"gui/btnundo.png", 70, 62, 70, 62, 1},
+    {"gui/btnhint.png", 70, 62, 70, 62, 1},        {"gui/btnshuffle.png", 70, 62, 70, 62, 1},
+    {"gui/btnrestart.png", 70, 62, 70, 62, 1},     {"gui/next.png", 54, 50, 54, 50, 1},
+    {"gui/prev.png", 54, 50, 54, 50, 1},           {"gui/btnok.png", 182, 58, 182, 58, 1},
+    {"gui/btnselect.png", 129, 51, 129, 51, 1},    {"gui/bkgbtn.png", 155, 42, 155, 42, 1},
+    {"gui/trophies.png", 155, 42, 155, 42, 1},     {"gui/stars.png", 38, 16, 19, 16, 2},
+    {"gui/smalltile.png", 7, 8, 7, 8, 1},          {"gui/classic.png", 62, 62, 62, 62, 1},
+    {"gui/freecell.png", 62, 62, 62, 62, 1},       {"gui/golden.png", 62, 62, 62, 62, 1},
+    {"gui/ten.png", 62, 62, 62, 62, 1},            {"gui/search.png", 62, 62, 62, 62, 1},
+    {"gui/smallcandle.png", 41, 57, 41, 57, 1},    {"gui/not.png", 48, 48, 48, 48, 1},
+    {"gui/lock.png", 34, 40, 34, 40, 1},           {"gui/selbkg.png", 498, 240, 498, 240, 1},
+    {"gui/menu.png", 270, 48, 270, 48, 1},         {"gui/menu-bg.png", 187, 220, 187, 220, 1},
+    {"gui/placar.png", 540, 44, 540, 44, 1},       {"gui/slots.png", 186, 84, 186, 84, 1},
+    {"gui/dialog.png", 205, 64, 205, 64, 1},       {"gui/msgbox.png", 507, 210, 507, 210, 1},
+    {"gui/bigdialog.png", 480, 232, 480, 232, 1},  {"gui/tutorial.png", 504, 377, 504, 377, 1},
+    {"gui/select_tiles.png", 298, 330, 298, 330, 1}, {"gui/current_tileset.png", 242, 52, 242, 52, 1},
+    {"gui/optionsbg.png", 400, 330, 400, 330, 1},  {"gui/selector.png", 48, 40, 48, 40, 1},
+    {"gui/check.png", 30, 28, 30, 28, 1},          {"gui/scroll-top.png", 234, 34, 234, 34, 1},
+    {"gui/scroll-bottom.png", 224, 30, 224, 30, 1}, {"gui/scroll-back.png", 194, 155, 194, 155, 1},
+    {"gui/selplayer.png", 400, 315, 400, 315, 1},  {"gui/login.png", 278, 100, 278, 100, 1},
+    {"gui/logo.png", 237, 150, 237, 150, 1},       {"gui/bvlogo.png", 300, 180, 300, 180, 1},
+    {"gui/hint.png", 263, 102, 263, 102, 1},       {"gui/questmap.png", 435, 348, 435, 348, 1},
+    {"gui/mapsign.png", 21, 21, 21, 21, 1},        {"gui/more.png", 16, 16, 16, 16, 1},
+    {"gui/levelinfo.png", 151, 296, 151, 296, 1},  {"gui/questbutton.png", 151, 42, 151, 42, 1},
+    {"gui/questDialog1.png", 609, 81, 609, 81, 1}, {"gui/found01.png", 294, 239, 294, 239, 1},
+    {"gui/found02.png", 294, 239, 294, 239, 1},    {"gui/found03.png", 294, 239, 294, 239, 1},
+    {"gui/ringbutton.png", 36, 36, 36, 36, 1},
+    {"misc/candle.png", 86, 508, 86, 508, 1},      {"misc/lady.png", 375, 282, 125, 282, 3},
+    {"misc/boss.png", 615, 247, 205, 247, 3},      {"misc/awards.png", 471, 452, 471, 452, 1},
+    {"misc/tree.png", 300, 273, 300, 273, 1},      {"misc/fish.png", 64, 32, 64, 32, 1},
+    {"misc/bird.png", 51, 14, 17, 14, 3},          {"misc/ring0.png", 60, 60, 60, 60, 1},
+    {"misc/ring1.png", 120, 120, 120, 120, 1},     {"misc/ring2.png", 200, 200, 200, 200, 1},
+    {"misc/ring3.png", 300, 300, 300, 300, 1},     {"misc/ring4.png", 400, 400, 400, 400, 1},
+    {"fx/part.png", 32, 32, 32, 32, 1},            {"fx/part2.png", 64, 32, 64, 32, 1},
+    {"fx/part3.png", 128, 128, 128, 128, 1},       {"fx/part4.png", 64, 64, 64, 64, 1},
+    {"fx/part5.png", 128, 128, 128, 128, 1},       {"fx/part6.png", 128, 128, 128, 128, 1},
+    {"fx/partshine.png", 16, 16, 16, 16, 1},       {"fx/partstar.png", 64, 64, 64, 64, 1},
+};
+
+TEST_F(GuiArt, EveryPictureHasItsSizeAndFramesAndNoOpaquePureBlack) {
+  EXPECT_EQ(std::size(kShapes), 73u);  // 53 of data/gui, 12 of data/misc, 8 of data/fx
+  for (const Shape& s : kShapes) {
+    std::string name = std::string("data/") + s.name;
+    auto p = Load(name);
+    ASSERT_TRUE(p) << name << " is missing or does not decode";
+    EXPECT_EQ(p->width, s.w) << name;
+    EXPECT_EQ(p->height, s.h) << name;
+    auto img = platform::LoadAnimImage(kDataPath + name, s.cellW, s.cellH, 0, s.frames);
+    ASSERT_TRUE(img) << name << " does not cut into " << s.frames << " cells of " << s.cellW << "x" << s.cellH;
+    EXPECT_EQ(platform::ImageFrames(img), s.frames) << name;
+    int black = 0;
+    for (int y = 0; y < p->height; ++y)
+      for (int x = 0; x < p->width; ++x) {
+        Px c = At(p, x, y);
+        black += c.a > 0 && c.r == 0 && c.g == 0 && c.b == 0;
+      }
+    EXPECT_EQ(black, 0) << name << ": opaque pure-black pixels turn into holes under the load mask";
+  }
+}
+
+// Pictures shown whole (solid blend) or pasted pixel for pixel cannot have transparent pixels.
+TEST_F(GuiArt, SolidAndPastedPicturesAreOpaque) {
+  for (const char* name : {"data/gui/optionsbg.png", "data/misc/awards.png", "data/gui/smalltile.png"}) {
+    auto p = Load(name);
+    ASSERT_TRUE(p) << name;
+    ExpectOpaque(p, {0, 0, p->width, p->height}, name);
+  }
+}
+
+TEST_F(GuiArt, TutorialCutsLieInsideAndCarryTheirOwnGround) {
+  auto p = Load("data/gui/tutorial.png");
+  ASSERT_TRUE(p);
+  const Rect cuts[] = {{377, 74, 123, 74}, {373, 2, 131, 68}, {0, 0, 344, 68},    {0, 71, 342, 68},
+                       {4, 158, 59, 92},   {78, 142, 170, 75}, {261, 169, 155, 52}, {0, 256, 152, 88},
+                       {168, 256, 152, 88}, {336, 239, 147, 65}, {336, 312, 147, 65}};
+  for (const Rect& r : cuts) {
+    ASSERT_TRUE(Inside(r, p->width, p->height)) << r.x << "," << r.y;
+    ExpectOpaque(p, r, "tutorial picture on the light dialog");
+  }
+  // The single tiles that the Search page draws into its cells lie inside their pictures.
+  const Rect singles[][2] = {{{379, 7, 38, 53}, {373, 2, 131, 68}}, {{6, 6, 38, 53}, {0, 0, 344, 68}}};
+  for (auto& [tile, pic] : singles) {
+    EXPECT_TRUE(tile.x >= pic.x && tile.y >= pic.y && tile.x + tile.w <= pic.x + pic.w && tile.y + tile.h <= pic.y + pic.h);
+    // Mostly tile face: bright ivory, not the dark ground.
+    int light = 0;
+    for (int y = tile.y; y < tile.y + tile.h; ++y)
+      for (int x = tile.x; x < tile.x + tile.w; ++x) {
+        Px c = At(p, x, y);
+        light += c.r + c.g + c.b > 450;
+      }
+    EXPECT_GT(light, tile.w * tile.h / 2) << "single tile at " << tile.x << "," << tile.y;
+  }
+}
+
+TEST_F(GuiArt, QuestMapPiecesLieInsideTheOverlay) {
+  auto p = Load("data/gui/questmap.png");
+  ASSERT_TRUE(p);
+  const Rect pieces[] = {{334, 293, 84, 40}, {284, 232, 139, 51}, {168, 218, 255, 128}, {46, 159, 143, 51},
+                         {2, 147, 187, 63},  {13, 120, 87, 17},   {13, 86, 236, 51},    {2, 86, 260, 124},
+                         {270, 175, 108, 17}, {270, 145, 143, 52}, {419, 74, 16, 117},  {255, 37, 160, 54},
+                         {396, 232, 27, 51}, {162, 159, 27, 51},  {13, 86, 121, 51},    {221, 16, 194, 75},
+                         {236, 232, 187, 116}, {2, 172, 39, 37},  {347, 36, 68, 55},    {106, 51, 108, 17},
+                         {2, 0, 432, 210},
+                         // Reveal pieces of the step animations.
+                         {284, 232, 139, 51}, {46, 192, 110, 17}, {142, 121, 107, 16}, {168, 218, 61, 63},
+                         {13, 120, 87, 43},   {270, 175, 108, 17}, {255, 50, 85, 39},  {2, 86, 261, 124},
+                         {334, 293, 84, 40}};
+  for (const Rect& r : pieces) EXPECT_TRUE(Inside(r, p->width, p->height)) << r.x << "," << r.y << "," << r.w << "," << r.h;
+  // The final picture (steps 69 and above) shows a lit trail near the start and near the end.
+  auto litNear = [&](int dx, int dy) {
+    for (int y = dy - 6; y <= dy + 6; ++y)
+      for (int x = dx - 6; x <= dx + 6; ++x)
+        if (At(p, x - 117, y - 84).a > 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(litNear(459, 409)) << "step 1";
+  EXPECT_TRUE(litNear(171, 139)) << "steps 69 and 70";
+}
+
+TEST_F(GuiArt, TrophyAtlasRectanglesLieInsideTheAtlas) {
+  auto p = Load("data/misc/awards.png");
+  ASSERT_TRUE(p);
+  const Rect trophies[14] = {{16, 26, 102, 65}, {153, 3, 151, 96},  {356, 12, 58, 80},  {3, 113, 49, 99},
+                             {78, 145, 101, 70}, {191, 110, 78, 109}, {290, 120, 61, 93}, {391, 118, 80, 97},
+                             {39, 225, 78, 110}, {187, 228, 79, 103}, {360, 229, 59, 107}, {64, 346, 104, 96},
+                             {179, 345, 99, 107}, {305, 344, 87, 104}};
+  for (const Rect& r : trophies) EXPECT_TRUE(Inside(r, p->width, p->height)) << r.x << "," << r.y;
+}
+
+TEST_F(GuiArt, CandleCutsFitAndEveryBodyRowCanBeTheTop) {
+  auto p = Load("data/misc/candle.png");
+  ASSERT_TRUE(p);
+  for (int h = 0; h <= 404; ++h) ASSERT_TRUE(Inside({0, 429 - h, 86, h + 79}, p->width, p->height)) << h;
+  ASSERT_TRUE(Inside({0, 0, 86, 24}, p->width, p->height));
+  // Rows 25..428 repeat one row, so the body looks the same at every height.
+  int differing = 0;
+  for (int y = 25; y <= 428; ++y)
+    for (int x = 0; x < 86; ++x) {
+      Px a = At(p, x, y), b = At(p, x, 200);
+      differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) > 4;
+    }
+  EXPECT_EQ(differing, 0);
+  // The wick tip of the top part is there for the flame.
+  EXPECT_GT(At(p, 41, 7).a, 128);
+}
+
+TEST_F(GuiArt, FixedPlacesOfPanelsLieInside) {
+  struct Case { const char* name; Rect r; };
+  const Case cases[] = {
+      {"data/gui/btnundo.png", {12, 8, 46, 46}},       {"data/gui/next.png", {4, 2, 46, 46}},
+      {"data/gui/btnok.png", {32, 11, 116, 35}},       {"data/gui/selbkg.png", {194, 200, 108, 28}},
+      {"data/gui/select_tiles.png", {90, 290, 108, 28}}, {"data/gui/select_tiles.png", {22, 231, 234, 44}},
+      {"data/gui/slots.png", {57, 7, 50, 69}},         {"data/gui/slots.png", {126, 7, 50, 69}},
+      {"data/gui/dialog.png", {176, 15, 10, 10}},      {"data/gui/msgbox.png", {269, 163, 108, 28}},
+      {"data/gui/bigdialog.png", {449, 33, 14, 14}},   {"data/gui/optionsbg.png", {146, 287, 108, 28}},
+      {"data/gui/optionsbg.png", {116, 208, 29, 28}},  {"data/gui/selplayer.png", {261, 272, 107, 27}},
+      {"data/gui/hint.png", {5, 24, 252, 2}},          {"data/gui/menu.png", {44, 10, 186, 23}},
+  };
+  for (const Case& c : cases) {
+    auto p = Load(c.name);
+    ASSERT_TRUE(p) << c.name;
+    EXPECT_TRUE(Inside(c.r, p->width, p->height)) << c.name << " (" << c.r.x << "," << c.r.y << ")";
+  }
+  // The background chooser's ten miniatures: inside, opaque, and the panel hides above y -250.
+  auto sel = Load("data/gui/selbkg.png");
+  ASSERT_TRUE(sel);
+  EXPECT_LE(sel->height, 250);
+  for (int j = 0; j < 10; ++j) {
+    Rect cell{27 + 88 * (j % 5), j < 5 ? 52 : 120, 84, 64};
+    ASSERT_TRUE(Inside(cell, sel->width, sel->height)) << j;
+    ExpectOpaque(sel, cell, "background miniature");
+  }
+  // The roller under the pause-menu label is opaque, so the yellow label always reads.
+  auto menu = Load("data/gui/menu.png");
+  ASSERT_TRUE(menu);
+  ExpectOpaque(menu, {45, 10, 187, 24}, "menu roller label rows");
+}
+
+TEST_F(GuiArt, PointerHotSpotAndHighlightFrameShape) {
+  auto ptr = Load("data/gui/pointer.png");
+  ASSERT_TRUE(ptr);
+  EXPECT_GT(At(ptr, 0, 0).a, 128) << "the arrow's tip is the hot spot";
+  auto frame = Load("data/gui/current_tileset.png");
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(At(frame, 121, 26).a, 0) << "the current-row frame is transparent inside";
+  EXPECT_GT(At(frame, 121, 3).a, 128);
+}
+
+// Particle sprites fade out before their edges: no hard square or dark fringe when drawn additively.
+TEST_F(GuiArt, ParticleSpritesFadeToTransparentEdges) {
+  for (const char* name : {"data/fx/part.png", "data/fx/part2.png", "data/fx/part3.png", "data/fx/part4.png",
+                           "data/fx/part5.png", "data/fx/part6.png", "data/fx/partshine.png", "data/fx/partstar.png"}) {
+    auto p = Load(name);
+    ASSERT_TRUE(p) << name;
+    int maxEdge = 0;
+    for (int x = 0; x < p->width; ++x) maxEdge = std::max({maxEdge, At(p, x, 0).a, At(p, x, p->height - 1).a});
+    for (int y = 0; y < p->height; ++y) maxEdge = std::max({maxEdge, At(p, 0, y).a, At(p, p->width - 1, y).a});
+    EXPECT_LE(maxEdge, 40) << name;
+    EXPECT_GT(At(p, p->width / 2, p->height / 2).a, 100) << name << ": visible at the centre";
+  }
+}
+
+// Blink and talk frames differ from the resting frame, but only a little (same pose).
+TEST_F(GuiArt, PortraitFramesChangeOnlyTheFace) {
+  struct Case { const char* name; int cellW; };
+  for (const Case& c : {Case{"data/misc/lady.png", 125}, Case{"data/misc/boss.png", 205}}) {
+    auto p = Load(c.name);
+    ASSERT_TRUE(p) << c.name;
+    for (int f = 1; f <= 2; ++f) {
+      int changed = 0;
+      for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < c.cellW; ++x) {
+          Px a = At(p, x, y), b = At(p, x + f * c.cellW, y);
+          changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) > 30;
+        }
+      EXPECT_GT(changed, 10) << c.name << " frame " << f;
+      EXPECT_LT(changed, c.cellW * p->height / 20) << c.name << " frame " << f;
+    }
+  }
+}
+
+// Each ring, turned by any other multiple of 45 degrees, visibly breaks the seal picture.
+TEST_F(GuiArt, RingsFormThePictureOnlyAtZeroDegrees) {
+  for (int k = 1; k <= 4; ++k) {
+    std::string name = "data/misc/ring" + std::to_string(k) + ".png";
+    auto p = Load(name);
+    ASSERT_TRUE(p) << name;
+    const int n = p->width;
+    ASSERT_EQ(n % 2, 0) << name << ": an even size keeps the centres together";
+    const double c = n / 2.0;
+    for (int m = 1; m < 8; ++m) {
+      double a = m * M_PI / 4, ca = std::cos(a), sa = std::sin(a);
+      int both = 0, strong = 0;
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+          double dx = x + 0.5 - c, dy = y + 0.5 - c;
+          int sx = int(std::floor(c + dx * ca - dy * sa)), sy = int(std::floor(c + dx * sa + dy * ca));
+          if (sx < 0 || sy < 0 || sx >= n || sy >= n) continue;
+          Px q = At(p, x, y), r = At(p, sx, sy);
+          if (q.a < 250 || r.a < 250) continue;
+          ++both;
+          strong += std::abs(q.r - r.r) + std::abs(q.g - r.g) + std::abs(q.b - r.b) > 150;
+        }
+      ASSERT_GT(both, 0);
+      EXPECT_GT(strong * 100, both * 2) << name << " at " << m * 45 << " degrees looks like 0 degrees";
+    }
+  }
+  // The centre disc and the rings have transparent corners/holes where the neighbours show.
+  auto ring2 = Load("data/misc/ring2.png");
+  ASSERT_TRUE(ring2);
+  EXPECT_EQ(At(ring2, 100, 100).a, 0) << "ring 2 is open in the middle";
+  EXPECT_EQ(At(ring2, 0, 0).a, 0) << "ring 2 is round";
+}
+
+// Every member that the manifest lists is in the archive.
+TEST_F(GuiArt, WholeManifestIsInTheArchive) {
+  std::vector<std::string> names = {"lang.def", "data/fonts/seag.ttf", "data/fonts/serious.ttf",
+                                    "data/layouts/level_list.txt"};
+  for (const Shape& s : kShapes) names.push_back(std::string("data/") + s.name);
+  for (const char* n : {"bkg01.jpg", "bkg02.jpg", "bkg03.jpg", "bkg04.jpg", "bkg05.jpg", "bkg06.jpg", "bkg07.jpg",
+                        "bkg08.jpg", "bkg09.jpg", "bkg10.jpg", "titlebg.jpg", "flare.jpg", "questbg.jpg", "temple.jpg",
+                        "expo.jpg", "office.jpg", "level_select.png", "trophyroom.png", "ringpuzzle.png", "ringhole.png"})
+    names.push_back(std::string("data/bgs/") + n);
+  for (const char* n : {"default2.png", "art.png", "cards2.png", "pastel.png", "o2.png", "shadow.png", "turn.png"})
+    names.push_back(std::string("data/tiles/") + n);
+  for (const char* n : {"click2", "tileclick", "match", "normal", "wind2", "wind", "petals", "fire", "firew1",
+                        "firew2", "firew3", "firew4", "error", "shuffle", "fall", "turn1", "turn2", "undo", "gong",
+                        "unlock", "select", "slide1", "stonedrop", "crumble"})
+    names.push_back(std::string("data/sounds/") + n + ".wav");
+  for (int i = 1; i <= 6; ++i) names.push_back("data/music/song0" + std::to_string(i) + ".ogg");
+  for (const char* n : {"0001-butterfly", "0002-heart", "0003-fish", "0005-layers", "0006-lips", "0007-cup",
+                        "0008-dna", "0009-saucer", "0010-spider", "0012-blocks", "0013-droid", "0015-@",
+                        "0018-arena", "0021-ampersand", "0022-crosses", "0023-chess", "0024-note", "0028-bat",
+                        "0029-ups and downs", "0030-joystick", "0032-cat", "0035-five points", "0037-cactus",
+                        "0038-money", "0039-unbrella", "0047-ninja star", "0048-dice", "0050-fortress",
+                        "0051-pyramids", "0054-egypt walk", "0055-outpost", "0057-city", "0059-endless",
+                        "0061-simple", "0063-poly", "0064-clock", "0065-fortress", "0068-boat", "0069-pyramid",
+                        "0072-tralha", "0073-gates", "0074-skull", "0076-helping hand", "0077-around",
+                        "0078-the eye", "0079-tank", "0082-scarab", "0083-sword", "0084-turns", "0086-house",
+                        "0091-II", "0093-surroundings", "0094-vai e vem", "0095-chave", "0096-questao",
+                        "0097-temple", "0099-surprises", "0100-dents", "0101-hills"})
+    names.push_back(std::string("data/layouts/") + n + ".lay");
+  EXPECT_EQ(names.size(), 4u + 73 + 20 + 7 + 24 + 6 + 59);
+  std::vector<std::string> missing;
+  for (const auto& n : names)
+    if (archive().member(n).empty()) missing.push_back(n);
+  std::string list;
+  for (auto& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " members missing:" << list;
+}
+
+}  // namespace
