@@ -114,6 +114,11 @@ class AnimTest : public ::testing::Test {
     tileShadow = platform::LoadImage(dataPath + "data/tiles/shadow.png", 3);
     pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
     ASSERT_TRUE(tileImg && tileShadow && pointer);
+    // The sparkle sprites (null where the archive has none yet; emitters then draw nothing).
+    imgParticle = platform::LoadImage(dataPath + "data/fx/part.png");
+    imgParticle2 = platform::LoadImage(dataPath + "data/fx/part2.png");
+    imgParticle3 = platform::LoadImage(dataPath + "data/fx/part3.png");
+    imgParticle4 = platform::LoadImage(dataPath + "data/fx/part4.png");
     bkg = platform::CreateImage(800, 600, 1, 0);
     platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
     platform::UnlockImage(bkg);
@@ -139,6 +144,7 @@ class AnimTest : public ::testing::Test {
     FallingTile::free();
     ReleaseAudio();
     tileImg = tileShadow = pointer = bkg = nullptr;
+    imgParticle = imgParticle2 = imgParticle3 = imgParticle4 = nullptr;
     timer1 = nullptr;
     dataPath = savedDataPath;
   }
