@@ -7,7 +7,7 @@
 #include "board/model.h"
 #include "board/rules.h"
 #include "platform/timer.h"
-#include "play/standin_warning.h"
+#include "play/warning.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"

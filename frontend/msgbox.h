@@ -1,7 +1,34 @@
-// The modal message box shared by several screens.
+// The one message box that screens share: a panel in the middle of the design space with a title, up
+// to three lines and one (OK) or two buttons. A screen opens it with init, draws it every frame, hands
+// it each click while it is open and reads the answer from done and retval; it runs no loop of its own.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "platform/types.h"
 
 struct Msgbox {
-  static int32_t done;   // 1 once the open box has been answered
+  static int32_t state;    // 0 closed, 1 open
+  static int32_t done;     // 1 once a button has been clicked
+  static int32_t retval;   // -1 waiting, 1 OK or the first button, 0 the second button
+  static int32_t justOk;   // non-zero: one button (OK)
+  static std::string title, msg1, msg2, msg3;   // each drawn only when not empty
+  static std::string btn1text, btn2text;        // captions of a two-button box
+  static int32_t over1, over2;   // pointer over the first / second button at the last drawing
+  static float dx, dy;           // panel corner in display pixels
+  static platform::ImageRef img;
+
+  // Opens the box (over whatever it showed): texts, one-button flag and captions ("" keeps the
+  // default caption of that button); waits for an answer; flushes the mouse. Always 0.
+  static int32_t init(const std::string& title, const std::string& line1, const std::string& line2,
+                      const std::string& line3, int32_t justOk, const std::string& caption1,
+                      const std::string& caption2);
+  // Draws a waiting box and records which button lies under the pointer. Always 0.
+  static int32_t draw();
+  // Answers the box from the hover flags of the last drawing, with the click sound. Always 0.
+  static int32_t click();
+  // Closes the box and releases its picture. Always 0.
+  static int32_t free();
+  // Loads the panel picture. Always 0.
+  static int32_t Load();
 };

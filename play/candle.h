@@ -1,11 +1,56 @@
-// The candle: the board's time limit, burning down while the board is played.
+// The candle: the time limit of a board, drawn as a candle that burns down while the board is played.
+// Its flame is a particle emitter; when it has burnt down it smokes, strikes the gong and sets timeOut.
+// Pauses nest: only the outermost pause holds the clock, and its matching resume gives the whole
+// held time back. A candle that is stopped, burnt out or never started ignores pause and resume.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+#include "shell/particles.h"
 
 struct Candle {
-  static int64_t time;        // ms of the limit burnt so far
+  static platform::ImageRef image;   // "data/misc/candle.png": rows 0-23 the top, 25-507 the body
+  static int64_t startTime;   // clock from which the next burn step counts
+  static int64_t time;        // ms of the limit burnt so far (negative for 500 ms after start)
   static int64_t totalTime;   // the board's limit in ms
-  static int32_t relaxed;     // non-zero: the player keeps the candle from burning
+  static int32_t state;       // 0 burning, 1 stopped or paused
+  static int64_t lastTime;    // clock at the outermost pause
+  static tEmitterRef emitter;    // the flame; null when none burns
+  static tEmitterRef emitter2;   // the smoke of the burn-out
+  static int32_t penalty;     // penalty seconds still to burn, one per burn step
+  static int32_t relaxed;     // non-zero: the candle does not burn (the select screen's toggle)
+  static int32_t pauseDepth;  // pauses not yet resumed
+  static int32_t lit;         // 1 from start until stop, reset, free or the burn-out
 
-  static int32_t Load();      // the candle's image, at start-up. Always 0.
+  // The candle's picture, at start-up. Always 0.
+  static int32_t Load();
+  // Stops both emitters and lets go of them and of the picture. Always 0.
+  static int32_t free();
+  // Frees both emitters; no time burnt, no penalty, stopped, burning would count from 500 ms ahead.
+  static int32_t reset();
+  // Starts the limit of a new board: (extra + 180) s adjusted by the rule set, a new flame, burning
+  // from 500 ms ahead. Campaign, blitz and memory boards clear relaxed: the select screen's toggle
+  // holds for arcade boards only. Always 0.
+  static int32_t start(int32_t extra);
+  // Holds the burning (outermost pause only). Always 0.
+  static int32_t pause();
+  // Moves the live flame particles onto the candle's top after a display change. Always 0.
+  static int32_t fixpos();
+  // Ends the matching pause; the outermost gives back the held time. Always 0.
+  static int32_t resume();
+  // Stops burning for good; the flame lives out. Always 0.
+  static int32_t stop();
+  // One burn step: the time since the last step plus one penalty second. Always 0.
+  static int32_t update();
+  // Draws the candle at the height of the time left (full: whole height) and burns it out at the
+  // limit. Always 0.
+  static int32_t draw(int32_t full);
+  // The burnt time as "hh:mm:ss".
+  static std::string getTime();
+
+  // The limit start(extra) gives under the current gameMode, in seconds.
+  static int32_t limitSeconds(int32_t extra);
+  // Shown height of the burning part, 0..404, for the current time (without full).
+  static int32_t burnHeight();
 };

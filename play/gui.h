@@ -1,9 +1,29 @@
-// The in-game interface of the board screens: buttons, holding cells or target slots, the candle,
-// the score plate, notices and the pause-menu tab, drawn once per frame.
+// The in-game interface of the board screens: the four buttons with their availability, the no-moves
+// box, the holding cells or target slots, the candle, the score plate, the notices and the pause-menu
+// tab, drawn once per frame.
 #pragma once
+#include <cstdint>
+#include <string>
+
+#include "play/button.h"
+
+// The board's buttons "Undo", "Hint", "Shuffle" and "Restart", made for every board (null before).
+extern ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
+// Uses of Undo, Hint and Shuffle on the board in play; they tighten the buttons' time gates.
+extern int undoCount, hintCount, ShuffleCount;
+
+// Blink of the free-pairs counter while no pair is left; kept from frame to frame and board to board.
+extern float matchAlpha;
+extern int32_t matchBlink;
 
 // Draws the interface for one frame. enable 1 gives the Undo, Hint and Shuffle buttons their normal
 // states where allowed (any non-zero value updates the menu tab); full is handed to the candle's
 // drawing (non-zero: whole height); updateCandle non-zero burns the candle first. Leaves scale (1, 1)
 // and colour white. Always 0.
 int DrawGameGUI(int enable, int full, int updateCandle);
+
+// The score plate's three values as shown: free pairs (at least 2 digits), tiles left (at least 3)
+// and points (at least 8).
+std::string PairsText(int32_t pairs);
+std::string TilesText(int32_t tiles);
+std::string PointsText(int64_t points);

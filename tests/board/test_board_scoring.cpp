@@ -11,7 +11,7 @@
 #include "board_fixture.h"
 #include "platform/font.h"
 #include "platform/timer.h"
-#include "play/standin_warning.h"
+#include "play/warning.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -19,6 +19,12 @@
 using namespace boardtest;
 
 namespace {
+
+// Kind of the newest notice queued (0: none).
+int LastSpecial() {
+  auto w = Warning::list->last();
+  return w ? w->id : 0;
+}
 
 class Scoring : public BoardTest {
  protected:
@@ -34,7 +40,7 @@ class Scoring : public BoardTest {
     sMsg.set(1, "Double");
     sMsg.set(2, "Fast");
     curPlayer = tPlayer::New();
-    Warning::lastSpecial = 0;
+    Warning::clear();
     fastCount = doubleCount = 0;
     GameMessage::list = std::make_shared<std::list<GameMessage::Ref>>();
     MoveList::list = std::make_shared<std::list<MoveList::Ref>>();
@@ -133,18 +139,18 @@ TEST_F(Scoring, StreakTrophiesAreWonOnce) {
   score(44, 44, 3000);
   EXPECT_EQ(TScore::BonusRow, 10);
   EXPECT_EQ(curPlayer->achUnlocked[2], 1);
-  EXPECT_EQ(Warning::lastSpecial, 5);
+  EXPECT_EQ(LastSpecial(), 5);
   EXPECT_EQ(curPlayer->achUnlocked[0], 0);
 
   // Five fast pairs in a row; a trophy already won raises no second notice.
-  Warning::lastSpecial = 0;
+  Warning::clear();
   curPlayer->achUnlocked[2] = 2;
   for (int i = 0; i < 4; ++i) score(50 + i, 50 + i, 100);
   EXPECT_EQ(curPlayer->achUnlocked[0], 0);
   score(60, 60, 100);
   EXPECT_EQ(TScore::FastRow, 5);
   EXPECT_EQ(curPlayer->achUnlocked[0], 1);
-  EXPECT_EQ(Warning::lastSpecial, 4);
+  EXPECT_EQ(LastSpecial(), 4);
   EXPECT_EQ(curPlayer->achUnlocked[2], 2);
 }
 
@@ -284,8 +290,9 @@ TEST_F(Scoring, UndoOfEachMoveKind) {
   freeCellSlot[1]->alpha = 1.0f;
   freeCellSlot[1]->alphaSpd = 0;
   MoveList::goback();  // tile into cell 1: the cell fades out, the tile returns
-  EXPECT_FLOAT_EQ(freeCellSlot[1]->alpha, 0.99f);
-  EXPECT_EQ(freeCellSlot[1]->alphaSpd, -1);
+  // The undo flight draws the interface, whose frames carry the fade on (or through to empty).
+  EXPECT_LE(freeCellSlot[1]->alpha, 0.99f);
+  EXPECT_TRUE(freeCellSlot[1]->alphaSpd == -1 || freeCellSlot[1]->image == -1);
   EXPECT_EQ(tileMap->map[4]->image, 75);
   EXPECT_EQ(TScore::points, 500);
   EXPECT_EQ(TScore::list->size(), 1u);  // earlier pair's record stays

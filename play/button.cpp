@@ -1,0 +1,224 @@
+// The image buttons: hit test, per-frame state steps and drawing.
+#include "play/button.h"
+
+#include <cmath>
+
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+ListRef<Button> Button::List = CreateList<Button>();
+FontRef Button::hintFont;
+int32_t Button::debug = 0;
+
+namespace {
+
+constexpr float kHoverZoom = 1.15f;
+constexpr float kPressedZoom = 0.8f;   // the pressed look, held for the press's 250 ms
+
+}  // namespace
+
+int32_t Button::Blink() {
+  if (state != BTN_NORMAL) return 0;
+  blinking = 1;
+  blinkAlpha = 0;
+  blinkDir = 1;
+  state = BTN_BLINKING;
+  return 0;
+}
+
+ButtonRef Button::click(int32_t mx, int32_t my) {
+  if (!List) return nullptr;
+  for (const ButtonRef& b : List->items())
+    if (b->isOver(mx, my) == 1) return b;
+  return nullptr;
+}
+
+ButtonRef Button::add(const std::string& name, int32_t x, int32_t y, const ImageRef& image, int32_t radius,
+                      int32_t offsetX, int32_t offsetY) {
+  auto b = std::make_shared<Button>();
+  b->name = name;
+  b->x = static_cast<float>(x);
+  b->y = static_cast<float>(y);
+  b->Image = image;
+  b->radius = radius;
+  b->offsetX = static_cast<float>(offsetX);
+  b->offsetY = static_cast<float>(offsetY);
+  b->mouseOver = 0;
+  b->state = BTN_NORMAL;
+  b->bScaleX = b->bScaleY = 1.0f;
+  b->timer = -1;
+  b->hint = "";
+  b->hintState = 0;
+  b->blinking = 0;
+  b->blinkAlpha = 0;
+  b->blinkDir = 1;
+  if (!List) List = CreateList<Button>();
+  List->addLast(b);
+  return b;
+}
+
+int32_t Button::update() {
+  if (!List) return 0;
+  List->forEach([](const ButtonRef& b) { b->update_(); });
+  return 0;
+}
+
+int32_t Button::free() {
+  if (List) List->clear();
+  return 0;
+}
+
+int32_t Button::isOver(int32_t mx, int32_t my) {
+  const float r = static_cast<float>(radius);
+  const float cx = (x + offsetX + r) * XScale;
+  const float cy = (y + offsetY + r) * YScale;
+  const bool over = std::fabs(cx - static_cast<float>(mx - ScreenLeft)) <= r * XScale &&
+                    std::fabs(cy - static_cast<float>(my - ScreenTop)) <= r * YScale;
+  if (!over) {
+    hintState = 0;
+    return 0;
+  }
+  if (!hint.empty() && state == BTN_NORMAL && hintState == 0) {
+    hintState = 1;
+    hintTimer = MilliSecs();
+  }
+  return 1;
+}
+
+int32_t Button::update_() {
+  mouseOver = 0;
+  const int32_t now = MilliSecs();
+  switch (state) {
+    case BTN_DISABLED:
+      blinking = 0;
+      SetColor(160, 160, 160);
+      SetAlpha(0.85f);
+      draw();
+      SetColor(255, 255, 255);
+      SetAlpha(1.0f);
+      break;
+    case BTN_NORMAL:
+      timer = -1;
+      mouseOver = isOver(MouseX(), MouseY());
+      if (!hint.empty() && mouseOver == 1) {
+        if (now - hintTimer > 500 && hintState == 1) {
+          hintState = 2;
+          hintTimer = now;
+        }
+        if (now - hintTimer > 5000 && hintState == 2) hintState = 3;
+      }
+      SetColor(255, 255, 255);
+      SetAlpha(1.0f);
+      draw();
+      break;
+    case BTN_HIDDEN:
+      blinking = 0;
+      break;
+    case BTN_INACTIVE:
+      blinking = 0;
+      SetColor(255, 255, 255);
+      SetAlpha(1.0f);
+      draw();
+      break;
+    case BTN_PRESSED:
+      blinking = 0;
+      if (timer == -1) {
+        timer = now;
+      } else if (now - timer > 250) {
+        state = BTN_NORMAL;
+      }
+      if (state == BTN_PRESSED) bScaleX = bScaleY = kPressedZoom;
+      SetColor(255, 255, 255);
+      SetAlpha(1.0f);
+      draw();
+      break;
+    case BTN_BLINKING:
+      if (blinking == 0) {
+        state = BTN_NORMAL;
+        break;
+      }
+      SetColor(255, 255, 255);
+      SetAlpha(1.0f);
+      draw();
+      SetBlend(LIGHTBLEND);
+      SetAlpha(blinkAlpha);
+      draw();
+      SetAlpha(1.0f);
+      SetBlend(ALPHABLEND);
+      blinkAlpha += 0.05f * static_cast<float>(blinkDir);
+      if (blinkAlpha > 1.0f || blinkAlpha < 0.0f) {
+        blinkDir = -blinkDir;
+        blinkAlpha += 0.01f * static_cast<float>(blinkDir);
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t Button::draw() {
+  const float step = 0.025f * XScale;
+  const bool hovered = mouseOver == 1 && state < BTN_PRESSED;
+  if (state == BTN_PRESSED) {
+    // Held small while pressed; the zoom steps back from there afterwards.
+  } else if (hovered) {
+    bScaleX = (bScaleX + step >= kHoverZoom) ? kHoverZoom : bScaleX + step;
+    bScaleY = (bScaleY + step >= kHoverZoom) ? kHoverZoom : bScaleY + step;
+  } else {
+    auto towardOne = [step](float f) {
+      if (f > 1.0f) return (f - step <= 1.0f) ? 1.0f : f - step;
+      if (f < 1.0f) return (f + step >= 1.0f) ? 1.0f : f + step;
+      return f;
+    };
+    bScaleX = towardOne(bScaleX);
+    bScaleY = towardOne(bScaleY);
+  }
+
+  const float s = bScaleX;
+  const float r = static_cast<float>(radius);
+  const float dx = x - 1.5f * r * (s - 1.0f) * s;
+  const float dy = y - 0.5f * r * (s - 1.0f) * s;
+  const float px = static_cast<float>(ScreenLeft) + dx * XScale;
+  const float py = static_cast<float>(ScreenTop) + dy * YScale;
+  SetScale(XScale * bScaleX, YScale * bScaleY);
+  DrawImage(Image, px, py, 0);
+
+  if (hovered) {
+    SetBlend(LIGHTBLEND);
+    SetAlpha(0.25f);
+    DrawImage(Image, px, py, 0);
+    SetAlpha(1.0f);
+    SetBlend(ALPHABLEND);
+    if (hintState == 2) {
+      SetImageFont(hintFont);
+      SetScale(1, 1);
+      SetAlpha(0.8f);
+      const float hx = static_cast<float>(ScreenLeft) + (x + offsetX + r) * XScale -
+                       static_cast<float>(TextWidth(hint)) / 2.0f;
+      DrawText(hint, hx, static_cast<float>(ScreenTop) + (y + 60.0f) * YScale);
+      SetAlpha(1.0f);
+      SetScale(XScale, YScale);
+    }
+  }
+
+  if (debug != 0) {
+    SetScale(1, 1);
+    auto X = [](float dxu) { return static_cast<float>(ScreenLeft) + dxu * XScale; };
+    auto Y = [](float dyu) { return static_cast<float>(ScreenTop) + dyu * YScale; };
+    DrawLine(X(x + offsetX + r), Y(y + offsetY), X(x + offsetX + r), Y(y + offsetY + 2 * r));
+    DrawLine(X(x + offsetX), Y(y + offsetY + r), X(x + offsetX + 2 * r), Y(y + offsetY + r));
+    SetScale(XScale, YScale);
+  }
+  return 0;
+}

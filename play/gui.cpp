@@ -1,0 +1,207 @@
+// The in-game interface: button gates, the no-moves box, the idle blink of Hint, the cells, the
+// candle, the score plate, the notices and the menu tab.
+#include "play/gui.h"
+
+#include <cstdlib>
+
+#include "board/model.h"
+#include "board/movelist.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "board/draw.h"
+#include "frontend/msgbox.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+#include "play/candle.h"
+#include "play/cells.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/sound.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::ScreenWidth;
+using bv::video::XScale;
+using bv::video::YScale;
+
+float matchAlpha = 0.0f;
+int32_t matchBlink = 1;
+
+namespace {
+
+float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+
+// True when at most ms of the candle's limit are left.
+bool LeftAtMost(int64_t ms) { return Candle::time + ms >= Candle::totalTime; }
+
+std::string ZeroPadded(int64_t v, size_t width) {
+  std::string s = std::to_string(v);
+  while (s.size() < width) s = "0" + s;
+  return s;
+}
+
+// Step 1: button gates and the no-moves box (not on Search boards, whose loop sets the buttons).
+void GateButtons(int enable) {
+  if (btnUndo) {
+    if (MoveList::hasMoves() == 0 || (undoCount < 2 && LeftAtMost(5000)) || (undoCount > 1 && LeftAtMost(10000)))
+      btnUndo->state = BTN_DISABLED;
+    else if (enable == 1)
+      btnUndo->state = BTN_NORMAL;
+  }
+  if (btnShuffle && enable == 1 &&
+      ((ShuffleCount <= 2 && !LeftAtMost(20000)) || (ShuffleCount > 2 && !LeftAtMost(30000))))
+    btnShuffle->state = BTN_NORMAL;
+
+  if (numMatchs <= 0) numMatchs = CountMatchs(-1);
+
+  const bool hintOff = numMatchs <= 0 || (hintCount == 1 && LeftAtMost(10000)) || (hintCount > 1 && LeftAtMost(20000));
+  if (btnHint) {
+    if (hintOff) btnHint->state = BTN_DISABLED;
+    else if (enable == 1 && btnHint->state < BTN_PRESSED) btnHint->state = BTN_NORMAL;
+  }
+  if (!hintOff || (gameMode & MODE_MEMORY) != 0) return;
+
+  const bool cellsFull = (gameMode & MODE_FREECELL) == 0 ||
+                         (CellSettled(freeCellSlot[0].get()) && CellSettled(freeCellSlot[1].get()));
+  if (numMatchs > 0 || !cellsFull) return;
+  if (Msgbox::state == 0 && Msgbox::done == 0 && gameCleared == 0 && timeOut == 0) {
+    Msgbox::init(sMsg[387], "", sMsg[388], "", 0, sMsg[84], sMsg[85]);
+    Sound::Play(errorSound);
+    Candle::pause();
+  }
+  if (Msgbox::state == 1 && Msgbox::done == 0) {
+    Msgbox::draw();
+    TScore::idleTime = MilliSecs();
+  }
+}
+
+// Step 4: the frame of the two cells, and each cell's fade step, face and glow.
+void DrawCells() {
+  SetScale(0.72f * XScale, 0.72f * YScale);
+  DrawImage(imgSlots, DX(600), DY(1), 0);
+  SetScale(tileZoom * XScale, tileZoom * YScale);
+  const float cellX[2] = {641.0f, 691.0f};
+  for (int i = 0; i < 2; ++i) {
+    tFreeCellSlot* cell = freeCellSlot[i].get();
+    if (cell == nullptr || cell->image <= 0) continue;
+    if (StepCellFade(*cell) != 0) numMatchs = CountMatchs(-1);
+    if (cell->image <= 0) continue;   // emptied in this step: drawn at alpha 0, unseen
+    const int frame = faceFrame(cell->image);
+    SetAlpha(cell->alpha);
+    DrawImage(tileImg, DX(cellX[i]), DY(6), frame);
+    if (cell->selected != 0) {
+      SetBlend(LIGHTBLEND);
+      SetScale(tileZoom * 1.025f * XScale, tileZoom * 1.025f * YScale);
+      SetAlpha(alphaGlow);
+      DrawImage(tileImg, DX(cellX[i] - 0.0995f * tileZoom), DY(6.0f - 0.0995f * tileZoom), frame);
+      SetScale(tileZoom * XScale, tileZoom * YScale);
+      SetBlend(ALPHABLEND);
+      SetAlpha(1.0f);
+    }
+  }
+}
+
+// Step 7: the score plate with free pairs, tiles left and points, and the red blink without pairs.
+void DrawScorePlate() {
+  const float w = static_cast<float>(ImageWidth(placar));
+  const float h = static_cast<float>(ImageHeight(placar));
+  const float px = static_cast<float>(ScreenLeft) + (static_cast<float>(ScreenWidth) - w * XScale) / 2.0f;
+  const float py = static_cast<float>(ScreenTop + ScreenHeight) - (h - 1.0f) * YScale;
+  DrawImage(placar, px, py, 0);
+
+  SetImageFont(chiFont);
+  SetScale(1, 1);
+  const std::string L1 = sMsg[42] + ":", L2 = sMsg[43] + ":", L3 = sMsg[44] + ":";
+  const std::string V1 = PairsText(numMatchs), V2 = TilesText(2 * totalPairs), V3 = PointsText(TScore::points);
+  const float o1 = static_cast<float>(static_cast<int32_t>(28.0f * XScale + static_cast<float>(TextWidth(L1))));
+  const float o2 = static_cast<float>(TextWidth(L2));
+  const float o3 = static_cast<float>(TextWidth(L3));
+
+  float y = py + 13.0f * YScale;
+  SetColor(0, 32, 0);
+  SetAlpha(0.8f);
+  DrawText(L1, px + 24 * XScale, y);
+  DrawText(L2, px + 206 * XScale, y);
+  DrawText(L3, px + 351 * XScale, y);
+  DrawText(V1, px + o1 + 1 * XScale, y);
+  DrawText(V2, px + 211 * XScale + o2, y);
+  DrawText(V3, px + 356 * XScale + o3, y);
+
+  y = py + 12.0f * YScale;
+  const bool noPairs = numMatchs == 0;
+  if (noPairs) {
+    SetColor(255, 0, 0);
+    SetAlpha(matchAlpha);
+  } else {
+    SetColor(142, 112, 44);
+    SetAlpha(1.0f);
+  }
+  DrawText(L1, px + 23 * XScale, y);
+  SetColor(142, 112, 44);
+  SetAlpha(1.0f);
+  DrawText(L2, px + 205 * XScale, y);
+  DrawText(L3, px + 350 * XScale, y);
+  if (noPairs) {
+    SetColor(255, 0, 0);
+    SetAlpha(matchAlpha);
+    matchAlpha += 0.05f * static_cast<float>(matchBlink);
+    if (matchAlpha > 1.0f) {
+      matchAlpha = 1.0f;
+      matchBlink = -matchBlink;
+    } else if (matchAlpha < 0.0f) {
+      matchAlpha = 0.0f;
+      matchBlink = -matchBlink;
+    }
+  } else {
+    SetColor(200, 150, 50);
+    SetAlpha(1.0f);
+  }
+  DrawText(V1, px + o1, y);
+  SetColor(200, 150, 50);
+  SetAlpha(1.0f);
+  DrawText(V2, px + 210 * XScale + o2, y);
+  DrawText(V3, px + 355 * XScale + o3, y);
+}
+
+}  // namespace
+
+std::string PairsText(int32_t pairs) { return ZeroPadded(pairs, 2); }
+std::string TilesText(int32_t tiles) { return ZeroPadded(tiles, 3); }
+std::string PointsText(int64_t points) { return ZeroPadded(points, 8); }
+
+int DrawGameGUI(int enable, int full, int updateCandle) {
+  if ((gameMode & MODE_SEARCH) == 0) GateButtons(enable);
+
+  if (btnHint && std::llabs(static_cast<int64_t>(MilliSecs()) - static_cast<int64_t>(TScore::idleTime)) > 30000 &&
+      btnHint->blinking == 0 && Candle::state == 0)
+    btnHint->Blink();
+
+  Button::update();
+
+  if ((gameMode & (MODE_FREECELL | MODE_SEARCH)) != 0) DrawCells();
+
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  SetBlend(ALPHABLEND);
+
+  if (updateCandle != 0) Candle::update();
+  Candle::draw(full);
+
+  DrawScorePlate();
+  Warning::update();
+  if (enable != 0 && Menu) Menu->update(1);
+
+  SetScale(1, 1);
+  SetColor(255, 255, 255);
+  return 0;
+}

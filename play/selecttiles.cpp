@@ -1,0 +1,173 @@
+// The tile-set dialog: placement, slide, row and OK clicks, drawing with veils and padlocks.
+#include "play/selecttiles.h"
+
+#include "frontend/options.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/sound.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+int32_t SelectTilesDialog::state = 0;
+ImageRef SelectTilesDialog::bgImage;
+ImageRef SelectTilesDialog::selImage;
+ImageRef SelectTilesDialog::lockImg;
+float SelectTilesDialog::xPos = 0;
+float SelectTilesDialog::yPos = 0;
+float SelectTilesDialog::yTop = 0;
+
+namespace {
+
+// One row per tile set, in design units from the dialog's corner.
+struct Row {
+  float clickTop, clickBottom, indicator, veil, lock, caption, bar, line;
+};
+constexpr Row kRows[NUM_TILESETS] = {
+    {30, 73, 26, 0, 0, 0, 0, 0},
+    {82, 125, 78, 82, 82, 91, 113, 114},
+    {131, 174, 127, 131, 132, 141, 163, 164},
+    {181, 224, 177, 181, 182, 190, 212, 213},
+    {231, 274, 227, 231, 232, 241, 263, 264},
+};
+constexpr float kRowLeft = 22, kRowRight = 256;
+constexpr float kOkLeft = 90, kOkTop = 290, kOkW = 108, kOkH = 28;
+
+using D = SelectTilesDialog;
+
+float PX(float dx) { return D::xPos + dx * XScale; }
+float PY(float dy) { return D::yPos + dy * YScale; }
+
+bool PointerOverOk(float mx, float my) {
+  return mx >= PX(kOkLeft) && mx <= PX(kOkLeft + kOkW) && my >= PY(kOkTop) && my <= PY(kOkTop + kOkH);
+}
+
+}  // namespace
+
+int32_t SelectTilesDialog::selectable(int32_t n) {
+  if (n == 0) return 1;
+  if (n < 0 || n >= NUM_TILESETS || !curPlayer) return 0;
+  return curPlayer->tileset[static_cast<size_t>(n)] != 0 ? 1 : 0;
+}
+
+int32_t SelectTilesDialog::init() {
+  state = 0;
+  xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
+  yTop = static_cast<float>(ScreenTop) + 130 * YScale;
+  yPos = static_cast<float>(ScreenTop + GraphicsHeight());
+  return 0;
+}
+
+int32_t SelectTilesDialog::loadImages() {
+  bgImage = LoadImage(dataPath + "data/gui/select_tiles.png");
+  selImage = LoadImage(dataPath + "data/gui/current_tileset.png");
+  lockImg = ::lockImg ? ::lockImg : LoadImage(dataPath + "data/gui/lock.png");
+  init();
+  return 0;
+}
+
+int32_t SelectTilesDialog::free() {
+  bgImage = nullptr;
+  selImage = nullptr;
+  lockImg = nullptr;
+  return 0;
+}
+
+int32_t SelectTilesDialog::update(float ms) {
+  const float v = 0.8f * YScale * ms;
+  const float bottomEdge = static_cast<float>(ScreenTop + ScreenHeight);
+  switch (state) {
+    case 1:
+      if (yPos - v < yTop) {
+        yPos = yTop;
+        state = 2;
+      } else {
+        yPos -= v;
+      }
+      break;
+    case 3:
+      if (yPos + v > bottomEdge) {
+        yPos = bottomEdge;
+        state = 0;
+      } else {
+        yPos += v;
+      }
+      break;
+    case 2: {
+      if (MouseHit(1) == 0) break;
+      const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+      if (PointerOverOk(mx, my)) {
+        state = 3;
+        Sound::Play(clickSound);
+      }
+      if (mx >= PX(kRowLeft) && mx <= PX(kRowRight)) {
+        for (int32_t n = 0; n < NUM_TILESETS; ++n) {
+          if (my >= PY(kRows[n].clickTop) && my <= PY(kRows[n].clickBottom) && selectable(n) != 0) {
+            curTile = n;
+            break;
+          }
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t SelectTilesDialog::draw() {
+  if (state == 0) return 0;
+  xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
+  SetScale(XScale, YScale);
+  DrawImage(bgImage, xPos, yPos, 0);
+  if (curTile >= 0 && curTile < NUM_TILESETS) DrawImage(selImage, PX(18), PY(kRows[curTile].indicator), 0);
+
+  SetScale(1, 1);
+  SetColor(0, 0, 0);
+  SetAlpha(0.8f);
+  for (int32_t n = 1; n < NUM_TILESETS; ++n)
+    if (selectable(n) == 0) DrawRect(PX(22), PY(kRows[n].veil), 235 * XScale, 45 * YScale);
+
+  const bool overOk = PointerOverOk(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+  if (overOk) SetColor(64, 64, 64);
+  else SetColor(0, 0, 0);
+  SetAlpha(0.48f);
+  DrawRect(PX(kOkLeft), PY(kOkTop), kOkW * XScale, kOkH * YScale);
+
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetImageFont(TOptions::diagFont);
+  const std::string& ok = sMsg[56];
+  DrawText(ok, PX(143) - static_cast<float>(TextWidth(ok)) / 2.0f, PY(293));
+
+  SetScale(XScale, YScale);
+  for (int32_t n = 1; n < NUM_TILESETS; ++n) {
+    if (selectable(n) != 0) continue;
+    DrawImage(lockImg, PX(30), PY(kRows[n].lock), 0);
+    SetScale(1, 1);
+    SetAlpha(0.5f);
+    DrawRect(PX(68), PY(kRows[n].bar), 179 * XScale, 3 * YScale);
+    SetAlpha(1.0f);
+    DrawText(sMsg[103], PX(72), PY(kRows[n].caption));
+    DrawRect(PX(69), PY(kRows[n].line), 177 * XScale, 1 * YScale);
+    SetScale(XScale, YScale);
+  }
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetScale(XScale, YScale);
+  return 0;
+}

@@ -1,0 +1,160 @@
+// Notices: queueing, the rise-hold-sink walk with drawing, close clicks.
+#include "play/warning.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/drawhelpers.h"
+#include "shell/sound.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+ListRef<Warning> Warning::list = CreateList<Warning>();
+int32_t Warning::id1 = 0;
+int32_t Warning::id2 = 0;
+int32_t Warning::id3 = 0;
+
+namespace {
+
+constexpr int32_t kHoldMs = 5000;
+
+int32_t* KindFlag(int32_t kind) {
+  switch (kind) {
+    case WARN_COVERED: return &Warning::id1;
+    case WARN_BLOCKED: return &Warning::id2;
+    case WARN_NO_MATCH: return &Warning::id3;
+    default: return nullptr;
+  }
+}
+
+float BottomEdge() { return static_cast<float>(ScreenTop + GraphicsHeight()); }
+
+float PanelLeft(const Warning& w) {
+  return static_cast<float>(ScreenLeft) + (w.special != 0 ? 590.0f : 5.0f) * XScale;
+}
+
+std::shared_ptr<Warning> Queue(int32_t id, int32_t special, const std::string& title, const std::string& t1,
+                               const std::string& t2) {
+  auto w = std::make_shared<Warning>();
+  w->id = id;
+  w->yPos = BottomEdge();
+  w->title = title;
+  w->text1 = t1;
+  w->text2 = t2;
+  w->time = MilliSecs();
+  w->special = special;
+  if (!Warning::list) Warning::list = CreateList<Warning>();
+  Warning::list->addLast(w);
+  return w;
+}
+
+void Draw(const Warning& w) {
+  const float L = PanelLeft(w);
+  SetBlend(ALPHABLEND);
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetScale(XScale, YScale);
+  DrawImage(warnImg, L, w.yPos, 0);
+
+  SetScale(0.8f, 0.8f);
+  if (w.special != 0) SetColor(255, 0, 0);
+  else SetColor(0, 0, 0);
+  DrawText(w.title, L + 18.0f * XScale, w.yPos + 10.0f * YScale);
+
+  SetScale(0.74f, 0.74f);
+  const float rows[2] = {30.0f, 43.0f};
+  const std::string* lines[2] = {&w.text1, &w.text2};
+  for (int i = 0; i < 2; ++i) {
+    float x = L + 20.0f * XScale;
+    if (w.special != 0) {
+      SetColor(0, 128, 0);
+      x = L + (205.0f * XScale - 0.74f * static_cast<float>(TextWidth(fixString(*lines[i])))) / 2.0f;
+    } else {
+      SetColor(64, 64, 64);
+    }
+    DrawText(*lines[i], x, w.yPos + rows[i] * YScale);
+  }
+  SetScale(XScale, YScale);
+}
+
+}  // namespace
+
+int32_t Warning::clear() {
+  if (list) list->clear();
+  id1 = id2 = id3 = 0;
+  return 0;
+}
+
+int32_t Warning::addSpecial(int32_t n) {
+  if (n == WARN_FAST_TROPHY) Queue(n, 1, sMsg[263], sMsg[353], sMsg[354]);
+  else Queue(n, 1, sMsg[263], sMsg[251], "");
+  Sound::Play(UnlockSnd);
+  return 0;
+}
+
+int32_t Warning::add(int32_t kind) {
+  int32_t* flag = KindFlag(kind);
+  if (flag == nullptr || *flag != 0) return 0;
+  switch (kind) {
+    case WARN_COVERED: Queue(kind, 0, sMsg[31], sMsg[32], sMsg[33]); break;
+    case WARN_BLOCKED: Queue(kind, 0, sMsg[31], sMsg[34], sMsg[35]); break;
+    default:
+      // The Addiction wording only on an arcade Addiction board.
+      if (gameMode == MODE_ADDICTION) Queue(kind, 0, sMsg[36], sMsg[37], sMsg[38]);
+      else Queue(kind, 0, sMsg[39], sMsg[40], sMsg[41]);
+      break;
+  }
+  Sound::Play(errorSound);
+  *flag = 1;
+  return 0;
+}
+
+int32_t Warning::update() {
+  if (!list) return 0;
+  const float B = BottomEdge();
+  const float T = B - 64.0f * YScale;
+  list->forEach([&](const std::shared_ptr<Warning>& w) {
+    const int64_t age = std::llabs(static_cast<int64_t>(MilliSecs()) - static_cast<int64_t>(w->time));
+    if (w->yPos > T && age < kHoldMs) {
+      w->yPos -= 3.0f * YScale;
+      if (w->yPos < T) w->yPos = T;
+    } else if (age <= kHoldMs) {
+      // holding
+    } else {
+      w->yPos += 3.0f * YScale;
+      if (w->yPos > B) {
+        if (int32_t* flag = KindFlag(w->id)) *flag = 0;
+        list->remove(w);
+        return;
+      }
+    }
+    Draw(*w);
+  });
+  return 0;
+}
+
+int32_t Warning::click(float x, float y) {
+  if (!list) return 0;
+  std::shared_ptr<Warning> hit;
+  for (const auto& w : list->items()) {   // oldest first: the last hit is the newest
+    const float L = PanelLeft(*w);
+    if (x >= L + 176.0f * XScale && x <= L + 186.0f * XScale && y >= w->yPos + 15.0f * YScale &&
+        y <= w->yPos + 25.0f * YScale)
+      hit = w;
+  }
+  if (hit) hit->time = MilliSecs() - kHoldMs;
+  return 0;
+}
