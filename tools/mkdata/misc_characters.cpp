@@ -99,15 +99,7 @@ void lady(cairo_t* cr, bool shut, bool talk) {
   cairo_curve_to(cr, cx + 52, 130, cx + 40, 120, cx + 14, 112);
   cairo_close_path(cr);
   fillOutlined(cr, Color::hex(0xC2A46A));
-  // Arms as shaded folds, pockets and a belt.
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 36, 150);
-  cairo_curve_to(cr, cx - 38, 200, cx - 36, 240, cx - 34, 270);
-  cairo_move_to(cr, cx + 36, 150);
-  cairo_curve_to(cr, cx + 38, 200, cx + 36, 240, cx + 34, 270);
-  setColor(cr, Color::hex(0x8A7040));
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
+  // Pockets and a belt; the arms come after the strap.
   cairo_rectangle(cr, cx - 50, 236, 100, 12);
   fillOutlined(cr, Color::hex(0x6A4220), 1.5);
   cairo_rectangle(cr, cx - 5, 235, 10, 14);
@@ -124,6 +116,22 @@ void lady(cairo_t* cr, bool shut, bool talk) {
   cairo_line_to(cr, cx - 48, 226);
   cairo_close_path(cr);
   fillOutlined(cr, Color::hex(0x7A4A24), 1.5);
+  // Arms hanging at the sides, sleeves rolled up, hands at the hips.
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + s * 40, 128);
+    cairo_curve_to(cr, cx + s * 56, 140, cx + s * 58, 170, cx + s * 57, 220);
+    cairo_line_to(cr, cx + s * 41, 222);
+    cairo_curve_to(cr, cx + s * 40, 180, cx + s * 38, 150, cx + s * 34, 136);
+    cairo_close_path(cr);
+    fillOutlined(cr, Color::hex(0xB49660), 1.8);
+    cairo_new_path(cr);
+    roundedRect(cr, s < 0 ? cx - 59 : cx + 39, 214, 20, 9, 3);
+    fillOutlined(cr, Color::hex(0xA88A54), 1.5);
+    cairo_new_path(cr);
+    ellipse(cr, cx + s * 49, 236, 8, 11);
+    fillOutlined(cr, kSkin, 1.6);
+  }
   // Neck and scarf.
   cairo_rectangle(cr, cx - 9, 100, 18, 16);
   fillOutlined(cr, kSkinShade, 1.6);
