@@ -4,6 +4,7 @@
 // seal broken at every wrong angle, and the whole manifest present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
