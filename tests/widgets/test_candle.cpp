@@ -1,0 +1,222 @@
+// The candle's time arithmetic: limits per rule set and mode, the 500 ms lead, burn steps with
+// penalties, nesting pauses, the relaxed toggle, drawing heights and the burn-out.
+#include <cmath>
+
+#include "platform/image.h"
+#include "shell/assets.h"
+#include "widgets_fixture.h"
+
+namespace widgets {
+namespace {
+
+using platform::test::ClearDrawLog;
+using platform::test::DrawLog;
+using platform::test::RecordDraws;
+
+class CandleTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    Candle::image = platform::CreateImage(86, 508);
+  }
+};
+
+// Body top (design y) of the last candle drawn, from the draw log (the body is the first cut-out).
+float LastBodyTop() {
+  float y = -1;
+  const auto& log = DrawLog();
+  for (size_t i = 0; i + 1 < log.size(); ++i)
+    if (log[i].op == "part" && log[i + 1].op == "part") y = log[i].y;
+  return y;
+}
+
+TEST_F(CandleTest, LimitFollowsTheRuleBitsAndTheCampaignStep) {
+  struct Case {
+    int mode, quest, seconds;
+  } cases[] = {
+      {MODE_CLASSIC, 0, 420},           {MODE_FREECELL, 0, 420},       {MODE_GOLD, 0, 360},
+      {MODE_ADDICTION, 0, 370},         {MODE_SEARCH, 0, 460},         {MODE_BLITZ, 0, 420},
+      {MODE_MEMORY, 0, 420},            {MODE_QUEST | MODE_CLASSIC, 25, 420},
+      {MODE_QUEST | MODE_CLASSIC, 26, 400}, {MODE_QUEST | MODE_GOLD, 40, 360},
+      {MODE_QUEST | MODE_SEARCH, 40, 460},
+  };
+  for (const Case& c : cases) {
+    gameMode = c.mode;
+    questLevel = c.quest;
+    Candle::start(240);
+    EXPECT_EQ(Candle::totalTime, int64_t{c.seconds} * 1000) << "mode " << c.mode << " step " << c.quest;
+  }
+}
+
+TEST_F(CandleTest, BurnsFromHalfASecondAfterStartAndFormatsItsTime) {
+  Candle::start(240);
+  EXPECT_EQ(Candle::state, 0);
+  Advance(200);
+  Candle::update();
+  EXPECT_EQ(Candle::time, -300);
+  EXPECT_EQ(Candle::getTime(), "00:00:00");
+  RecordDraws(true);
+  Candle::draw(0);
+  EXPECT_FLOAT_EQ(LastBodyTop(), 116.0f);   // whole candle while time is negative
+  Advance(10300);
+  Candle::update();
+  EXPECT_EQ(Candle::time, 10000);
+  EXPECT_EQ(Candle::getTime(), "00:00:10");
+
+  for (auto [ms, text] : {std::pair<int64_t, const char*>{3723000, "01:02:03"}, {360000000, "100:00:00"},
+                          {999, "00:00:00"}, {-999, "00:00:00"}}) {
+    Candle::time = ms;
+    EXPECT_EQ(Candle::getTime(), text);
+  }
+}
+
+TEST_F(CandleTest, PenaltySecondsBurnOnePerStepAndStopAtTheLimit) {
+  Candle::start(240);
+  Advance(500);
+  Candle::update();
+  Candle::penalty = 3;
+  Candle::update();
+  EXPECT_EQ(Candle::time, 1000);
+  EXPECT_EQ(Candle::penalty, 2);
+  Candle::update();
+  Candle::update();
+  EXPECT_EQ(Candle::time, 3000);
+  EXPECT_EQ(Candle::penalty, 0);
+
+  Candle::time = Candle::totalTime - 1500;
+  Candle::penalty = 4;
+  Candle::update();
+  Candle::update();
+  EXPECT_EQ(Candle::time, Candle::totalTime);
+  Candle::update();
+  EXPECT_EQ(Candle::time, Candle::totalTime);
+  EXPECT_EQ(Candle::penalty, 1);   // still counting down at the limit
+}
+
+TEST_F(CandleTest, NestedPausesHoldTheWholeTimeOnce) {
+  Candle::start(240);
+  Advance(500);
+  Candle::update();
+  const int64_t before = Candle::time;
+  Candle::pause();            // the no-moves box
+  Advance(4000);
+  Candle::pause();            // a menu over it
+  Candle::penalty = 2;        // charged while paused: burns after the resume
+  Advance(3000);
+  Candle::resume();           // menu closes: still held
+  EXPECT_EQ(Candle::state, 1);
+  Advance(3000);
+  Candle::update();
+  EXPECT_EQ(Candle::time, before);
+  Candle::resume();           // box answered
+  EXPECT_EQ(Candle::state, 0);
+  Candle::update();
+  EXPECT_EQ(Candle::time, before + 1000);   // 10 s held, one penalty second
+  EXPECT_EQ(TScore::idleTime, platform::MilliSecs());
+
+  Candle::resume();           // an extra resume changes nothing
+  Advance(100);
+  Candle::update();
+  EXPECT_EQ(Candle::time, before + 2100);
+}
+
+TEST_F(CandleTest, StoppedOrUnstartedCandleIgnoresPauseAndResume) {
+  Candle::pause();
+  Candle::resume();
+  EXPECT_EQ(Candle::state, 1);   // reset, never started
+
+  Candle::start(240);
+  Advance(2500);
+  Candle::update();
+  Candle::stop();
+  const int64_t frozen = Candle::time;
+  Candle::pause();
+  Candle::resume();
+  EXPECT_EQ(Candle::state, 1);
+  Advance(5000);
+  Candle::update();
+  EXPECT_EQ(Candle::time, frozen);
+}
+
+TEST_F(CandleTest, RelaxedCandleDoesNotBurnOnArcadeBoardsOnly) {
+  Candle::relaxed = 1;
+  Candle::start(240);
+  Candle::penalty = 5;
+  Advance(60000);
+  Candle::update();
+  EXPECT_EQ(Candle::time, 0);
+  EXPECT_EQ(Candle::penalty, 5);
+
+  for (int mode : {MODE_QUEST | MODE_CLASSIC, MODE_BLITZ, MODE_MEMORY}) {
+    Candle::relaxed = 1;
+    gameMode = mode;
+    Candle::start(240);
+    EXPECT_EQ(Candle::relaxed, 0) << mode;
+  }
+  Candle::relaxed = 1;
+  gameMode = MODE_SEARCH;
+  Candle::start(240);
+  EXPECT_EQ(Candle::relaxed, 1);
+}
+
+TEST_F(CandleTest, DrawBeforeAnyStartIsAWholeCandle) {
+  Candle::totalTime = 0;
+  Candle::time = 0;
+  RecordDraws(true);
+  Candle::draw(0);
+  EXPECT_FLOAT_EQ(LastBodyTop(), 116.0f);
+  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(Candle::burnHeight(), 404);
+}
+
+TEST_F(CandleTest, HeightFollowsTheTimeLeftAndTheFlameStandsOnTop) {
+  Candle::start(240);
+  Candle::time = Candle::totalTime / 4;   // three quarters left: h = 303
+  RecordDraws(true);
+  ClearDrawLog();
+  Candle::draw(0);
+  EXPECT_FLOAT_EQ(LastBodyTop(), 520.0f - 303.0f);
+  ASSERT_TRUE(Candle::emitter);
+  EXPECT_FLOAT_EQ(Candle::emitter->pos->x, 47.0f);
+  EXPECT_FLOAT_EQ(Candle::emitter->pos->y, 503.0f - 303.0f);
+  ClearDrawLog();
+  Candle::draw(1);
+  EXPECT_FLOAT_EQ(LastBodyTop(), 116.0f);
+}
+
+TEST_F(CandleTest, BurnsOutOnceWithSmokeAndSetsTimeOut) {
+  Candle::start(240);
+  Candle::time = Candle::totalTime;
+  Candle::draw(0);
+  EXPECT_EQ(timeOut, 1);
+  EXPECT_FALSE(Candle::emitter);
+  ASSERT_TRUE(Candle::emitter2);
+  EXPECT_FLOAT_EQ(Candle::emitter2->pos->y, 503.0f);
+  const tEmitterRef smoke = Candle::emitter2;
+  Candle::draw(0);
+  EXPECT_EQ(Candle::emitter2, smoke);   // no second puff
+
+  // A burn-out seen while the candle is drawn whole smokes from the whole candle's top.
+  Candle::start(240);
+  timeOut = 0;
+  Candle::time = Candle::totalTime;
+  Candle::draw(1);
+  EXPECT_EQ(timeOut, 1);
+  ASSERT_TRUE(Candle::emitter2);
+  EXPECT_FLOAT_EQ(Candle::emitter2->pos->y, 99.0f);
+
+  // A burnt-out candle cannot be paused or resumed back into burning.
+  Candle::pause();
+  EXPECT_EQ(Candle::state, 0);
+}
+
+TEST_F(CandleTest, FlamePointFollowsTheLetterBox) {
+  Open(1280, 720);   // bars of 160 px, scale 1.2
+  Candle::start(240);
+  ASSERT_TRUE(Candle::emitter);
+  EXPECT_FLOAT_EQ(Candle::emitter->pos->x, 160 + 47 * 1.2f);
+  EXPECT_FLOAT_EQ(Candle::emitter->pos->y, static_cast<float>(static_cast<int>(116 * 1.2f)) - 17 * 1.2f);
+}
+
+}  // namespace
+}  // namespace widgets

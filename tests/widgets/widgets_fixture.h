@@ -1,0 +1,75 @@
+// Shared set-up of the widget tests: a headless 800 x 600 display (design space 1:1) or any other
+// size, the virtual clock, a message table whose entry i reads "m<i>", and the widgets' type-level
+// state back at its start values.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "adventure/quest.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "frontend/msgbox.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "play/warning.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace widgets {
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session = std::make_unique<harness::Session>(7);
+    Open(800, 600);
+    sMsg.reset(400);
+    for (int i = 0; i < 400; ++i) sMsg.set(i, "m" + std::to_string(i));
+    gameMode = MODE_CLASSIC;
+    questLevel = 0;
+    curPlayer = tPlayer::New();
+    curTile = 0;
+    Button::free();
+    Warning::clear();
+    Candle::reset();
+    Candle::relaxed = 0;
+    Candle::totalTime = 0;
+    Msgbox::state = Msgbox::done = 0;
+    Msgbox::retval = 0;
+    timeOut = 0;
+    gameCleared = 0;
+    platform::test::SetVirtualTime(100000);
+  }
+  void TearDown() override {
+    Candle::reset();
+    Button::free();
+    Warning::clear();
+    tParticleSystem::freeEmitters();
+    session.reset();
+  }
+  void Open(int w, int h) {
+    session->openDisplay(w, h);
+    bv::video::ComputePlayArea(w, h);
+  }
+  static void Advance(int64_t ms) { platform::test::AdvanceVirtualTime(ms); }
+  static void MoveTo(int x, int y) { platform::test::InjectMouseMove(x, y); }
+  static void Press() {
+    platform::test::InjectMouseButton(1, true);
+    platform::test::InjectMouseButton(1, false);
+  }
+
+  std::unique_ptr<harness::Session> session;
+};
+
+}  // namespace widgets
