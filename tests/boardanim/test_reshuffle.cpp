@@ -1,0 +1,206 @@
+// The reshuffle: the faces left on a board dealt again so that playing the recorded pairs back clears
+// it, under each rule set's faces; the drawing order afterwards; and the boards that need care: fewer
+// than two faces, two stacked tiles, a stack no order can clear, a FreeCell tile whose partner is in a
+// cell that is still fading.
+#include "boardanim_fixture.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "board/reshuffle.h"
+#include "board/rules.h"
+
+using namespace animtest;
+
+namespace {
+
+class Reshuffle : public AnimTest {
+ protected:
+  void TearDown() override {
+    freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
+    freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
+    gameMode = MODE_CLASSIC;
+    AnimTest::TearDown();
+  }
+
+  // A three-layer pyramid of 34 positions with deck faces, four of them already cleared.
+  static void MidGameBoard() {
+    std::vector<Tile> tiles;
+    for (int y = 0; y <= 6; y += 2)
+      for (int x = 0; x <= 10; x += 2) tiles.push_back({x, y, 0});
+    for (int y = 2; y <= 4; y += 2)
+      for (int x = 2; x <= 8; x += 2) tiles.push_back({x, y, 1});
+    tiles.push_back({4, 3, 2});
+    tiles.push_back({6, 3, 2});
+    for (size_t i = 0; i < tiles.size(); ++i) tiles[i].face = allTiles[i];
+    // Two pairs gone: the two top tiles and the first two tiles of the bottom row.
+    tiles[32].face = tiles[33].face = -1;
+    tiles[0].face = tiles[1].face = -1;
+    SetBoard(tiles);
+  }
+
+  static std::vector<int> SortedFaces() {
+    std::vector<int> f;
+    for (int i = 0; i < MAX_TILES; ++i)
+      if (tileMap->map[i]->image >= 0) f.push_back(tileMap->map[i]->image);
+    std::sort(f.begin(), f.end());
+    return f;
+  }
+
+  // Plays the recorded pairs back on a copy of the board; true when each pair was free and matching
+  // at its turn and the board ends empty. check sees each pair's faces.
+  template <class Check>
+  static bool Replay(Check check) {
+    std::vector<int> saved;
+    for (int i = 0; i < MAX_TILES; ++i) saved.push_back(tileMap->map[i]->image);
+    bool ok = true;
+    for (const tPair& p : LastReshufflePairs()) {
+      if (p.pos1 < 0 || p.pos2 < 0) return false;
+      tilePos& a = *tileMap->map[p.pos1];
+      tilePos& b = *tileMap->map[p.pos2];
+      ok = ok && a.image >= 0 && b.image >= 0 && IsFree(&a) && IsFree(&b) && ImageMatch(a.image, b.image);
+      check(a.image, b.image);
+      a.image = b.image = -1;
+    }
+    for (int i = 0; i < MAX_TILES; ++i) ok = ok && tileMap->map[i]->image == -1;
+    for (int i = 0; i < MAX_TILES; ++i) tileMap->map[i]->image = saved[i];
+    return ok;
+  }
+
+  static bool InDrawingOrder(int faces) {
+    for (int i = 0; i < MAX_TILES; ++i) {
+      const tilePos& t = *tileMap->map[i];
+      if ((i < faces) != (t.image >= 0)) return false;
+      if (i == 0 || i >= faces) continue;
+      const tilePos& p = *tileMap->map[i - 1];
+      const auto key = [](const tilePos& q) { return std::make_tuple(q.layer, q.x + q.y, q.x); };
+      if (!(key(p) < key(t))) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(Reshuffle, ClassicKeepsTheFacesInDrawingOrderAndCanBeClearedByReplay) {
+  MidGameBoard();
+  tileMap->map[5]->selected = 1;
+  tileMap->map[6]->alpha = 0.3f;
+  MoveList::add(1, 2, -1, -1, 0);
+  auto dealt = std::make_shared<tMap>();
+  bkpMap = dealt;
+  const auto faces = SortedFaces();
+  const TilePosRef entry7 = tileMap->map[7];
+  RecordFrames();
+
+  EXPECT_EQ(ReShuffle(), 1);
+  EXPECT_GT(frames.size(), 10u) << "the gather-and-drop and the fall-in";
+  EXPECT_EQ(SortedFaces(), faces);
+  EXPECT_TRUE(InDrawingOrder(static_cast<int>(faces.size())));
+  EXPECT_EQ(tileMap->map[7], entry7) << "entries are rewritten in place";
+  for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
+    EXPECT_EQ(tileMap->map[i]->selected, 0);
+    EXPECT_FLOAT_EQ(tileMap->map[i]->alpha, 1.0f);
+  }
+  EXPECT_EQ(MoveList::hasMoves(), 0);
+  EXPECT_EQ(bkpMap, dealt);
+  EXPECT_EQ(LastReshufflePairs().size(), faces.size() / 2);
+  EXPECT_TRUE(Replay([](int, int) {}));
+}
+
+TEST_F(Reshuffle, GoldAndAddictionDealFreshFacesThatReplayClears) {
+  for (int mode : {MODE_GOLD, MODE_ADDICTION}) {
+    SCOPED_TRACE(mode);
+    gameMode = mode;
+    MidGameBoard();
+    EXPECT_EQ(ReShuffle(), 1);
+    int gold = 0;
+    bool sumsOfTen = true;
+    EXPECT_TRUE(Replay([&](int a, int b) {
+      gold += (a == GOLD_TILE) + (b == GOLD_TILE);
+      const int suitA = (a - 44) / 9, suitB = (b - 44) / 9;
+      sumsOfTen = sumsOfTen && suitA == suitB && (a - 43 - 9 * suitA) + (b - 43 - 9 * suitB) == 10;
+    }));
+    if (mode == MODE_GOLD) {
+      EXPECT_EQ(gold, 2) << "one gold pair on a board with neighbours";
+    } else {
+      EXPECT_TRUE(sumsOfTen);
+    }
+  }
+}
+
+TEST_F(Reshuffle, FewerThanTwoFacesChangeNothingAndAreNotToBeCharged) {
+  for (const auto& board : std::vector<std::vector<Tile>>{{{0, 0, 0, -1}, {2, 0, 0, -1}},
+                                                         {{0, 0, 0, 50}, {2, 0, 0, -1}}}) {
+    SetBoard(board);
+    const auto before = Snapshot();
+    RecordFrames();
+    EXPECT_EQ(ReShuffle(), 0);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(Reshuffle, TwoStackedTilesEndSideBySideOnTheLowerLayer) {
+  struct Case {
+    int x;
+    int secondX;
+  };
+  for (const Case c : {Case{4, 2}, Case{2, 4}}) {
+    SCOPED_TRACE(c.x);
+    SetBoard({{c.x, 2, 0, 60}, {c.x, 2, 1, 60}});
+    EXPECT_EQ(ReShuffle(), 1);
+    std::vector<std::vector<int>> places;
+    for (int i = 0; i < 2; ++i) places.push_back({tileMap->map[i]->x, tileMap->map[i]->y, tileMap->map[i]->layer});
+    std::sort(places.begin(), places.end());
+    std::vector<std::vector<int>> expected{{c.x, 2, 0}, {c.secondX, 2, 0}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(places, expected);
+    EXPECT_TRUE(IsFree(tileMap->map[0]) && IsFree(tileMap->map[1]));
+  }
+  // Side by side already: they stay.
+  SetBoard({{6, 2, 0, 60}, {0, 4, 0, 60}});
+  ReShuffle();
+  EXPECT_EQ(tileMap->map[0]->x, 0);
+  EXPECT_EQ(tileMap->map[1]->x, 6);
+}
+
+TEST_F(Reshuffle, AStackNoOrderCanClearStillEndsWithEveryFace) {
+  SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {4, 4, 2, 45}, {4, 4, 3, 45}});
+  const auto faces = SortedFaces();
+  EXPECT_EQ(ReShuffle(), 1);
+  EXPECT_EQ(LastReshuffleRestarts(), RESHUFFLE_MAX_RESTARTS);
+  EXPECT_EQ(SortedFaces(), faces);
+  EXPECT_TRUE(InDrawingOrder(4));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tileMap->map[i]->layer, i);
+}
+
+TEST_F(Reshuffle, FreeCellLoneTileWhosePartnerIsStillFadingIntoACell) {
+  gameMode = MODE_FREECELL;
+  freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
+  freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
+  freeCellSlot[0]->image = 51;
+  freeCellSlot[0]->alpha = 0.5f;   // not settled yet
+  freeCellSlot[0]->alphaSpd = 1;
+  SetBoard({{0, 0, 0, 50}, {4, 0, 0, 51}, {8, 0, 0, 50}});
+  EXPECT_EQ(ReShuffle(), 1);
+  EXPECT_EQ(LastReshuffleRestarts(), 0);
+  EXPECT_EQ(SortedFaces(), (std::vector<int>{50, 50, 51}));
+  ASSERT_EQ(LastReshufflePairs().size(), 2u);
+  EXPECT_EQ(LastReshufflePairs()[1].pos2, -1);
+  EXPECT_EQ(freeCellSlot[0]->image, 51) << "the cells are not touched";
+}
+
+TEST_F(Reshuffle, ResortPutsFacesFirstByLayerDiagonalAndColumn) {
+  SetBoard({{6, 0, 1, 50}, {0, 2, 0, 51}, {4, 0, 0, -1}, {2, 0, 0, 52}, {0, 0, 0, 53}, {2, 4, 0, 54}});
+  tileMap->map[0]->selected = 1;
+  ResortMapTiles();
+  const std::vector<std::vector<int>> expected{{0, 0, 0, 53}, {0, 2, 0, 51}, {2, 0, 0, 52},
+                                               {2, 4, 0, 54}, {6, 0, 1, 50}};
+  for (int i = 0; i < 5; ++i) {
+    const tilePos& t = *tileMap->map[i];
+    EXPECT_EQ((std::vector<int>{t.x, t.y, t.layer, t.image}), expected[i]) << i;
+    EXPECT_EQ(t.selected, 0);
+  }
+  EXPECT_EQ(tileMap->map[5]->image, -1);
+}
+
+}  // namespace
