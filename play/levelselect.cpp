@@ -1,0 +1,496 @@
+// The arcade level-select screen: set-up, the frame in its five variants, the click routing, the
+// selection sparkle, the page turn, and the way off the screen.
+#include "play/levelselect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/msgbox.h"
+#include "frontend/trophyroom.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+constexpr const char* kNoLayouts = "N\xe3o foi poss\xedvel achar as fases!";
+constexpr int kMaxTiles = 4;
+
+SelectScreenState* active = nullptr;
+
+// The frame variants: the fade-in, a main-loop pass, a page turn's fade frame, the empty page held
+// between the two phases of a turn, and the fade-out.
+enum class FrameKind { FadeIn, Main, TurnFade, Hold, FadeOut };
+
+float DX(double x) { return static_cast<float>(ScreenLeft + x * XScale); }
+float DY(double y) { return static_cast<float>(ScreenTop + y * YScale); }
+void DesignScale() { SetScale(XScale, YScale); }
+
+ImageRef Img(const std::string& member, int flags = -1) { return LoadImage(dataPath + member, flags); }
+
+int FontSize(int design, float scale) { return static_cast<int>(design * static_cast<double>(scale)); }
+
+bool TileSetOpen() {
+  return curPlayer && curTile >= 0 && curTile <= kMaxTiles && curPlayer->tileset[static_cast<size_t>(curTile)] != 0;
+}
+
+ImageRef LoadTileSheet() {
+  return LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+}
+
+// Elapsed milliseconds as a 32-bit difference, safe across a wrap of the counter.
+int32_t Since(int32_t start) {
+  return static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(start));
+}
+
+// Pauses the music in every suspended frame and resumes it once afterwards.
+void SuspendHandling(const SelectScreenState& s) {
+  if (AppSuspended()) {
+    suspended = 1;
+    Sound::Pause(s.selectMusic);
+  } else {
+    if (suspended != 0) Sound::Resume(s.selectMusic);
+    suspended = 0;
+  }
+}
+
+void PageButtonStates(SelectScreenState& s) {
+  if (s.btnPrev && s.btnNext) SetPageButtonStates(*s.btnPrev, *s.btnNext, s.page, s.lastLevel);
+}
+
+// Builds the thumbnails of the current page; slots past the last layout stay empty and the list is
+// not read for them.
+void LoadPageThumbnails(SelectScreenState& s, float startAlpha) {
+  for (int i = 0; i < 8; ++i) {
+    const int n = s.page * 8 + i;
+    ImageRef thumb;
+    if (n >= 0 && n <= s.lastLevel && n < levelList::capacity &&
+        SL_loadmap(dataPath + "data/layouts/" + levelList::at(n)) != 0)
+      thumb = SL_DrawMap(s.smalltileImg);
+    s.thumbs[static_cast<size_t>(i)] = thumb;
+    s.thumbAlpha[static_cast<size_t>(i)] = startAlpha;
+  }
+}
+
+// Everything of a frame from the page to the candle; a fade-in frame also sets gameMode from the
+// rule set shown.
+void DrawPicture(SelectScreenState& s, FrameKind kind) {
+  drawSelectScreen(s.levelSelectImg, s.thumbs, s.startMap, s.lastLevel, s.seag28, s.seag15, s.thumbAlpha,
+                   s.wonton25, s.btnselectImg, s.starsImg);
+  drawScreenTop(s.bkgbtnImg, s.trophiesImg, s.trophySparkleOn, s.trophySparkle, s.seag22);
+  DesignScale();
+  SetBlend(ALPHABLEND);
+  if (curEstilo >= 0 && curEstilo < NUM_ESTILOS) {
+    DrawImage(s.ruleImg[static_cast<size_t>(curEstilo)], DX(122), DY(413), 0);
+    if (kind == FrameKind::FadeIn) gameMode = EstiloBit(curEstilo);
+  }
+  SetScale(0.45f * XScale, 0.45f * YScale);
+  const bool open = TileSetOpen();
+  if (open) SetColor(255, 255, 255); else SetColor(64, 64, 64);
+  static constexpr struct { int frame, x, y; } kPreview[5] = {
+      {45, 606, 414}, {54, 639, 414}, {63, 606, 454}, {79, 639, 454}, {73, 622, 431}};
+  for (const auto& p : kPreview) DrawImage(s.previewTiles, DX(p.x), DY(p.y), p.frame);
+  DesignScale();
+  SetColor(255, 255, 255);
+  if (!open) DrawImage(s.lockImg, DX(596), DY(454), 0);
+  DrawImage(s.smallcandleImg, DX(216), DY(442), 0);
+  if (Candle::relaxed != 0) DrawImage(s.notImg, DX(210), DY(451), 0);
+}
+
+// One frame of the given kind, presented; returns its milliseconds (0 for the held empty page,
+// which is neither timed nor paced).
+int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
+  const bool held = kind == FrameKind::Hold;
+  int32_t start = 0;
+  if (!held) {
+    SuspendHandling(s);
+    start = MilliSecs();
+  }
+  if (kind == FrameKind::FadeOut || ((kind == FrameKind::FadeIn || kind == FrameKind::Main) && SelBG::state == SLIDE_HIDDEN))
+    PageButtonStates(s);
+  DrawPicture(s, kind);
+  if (kind == FrameKind::FadeIn || kind == FrameKind::Main || kind == FrameKind::FadeOut) {
+    tParticleSystem::draw();
+    DesignScale();
+    SetBlend(ALPHABLEND);
+  }
+  if (kind == FrameKind::FadeIn) {
+    SetColor(0, 0, 0);
+    SetAlpha(s.fadeInAlpha);
+    DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 800, 600);
+    SetColor(255, 255, 255);
+    SetAlpha(1.0f);
+  }
+  if (!held) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  if (kind == FrameKind::FadeOut) {
+    SetScale(1, 1);
+    SetColor(0, 0, 0);
+    SetAlpha(s.fadeOutAlpha);
+    DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 800 * XScale, 600 * YScale);
+    DesignScale();
+  }
+  Flip(held ? -1 : 0);
+  if (held) return 0;
+  if (timer1) WaitTimer(timer1);
+  return Since(start);
+}
+
+// --- set-up and clean-up -------------------------------------------------------------------------
+
+void SetUp(SelectScreenState& s, int32_t startMap) {
+  s.result.clear();
+  tParticleSystem::freeEmitters();
+  Msgbox::done = 0;
+  s.levelSelectImg = Img("data/bgs/level_select.png");
+  s.nextImg = Img("data/gui/next.png");
+  s.prevImg = Img("data/gui/prev.png");
+  s.starsImg = LoadAnimImage(dataPath + "data/gui/stars.png", 19, 16, 0, 2, -1);
+  s.thumbs.fill(nullptr);
+  s.thumbAlpha.fill(0.0f);
+  s.turnStep = 0;
+  s.smalltileImg = Img("data/gui/smalltile.png");
+  curTile = SafeSetIndex(curTile);
+  s.previewTiles = LoadTileSheet();
+  s.lockImg = Img("data/gui/lock.png", 3);
+  s.btnNext = Button::add("Next", 710, 203, s.nextImg, 23, 4, 2);
+  s.btnPrev = Button::add("Prev", 30, 203, s.prevImg, 23, 4, 2);
+  s.lastLevel = levelList::read();
+  // A layout index from an older or damaged profile selects the first layout.
+  s.startMap = (startMap >= 0 && startMap <= s.lastLevel) ? startMap : 0;
+  s.page = s.startMap / 8;
+  s.seag28 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(28, XScale), SMOOTHFONT);
+  s.seag15 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(15, XScale), SMOOTHFONT);
+  s.wonton25 = LoadImageFont("incbin::data/fonts/wonton.ttf", FontSize(25, XScale), SMOOTHFONT);
+  s.seag22 = LoadImageFont(dataPath + "data/fonts/seag.ttf", FontSize(22, YScale), SMOOTHFONT);
+  s.ruleImg[0] = Img("data/gui/classic.png");
+  s.ruleImg[2] = Img("data/gui/golden.png");
+  s.ruleImg[1] = Img("data/gui/freecell.png");
+  s.ruleImg[3] = Img("data/gui/ten.png");
+  s.ruleImg[4] = Img("data/gui/search.png");
+  s.smallcandleImg = Img("data/gui/smallcandle.png");
+  s.notImg = Img("data/gui/not.png");
+  s.btnselectImg = Img("data/gui/btnselect.png");
+  s.partstarImg = Img("data/fx/partstar.png");
+  s.quitting = 0;
+  Candle::relaxed = curPlayer ? curPlayer->BlitzWon[9] : 0;
+  s.bkgbtnImg = Img("data/gui/bkgbtn.png");
+  s.trophiesImg = Img("data/gui/trophies.png");
+  s.trophySparkleOn = 0;
+  s.trophySparkle = nullptr;
+  s.glowImage = MakeGlowImage();
+  s.selectMusic = Sound::Load(dataPath + "data/music/song02.ogg", 3, 1, 0.8f, 1.01f);
+  s.selectSound = Sound::Load(dataPath + "data/sounds/select.wav", 2, 1, 1.0f, 1.0f);
+  SelBG::Load(s.selectSound);
+  if (s.lastLevel < 0) {
+    Notify(kNoLayouts, false);
+    SaveBeforeFatalStop();
+    End();
+  }
+  LoadPageThumbnails(s, 1.0f);
+  Sound::Play(s.selectMusic);
+  s.done = 0;
+  s.fadeInAlpha = 1.0f;
+}
+
+void CleanUp(SelectScreenState& s) {
+  Sound::Stop(s.selectMusic);
+  Sound::Stop(s.selectSound);
+  SelBG::free();
+  Button::free();
+  levelList::drop();
+  s.trophySparkle = nullptr;
+  for (auto& t : s.thumbs) t = nullptr;
+  tParticleSystem::freeEmitters();
+  GCCollect();
+}
+
+// --- the selection sparkle -----------------------------------------------------------------------
+
+// A glow that swells and fades and fifteen spinning stars, centred on the cell at design (x0, y0).
+void ChoiceSparkle(const SelectScreenState& s, int x0, int y0) {
+  const float cx = static_cast<float>(static_cast<int>(ScreenLeft + (x0 + 65) * static_cast<double>(XScale)));
+  const float cy = static_cast<float>(static_cast<int>(ScreenTop + (y0 + 65) * static_cast<double>(YScale)));
+
+  auto glow = std::make_shared<tEmitter>();
+  glow->Init(cx, cy, 1, 200, "", 0, 0);
+  glow->setImage(s.glowImage);
+  glow->timeout = 10;
+  glow->emitterType = 2;
+  glow->emitterFreq = 10000;
+  glow->partEmitted = 2;
+  glow->width = static_cast<int32_t>(XScale * 0.001f);
+  glow->height = static_cast<int32_t>(YScale * 0.001f);
+  glow->rotParticle = 1;
+  glow->blendMode = LIGHTBLEND;
+  glow->setSize(1.0f, 1.0f, 20.0f);
+  glow->gravity = 0.0f;
+  glow->setEmitterSpeed(0, 0, 0, 0, 0, 0);
+  glow->setEmitterColor(255, 255, 255, 255, 255, 255, 0, 0, 0);
+  glow->setEmitterAlpha(0.8f, 0.6f, 0.0f);
+  glow->setLife(1000, 900, 0);
+  glow->start();
+
+  auto stars = std::make_shared<tEmitter>();
+  stars->Init(cx, cy, 1, 200, "", 0, 0);
+  stars->setImage(s.partstarImg);
+  stars->timeout = 1000;
+  stars->emitterType = 0;
+  stars->emitterFreq = 10000;
+  stars->partEmitted = 15;
+  stars->width = static_cast<int32_t>(XScale * 6.0f);
+  stars->height = static_cast<int32_t>(YScale * 6.0f);
+  stars->gravity = 0.005f;
+  stars->rotParticle = 1;
+  stars->blendMode = LIGHTBLEND;
+  stars->setEmitterColor(255, 255, 255, 255, 255, 255, 0, 0, 0);
+  stars->setEmitterAlpha(1.0f, 1.0f, 0.0f);
+  stars->setEmitterSpeed(0.25f, 0.25f, 0.0f, 0.0f, 0.0001f, 0.0001f);
+  stars->setLife(1000, 900, 0);
+  stars->setSize(0.05f, 0.0f, 0.5f);
+  stars->rotSpeed = 0.5f;
+  if (Rand(0, 100) > 50) stars->rotSpeed = stars->rotSpeed * -1.0f;
+  stars->start();
+
+  Sound::Play(s.selectSound);
+}
+
+// --- the page turn -------------------------------------------------------------------------------
+
+// Frames of one phase: each steps one slot by 0.5 after it is shown, in the turn's slot order.
+void TurnPhase(SelectScreenState& s, bool forward, bool fadingIn) {
+  s.turnStep = 0;
+  for (;;) {
+    const int32_t ms = RunFrame(s, FrameKind::TurnFade);
+    tParticleSystem::update(static_cast<float>(ms));
+    float& a = s.thumbAlpha[static_cast<size_t>(forward ? s.turnStep : 7 - s.turnStep)];
+    if (fadingIn) {
+      a += 0.5f;
+      if (a < 1.0f) continue;
+      a = 1.0f;
+    } else {
+      a -= 0.5f;
+      if (a > 0.0f) continue;
+      a = 0.0f;
+    }
+    if (++s.turnStep > 7) return;
+  }
+}
+
+void PageTurn(SelectScreenState& s, const ButtonRef& button, bool forward) {
+  Sound::Play(clickSound);
+  button->state = BTN_PRESSED;
+  s.thumbAlpha.fill(1.0f);
+  TurnPhase(s, forward, false);
+  RunFrame(s, FrameKind::Hold);
+  if (forward) {
+    s.page = std::min(s.page + 1, s.lastLevel / 8);
+    s.startMap = std::min(s.page * 8, s.lastLevel);
+  } else {
+    s.page = std::max(s.page - 1, 0);
+    s.startMap = std::max(s.page * 8, 0);
+  }
+  for (auto& t : s.thumbs) t = nullptr;
+  GCCollect();
+  LoadPageThumbnails(s, 0.0f);
+  TurnPhase(s, forward, true);
+}
+
+// --- clicks --------------------------------------------------------------------------------------
+
+enum class ClickEnd { GoOn, Leave };
+
+bool Hit(int mx, int my, double x0, double y0, double x1, double y1) { return InDesignBox(mx, my, x0, y0, x1, y1); }
+
+// The thumbnail cells, column by column, the top cell before the bottom one.
+void CellTests(SelectScreenState& s, int mx, int my, int& hitX0, int& hitY0) {
+  for (int col = 0; col < 4; ++col) {
+    const int x0 = 96 + 159 * col;
+    for (int row = 0; row < 2; ++row) {
+      const int y0 = row == 0 ? 92 : 239;
+      if (!Hit(mx, my, x0, y0, x0 + 130, y0 + 130)) continue;
+      const int k = col + 4 * row;
+      if (s.page * 8 + k > s.lastLevel) continue;
+      s.startMap = s.page * 8 + k;
+      s.hitCell = k + 1;
+      hitX0 = x0;
+      hitY0 = y0;
+    }
+  }
+}
+
+ClickEnd HandleClick(SelectScreenState& s) {
+  int mx = MouseX(), my = MouseY();
+  if (SelBG::state == SLIDE_SHOWN) {
+    const int32_t r = SelBG::click();
+    if (r >= 0 && r < 999 && curPlayer) curPlayer->curBG = r;
+  }
+  if (SelBG::state == SLIDE_HIDDEN) {
+    if (Hit(mx, my, 561, 35, 702, 73)) {
+      Sound::Play(clickSound);
+      tParticleSystem::freeEmitters();
+      TrophyRoom(s.selectMusic);
+      if (force_gexit != 0) {
+        // The screen ends on the quit request: nothing else of this press acts.
+        s.done = 1;
+        Terminated = 1;
+        s.quitting = 1;
+        return ClickEnd::GoOn;
+      }
+    }
+    if (Hit(mx, my, 88, 37, 228, 73)) {
+      Sound::Play(clickSound);
+      SelBG::state = SLIDE_IN;
+      if (s.btnNext && s.btnNext->state != BTN_DISABLED) s.btnNext->state = BTN_INACTIVE;
+      if (s.btnPrev && s.btnPrev->state != BTN_DISABLED) s.btnPrev->state = BTN_INACTIVE;
+      mx = my = -100;
+    }
+    if (Hit(mx, my, 211, 442, 257, 499)) {
+      Sound::Play(clickSound);
+      Candle::relaxed = Candle::relaxed == 0 ? 1 : 0;
+      if (curPlayer) curPlayer->BlitzWon[9] = static_cast<uint8_t>(Candle::relaxed);
+    }
+    if (Hit(mx, my, 92, 513, 221, 564)) {
+      Sound::Play(clickSound);
+      s.result.clear();
+      return ClickEnd::Leave;
+    }
+    if (Hit(mx, my, 575, 513, 704, 564) && TileSetOpen()) {
+      Sound::Play(clickSound);
+      if (s.startMap >= 0 && s.startMap <= s.lastLevel) {
+        s.result = levelList::at(s.startMap);
+        curMap = s.startMap;
+      } else {
+        s.result.clear();
+      }
+      return ClickEnd::Leave;
+    }
+    s.prevSelection = s.startMap;
+    s.hitCell = -1;
+    if (Hit(mx, my, 590, 388, 687, 500)) {
+      s.previewTiles = nullptr;   // the old sheet goes before the next one loads
+      GCCollect();
+      Sound::Play(clickSound);
+      curTile = curTile + 1 > kMaxTiles ? 0 : curTile + 1;
+      s.previewTiles = LoadTileSheet();
+    }
+    if (Hit(mx, my, 108, 388, 206, 500)) {
+      curEstilo = NextEstilo(curEstilo);
+      Sound::Play(clickSound);
+      gameMode = EstiloBit(curEstilo);
+    }
+    int x0 = 0, y0 = 0;
+    CellTests(s, mx, my, x0, y0);
+    if (s.startMap != s.prevSelection) ChoiceSparkle(s, x0, y0);
+  }
+  ButtonRef b = Button::click(MouseX(), MouseY());
+  if (b && SelBG::state == SLIDE_HIDDEN && b->state != BTN_DISABLED) {
+    if (b->name == "Prev") PageTurn(s, b, false);
+    else if (b->name == "Next") PageTurn(s, b, true);
+  }
+  return ClickEnd::GoOn;
+}
+
+// Clears the running-screen pointer however the call ends.
+struct ActiveGuard {
+  explicit ActiveGuard(SelectScreenState* s) { active = s; }
+  ~ActiveGuard() { active = nullptr; }
+};
+
+}  // namespace
+
+const SelectScreenState* ActiveSelectScreen() { return active; }
+
+void SetPageButtonStates(Button& prev, Button& next, int32_t page, int32_t lastLevel) {
+  prev.state = page == 0 ? BTN_DISABLED : BTN_NORMAL;
+  next.state = page >= lastLevel / 8 ? BTN_DISABLED : BTN_NORMAL;
+}
+
+ImageRef MakeGlowImage() {
+  ImageRef img = CreateImage(32, 32, 1, 11);
+  PixmapRef pix = LockImage(img, 0, true, true);
+  for (float x = 0.0f; x < 32.0f; x += 1.0f) {
+    for (float y = 0.0f; y < 32.0f; y += 1.0f) {
+      const double dx = x - 16.0, dy = y - 16.0;
+      const double d2 = dx * dx + dy * dy;
+      double value = 255.0;
+      if (d2 != 0.0) {
+        const double t = 1.0 - std::sqrt(d2) / 16.0;
+        double a = static_cast<double>(0.1f) * t + std::pow(static_cast<double>(1.1f) * t, 8);
+        if (!(a >= 0.0)) a = 0.0;
+        if (!(a <= 1.0)) a = 1.0;
+        value = a * 255.0;
+      }
+      const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(value));
+      WritePixel(pix, static_cast<int>(x), static_cast<int>(y), (alpha << 24) | 0xFFFFFFu);
+    }
+  }
+  WritePixel(pix, 16, 16, 0xFFFFFFFFu);
+  UnlockImage(img, 0);
+  return img;
+}
+
+std::string SelectLevel(int32_t startMap) {
+  SelectScreenState s;
+  ActiveGuard guard(&s);
+  SetUp(s, startMap);
+
+  while (s.done == 0) {
+    const int32_t ms = RunFrame(s, FrameKind::FadeIn);
+    tParticleSystem::update(0.0f);
+    s.fadeInAlpha = s.fadeInAlpha - 0.0025f * static_cast<float>(ms);
+    if (!(s.fadeInAlpha >= 0.0f)) s.done = 1;
+  }
+  s.done = 0;
+
+  while (s.done == 0) {
+    const int32_t ms = RunFrame(s, FrameKind::Main);
+    tParticleSystem::update(static_cast<float>(ms));
+    SelBG::update(static_cast<float>(ms));
+    if (SelBG::state == SLIDE_HIDDEN) {
+      if (s.btnNext && s.btnNext->state == BTN_INACTIVE) s.btnNext->state = BTN_NORMAL;
+      if (s.btnPrev && s.btnPrev->state == BTN_INACTIVE) s.btnPrev->state = BTN_NORMAL;
+    }
+    if (MouseHit(1) != 0 && HandleClick(s) == ClickEnd::Leave) break;
+    if (KeyHit(KEY_ESCAPE) != 0) {
+      s.done = 1;
+      s.result.clear();
+    }
+    if (AppTerminate() || force_gexit != 0) {
+      Terminated = 1;
+      s.quitting = 1;
+      s.done = 1;
+      s.result.clear();
+    }
+  }
+
+  s.fadeOutAlpha = 0.0f;
+  s.done = s.quitting;
+  while (s.done == 0) {
+    const int32_t ms = RunFrame(s, FrameKind::FadeOut);
+    s.fadeOutAlpha = s.fadeOutAlpha + 0.001f * static_cast<float>(ms);
+    if (!(s.fadeOutAlpha <= 1.2f)) s.done = 1;
+    Sound::SetVolume(s.selectMusic, 0.5f * std::max(0.0f, 1.0f - s.fadeOutAlpha));
+  }
+
+  CleanUp(s);
+  return s.result;
+}

@@ -1,0 +1,104 @@
+// Layout list and layout thumbnails of the level-select screen.
+#include "play/levelselect_list.h"
+
+#include <cstring>
+
+#include "platform/image.h"
+#include "platform/stream.h"
+#include "platform/strings.h"
+#include "platform/system.h"
+#include "shell/globals.h"
+#include "shell/tables.h"
+
+using namespace platform;
+
+std::vector<std::string> levelList::list(levelList::capacity);
+int32_t levelList::fileCount = -1;
+
+namespace {
+
+constexpr const char* kListMissing = "N\xe3o foi poss\xedvel ler a lista de fases!";
+
+bool NamesLayout(const std::string& line) {
+  return line.size() > 4 && Lower(Right(line, 4)) == ".lay";
+}
+
+}  // namespace
+
+int32_t levelList::read() {
+  fileCount = -1;
+  if (list.empty()) list.assign(capacity, std::string());
+  StreamRef in = OpenStream(dataPath + "data/layouts/level_list.txt", true, false);
+  if (!in) {
+    Notify(kListMissing, false);
+  } else {
+    while (!Eof(in)) {
+      std::string line = Trim(ReadLine(in));
+      if (in->failed) break;   // a damaged member ends the list where it can no longer be read
+      if (fileCount + 1 < capacity && NamesLayout(line)) list[static_cast<size_t>(++fileCount)] = line;
+    }
+    CloseStream(in);
+  }
+  Sort();
+  return fileCount;
+}
+
+int32_t levelList::Sort() {
+  for (size_t i = 1; i < list.size(); ++i) {
+    if (Trim(list[i]).empty()) continue;
+    std::string name = std::move(list[i]);
+    size_t j = i;
+    while (j > 0 && TextLess(name, list[j - 1])) {
+      list[j] = std::move(list[j - 1]);
+      --j;
+    }
+    list[j] = std::move(name);
+  }
+  return 0;
+}
+
+void levelList::drop() { list.clear(); }
+
+std::string levelList::at(int32_t slot) {
+  if (slot < 0 || static_cast<size_t>(slot) >= list.size()) return std::string();
+  return list[static_cast<size_t>(slot)];
+}
+
+int32_t SL_loadmap(const std::string& url) {
+  std::memset(map, 0, sizeof map);
+  StreamRef in = OpenStream("littleendian::" + url, true, false);
+  if (!in) return 0;
+  ReadLine(in);
+  ReadLine(in);
+  std::vector<uint8_t> grid = LoadByteArray(in);
+  const bool damaged = in->failed;
+  CloseStream(in);
+  if (damaged) return 0;
+  const size_t cells = static_cast<size_t>(GRID_LAYERS) * GRID_ROWS * GRID_COLS;
+  const size_t n = grid.size() < cells ? grid.size() : cells;
+  for (size_t k = 0; k < n; ++k) {
+    if (grid[k] != '1') continue;
+    const size_t layer = k / (GRID_ROWS * GRID_COLS);
+    const size_t row = (k / GRID_COLS) % GRID_ROWS;
+    const size_t col = k % GRID_COLS;
+    map[layer][row][col] = 1;
+  }
+  return 1;
+}
+
+ImageRef SL_DrawMap(const ImageRef& smallTile) {
+  PixmapRef pix = CreatePixmap(128, 128, PF_RGBA8888, 4);
+  ClearPixels(pix, 0);
+  PixmapRef tile = LockImage(smallTile, 0, true, false);
+  if (tile) {
+    for (int layer = 0; layer < GRID_LAYERS; ++layer)
+      for (int row = 0; row < GRID_ROWS; ++row)
+        for (int col = 0; col < GRID_COLS; ++col) {
+          if (map[layer][row][col] != 1) continue;
+          const int x = static_cast<int>(3.0 * col + 1.25 * (4 - layer));
+          const int y = static_cast<int>(3.5 * row + static_cast<double>(1.4f) * (4 - layer));
+          Paste(pix, tile, x, y);
+        }
+  }
+  return LoadImage(pix, -1);
+}
