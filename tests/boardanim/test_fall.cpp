@@ -61,6 +61,22 @@ TEST_F(FallAnim, FallInRunsUntilTheLastTileRestsWhereTheBoardDrawsIt) {
   EXPECT_EQ(DrawsOf(frames[0], tileShadow).size(), kBoard.size());
 }
 
+TEST_F(FallAnim, OnALetterBoxedDisplayTheFallStillEndsWhereTheBoardDrawsIt) {
+  session->openDisplay(1280, 720);
+  bv::video::ComputePlayArea(1280, 720);
+  ASSERT_GT(bv::video::ScreenLeft, 0);
+  SetBoard(kBoard);
+  const Log settled = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg);
+  RecordFrames();
+  ShowIntro(-1);
+  const Log last = DrawsOf(frames.back(), tileImg);
+  ASSERT_EQ(last.size(), settled.size());
+  for (size_t i = 0; i < last.size(); ++i) {
+    EXPECT_FLOAT_EQ(last[i].x, settled[i].x) << i;
+    EXPECT_FLOAT_EQ(last[i].y, settled[i].y) << i;
+  }
+}
+
 TEST_F(FallAnim, FacelessPositionsFallUnseenAndTheRunWaitsForThem) {
   auto run = [&](const std::vector<Tile>& board) {
     SetBoard(board);

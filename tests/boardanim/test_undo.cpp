@@ -79,6 +79,18 @@ TEST_F(UndoFlight, OneTileComesFromTheLeftWithOneTrail) {
   EXPECT_EQ(tParticleSystem::List->count(), 1);
 }
 
+TEST_F(UndoFlight, OnALetterBoxedDisplayTheTilesStillStartBeyondTheScreenEdges) {
+  session->openDisplay(1280, 720);
+  bv::video::ComputePlayArea(1280, 720);
+  SetBoard({{0, 0, 0, 44}, {4, 2, 0, -1}, {14, 0, 0, -1}});
+  RecordFrames();
+  UndoAnim(1, 2, 60, 70);
+  EXPECT_NEAR(FaceDraws(frames[0], 60)[0].x, -60.0f * bv::video::XScale, 1e-3);
+  EXPECT_NEAR(FaceDraws(frames[0], 70)[0].x, 1280.0f, 1e-3);
+  EXPECT_NEAR(FaceDraws(frames.back(), 60)[0].x, FaceX(1), 2.0f);
+  EXPECT_NEAR(FaceDraws(frames.back(), 70)[0].x, FaceX(2), 2.0f);
+}
+
 TEST_F(UndoFlight, InOneColumnTheUpperTileComesFromTheLeft) {
   SetBoard({{4, 6, 0, -1}, {4, 0, 0, -1}});
   RecordFrames();
