@@ -178,6 +178,7 @@ void ShutDown() {
   GameMessage::free();
   TScore::free();
   Candle::free();
+  if (Menu) Menu->free();   // the menu object itself stays
   Button::free();
   MoveList::free();
   ReleaseMap();
