@@ -9,6 +9,7 @@
 
 #include "board/reshuffle.h"
 #include "board/rules.h"
+#include "platform/stream.h"
 
 using namespace animtest;
 
@@ -106,11 +107,46 @@ TEST_F(Reshuffle, ClassicKeepsTheFacesInDrawingOrderAndCanBeClearedByReplay) {
   EXPECT_TRUE(Replay([](int, int) {}));
 }
 
-TEST_F(Reshuffle, GoldAndAddictionDealFreshFacesThatReplayClears) {
-  for (int mode : {MODE_GOLD, MODE_ADDICTION}) {
+TEST_F(Reshuffle, LayoutsOfTheGameStayClearableAfterAReshuffleMidGame) {
+  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  if (!list) GTEST_SKIP() << "the archive holds no layout list yet";
+  std::vector<std::string> names;
+  while (!platform::Eof(list) && names.size() < 3) {
+    const std::string line = platform::ReadLine(list);
+    if (!line.empty()) names.push_back(line);
+  }
+  platform::CloseStream(list);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(PrepareLayout(name), 1);
+    // Ten open pairs taken off, as a player would.
+    for (int taken = 0; taken < 10; ++taken) {
+      bool found = false;
+      for (int i = 0; i < MAX_TILES && !found; ++i)
+        for (int j = i + 1; j < MAX_TILES && !found; ++j) {
+          tilePos& a = *tileMap->map[i];
+          tilePos& b = *tileMap->map[j];
+          if (a.image < 0 || b.image < 0 || !IsFree(&a) || !IsFree(&b) || !ImageMatch(a.image, b.image)) continue;
+          a.image = b.image = -1;
+          found = true;
+        }
+      ASSERT_TRUE(found);
+    }
+    const auto faces = SortedFaces();
+    ASSERT_EQ(ReShuffle(), 1);
+    EXPECT_EQ(SortedFaces(), faces);
+    EXPECT_TRUE(InDrawingOrder(static_cast<int>(faces.size())));
+    EXPECT_TRUE(Replay([](int, int) {}));
+  }
+}
+
+TEST_F(Reshuffle, EachRuleSetsFacesReplayClear) {
+  // Gold and Addiction deal fresh faces; FreeCell keeps the board's, and below 81 faces swaps none.
+  for (int mode : {MODE_GOLD, MODE_ADDICTION, MODE_FREECELL}) {
     SCOPED_TRACE(mode);
     gameMode = mode;
     MidGameBoard();
+    const auto faces = SortedFaces();
     EXPECT_EQ(ReShuffle(), 1);
     int gold = 0;
     bool sumsOfTen = true;
@@ -121,8 +157,10 @@ TEST_F(Reshuffle, GoldAndAddictionDealFreshFacesThatReplayClears) {
     }));
     if (mode == MODE_GOLD) {
       EXPECT_EQ(gold, 2) << "one gold pair on a board with neighbours";
-    } else {
+    } else if (mode == MODE_ADDICTION) {
       EXPECT_TRUE(sumsOfTen);
+    } else {
+      EXPECT_EQ(SortedFaces(), faces);
     }
   }
 }
