@@ -1,10 +1,12 @@
 // Face tables, matching, the free-tile rule, hit-testing and the open-pair count.
 #include <gtest/gtest.h>
 
+#include "board/freeindex.h"
 #include "board/rules.h"
 #include "board_fixture.h"
 #include "tests/harness/harness.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
 
@@ -235,4 +237,24 @@ TEST_F(Rules, ClearingFlushesInputOnce) {
   platform::test::InjectMouseButton(1, false);
   CountMatchs(-1);  // already cleared: no second flush
   EXPECT_EQ(platform::MouseHit(1), 1);
+}
+
+TEST_F(Rules, NeighbourListsAgreeWithTheFullScan) {
+  // Random crowded boards (cells shared by two positions and negative columns included) with random
+  // tiles removed: the deal's neighbour lists must call exactly the same positions free.
+  platform::SeedRnd(2024);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<Tile> tiles;
+    const int n = platform::Rand(2, 60);
+    const int span = round % 2 ? 6 : 14;
+    for (int i = 0; i < n; ++i)
+      tiles.push_back({platform::Rand(-2, span), platform::Rand(0, span / 2), platform::Rand(0, 4),
+                       platform::Rand(0, 3) == 0 ? -1 : 44});
+    SetBoard(tiles);
+    FreeIndex index;
+    index.build(*tileMap, MAX_TILES);
+    std::vector<int> faces = Faces();
+    for (int i = 0; i < MAX_TILES; ++i)
+      ASSERT_EQ(index.isFree(i, faces.data()), IsFree(tileMap->map[i]) == 1) << "round " << round << " tile " << i;
+  }
 }
