@@ -13,6 +13,8 @@ using namespace draw;
 
 void emit(Context& ctx, const std::string& name, Canvas& c) {
   ctx.add(name, encodePNG(c));
+  // MKDATA_ART_RAW=<dir> writes each picture as it is packed, for composing screens by hand.
+  if (const char* dir = std::getenv("MKDATA_ART_RAW")) savePNG(c, std::string(dir) + "/" + name.substr(name.rfind('/') + 1));
   // For close review while drawing: MKDATA_ART_PREVIEW=<dir> writes each picture enlarged on grey.
   if (const char* dir = std::getenv("MKDATA_ART_PREVIEW")) {
     int k = c.w * c.h > 200000 ? 1 : c.w * c.h > 20000 ? 2 : 4;
