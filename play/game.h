@@ -2,6 +2,8 @@
 // play and the release, with the play flags of the board in play.
 #pragma once
 #include <cstdint>
+#include <string>
+
 #include "board/rules.h"
 
 extern int32_t ExitGame;    // 1 ends the board's frames
@@ -12,12 +14,37 @@ extern int32_t curMap;      // chosen layout: index in the level-select list, 0.
 extern int64_t StartTime;   // clock (ms) at the start of the current board frame
 extern int64_t FrameTime;   // length (ms) of the last board frame
 extern int32_t numMatchs;   // open pairs last counted on the board in play (CountMatchs(-1))
+extern int32_t mouseOK;     // 1 while the pointer is over an end summary's OK button
+extern float textZoom;      // zoom of the win summary's record text, 2.0 down to 1
 
 // Level-select screen, then the chosen layout loaded and dealt; 0 for Back or a quit request.
 int ChooseLevel();
+// Loads, deals and orders layout name into tileMap (bkpMap keeps the deal; FreeCell boards get six
+// more face swaps in tileMap only). "" does nothing. A layout found nowhere, or a name that would
+// leave the layouts folder, saves the settings and profiles and ends the program. Always 0.
+int Load_Selected_Map(const std::string& name);
 // Prepares the board in tileMap for play (with newGame: score, counts and candle start afresh).
 int InitGame(int newGame, int intro);
 // One frame of the board; 1 to go back to the title screen, else 0. Sets ExitGame when it ends.
 int MainGame();
 // Ends a board; with stop also the candle, the particle emitters and the music.
 int ReleaseGame(int stop);
+
+// The restart: the tiles fall away, the dealt board comes back with empty cells and no undo
+// history, and the tiles fall in again. Score, candle and use counts stay. Always 0.
+int ResetGameAnim();
+// The Gold finale after the gold pair: the candle stops and every tile left goes, one by one in
+// drawing order, with its sparkles and 125 points. Returns 0 once the board is empty.
+int GoldenEnd();
+
+// The click stages of a board frame (each handles the click at the pointer).
+// Interface buttons; false when no button is under the pointer.
+bool BoardButtonClick();
+// The answer to the open no-moves box.
+void NoMovesBoxClick();
+// FreeCell cells; false when the click goes on to the tiles.
+bool CellStageClick();
+// Tiles: picks, matches, the gold pair and (under FreeCell) pairings with a selected cell.
+void TileStageClick();
+// Clears both picks and their glow flags (the cells keep theirs).
+void DropSelection();

@@ -1,0 +1,303 @@
+// The board loop: level choice and load, board start, one frame of play with its fixed order of
+// drawing and click handling, and the release of a board.
+#include "play/game.h"
+
+#include <cstdio>
+
+#include "board/animfall.h"
+#include "board/deal.h"
+#include "board/draw.h"
+#include "board/gamemessage.h"
+#include "board/model.h"
+#include "board/movelist.h"
+#include "board/scoring.h"
+#include "frontend/msgbox.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/cells.h"
+#include "play/gui.h"
+#include "play/blitz.h"
+#include "play/levelselect.h"
+#include "play/menu.h"
+#include "play/pause.h"
+#include "play/summary.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+int32_t ExitGame = 0;
+int32_t timeOut = 0;
+int32_t tile1 = -1;
+int32_t tile2 = -1;
+int32_t curMap = 0;
+int64_t StartTime = 0;
+int64_t FrameTime = 0;
+int32_t numMatchs = 0;
+int32_t mouseOK = 0;
+float textZoom = 2.0f;
+int gameCleared = 0;
+float endAlpha = 0.0f;
+int fastCount = 0;
+int doubleCount = 0;
+ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
+int undoCount = 0;
+int hintCount = 0;
+int ShuffleCount = 0;
+
+namespace {
+
+// A layout name is a bare file name below the layouts folder.
+bool SafeLayoutName(const std::string& name) {
+  return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+}
+
+[[noreturn]] void LevelNotFound(const std::string& name) {
+  SaveBeforeFatalStop();
+  EndGraphics();
+  Notify("Error loading level " + name + ": level not found!", false);
+  End();
+}
+
+}  // namespace
+
+int Load_Selected_Map(const std::string& name) {
+  if (name.empty()) return 0;
+  if (!SafeLayoutName(name) || PrepareLayout(name) == 0) LevelNotFound(name);
+  if ((gameMode & MODE_FREECELL) != 0) {
+    for (int k = 0; k < 6; ++k) {
+      const int a = Rand(0, MAX_TILES - 1);
+      const int b = (MAX_TILES - 1) - Rand(0, MAX_TILES - 1);
+      tilePos& pa = *tileMap->map[a];
+      if (pa.image > -1) {
+        tilePos& pb = *tileMap->map[b];
+        if (pb.image > -1) std::swap(pa.image, pb.image);
+      }
+    }
+  }
+  return 0;
+}
+
+int ChooseLevel() {
+  SetScale(video::XScale, video::YScale);
+  SetClsColor(0, 0, 0);
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetBlend(ALPHABLEND);
+  Button::free();
+  Warning::clear();
+  const std::string name = SelectLevel(curMap);
+  if (name.empty()) return 0;
+  tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  const int bg = (curPlayer ? curPlayer->curBG : 0) + 1;
+  char n[16];
+  std::snprintf(n, sizeof n, "%02d", bg);
+  bkg = LoadImage(dataPath + "data/bgs/bkg" + n + ".jpg", -1);
+  Load_Selected_Map(name);
+  tParticleSystem::update(0);
+  return 1;
+}
+
+int InitGame(int newGame, int intro) {
+  Msgbox::done = 0;
+  // A box left open by the previous board would take this board's clicks.
+  Msgbox::state = 0;
+  btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
+  btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
+  btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
+  btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
+  btnUndo->hint = sMsg[48];
+  btnHint->hint = sMsg[49];
+  btnShuffle->hint = sMsg[50];
+  btnRestart->hint = sMsg[51];
+  if (MoveList::hasMoves() == 0) btnUndo->state = BTN_DISABLED;
+  InitFreeCell();
+  numMatchs = CountMatchs(-1);
+  TScore::init(newGame);
+  GameMessage::init();
+  if (newGame != 0) {
+    if (intro != 0) ShowIntro(0);
+    ShuffleCount = 0;
+    hintCount = 0;
+    undoCount = 0;
+  } else if (intro != 0) {
+    ShowIntro(-1);
+  }
+  fastCount = 0;
+  doubleCount = 0;
+  mouseOK = 0;
+  textZoom = 2.0f;
+  SetClsColor(128, 128, 128);
+  tile1 = -1;
+  tile2 = -1;
+  alphaGlow = 0.0f;
+  alphaDir = 0.04f;
+  FrameTime = 0;
+  gameCleared = 0;
+  timeOut = 0;
+  endAlpha = 0.0f;
+  if (newGame != 0) Candle::start(240);
+  timeOut = 0;
+  return 0;
+}
+
+int ReleaseGame(int stop) {
+  if (stop != 0) {
+    Candle::stop();
+    Candle::reset();
+  }
+  // The no-moves box belongs to the board: it never outlives it.
+  Msgbox::state = 0;
+  Msgbox::done = 0;
+  InitFreeCell();
+  MoveList::free();
+  ReleaseMap();
+  FadingTiles::free();
+  FallingTile::free();
+  if (stop == 1) {
+    tParticleSystem::freeEmitters();
+    Sound::Stop(gameMusic);
+  }
+  return 0;
+}
+
+namespace {
+
+// The suspension path of a frame; returns true when the frame must return result 1 at once.
+bool HandleSuspension() {
+  if (!AppSuspended()) {
+    if (suspended != 0) {
+      suspended = 0;
+      Sound::Resume(gameMusic);
+    }
+    return false;
+  }
+  if (suspended == 0) Sound::Pause(gameMusic);
+  suspended = 1;
+  if (Menu) Menu->ResetOptions();
+  if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return false;
+
+  const int64_t t0 = MilliSecs64();
+  // The candle holds from the moment the suspension is seen, the full-screen wait included.
+  Candle::pause();
+  if (video::ScreenBpp != 0) {
+    while (AppSuspended()) Delay(250);
+    video::ReopenDisplay();
+  }
+  SetScale(video::XScale, video::YScale);
+  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
+  Menu->state = MENU_OPEN;
+  const int32_t r = renderSmall(100);
+  Candle::resume();
+  if (r == PAUSE_QUIT || r == PAUSE_LEAVE) {
+    ExitGame = 1;
+    return true;
+  }
+  StartTime += MilliSecs64() - t0;
+  return false;
+}
+
+void DrawBoardScene() {
+  SetScale(video::XScale, video::YScale);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+  DrawMap(tileZoom, 1, 0);
+  FadingTiles::Update();
+  SetAlpha(1.0f);
+  DrawGameGUI(1, 0, 1);
+}
+
+bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || curBlitzMap >= maxBlitzMaps; }
+
+}  // namespace
+
+int MainGame() {
+  int result = 0;
+  StartTime = MilliSecs64();
+
+  if (HandleSuspension()) return 1;
+
+  DrawBoardScene();
+
+  if (BoardEndStep() != 0) result = 1;
+  if (gameCleared == 1) timeOut = 0;
+  TimeOutDimStep();
+
+  tParticleSystem::draw();
+  GameMessage::draw();
+
+  if (gameCleared == 1 && LastBlitzBoard()) {
+    WinSummary();
+  } else {
+    if (gameCleared == 1) timeOut = 0;
+    if (timeOut == 1 && gameCleared == 0) TimeOutSummary();
+  }
+
+  WidescreenFix(0);
+  SetScale(1, 1);
+  SetColor(255, 255, 255);
+  if (timer1) WaitTimer(timer1);
+  SetScale(video::XScale, video::YScale);
+  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  Flip(0);
+
+  if (MouseHit(1) != 0) {
+    if (Msgbox::state != 0) {
+      NoMovesBoxClick();
+    } else {
+      bool tail = false;
+      if (mouseOK == 1) {
+        Sound::Play(clickSound);
+        ExitGame = 1;
+        if ((gameMode & MODE_BLITZ) != 0 && (curBlitzMap >= maxBlitzMaps || timeOut == 1)) result = 1;
+      }
+      if (timeOut == 1) tail = true;
+      if (!tail) {
+        Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+        if (Menu && Menu->click(MouseX(), MouseY()) == 0) {
+          const int64_t t0 = MilliSecs64();
+          const int32_t r = renderSmall(-1);
+          if (r == PAUSE_LEAVE || r == PAUSE_QUIT) {
+            ExitGame = 1;
+            return 1;
+          }
+          StartTime += MilliSecs64() - t0;
+          return result;
+        }
+        if (!BoardButtonClick()) {
+          if ((gameMode & MODE_FREECELL) != 0) {
+            if (!CellStageClick()) TileStageClick();
+          } else {
+            TileStageClick();
+          }
+        }
+      }
+    }
+  }
+
+  if (AppTerminate()) {
+    ExitGame = 1;
+    force_gexit = 1;
+    result = 1;
+  }
+  FrameTime = MilliSecs64() - StartTime;
+  tParticleSystem::update(static_cast<float>(FrameTime));
+  GameMessage::update(FrameTime);
+  return result;
+}

@@ -1,0 +1,251 @@
+// The helps of a board and their prices: the Undo, Hint, Shuffle and Restart buttons, the answer to
+// the no-moves box, the restart animation and the Gold finale.
+#include "play/game.h"
+
+#include "board/animfall.h"
+#include "board/draw.h"
+#include "board/gamemessage.h"
+#include "board/hint.h"
+#include "board/model.h"
+#include "board/movelist.h"
+#include "board/reshuffle.h"
+#include "board/scoring.h"
+#include "board/animshine.h"
+#include "frontend/msgbox.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "play/candle.h"
+#include "play/cells.h"
+#include "play/gui.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+namespace {
+
+tilePos* Tile(int i) {
+  if (!tileMap || i < 0 || i >= MAX_TILES || i >= static_cast<int>(tileMap->map.size())) return nullptr;
+  return tileMap->map[static_cast<size_t>(i)].get();
+}
+
+void IdleReset() {
+  TScore::idleTime = MilliSecs();
+  if (btnHint) btnHint->blinking = 0;
+}
+
+void ZeroStreaks() {
+  TScore::FastBonus = 0;
+  TScore::FastRow = 0;
+  TScore::BonusRow = 0;
+  TScore::LastBonus = 0;
+  TScore::LastFast = 0;
+}
+
+void FloatText(const char* text) { GameMessage::add(text, 420.0f, 30.0f, 420.0f, 230.0f, 0.0f, 0.1f, 1.01f); }
+
+// A reshuffle re-deals only with two faces or more on the board.
+bool ShuffleWouldAct() {
+  int faces = 0;
+  for (int i = 0; i < MAX_TILES; ++i) {
+    const tilePos* t = Tile(i);
+    if (t != nullptr && t->image != -1 && ++faces >= 2) return true;
+  }
+  return false;
+}
+
+// The price of a shuffle that will act: points, floating text, use count and candle seconds.
+void ChargeShuffle() {
+  TScore::subtract(1000);
+  FloatText("- 1000");
+  ++ShuffleCount;
+  Candle::penalty += ShuffleCount == 1 ? 5 : (ShuffleCount == 2 ? 20 : 30);
+}
+
+void UndoAction() {
+  // Nothing to take back: the button does nothing.
+  if (MoveList::hasMoves() == 0) return;
+  Sound::Play(clickSound);
+  MoveList::goback();
+  numMatchs = CountMatchs(-1);
+  DropSelection();
+  ++undoCount;
+  Candle::penalty += undoCount < 2 ? 5 : 10;
+}
+
+void HintAction() {
+  Sound::Play(clickSound);
+  const std::shared_ptr<tPair> p = FindMatch();
+  if (!p) return;
+  // The hinted pair replaces an earlier pick, glow included.
+  if (p->pos1 != -1 && tile1 != -1)
+    if (tilePos* t = Tile(tile1)) t->selected = 0;
+  if (p->pos2 != -1 && tile2 != -1)
+    if (tilePos* t = Tile(tile2)) t->selected = 0;
+  if (p->pos1 > -1)
+    if (tilePos* t = Tile(p->pos1)) t->selected = 1;
+  if (p->pos2 > -1)
+    if (tilePos* t = Tile(p->pos2)) t->selected = 1;
+  if (p->pos1 > -1) tile1 = p->pos1;
+  if (p->pos2 > -1) tile2 = p->pos2;
+  ++hintCount;
+  Candle::penalty += hintCount == 1 ? 10 : 20;
+  if (btnHint) btnHint->blinking = 0;
+}
+
+void ShuffleAction() {
+  Sound::Play(clickSound);
+  if (ShuffleWouldAct()) ChargeShuffle();
+  ReShuffle();
+  numMatchs = CountMatchs(-1);
+  StartTime = MilliSecs64();
+  DropSelection();
+}
+
+void RestartAction() {
+  Sound::Play(clickSound);
+  TScore::subtract(2000);
+  ZeroStreaks();
+  FloatText("- 2000");
+  ResetGameAnim();
+  StartTime = MilliSecs64();
+  DropSelection();
+}
+
+}  // namespace
+
+void DropSelection() {
+  if (tile1 != -1)
+    if (tilePos* t = Tile(tile1)) t->selected = 0;
+  if (tile2 != -1)
+    if (tilePos* t = Tile(tile2)) t->selected = 0;
+  tile1 = -1;
+  tile2 = -1;
+}
+
+bool BoardButtonClick() {
+  const ButtonRef b = Button::click(MouseX(), MouseY());
+  if (!b) return false;
+  IdleReset();
+  if (b->state != BTN_DISABLED) b->state = BTN_PRESSED;
+  const bool guard = gameCleared == 0 && b->state != BTN_DISABLED;
+  if (b->name == "Undo") {
+    if (guard) UndoAction();
+  } else if (b->name == "Hint") {
+    if (guard) HintAction();
+  } else if (b->name == "Shuffle") {
+    if (guard) ShuffleAction();
+  } else if (b->name == "Restart") {
+    if (guard) RestartAction();
+  }
+  return true;
+}
+
+void NoMovesBoxClick() {
+  Msgbox::click();
+  if (Msgbox::done == 0) return;
+  Msgbox::state = 0;
+  Candle::resume();
+  if (Msgbox::retval == 1) {
+    const bool acts = ShuffleWouldAct();
+    if (acts) TScore::subtract(1000);
+    ZeroStreaks();
+    if (acts) {
+      FloatText("- 1000");
+      ++ShuffleCount;
+      Candle::penalty += ShuffleCount == 1 ? 5 : (ShuffleCount == 2 ? 20 : 30);
+    }
+    ReShuffle();
+    numMatchs = CountMatchs(-1);
+    StartTime = MilliSecs64();
+  } else {
+    TScore::subtract(2000);
+    ZeroStreaks();
+    FloatText("- 2000");
+    ResetGameAnim();
+    numMatchs = CountMatchs(-1);
+    StartTime = MilliSecs64();
+  }
+  Msgbox::state = 0;
+  Msgbox::retval = -1;
+  IdleReset();
+  if (btnHint) btnHint->state = BTN_NORMAL;
+  DropSelection();
+  Msgbox::done = 0;
+}
+
+int ResetGameAnim() {
+  ShowFall(1);
+  for (int i = 0; i < MAX_TILES; ++i) {
+    tilePos* t = Tile(i);
+    if (t == nullptr || !bkpMap || i >= static_cast<int>(bkpMap->map.size()) || !bkpMap->map[i]) continue;
+    const tilePos& d = *bkpMap->map[static_cast<size_t>(i)];
+    t->x = d.x;
+    t->y = d.y;
+    t->layer = d.layer;
+    t->image = d.image;
+    t->selected = 0;
+  }
+  MoveList::free();
+  InitFreeCell();
+  numMatchs = CountMatchs(-1);
+  for (int i = 0; i < MAX_TILES; ++i)
+    if (tilePos* t = Tile(i)) t->alpha = 1.0f;
+  ShowIntro(-1);
+  return 0;
+}
+
+int GoldenEnd() {
+  Candle::stop();
+  int64_t elapsed = 0;
+  int cursor = -1;
+  bool done = false;
+  while (!done) {
+    StartTime = MilliSecs64();
+    SetScale(video::XScale, video::YScale);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+    DrawMap(tileZoom, 1, 0);
+    FadingTiles::Update();
+    SetAlpha(1.0f);
+    tParticleSystem::draw();
+    DrawGameGUI(1, 0, 1);
+    WidescreenFix(0);
+    if (timer1) WaitTimer(timer1);
+    SetScale(video::XScale, video::YScale);
+    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    Flip(0);
+    FrameTime = MilliSecs64() - StartTime;
+    elapsed += FrameTime;
+    tParticleSystem::update(static_cast<float>(FrameTime));
+
+    if (elapsed > 50 && cursor >= 0) {
+      while (cursor < MAX_TILES) {
+        const tilePos* t = Tile(cursor);
+        if (t != nullptr && t->image != -1) break;
+        ++cursor;
+      }
+      if (cursor >= MAX_TILES) {
+        done = true;
+      } else {
+        AddShineFX(cursor, -1, -1.0f, -1.0f, 1);
+        TScore::addBonus(125);
+        tilePos* t = Tile(cursor);
+        t->selected = 0;
+        t->image = -1;
+        elapsed = 0;
+      }
+    } else if (elapsed > 500) {
+      cursor = 0;
+    }
+  }
+  return 0;
+}

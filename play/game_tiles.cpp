@@ -1,0 +1,227 @@
+// Clicks on the board: the FreeCell holding cells (parking a tile, selecting a settled face, pairing
+// the two cells) and the tiles (picks, matches, the gold pair, pairings with a selected cell, notices).
+#include "play/game.h"
+
+#include "board/animshine.h"
+#include "board/draw.h"
+#include "board/model.h"
+#include "board/movelist.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "play/cells.h"
+#include "play/gui.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+namespace {
+
+float DX(float x) { return static_cast<float>(video::ScreenLeft) + x * video::XScale; }
+float DY(float y) { return static_cast<float>(video::ScreenTop) + y * video::YScale; }
+
+tilePos& TileAt(int i) { return *tileMap->map[static_cast<size_t>(i)]; }
+
+void IdleReset() {
+  TScore::idleTime = MilliSecs();
+  if (btnHint) btnHint->blinking = 0;
+}
+
+void RestartGlow() {
+  alphaGlow = 0.0f;
+  alphaDir = 0.04f;
+}
+
+// Centre of cell k on the display.
+float CellCentreX(int k) { return DX(k == 0 ? 660.0f : 710.0f); }
+
+bool CellReady(int k) {
+  const tFreeCellSlot* c = freeCellSlot[k].get();
+  return c != nullptr && c->selected != 0 && c->alpha == 1.0f;
+}
+
+void RaiseBlockNotice() {
+  if (blockReason == 1) Warning::add(WARN_COVERED);
+  if (blockReason == 2) Warning::add(WARN_BLOCKED);
+}
+
+// The selected tile tile1 against the selected settled cell k. Either way nothing stays picked.
+void CellPairing(int k) {
+  tFreeCellSlot& cell = *freeCellSlot[k];
+  tilePos& t = TileAt(tile1);
+  if (ImageMatch(cell.image, t.image) != 0) {
+    cell.selected = 0;
+    MoveList::add(tile1, -1, k == 0 ? cell.image : -1, k == 1 ? cell.image : -1, 2);
+    AddShineFX(-1, GetImageType(cell.image), CellCentreX(k), DY(33), 1);
+    AddShineFX(tile1, -1, -1.0f, -1.0f, 0);
+    t.selected = 0;
+    t.image = -1;
+    tile1 = -1;
+    cell.alphaSpd = -1;
+    cell.alpha = 0.999f;
+    RestartGlow();
+    numMatchs = CountMatchs(-1);
+  } else {
+    Warning::add(WARN_NO_MATCH);
+    cell.selected = 0;
+    t.selected = 0;
+    tile1 = -1;
+  }
+  // A hinted partner does not stay picked behind the pairing.
+  if (tile2 != -1) {
+    TileAt(tile2).selected = 0;
+    tile2 = -1;
+  }
+}
+
+// A click on cell k: parks the one selected tile in an empty cell, or toggles a settled cell.
+void ClickCell(int k) {
+  tFreeCellSlot& cell = *freeCellSlot[k];
+  if (cell.source == -1 && cell.alpha <= 0.0f) {
+    if (tile1 == -1 || tile2 != -1) return;
+    IdleReset();
+    tilePos& t = TileAt(tile1);
+    MoveList::add(tile1, -1, k, -1, 0);
+    cell.image = t.image;
+    cell.source = tile1;
+    cell.alphaSpd = 1;
+    AddShineFX(tile1, 0, -1.0f, -1.0f, 1);
+    AddShineFX(tile1, 0, CellCentreX(k), DY(33), 0);
+    t.selected = 0;
+    t.image = -1;
+    tile1 = -1;
+  } else if (cell.alpha >= 1.0f) {
+    cell.selected = cell.selected == 0 ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+bool CellStageClick() {
+  if ((gameMode & MODE_FREECELL) == 0 || !freeCellSlot[0] || !freeCellSlot[1]) return false;
+  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  if (my >= DY(11) && my <= DY(55)) {
+    if (mx >= DX(644) && mx <= DX(676)) ClickCell(0);
+    if (mx >= DX(694) && mx <= DX(726)) ClickCell(1);
+  }
+  tFreeCellSlot& c0 = *freeCellSlot[0];
+  tFreeCellSlot& c1 = *freeCellSlot[1];
+  if (c0.selected != 1 || c1.selected != 1) return false;
+  IdleReset();
+  if (ImageMatch(c0.image, c1.image) != 0) {
+    MoveList::add(-1, -1, c0.image, c1.image, 1);
+    c0.selected = 0;
+    c1.selected = 0;
+    AddShineFX(-1, GetImageType(c0.image), DX(660), DY(33), 1);
+    AddShineFX(-1, GetImageType(c1.image), DX(710), DY(33), 0);
+    c0.alphaSpd = -1;
+    c0.alpha = 0.999f;
+    c1.alphaSpd = -1;
+    c1.alpha = 0.999f;
+    RestartGlow();
+    numMatchs = CountMatchs(-1);
+  } else {
+    Warning::add(WARN_NO_MATCH);
+    c0.selected = 0;
+    c1.selected = 0;
+  }
+  return true;
+}
+
+void TileStageClick() {
+  if (!tileMap) return;
+  const bool freeCell = (gameMode & MODE_FREECELL) != 0;
+  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+
+  if (tile1 == -1) {
+    tile1 = SelectTile(mx, my);
+    if (tile1 == -1) {
+      RaiseBlockNotice();
+      return;
+    }
+    IdleReset();
+    Sound::Play(clickSound);
+    TileAt(tile1).selected = 1;
+    if (!freeCell) {
+      tile2 = -1;
+      return;
+    }
+    if (CellReady(0)) {
+      CellPairing(0);
+    } else if (CellReady(1)) {
+      IdleReset();
+      CellPairing(1);
+    }
+    return;
+  }
+
+  if (freeCell) {
+    for (int k = 0; k < 2; ++k) {
+      if (CellReady(k)) {
+        IdleReset();
+        CellPairing(k);
+        return;
+      }
+    }
+  }
+  if (tile2 == -1) tile2 = SelectTile(mx, my);
+  if (tile2 == -1) {
+    if (freeCell) IdleReset();
+    RaiseBlockNotice();
+    return;
+  }
+  IdleReset();
+  Sound::Play(clickSound);
+  if (tile2 == tile1) {
+    TileAt(tile1).selected = 0;
+    tile1 = -1;
+    tile2 = -1;
+    RestartGlow();
+    return;
+  }
+  const int hit = SelectTile(mx, my);
+  tilePos& a = TileAt(tile1);
+  tilePos& b = TileAt(tile2);
+  if ((hit == tile1 || hit == tile2) && tileMatch(tileMap->map[tile1], tileMap->map[tile2]) != 0) {
+    IdleReset();
+    if (!freeCell && (gameMode & MODE_GOLD) != 0 && a.image == GOLD_TILE) {
+      AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
+      AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
+      a.selected = 0;
+      a.image = -1;
+      b.selected = 0;
+      b.image = -1;
+      tile1 = -1;
+      tile2 = -1;
+      RestartGlow();
+      GoldenEnd();
+      // The counts the interface shows follow the emptied board.
+      numMatchs = CountMatchs(-1);
+      gameCleared = 1;
+      return;
+    }
+    MoveList::add(tile1, tile2, -1, -1, 0);
+    AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
+    AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
+    a.selected = 0;
+    a.image = -1;
+    b.selected = 0;
+    b.image = -1;
+    tile1 = -1;
+    tile2 = -1;
+    RestartGlow();
+    numMatchs = CountMatchs(-1);
+  } else {
+    Warning::add(WARN_NO_MATCH);
+    a.selected = 0;
+    b.selected = 0;
+    tile1 = -1;
+    tile2 = -1;
+    RestartGlow();
+  }
+}

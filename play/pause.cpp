@@ -1,0 +1,352 @@
+// The pause menu loop over the blurred board snapshot, and the fade to black of its leaving entries.
+#include "play/pause.h"
+
+#include <algorithm>
+
+#include "board/draw.h"
+#include "board/model.h"
+#include "frontend/options.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/gui.h"
+#include "play/menu.h"
+#include "play/selecttiles.h"
+#include "play/tutorial.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+namespace {
+
+constexpr int kSnap = 128;
+
+// The three pictures of one snapshot.
+struct Snapshot {
+  ImageRef plain, soft, blurred;
+};
+
+// Holds the letter-box globals for the length of a snapshot and puts them back exactly.
+class LetterBoxGuard {
+ public:
+  LetterBoxGuard()
+      : xs_(video::XScale), ys_(video::YScale), w_(video::ScreenWidth), h_(video::ScreenHeight),
+        left_(video::ScreenLeft), top_(video::ScreenTop) {}
+  ~LetterBoxGuard() {
+    video::XScale = xs_;
+    video::YScale = ys_;
+    video::ScreenWidth = w_;
+    video::ScreenHeight = h_;
+    video::ScreenLeft = left_;
+    video::ScreenTop = top_;
+    SetScale(video::XScale, video::YScale);
+  }
+  LetterBoxGuard(const LetterBoxGuard&) = delete;
+  LetterBoxGuard& operator=(const LetterBoxGuard&) = delete;
+
+ private:
+  float xs_, ys_;
+  int32_t w_, h_, left_, top_;
+};
+
+// Draws the board into the 128 x 128 corner of the back buffer and blurs it in two passes.
+Snapshot TakeSnapshot(bool pauseCandle) {
+  Snapshot s;
+  LetterBoxGuard guard;
+  video::XScale = static_cast<float>(kSnap) / 800.0f;
+  video::YScale = static_cast<float>(kSnap) / 600.0f;
+  video::ScreenWidth = kSnap;
+  video::ScreenHeight = kSnap;
+  video::ScreenLeft = 0;
+  video::ScreenTop = 0;
+
+  SetScale(video::XScale, video::YScale);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+  DrawMap(tileZoom, 1, 0);
+  FadingTiles::Update();
+  SetAlpha(1.0f);
+  DrawGameGUI(0, 0, 1);
+  if (pauseCandle) Candle::pause();
+
+  s.plain = CreateImage(kSnap, kSnap, 1, 2);
+  GrabImage(s.plain, 0, 0);
+
+  s.soft = CreateImage(kSnap, kSnap, 1, 2);
+  SetScale(1, 1);
+  SetAlpha(1.0f);
+  SetBlend(SOLIDBLEND);
+  DrawImage(s.plain, 0, 0, 0);
+  SetBlend(ALPHABLEND);
+  SetAlpha(0.5f);
+  DrawImage(s.plain, -0.15f, -0.15f, 0);
+  DrawImage(s.plain, 0.15f, 0.15f, 0);
+  GrabImage(s.soft, 0, 0);
+
+  SetAlpha(1.0f);
+  SetBlend(SOLIDBLEND);
+  SetScale(1, 1);
+  s.blurred = CreateImage(kSnap, kSnap, 1, 2);
+  DrawImage(s.soft, 0, 0, 0);
+  SetBlend(ALPHABLEND);
+  SetAlpha(0.5f);
+  DrawImage(s.plain, -0.3f, -0.3f, 0);
+  DrawImage(s.plain, 0.3f, 0.3f, 0);
+  SetAlpha(1.0f);
+  SetBlend(SOLIDBLEND);
+  GrabImage(s.blurred, 0, 0);
+  return s;
+}
+
+void DrawPointer() {
+  SetScale(video::XScale, video::YScale);
+  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+}
+
+// One frame of the menu over the snapshot; dialogs only while the menu is open for input.
+void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
+  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  SetScale(video::XScale, video::YScale);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  DrawImage(bkg, left, top, 0);
+  if (fadeLevel > 150) DrawMap(tileZoom, 1, 0);
+  FadingTiles::Update();
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  SetBlend(ALPHABLEND);
+  DrawGameGUI(0, 0, 1);
+
+  SetColor(255, 200, 100);
+  SetBlend(ALPHABLEND);
+  SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
+  if (fadeLevel >= 200) {
+    SetAlpha(1.0f - static_cast<float>(fadeLevel - 200) / 50.0f);
+    DrawImage(s.plain, left, top, 0);
+  } else if (fadeLevel > 150) {
+    SetAlpha(1.0f);
+    DrawImage(s.soft, left, top, 0);
+  } else {
+    SetAlpha(1.0f);
+    DrawImage(s.blurred, left, top, 0);
+  }
+  tParticleSystem::draw();
+
+  SetAlpha(1.0f - static_cast<float>(fadeLevel) / 250.0f);
+  SetColor(0, 0, 0);
+  SetScale(1, 1);
+  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  if (Menu) Menu->Draw();
+  if (dialogs) {
+    TOptions::draw(gameMusic);
+    TTutorial::draw();
+    SelectTilesDialog::draw();
+  }
+  WidescreenFix(0);
+  DrawPointer();
+  Flip(0);
+  Delay(1);
+  WaitTimer(timer1);
+}
+
+// The menu of the board in play: campaign, blitz or arcade.
+enum class MenuKind { Campaign, Blitz, Arcade };
+MenuKind CurrentMenu() {
+  if ((gameMode & MODE_QUEST) != 0) return MenuKind::Campaign;
+  if ((gameMode & MODE_BLITZ) != 0) return MenuKind::Blitz;
+  return MenuKind::Arcade;
+}
+
+}  // namespace
+
+int32_t menu_fade_out(const ImageRef& picture) {
+  float cover = 0.0f;
+  while (true) {
+    const int64_t t0 = MilliSecs64();
+    const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+    SetScale(video::XScale, video::YScale);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    DrawImage(bkg, left, top, 0);
+    FadingTiles::Update();
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+    SetBlend(ALPHABLEND);
+    DrawGameGUI(0, 0, 1);
+
+    SetColor(255, 200, 100);
+    SetBlend(ALPHABLEND);
+    SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
+    SetAlpha(0.45f);
+    DrawImage(picture, left, top, 0);
+    DrawImage(picture, left - 1.75f * video::XScale, top - 1.75f * video::YScale, 0);
+    DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
+    tParticleSystem::draw();
+
+    SetAlpha(0.6f);
+    SetColor(0, 0, 0);
+    SetScale(1, 1);
+    DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+    if (Menu) Menu->Draw();
+    WidescreenFix(0);
+    DrawPointer();
+
+    SetScale(1, 1);
+    SetColor(0, 0, 0);
+    SetAlpha(std::min(cover, 1.0f));
+    DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
+    SetScale(video::XScale, video::YScale);
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+    Flip(0);
+    Delay(1);
+    WaitTimer(timer1);
+    cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
+    if (cover > 1.2f) break;
+  }
+  return 0;
+}
+
+int32_t renderSmall(int32_t mode) {
+  Snapshot snap = TakeSnapshot(true);
+  int32_t rememberedTile = curTile;
+  int32_t fadeLevel = mode == -1 ? 250 : 100;
+  int32_t result = PAUSE_CLOSED;
+  const MenuKind kind = CurrentMenu();
+
+  // Leaving entries: the fade, then the release where the entry asks for it.
+  auto leave = [&](bool release) {
+    menu_fade_out(snap.blurred);
+    if (Menu) Menu->state = MENU_CLOSED;
+    if (release) ReleaseGame(1);
+    ExitGame = 1;
+    return release ? PAUSE_RELEASED : PAUSE_LEAVE;
+  };
+  auto openOptions = [&] {
+    TOptions::state = 1;
+    if (Menu) Menu->state = MENU_DIALOG;
+  };
+  auto openTiles = [&] {
+    if (Menu) Menu->state = MENU_DIALOG;
+    rememberedTile = curTile;
+    SelectTilesDialog::init();
+    SelectTilesDialog::state = 1;
+  };
+  // Help keeps the panel in state 4 in every menu, so no click or Escape reaches it meanwhile.
+  auto openHelp = [&] {
+    if (Menu) Menu->state = MENU_DIALOG;
+    TTutorial::init(0, 1);
+    TTutorial::state = 1;
+  };
+
+  bool open = true;
+  while (open) {
+    const int64_t t0 = MilliSecs64();
+    MenuFrame(snap, fadeLevel, true);
+    const float ms = static_cast<float>(MilliSecs64() - t0);
+
+    if (Menu) Menu->update(static_cast<int32_t>(ms));
+    TOptions::update(ms, 1);
+    TTutorial::update(ms);
+    SelectTilesDialog::update(ms);
+    fadeLevel = std::max(fadeLevel - 5, 100);
+
+    if (TOptions::state == 0 && TTutorial::state == 0 && SelectTilesDialog::state == 0 && Menu &&
+        Menu->state == MENU_DIALOG) {
+      Menu->state = MENU_OPEN;
+      if (curTile != rememberedTile) {
+        const int32_t set = SafeSetIndex(curTile);
+        tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
+        snap = TakeSnapshot(false);
+        rememberedTile = curTile;
+      }
+    }
+
+    if (MouseHit(1) != 0 && Menu) {
+      const int32_t r = Menu->click(MouseX(), MouseY());
+      if (r == Menu->numOptions && Menu->state == MENU_OPEN) {
+        Menu->state = MENU_CLOSING;
+        open = false;
+      } else if (r == 999 && Menu->state == MENU_CLOSING) {
+        open = false;
+      } else if (r >= 0 && r < Menu->numOptions) {
+        switch (kind) {
+          case MenuKind::Campaign:
+            if (r == 0) {
+              ExitGame = 1;
+              menu_fade_out(snap.blurred);
+              Menu->state = MENU_CLOSED;
+              return PAUSE_LEAVE;
+            }
+            if (r == 1) return leave(true);
+            if (r == 2) openOptions();
+            if (r == 3) openTiles();
+            if (r == 4) openHelp();
+            break;
+          case MenuKind::Blitz:
+            if (r == 0) {
+              Menu->state = MENU_CLOSING;
+              ExitGame = 1;
+              menu_fade_out(snap.blurred);
+              return PAUSE_LEAVE;
+            }
+            if (r == 1) openOptions();
+            if (r == 2) openTiles();
+            if (r == 3) openHelp();
+            break;
+          case MenuKind::Arcade:
+            if (r == 0) {
+              Menu->state = MENU_CLOSING;
+              ExitGame = 1;
+              menu_fade_out(snap.blurred);
+              return PAUSE_LEAVE;
+            }
+            if (r == 1) return leave(true);
+            if (r == 2) openOptions();
+            if (r == 3) openTiles();
+            if (r == 4) openHelp();
+            break;
+        }
+      }
+    }
+
+    if (KeyHit(KEY_ESCAPE) != 0 && open && Menu && Menu->state == MENU_OPEN) {
+      Menu->state = MENU_CLOSING;
+      open = false;
+    }
+
+    if (AppTerminate()) {
+      open = false;
+      if (Menu) Menu->state = MENU_CLOSED;
+      fadeLevel = 255;
+      result = PAUSE_QUIT;
+      force_gexit = 1;
+    }
+  }
+
+  while (KeyDown(KEY_ESCAPE) || MouseDown(1)) Delay(10);
+
+  while (fadeLevel < 250 || (Menu && Menu->state > 0)) {
+    const int64_t t0 = MilliSecs64();
+    fadeLevel = std::min(fadeLevel + 8, 250);
+    MenuFrame(snap, fadeLevel, false);
+    if (Menu) Menu->update(static_cast<int32_t>(MilliSecs64() - t0));
+  }
+
+  Candle::resume();
+  return result;
+}

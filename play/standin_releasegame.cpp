@@ -1,4 +1,0 @@
-// Stand-in until the board release lands: nothing to release.
-#include "play/game.h"
-
-int ReleaseGame(int /*stop*/) { return 0; }

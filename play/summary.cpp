@@ -1,0 +1,280 @@
+// End summaries of a tile board and the panel pieces they share with the other board screens.
+#include "play/summary.h"
+
+#include <cstdio>
+
+#include "adventure/quest.h"
+#include "board/scoring.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "play/blitz.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "shell/assets.h"
+#include "shell/config.h"
+#include "shell/drawhelpers.h"
+#include "shell/fireworks.h"
+#include "shell/particles.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::ScreenWidth;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+float SummaryAlpha() { return 0.2f + endAlpha; }
+
+// Left edge that centres text in the play area, measured on its plain-letter form.
+float CentredX(const std::string& text) {
+  const float w = static_cast<float>(TextWidth(fixString(text)));
+  return static_cast<float>(ScreenLeft) + (static_cast<float>(ScreenWidth) - w) / 2.0f;
+}
+
+// Product of two 32-bit values as a 32-bit int (the bonus terms wrap as 32-bit products do).
+int32_t Product32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
+}
+
+// Seconds left on the candle, whole and truncated.
+int32_t SecondsLeft() { return static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000); }
+
+std::string Num(int64_t v) { return std::to_string(v); }
+
+// The win summary's record table: kind and key, or kind 0 for no comparison. Keys outside the
+// tables give no record (nothing could be stored under them).
+void RecordKey(int& kind, int& key) {
+  if ((gameMode & (MODE_QUEST | MODE_MEMORY)) != 0) {
+    kind = 1;
+    key = questLevel;
+    if (key < 0 || key >= 70) kind = 0;
+  } else if ((gameMode & MODE_BLITZ) != 0) {
+    kind = 0;
+    key = 0;
+  } else {
+    kind = 2;
+    key = curMap;
+    if (key < 0 || key >= gameConfig::numLevels) kind = 0;
+  }
+}
+
+}  // namespace
+
+std::string SummaryTime(int32_t secs) {
+  auto part = [](int32_t v) {
+    std::string s = std::to_string(v);
+    if (v >= 0 && v < 10) s.insert(s.begin(), '0');
+    return s;
+  };
+  return part(secs / 3600) + ":" + part((secs % 3600) / 60) + ":" + part(secs % 60);
+}
+
+float EndDim(int area) {
+  SetAlpha(endAlpha);
+  endAlpha += 0.025f;
+  if (!(endAlpha <= 0.8f)) endAlpha = 0.8f;
+  SetColor(0, 0, 0);
+  SetScale(1, 1);
+  SetBlend(ALPHABLEND);
+  if (area == DIM_FULL) {
+    DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(GraphicsWidth()),
+             static_cast<float>(GraphicsHeight()));
+  } else {
+    DrawRect(static_cast<float>(ScreenLeft), ScreenTop + 80.0f * YScale, static_cast<float>(GraphicsWidth()),
+             140.0f * YScale);
+    DrawRect(ScreenLeft + 80.0f * XScale, ScreenTop + 225.0f * YScale, 660.0f * XScale, 340.0f * YScale);
+  }
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  return endAlpha;
+}
+
+void SummaryBanner(const ImageRef& image, const ImageRef& shadow, float row) {
+  SetScale(1, 1);
+  const float y0 = row * YScale;
+  const float x0 = static_cast<float>(ScreenLeft + (ScreenWidth - ImageWidth(image)) / 2);
+  struct Copy {
+    float dx, dy, alpha;
+  };
+  const Copy copies[8] = {{-1, 0, 1.0f},
+                          {1, 0, 1.0f},
+                          {0, -1, 1.0f},
+                          {0, 1, 1.0f},
+                          {2, 0, 0.5f * endAlpha},
+                          {0, 2, 0.5f * endAlpha},
+                          {3, 3, 0.4f * endAlpha},
+                          {4, 4, 0.3f * endAlpha}};
+  for (const Copy& c : copies) {
+    SetAlpha(c.alpha);
+    DrawImage(shadow, x0 + c.dx * XScale, y0 + c.dy * YScale, 0);
+  }
+  SetAlpha(SummaryAlpha());
+  SetScale(1, 1);
+  DrawImage(image, x0, y0, 0);
+}
+
+void SummaryText(const std::string& text, float row) {
+  const float cx = CentredX(text);
+  SetColor(0, 0, 0);
+  DrawText(text, cx + 2.0f * XScale, ScreenTop + (row + 2.0f) * YScale);
+  SetColor(255, 255, 64);
+  DrawText(text, cx, ScreenTop + row * YScale);
+}
+
+void SummaryRule(float row) {
+  SetScale(1, 1);
+  SetColor(255, 255, 64);
+  DrawRect(ScreenLeft + (ScreenWidth - 410.0f * XScale) / 2.0f, ScreenTop + row * YScale, 400.0f * XScale,
+           4.0f * YScale);
+}
+
+void SummaryOkButton() {
+  const float bx = ScreenLeft + (ScreenWidth - 182.0f * XScale) / 2.0f;
+  const float by = ScreenTop + 470.0f * YScale;
+  SetScale(XScale, YScale);
+  SetColor(255, 255, 255);
+  DrawImage(btnOKImg, bx, by, 0);
+  SetScale(1, 1);
+  const std::string caption = sMsg[56];
+  SummaryText(caption, 480.0f);
+  mouseOK = 0;
+  const float mx = static_cast<float>(MouseX());
+  const float my = static_cast<float>(MouseY());
+  if (mx >= bx + 32.0f * XScale && mx <= bx + 148.0f * XScale && my >= by + 11.0f * YScale &&
+      my <= by + 46.0f * YScale) {
+    SetColor(255, 255, 255);
+    SetBlend(LIGHTBLEND);
+    SetAlpha(0.5f);
+    SetScale(XScale, YScale);
+    DrawImage(btnOKImg, bx, by, 0);
+    SetScale(1, 1);
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+    DrawText(caption, CentredX(caption), ScreenTop + 480.0f * YScale);
+    SetBlend(ALPHABLEND);
+    mouseOK = 1;
+  }
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetScale(1, 1);
+  SetBlend(ALPHABLEND);
+}
+
+void EndSummaryPanel(const EndSummary& s) {
+  SummaryBanner(s.banner, s.bannerShadow, s.bannerRow);
+  SetImageFont(sumFont);
+  SetBlend(ALPHABLEND);
+  SetAlpha(SummaryAlpha());
+  for (const SummaryLine& line : s.lines) SummaryText(line.text, line.row);
+  SummaryRule(s.ruleRow);
+  SummaryText(s.total.text, s.total.row);
+  if (s.beforeOk) s.beforeOk();
+  SetAlpha(SummaryAlpha());
+  SummaryOkButton();
+  SetImageFont(sumFont);
+}
+
+int BoardEndStep() {
+  if (gameCleared == 0) return 0;
+  if ((gameMode & MODE_BLITZ) != 0 && curBlitzMap < maxBlitzMaps) {
+    ExitGame = 1;
+    return 1;
+  }
+  Candle::stop();
+  const float a = EndDim(DIM_FULL);
+  if (a >= 0.6f && timeOut == 0) {
+    doFireworks(400, 600);
+    tParticleSystem::draw();
+  }
+  return 0;
+}
+
+void TimeOutDimStep() {
+  if (gameCleared != 0) timeOut = 0;
+  if (timeOut != 1) return;
+  Candle::stop();
+  SetScale(1, 1);
+  const float a = EndDim(DIM_TIMEOUT);
+  SetScale(XScale, YScale);
+  if (a >= 0.6f) tParticleSystem::draw();
+}
+
+int64_t WinTotal() {
+  const int32_t secs = Candle::relaxed != 0 ? 0 : SecondsLeft();
+  return TScore::points + Product32(secs, 5) + Product32(fastCount, 10) + Product32(doubleCount, 10);
+}
+
+std::string RecordText(int64_t total) {
+  int kind = 0, key = 0;
+  RecordKey(kind, key);
+  if (kind == 0) return "";
+  std::string text;
+  if (total > static_cast<int64_t>(gameConfig::getHighScoreInt(key, kind, gameMode))) text = sMsg[66];
+  if (Candle::relaxed == 0) {
+    const int32_t t = static_cast<int32_t>(Candle::time / 1000);
+    const int32_t best = gameConfig::getBestTimeInt(key, kind, gameMode);
+    if (t < best || best == 0) text = text.empty() ? sMsg[67] : sMsg[68];
+  }
+  return text;
+}
+
+void WinSummary() {
+  const int32_t secs = SecondsLeft();
+  const std::string unit = " " + sMsg[46];
+  EndSummary s;
+  s.banner = bigFontImage;
+  s.bannerShadow = bigFontShadow;
+  s.bannerRow = 70;
+  const bool relaxed = Candle::relaxed != 0;
+  s.lines = {
+      {200, sMsg[44] + ": " + Num(TScore::points) + unit},
+      {240, sMsg[53] + ": " + SummaryTime(secs) + (relaxed ? " x 0 = +" : " x 5 = +") +
+                Num(relaxed ? 0 : Product32(secs, 5)) + unit},
+      {280, sMsg[54] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
+      {320, sMsg[61] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
+  };
+  const int64_t total = WinTotal();
+  s.total = {390, sMsg[55] + ": " + Num(total) + unit};
+  const std::string record = RecordText(total);
+  if (!record.empty()) {
+    s.beforeOk = [record] {
+      SetScale(textZoom, textZoom);
+      if (textZoom <= 1.0f)
+        textZoom = 1.0f;
+      else
+        textZoom -= 0.025f;
+      const float z = textZoom;
+      const float w = static_cast<float>(TextWidth(fixString(record)));
+      const float mx = ScreenLeft + (ScreenWidth - w * z) / 2.0f;
+      SetColor(0, 0, 0);
+      DrawText(record, mx + 2.0f * XScale * z, ScreenTop + 420.0f * YScale + 2.0f * z);
+      SetColor(255, 255, 64);
+      DrawText(record, mx, ScreenTop + 420.0f * YScale);
+    };
+  }
+  EndSummaryPanel(s);
+}
+
+void TimeOutSummary() {
+  const std::string unit = " " + sMsg[46];
+  EndSummary s;
+  s.banner = timeOutImage;
+  s.bannerShadow = timeOutShadow;
+  s.bannerRow = 90;
+  s.lines = {
+      {240, sMsg[44] + ": " + Num(TScore::points) + unit},
+      {280, sMsg[54] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
+      {320, sMsg[61] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
+  };
+  const int64_t total = TScore::points + Product32(fastCount, 10) + Product32(doubleCount, 10);
+  s.total = {390, sMsg[55] + ": " + Num(total) + unit};
+  EndSummaryPanel(s);
+}

@@ -1,0 +1,60 @@
+// End-of-board summaries: the dimming behind them, the shared panel (banner with its outline and
+// drop shadow, shadowed text lines, separator rule, total line, OK button with its hover), and the
+// win and time-out summaries of a tile board. The panel and the dimming also serve the Search and
+// memory screens, each with its own lines.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// One shadowed, centred text line at a design row.
+struct SummaryLine {
+  float row = 0;
+  std::string text;
+};
+
+// What an end summary shows; drawn top to bottom.
+struct EndSummary {
+  platform::ImageRef banner;        // baked banner in display pixels, handle top-left
+  platform::ImageRef bannerShadow;  // the same text in black
+  float bannerRow = 70;             // design row of the banner's top edge
+  std::vector<SummaryLine> lines;   // the amounts above the rule
+  float ruleRow = 380;              // design row of the separator
+  SummaryLine total;                // the line under the rule
+  std::function<void()> beforeOk;   // anything drawn between the total and the OK button
+};
+
+// Dark area behind a summary.
+enum EndDimArea { DIM_FULL = 0, DIM_TIMEOUT = 1 };
+
+// One dimming step: the dark area drawn at the alpha from before the step, then endAlpha raised by
+// 0.025 (held at 0.8). Leaves alpha 1 and white. Returns the new endAlpha.
+float EndDim(int area);
+
+// Draws the whole panel under the summary alpha 0.2 + endAlpha and sets mouseOK from the pointer.
+// Leaves scale (1, 1), white, alpha 1, the alpha blend and sumFont.
+void EndSummaryPanel(const EndSummary& s);
+
+// Pieces of the panel, for screens that lay theirs out differently.
+void SummaryBanner(const platform::ImageRef& image, const platform::ImageRef& shadow, float row);
+void SummaryText(const std::string& text, float row);
+void SummaryRule(float row);
+void SummaryOkButton();
+
+// "hh:mm:ss" of a number of seconds (each part at least two digits).
+std::string SummaryTime(int32_t secs);
+
+// The steps of a board frame: the cleared board's end (blitz early end, candle stop, dimming,
+// fireworks); the time-out dimming; and the summary that applies. BoardEndStep returns 1 when a blitz
+// board with more boards to follow has just ended.
+int BoardEndStep();
+void TimeOutDimStep();
+void WinSummary();
+void TimeOutSummary();
+
+// The win summary's total (points, time bonus, pair bonuses) and its record text ("" for none).
+int64_t WinTotal();
+std::string RecordText(int64_t total);
