@@ -296,6 +296,7 @@ void TurnPhase(SelectScreenState& s, bool forward, bool fadingIn) {
 }
 
 void PageTurn(SelectScreenState& s, const ButtonRef& button, bool forward) {
+  s.stage = STAGE_TURN;
   Sound::Play(clickSound);
   button->state = BTN_PRESSED;
   s.thumbAlpha.fill(1.0f);
@@ -312,6 +313,7 @@ void PageTurn(SelectScreenState& s, const ButtonRef& button, bool forward) {
   GCCollect();
   LoadPageThumbnails(s, 0.0f);
   TurnPhase(s, forward, true);
+  s.stage = STAGE_MAIN;
 }
 
 // --- clicks --------------------------------------------------------------------------------------
@@ -453,6 +455,7 @@ std::string SelectLevel(int32_t startMap) {
   ActiveGuard guard(&s);
   SetUp(s, startMap);
 
+  s.stage = STAGE_FADEIN;
   while (s.done == 0) {
     const int32_t ms = RunFrame(s, FrameKind::FadeIn);
     tParticleSystem::update(0.0f);
@@ -461,6 +464,7 @@ std::string SelectLevel(int32_t startMap) {
   }
   s.done = 0;
 
+  s.stage = STAGE_MAIN;
   while (s.done == 0) {
     const int32_t ms = RunFrame(s, FrameKind::Main);
     tParticleSystem::update(static_cast<float>(ms));
@@ -484,6 +488,7 @@ std::string SelectLevel(int32_t startMap) {
 
   s.fadeOutAlpha = 0.0f;
   s.done = s.quitting;
+  s.stage = STAGE_FADEOUT;
   while (s.done == 0) {
     const int32_t ms = RunFrame(s, FrameKind::FadeOut);
     s.fadeOutAlpha = s.fadeOutAlpha + 0.001f * static_cast<float>(ms);

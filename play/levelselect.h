@@ -20,8 +20,12 @@
 // Escape or a quit request (which also sets Terminated). Ends the program when the list is empty.
 std::string SelectLevel(int32_t startMap);
 
+// Where a SelectLevel call stands.
+enum SelectStage : int32_t { STAGE_SETUP, STAGE_FADEIN, STAGE_MAIN, STAGE_TURN, STAGE_FADEOUT };
+
 // The state of one SelectLevel call.
 struct SelectScreenState {
+  int32_t stage = STAGE_SETUP;
   int32_t startMap = 0;     // the selected layout; always on the page shown
   int32_t page = 0;         // page p shows the layouts 8p..8p+7
   int32_t lastLevel = -1;   // slot of the last layout

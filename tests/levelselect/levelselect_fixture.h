@@ -1,0 +1,197 @@
+// Headless level-select screens: an 800 x 600 display, a data folder of our own (a layout list and
+// small layouts written by the test, no pictures) or the built archive, a fresh player, and a driver
+// that acts once per main-loop frame of the screen.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive_password_for_tests.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/levelselect.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace lstest {
+
+namespace T = platform::test;
+
+struct Cell {
+  int layer, row, col;
+};
+
+// A layout file: two header lines, then the 5 x 20 x 34 grid with "1" at the given cells.
+inline std::string LayoutBytes(const std::vector<Cell>& cells, const std::string& header = "id\r\nname\r\n") {
+  std::string grid(5 * 20 * 34, '0');
+  for (const Cell& c : cells) grid[static_cast<size_t>(c.layer * 680 + c.row * 34 + c.col)] = '1';
+  return header + grid;
+}
+
+inline bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// Names "L000.lay", "L001.lay", ... (already in sorted order).
+inline std::string LayoutName(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "L%03d.lay", i);
+  return buf;
+}
+
+class SelectTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    session = std::make_unique<harness::Session>(2468);
+    session->openDisplay(800, 600);
+    bv::video::ComputePlayArea(800, 600);
+    RegisterEmbeddedFonts();
+    savedDataPath = dataPath;
+    dataRoot = session->root() + "/dataroot/";
+    platform::CreateDir(dataRoot + "data/layouts", true);
+    dataPath = dataRoot;
+    CreateStartTables();
+    curPlayer = std::make_shared<tPlayer>();
+    timer1 = platform::CreateTimer(60);
+    gameMode = MODE_CLASSIC;
+    curEstilo = 0;
+    curTile = 0;
+    curMap = 0;
+    Candle::relaxed = 0;
+    force_gexit = 0;
+    Terminated = 0;
+    suspended = 0;
+    Button::free();
+    SelBG::state = SLIDE_HIDDEN;
+    T::InterceptEnd(true);
+    T::SetNotifyHook([](const std::string&, bool, bool) { return true; });
+    T::ClearNotifyLog();
+    session->onFrame([this](const T::FrameInfo& f) { OnFrame(f); });
+  }
+
+  void TearDown() override {
+    T::SetNotifyHook(nullptr);
+    T::InterceptEnd(false);
+    T::SetPollStep(0);
+    tParticleSystem::freeEmitters();
+    Button::free();
+    SelBG::state = SLIDE_HIDDEN;
+    levelList::list.assign(levelList::capacity, std::string());
+    pointer = nullptr;
+    clickSound = nullptr;
+    timer1 = nullptr;
+    force_gexit = 0;
+    Terminated = 0;
+    dataPath = savedDataPath;
+  }
+
+  // A list of n layouts, each with one tile (layout i at row i % 20 of layer 0).
+  void WriteLayouts(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) {
+      list += LayoutName(i) + "\r\n";
+      ASSERT_TRUE(WriteFile(dataRoot + "data/layouts/" + LayoutName(i), LayoutBytes({{0, i % 20, 0}})));
+    }
+    ASSERT_TRUE(WriteFile(dataRoot + "data/layouts/level_list.txt", list));
+  }
+
+  // The built archive as the data (its 104 layouts and every picture of the screen).
+  void UseArchive() {
+    const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
+    ASSERT_TRUE(platform::FileExists(archive)) << archive;
+    platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    dataPath = "zip::" + archive + "//";
+    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
+    clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
+  }
+
+  // Each entry runs in one main-loop frame, after it is shown and before its clicks are read.
+  void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
+
+  // Frames pass until cond holds; the next step then runs in the frame that sees it.
+  void WaitUntil(std::function<bool()> cond, std::function<void()> then) {
+    auto self = std::make_shared<std::function<void()>>();
+    *self = [this, cond, then, self] {
+      if (cond()) then();
+      else steps.push_front(*self);
+    };
+    steps.push_back(*self);
+  }
+
+  // A press of the first button at a design point (read by the frame it is given in).
+  static void Press(double x, double y) {
+    harness::Mapping m = harness::VideoMapping();
+    T::InjectMouseMove(harness::DesignX(static_cast<float>(x), m), harness::DesignY(static_cast<float>(y), m));
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+  static void PressPixel(int x, int y) {
+    T::InjectMouseMove(x, y);
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+  static void Key(int code) {
+    T::InjectKey(code, true);
+    T::InjectKey(code, false);
+  }
+  static const SelectScreenState& Screen() { return *ActiveSelectScreen(); }
+
+  // Runs the screen; a screen that outlives its steps is left with Escape.
+  std::string Run(int startMap) { return SelectLevel(startMap); }
+
+  // Presses on the page buttons and the bottom plates (design points inside their boxes).
+  static constexpr double kNext[2] = {737, 228};
+  static constexpr double kPrev[2] = {57, 228};
+  static constexpr double kPlay[2] = {640, 540};
+  static constexpr double kBack[2] = {156, 540};
+
+  std::unique_ptr<harness::Session> session;
+  std::string dataRoot, savedDataPath;
+  std::deque<std::function<void()>> steps;
+  std::vector<int> stages;      // the stage of every presented frame
+  std::vector<int> syncs;       // the Flip argument of every presented frame
+
+ private:
+  void OnFrame(const T::FrameInfo& f) {
+    const SelectScreenState* s = ActiveSelectScreen();
+    if (!s) return;
+    stages.push_back(s->stage);
+    syncs.push_back(f.sync);
+    if (s->stage != STAGE_MAIN) return;
+    if (steps.empty()) {
+      Key(platform::KEY_ESCAPE);
+      return;
+    }
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    step();
+  }
+};
+
+inline int Count(const std::vector<int>& v, int value) {
+  int n = 0;
+  for (int x : v) n += x == value;
+  return n;
+}
+
+}  // namespace lstest
