@@ -218,5 +218,24 @@ TEST_F(CandleTest, FlamePointFollowsTheLetterBox) {
   EXPECT_FLOAT_EQ(Candle::emitter->pos->y, static_cast<float>(static_cast<int>(116 * 1.2f)) - 17 * 1.2f);
 }
 
+TEST_F(CandleTest, DisplayChangeCarriesTheLiveFlameOntoTheNewTop) {
+  Candle::start(240);
+  Advance(600);
+  Candle::update();
+  Candle::draw(0);
+  tParticleSystem::update(16);   // a few flame particles
+  const tParticle* live = nullptr;
+  for (const auto& p : Candle::emitter->particles)
+    if (p.life > 0) live = &p;
+  ASSERT_NE(live, nullptr);
+  const float px = live->pos->x, py = live->pos->y;
+  const float oldX = Candle::emitter->pos->x, oldY = Candle::emitter->pos->y;
+  Open(1600, 1200);   // scale 2
+  Candle::fixpos();
+  const float h = static_cast<float>(Candle::burnHeight());
+  EXPECT_FLOAT_EQ(live->pos->x, px + (47 * 2.0f - oldX));
+  EXPECT_FLOAT_EQ(live->pos->y, py + ((503 - h) * 2.0f - oldY));
+}
+
 }  // namespace
 }  // namespace widgets
