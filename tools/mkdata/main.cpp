@@ -2,6 +2,7 @@
 // or renders the review contact sheets.
 //   mkdata --source <repo> --work <dir> --password-file <file> --out <game.dat>
 //   mkdata --source <repo> --work <dir> --contact <dir>
+//   mkdata --source <repo> --work <dir> --check [--only name,name]   (run generators, write nothing)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,10 +74,22 @@ void writeArchive(const mkdata::Context& ctx, const std::string& password, const
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source, work, passwordFile, out, contact;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string k = argv[i], v = argv[i + 1];
+  std::string source, work, passwordFile, out, contact, only;
+  bool check = false;
+  for (int i = 1; i < argc; i += 2) {
+    std::string k = argv[i];
+    if (k == "--check") {
+      check = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "mkdata: option " << k << " needs a value\n";
+      return 2;
+    }
+    std::string v = argv[i + 1];
     if (k == "--source") source = v;
+    else if (k == "--only") only = "," + v + ",";
     else if (k == "--work") work = v;
     else if (k == "--password-file") passwordFile = v;
     else if (k == "--out") out = v;
@@ -86,8 +99,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (source.empty() || work.empty() || (out.empty() && contact.empty())) {
-    std::cerr << "usage: mkdata --source DIR --work DIR (--password-file FILE --out FILE | --contact DIR)\n";
+  if (source.empty() || work.empty() || (out.empty() && contact.empty() && !check)) {
+    std::cerr << "usage: mkdata --source DIR --work DIR (--password-file FILE --out FILE | --contact DIR | --check)"
+                 " [--only NAME,...]\n";
     return 2;
   }
   try {
@@ -102,6 +116,7 @@ int main(int argc, char** argv) {
       return a.order != b.order ? a.order < b.order : a.name < b.name;
     });
     for (auto& e : entries) {
+      if (!only.empty() && only.find("," + e.name + ",") == std::string::npos) continue;
       auto s = std::chrono::steady_clock::now();
       try {
         e.fn(ctx);
@@ -114,7 +129,9 @@ int main(int argc, char** argv) {
     }
     for (auto& [rel, bytes] : ctx.extraFiles) writeFile(fs::path(work) / rel, bytes);
 
-    if (!contact.empty()) {
+    if (check) {
+      // Nothing to write: the generators' own checks were the point.
+    } else if (!contact.empty()) {
       mkdata::writeContactSheets(ctx, contact);
     } else {
       std::string password;
