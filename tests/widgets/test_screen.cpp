@@ -139,12 +139,15 @@ TEST_F(ScreenTest, HoverShowsTheHintAfterHalfASecond) {
 
 TEST_F(ScreenTest, CandleBurnsDownStrikesTheGongAndTimesOut) {
   Candle::totalTime = 2000;
+  ASSERT_TRUE(gongSound && gongSound->snd);
+  const platform::ChannelRef quiet = gongSound->channel;
   int frames = 0;
   while (timeOut == 0 && frames < 500) {
     Frame();
     ++frames;
   }
   EXPECT_EQ(timeOut, 1);
+  EXPECT_NE(gongSound->channel, quiet);   // the gong was struck
   EXPECT_NEAR(frames, (2000 + 500) / 16, 2);
   EXPECT_FALSE(Candle::emitter);
   ASSERT_TRUE(Candle::emitter2);
