@@ -1,0 +1,71 @@
+// Opening cost of the arcade level-select screen, headless, with the real data archive and its 104
+// layouts: from the call of SelectLevel to its first presented frame (every picture, font and sound
+// loaded, the layout list read and sorted, the glow built and the first page's eight thumbnails made).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "archive_password_for_tests.h"
+#include "platform/platform.h"
+#include "play/button.h"
+#include "play/levelselect.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+namespace T = platform::test;
+using Clock = std::chrono::steady_clock;
+
+// Thrown from the first frame's hook: the screen is left there.
+struct FirstFrameShown {};
+
+void BM_SelectLevelToFirstFrame(benchmark::State& state) {
+  const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
+  harness::Session session;
+  session.openDisplay(1024, 768);
+  bv::video::ComputePlayArea(1024, 768);
+  RegisterEmbeddedFonts();
+  if (!platform::FileExists(archive)) {
+    state.SkipWithError("no data archive in the build folder");
+    return;
+  }
+  platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+  dataPath = "zip::" + archive + "//";
+  CreateStartTables();
+  curPlayer = std::make_shared<tPlayer>();
+  timer1 = platform::CreateTimer(60);
+  pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
+
+  Clock::time_point shown{};
+  session.onFrame([&](const T::FrameInfo&) {
+    shown = Clock::now();
+    throw FirstFrameShown{};
+  });
+  for (auto _ : state) {
+    Button::free();
+    const Clock::time_point start = Clock::now();
+    try {
+      SelectLevel(40);
+    } catch (const FirstFrameShown&) {
+    }
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    tParticleSystem::freeEmitters();
+    levelList::drop();
+  }
+  Button::free();
+  pointer = nullptr;
+  timer1 = nullptr;
+}
+
+BENCHMARK(BM_SelectLevelToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
