@@ -93,9 +93,9 @@ TEST_F(FallAnim, FacelessPositionsFallUnseenAndTheRunWaitsForThem) {
 }
 
 TEST_F(FallAnim, LandingClicksOneAtATimeMoreThan50MsApartAndNoneBeyondTheDisplay) {
-  // Two tiles about to land together, and one whose rest (row 16: 656 board pixels) lies below the
-  // 600-pixel display.
-  SetBoard({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 16, 0, 46}});
+  // Two tiles about to land together (the second a removed position: unseen, it still clicks), and
+  // one whose rest (row 16: 656 board pixels) lies below the 600-pixel display.
+  SetBoard({{0, 0, 0, 44}, {4, 0, 0, -1}, {8, 16, 0, 46}});
   FallingTile::init();
   for (auto& f : FallingTile::map)
     if (f) f->y = f->endY - 1.0f;

@@ -194,6 +194,13 @@ TEST_F(Reshuffle, TwoStackedTilesEndSideBySideOnTheLowerLayer) {
     EXPECT_EQ(places, expected);
     EXPECT_TRUE(IsFree(tileMap->map[0]) && IsFree(tileMap->map[1]));
   }
+  // Under Gold the last pair has no neighbours to be chosen by, so no gold face comes back.
+  gameMode = MODE_GOLD;
+  SetBoard({{0, 0, 0, 86}, {6, 0, 0, 86}});
+  ReShuffle();
+  EXPECT_EQ(SortedFaces(), (std::vector<int>{allTiles[0], allTiles[1]}));
+  gameMode = MODE_CLASSIC;
+
   // Side by side already: they stay.
   SetBoard({{6, 2, 0, 60}, {0, 4, 0, 60}});
   ReShuffle();
