@@ -48,7 +48,8 @@ Layout parse(const std::string& file, const std::string& text) {
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ';') continue;
+    if (!line.empty() && line[0] == ';') continue;
+    if (line.empty() && layer < 0) continue;  // blank lines inside a layer are empty rows
     auto fail = [&](const std::string& msg) { throw mkdata::Error(file + ": line " + std::to_string(lineNo) + ": " + msg); };
     if (line.rfind("id ", 0) == 0) { lay.id = line.substr(3); layer = -1; continue; }
     if (line.rfind("name ", 0) == 0) { lay.name = line.substr(5); layer = -1; continue; }
@@ -62,7 +63,11 @@ Layout parse(const std::string& file, const std::string& text) {
       continue;
     }
     if (layer < 0) fail("expected 'id', 'name' or 'layer N'");
-    if (row >= kRows) throw mkdata::Error(where(file, layer, row, 0) + ": more than 20 rows: outside the grid");
+    if (row >= kRows) {
+      size_t c = line.find_first_of("#+");
+      if (c == std::string::npos) continue;  // empty rows past the grid are harmless
+      throw mkdata::Error(where(file, layer, row, static_cast<int>(c)) + ": tile outside the grid (more than 20 rows)");
+    }
     for (size_t c = 0; c < line.size(); ++c) {
       char ch = line[c];
       if (ch != '.' && ch != '#' && ch != '+')
