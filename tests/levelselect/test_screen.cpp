@@ -328,9 +328,12 @@ TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {
   T::InjectMouseMove(400, 300);
   platform::PixmapRef first;
   std::vector<int> modes;
+  std::vector<float> volumes;   // the music's own volume as each fade-out frame is shown
   session->onFrame([&](const T::FrameInfo& f) {
     if (f.index == 1) first = session->frame();
-    if (ActiveSelectScreen() && ActiveSelectScreen()->stage == STAGE_FADEIN) modes.push_back(gameMode);
+    const SelectScreenState* s = ActiveSelectScreen();
+    if (s && s->stage == STAGE_FADEIN) modes.push_back(gameMode);
+    if (s && s->stage == STAGE_FADEOUT) volumes.push_back(s->selectMusic->Volume);
   });
   int lastLevel = -1, emittersAfterPick = 0;
   std::string chosen;
@@ -369,7 +372,23 @@ TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {
   const int fadeOut = Count(stages, STAGE_FADEOUT);
   EXPECT_GE(fadeOut, 72);
   EXPECT_LE(fadeOut, 74);
+  ASSERT_GE(volumes.size(), 3u);
+  EXPECT_FLOAT_EQ(volumes[0], 0.8f);
+  EXPECT_LT(volumes[1], 0.5f);
+  EXPECT_GT(volumes[1], 0.45f);
+  EXPECT_EQ(volumes.back(), 0.0f);
   EXPECT_TRUE(levelList::list.empty());
+}
+
+TEST_F(SelectTest, SuspensionIsSeenInEveryFrameAndClearedOnce) {
+  WriteLayouts(3);
+  std::vector<int> flags;
+  Then([&] { T::InjectSuspend(true); });
+  Then([&] { flags.push_back(suspended); });
+  Then([&] { flags.push_back(suspended); T::InjectSuspend(false); });
+  Then([&] { flags.push_back(suspended); });
+  EXPECT_EQ(Run(0), "");
+  EXPECT_EQ(flags, (std::vector<int>{1, 1, 0}));
 }
 
 }  // namespace
