@@ -120,7 +120,7 @@ void drawBody(cairo_t* cr, const TileSet& s) {
 // ---- symbols -------------------------------------------------------------------------------------
 
 // The content box of a face (left of it and above it sits the corner numeral).
-constexpr double kBoxX = 7, kBoxY = 15, kBoxW = 45, kBoxH = 59;
+constexpr double kBoxX = 7, kBoxY = 17, kBoxW = 45, kBoxH = 57;
 
 void dot(cairo_t* cr, const TileSet& s, double cx, double cy, double r, Color c) {
   if (s.brushStrokes) {
@@ -323,7 +323,7 @@ void drawCharacter(cairo_t* cr, const TileSet& s, int n) {
 
 // Corner mark: the number (1-9 for suits, 1-4 for seasons and flowers) or the wind letter.
 void cornerMark(cairo_t* cr, const TileSet& s, const std::string& mark) {
-  double size = s.bigIndex ? 21 : 15;
+  double size = s.bigIndex ? 22 : 18;
   setFont(cr, Font::DejaVuBold, size);
   cairo_new_path(cr);
   cairo_text_extents_t e;
