@@ -76,15 +76,17 @@ struct Board {
     ok = n == MAP_CAPACITY;
   }
 
-  void frame() {
+  void frame(bool background) {
     if (FadingTiles::List.size() < 2) {
       FadingTiles::add(10, -1);
       FadingTiles::add(80, -1);
     }
-    SetScale(bv::video::XScale, bv::video::YScale);
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 255, 255);
-    DrawImage(bkg, static_cast<float>(bv::video::ScreenLeft), static_cast<float>(bv::video::ScreenTop), 0);
+    if (background) {
+      SetScale(bv::video::XScale, bv::video::YScale);
+      SetBlend(SOLIDBLEND);
+      SetColor(255, 255, 255);
+      DrawImage(bkg, static_cast<float>(bv::video::ScreenLeft), static_cast<float>(bv::video::ScreenTop), 0);
+    }
     DrawMap(tileZoom, 1, 0);
     FadingTiles::Update();
     Flip(0);
@@ -102,8 +104,19 @@ void BM_FullBoardFrame(benchmark::State& state) {
     state.SkipWithError("no headless display or no archive");
     return;
   }
-  for (auto _ : state) b.frame();
+  for (auto _ : state) b.frame(true);
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The board draw alone, without the full-screen background picture under it.
+void BM_BoardDrawOnly(benchmark::State& state) {
+  Board& b = TheBoard();
+  if (!b.ok) {
+    state.SkipWithError("no headless display or no archive");
+    return;
+  }
+  for (auto _ : state) b.frame(false);
+}
+BENCHMARK(BM_BoardDrawOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
