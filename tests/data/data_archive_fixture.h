@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/data/test_lang_archive.h"
@@ -13,18 +14,20 @@ using wordstest::BuiltArchive;
 using wordstest::kArchive;
 using wordstest::kDataPath;
 
-inline BuiltArchive& Archive() {
-  static BuiltArchive a;
-  return a;
-}
-
-// Skips the test when this build has no archive (or no password header).
+// A fresh sandboxed session per test that sees the built archive (other suites' sessions may have
+// moved the working folder); the test is skipped when this build has no archive or password header.
 class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Archive().ready()) GTEST_SKIP() << Archive().why();
+    archive_ = std::make_unique<BuiltArchive>();
+    if (!archive_->ready()) GTEST_SKIP() << archive_->why();
   }
+  void TearDown() override { archive_.reset(); }
+  BuiltArchive& Archive() { return *archive_; }
   static platform::PixmapRef Load(const std::string& member) { return platform::LoadPixmap(kDataPath + member); }
+
+ private:
+  std::unique_ptr<BuiltArchive> archive_;
 };
 
 struct Px { int r, g, b, a; };

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "board/model.h"
+#include "shell/tables.h"
 #include "tests/data/data_archive_fixture.h"
 
 namespace {
@@ -99,6 +100,19 @@ TEST_F(Layouts, ListHolds104SortedLayoutsWithEveryNamedOne) {
     std::snprintf(num, sizeof num, "%04zu-", i + 1);
     EXPECT_EQ(list[i].substr(0, 5), num) << "numbers run 0001 to 0104 in order";
   }
+}
+
+TEST_F(Layouts, EveryCampaignBoardIsOnTheList) {
+  CreateStartTables();
+  auto list = List();
+  int boards = 0;
+  for (int step = 0; step < NUM_QUEST_STEPS; ++step) {
+    const std::string name = QuestFile(step);
+    if (name.empty()) continue;
+    ++boards;
+    EXPECT_TRUE(std::binary_search(list.begin(), list.end(), name)) << "step " << step << ": " << name;
+  }
+  EXPECT_EQ(boards, 50);
 }
 
 TEST_F(Layouts, EveryLayoutHasTheExactFormatAndLoads) {
