@@ -109,6 +109,36 @@ void writeContactSheets(const Context& ctx, const std::string& dir) {
     }
   }
   savePNG(t, dir + "/tiles_at_game_scale.png");
+
+  // Every layout seen from above (tiles as small blocks, higher layers lighter and shifted up-left).
+  std::vector<std::pair<std::string, const std::vector<uint8_t>*>> lays;
+  for (auto& [name, bytes] : ctx.members)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lay") == 0) lays.push_back({name, &bytes});
+  const int perRow = 8, cellW = 224, cellH = 170;
+  Canvas l = newSheet(perRow * cellW, int((lays.size() + perRow - 1) / perRow) * cellH + 10);
+  for (size_t i = 0; i < lays.size(); ++i) {
+    double ox = (i % perRow) * cellW + 8, oy = (i / perRow) * cellH + 8;
+    const auto& b = *lays[i].second;
+    size_t p = 0;
+    for (int line = 0; line < 2 && p < b.size(); ++p)
+      if (b[p] == '\n') ++line;
+    for (int layer = 0; layer < 5; ++layer)
+      for (int k = 0; k < 680 && p + layer * 680 + k < b.size(); ++k) {
+        if (b[p + layer * 680 + k] != '1') continue;
+        double x = ox + (k % 34) * 6 - layer * 1.5, y = oy + (k / 34) * 7 - layer * 2;
+        cairo_rectangle(l.cr, x, y, 11.5, 13.5);
+        double v = 0.55 + layer * 0.1;
+        cairo_set_source_rgb(l.cr, v, v * 0.95, v * 0.82);
+        cairo_fill_preserve(l.cr);
+        cairo_set_source_rgb(l.cr, 0.2, 0.15, 0.1);
+        cairo_set_line_width(l.cr, 0.6);
+        cairo_stroke(l.cr);
+      }
+    setColor(l.cr, Color::rgb8(250, 250, 250));
+    setFont(l.cr, Font::Seag, 12);
+    text(l.cr, lays[i].first.substr(13), ox, oy + 156);
+  }
+  savePNG(l, dir + "/layouts.png");
   std::printf("mkdata: contact sheets written to %s\n", dir.c_str());
 }
 
