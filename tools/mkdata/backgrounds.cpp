@@ -665,11 +665,7 @@ Canvas templeInterior() {
   // Altar and the golden seal at the back.
   cairo_rectangle(cr, 260, 470, 280, 60);
   fillLinear(cr, 260, 470, pal::lacquerRed.scaled(0.8), 540, 530, pal::lacquerRed.scaled(0.4));
-  glow(cr, 400, 400, 90, Color::hex(0xFFE0A0, 0.35));
-  cairo_arc(cr, 400, 400, 44, 0, 2 * M_PI);
-  setColor(cr, pal::gold.scaled(0.7));
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  glow(cr, 400, 440, 110, Color::hex(0xFFE0A0, 0.25));
   for (double x : {210.0, 590.0}) lantern(cr, x, 140, 16, 0.4);
   cairo_rectangle(cr, 0, 530, W, 70);
   setColor(cr, Color::hex(0x150C08));
@@ -765,7 +761,7 @@ Canvas levelSelect() {
       cairo_fill(cr);
     }
   // Lower panel with three sections.
-  panel(cr, 60, 380, 680, 170, 12, pal::lacquerBlack, pal::gold, 3);
+  panel(cr, 60, 380, 680, 198, 12, pal::lacquerBlack, pal::gold, 3);
   for (double x : {290.0, 515.0}) {
     cairo_move_to(cr, x, 395);
     cairo_line_to(cr, x, 500);
