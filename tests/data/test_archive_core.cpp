@@ -18,7 +18,17 @@ class ArchiveCore : public ArchiveTest {};
 
 std::string ArchiveFile() { return std::string(TEST_BUILD_DIR) + "/" + kArchive; }
 
+// A build with an empty password stores every member in plain (development builds).
+bool BuildEncrypts() {
+#ifdef TESSAROON_TEST_ARCHIVE_PASSWORD
+  return std::string(TESSAROON_TEST_ARCHIVE_PASSWORD) != "";
+#else
+  return true;
+#endif
+}
+
 TEST_F(ArchiveCore, OpensWithThePasswordOnly) {
+  if (!BuildEncrypts()) GTEST_SKIP() << "this build's archive password is empty";
   std::vector<uint8_t> good;
   ASSERT_TRUE(platform::LoadBytes(kDataPath + "data/layouts/level_list.txt", good));
   ASSERT_GT(good.size(), 100u);
@@ -49,7 +59,7 @@ TEST_F(ArchiveCore, EveryMemberEncryptedAndInAKnownFolder) {
     ASSERT_EQ(unzGetCurrentFileInfo(z, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
     std::string n = name;
     ++members;
-    EXPECT_TRUE(info.flag & 1) << n << " is not encrypted";
+    EXPECT_EQ((info.flag & 1) != 0, BuildEncrypts()) << n << ": encryption does not follow the build's password";
     EXPECT_EQ(n.find('\\'), std::string::npos) << n;
     if (n == "lang.def") continue;
     ASSERT_EQ(n.rfind("data/", 0), 0u) << n;
