@@ -226,3 +226,16 @@ void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, double
 }
 
 }  // namespace mkdata::gui
+
+// With MKDATA_ART_RAW set, the backgrounds of the other generators are written there too (as PNG),
+// so that whole screens can be put together for review.
+MKDATA_GENERATOR(gui_review_copies, 99) {
+  const char* dir = std::getenv("MKDATA_ART_RAW");
+  if (!dir) return;
+  for (auto& [name, bytes] : ctx.members) {
+    if (name.rfind("data/bgs/", 0) != 0) continue;
+    mkdata::draw::Canvas c = mkdata::draw::decode(bytes);
+    std::string file = name.substr(name.rfind('/') + 1);
+    mkdata::draw::savePNG(c, std::string(dir) + "/" + file.substr(0, file.rfind('.')) + ".png");
+  }
+}

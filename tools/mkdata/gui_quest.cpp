@@ -65,15 +65,19 @@ constexpr int kMapW = 435, kMapH = 348;
 constexpr double kOriginX = 117, kOriginY = 84;
 
 void litBead(cairo_t* cr, double x, double y, bool spot) {
-  double r = spot ? 3.0 : 2.0;
-  glow(cr, x, y, r * 2.6, Color::hex(0xFFD25A, 0.75));
+  // Warm lantern light, outlined, so that it reads on the pale map paper.
+  double r = spot ? 3.4 : 2.4;
+  glow(cr, x, y, r * 2.8, Color::hex(0xFF9A20, 0.8));
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
   cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.98, 0.82);
-  cairo_pattern_add_color_stop_rgb(p, 1, pal::gold.r, pal::gold.g, pal::gold.b);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.98, 0.8);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.95, 0.6, 0.1);
   cairo_set_source(cr, p);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
+  setColor(cr, Color::hex(0x8E3A10, 0.9));
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
 }
 
 void questMap(mkdata::Context& ctx) {
