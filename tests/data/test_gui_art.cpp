@@ -167,6 +167,86 @@ TEST_F(GuiArt, QuestMapPiecesLieInsideTheOverlay) {
   EXPECT_TRUE(litNear(171, 139)) << "steps 69 and 70";
 }
 
+// The lit trail lies on the campaign route, and the pieces drawn at a step never light a leg that
+// belongs to a later stretch of the campaign.
+TEST_F(GuiArt, QuestMapTrailFollowsTheRouteAndNeverLightsAhead) {
+  auto p = Load("data/gui/questmap.png");
+  ASSERT_TRUE(p);
+  // Sign spot of steps 1..70 (design units).
+  const int spots[70][2] = {
+      {459, 409}, {482, 409}, {503, 409}, {526, 409}, {526, 387}, {526, 355}, {526, 355}, {499, 357}, {475, 357},
+      {451, 357}, {429, 357}, {408, 357}, {373, 357}, {373, 357}, {338, 356}, {315, 357}, {292, 357}, {292, 332},
+      {292, 310}, {292, 283}, {292, 283}, {264, 285}, {241, 285}, {217, 285}, {193, 285}, {170, 285}, {139, 287},
+      {139, 287}, {137, 239}, {137, 213}, {160, 213}, {184, 213}, {208, 213}, {236, 210}, {236, 210}, {266, 213},
+      {289, 213}, {312, 213}, {335, 213}, {358, 213}, {359, 269}, {359, 269}, {394, 268}, {417, 268}, {440, 268},
+      {463, 268}, {486, 268}, {514, 270}, {514, 270}, {543, 267}, {543, 241}, {543, 215}, {543, 189}, {543, 167},
+      {498, 171}, {498, 171}, {448, 165}, {425, 165}, {425, 143}, {402, 143}, {379, 143}, {350, 139}, {350, 139},
+      {322, 143}, {299, 143}, {276, 143}, {253, 143}, {230, 143}, {171, 139}, {171, 139}};
+  // Pieces drawn per step (steps 69 and above as 69..70).
+  struct Piece { int lo, hi; Rect r; };
+  const Piece pieces[] = {
+      {2, 12, {334, 293, 84, 40}}, {8, 12, {284, 232, 139, 51}}, {15, 19, {168, 218, 255, 128}},
+      {22, 26, {168, 218, 255, 128}}, {22, 26, {46, 159, 143, 51}}, {29, 33, {168, 218, 255, 128}},
+      {29, 33, {2, 147, 187, 63}}, {29, 33, {13, 120, 87, 17}}, {36, 40, {168, 218, 255, 128}},
+      {36, 40, {2, 147, 187, 63}}, {36, 40, {13, 86, 236, 51}}, {43, 47, {168, 218, 255, 128}},
+      {43, 47, {2, 86, 260, 124}}, {43, 47, {270, 175, 108, 17}}, {50, 54, {168, 218, 255, 128}},
+      {50, 54, {2, 86, 260, 124}}, {50, 54, {270, 145, 143, 52}}, {50, 54, {419, 74, 16, 117}},
+      {57, 61, {168, 218, 255, 128}}, {57, 61, {2, 86, 260, 124}}, {57, 61, {270, 145, 143, 52}},
+      {57, 61, {419, 74, 16, 117}}, {57, 61, {255, 37, 160, 54}}, {6, 7, {396, 232, 27, 51}},
+      {6, 7, {334, 293, 84, 40}}, {20, 21, {168, 218, 255, 128}}, {20, 21, {162, 159, 27, 51}},
+      {34, 35, {168, 218, 255, 128}}, {34, 35, {2, 147, 187, 63}}, {34, 35, {13, 86, 121, 51}},
+      {48, 49, {168, 218, 255, 128}}, {48, 49, {2, 86, 260, 124}}, {48, 49, {270, 145, 143, 52}},
+      {62, 63, {168, 218, 255, 128}}, {62, 63, {2, 86, 260, 124}}, {62, 63, {270, 145, 143, 52}},
+      {62, 63, {419, 74, 16, 117}}, {62, 63, {221, 16, 194, 75}}, {13, 15, {236, 232, 187, 116}},
+      {27, 29, {168, 218, 255, 128}}, {27, 29, {46, 159, 143, 51}}, {27, 29, {2, 172, 39, 37}},
+      {41, 43, {168, 218, 255, 128}}, {41, 43, {2, 86, 260, 124}}, {55, 57, {168, 218, 255, 128}},
+      {55, 57, {2, 86, 260, 124}}, {55, 57, {270, 145, 143, 52}}, {55, 57, {419, 74, 16, 117}},
+      {55, 57, {347, 36, 68, 55}}, {64, 68, {168, 218, 255, 128}}, {64, 68, {2, 86, 260, 124}},
+      {64, 68, {270, 145, 143, 52}}, {64, 68, {419, 74, 16, 117}}, {64, 68, {221, 16, 194, 75}},
+      {64, 68, {106, 51, 108, 17}}, {69, 70, {168, 218, 255, 128}}, {69, 70, {2, 0, 432, 210}}};
+  // Stretches travelled as one: per chapter of 14 steps its first boards, memory and found steps,
+  // last boards, and temple with chapter end plus the next chapter's first step.
+  auto stretchEnd = [](int step) {
+    int i = (step - 1) % 14 + 1;
+    if (step >= 69) return 70;
+    if (i == 1 && step > 1) return step + 4;
+    if (i <= 5) return step - i + 5;
+    if (i <= 7) return step - i + 7;
+    if (i <= 12) return step - i + 12;
+    return step - i + 15;
+  };
+  // The earliest step whose leg (spot step-1 to spot step, or spot 1) passes within 4.5 units.
+  auto legStep = [&](double x, double y) {
+    for (int k = 1; k <= 70; ++k) {
+      double ax = spots[k > 1 ? k - 2 : 0][0], ay = spots[k > 1 ? k - 2 : 0][1], bx = spots[k - 1][0], by = spots[k - 1][1];
+      double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+      double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+      if (std::hypot(x - ax - t * dx, y - ay - t * dy) <= 4.5) return k;
+    }
+    return 0;
+  };
+  int lit = 0, offRoute = 0;
+  std::vector<int> leg(size_t(p->width) * p->height, 0);
+  for (int y = 0; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x)
+      if (At(p, x, y).a > 128) {
+        ++lit;
+        leg[size_t(y) * p->width + x] = legStep(x + 117.5, y + 84.5);
+        offRoute += leg[size_t(y) * p->width + x] == 0;
+      }
+  ASSERT_GT(lit, 500);
+  EXPECT_EQ(offRoute, 0) << "lit pixels away from the route";
+  for (int step = 2; step <= 70; ++step) {
+    int ahead = 0;
+    for (const Piece& pc : pieces) {
+      if (step < pc.lo || step > pc.hi) continue;
+      for (int y = pc.r.y; y < pc.r.y + pc.r.h; ++y)
+        for (int x = pc.r.x; x < pc.r.x + pc.r.w; ++x) ahead += leg[size_t(y) * p->width + x] > stretchEnd(step);
+    }
+    EXPECT_EQ(ahead, 0) << "step " << step << " lights the route ahead of the player";
+  }
+}
+
 TEST_F(GuiArt, TrophyAtlasRectanglesLieInsideTheAtlas) {
   auto p = Load("data/misc/awards.png");
   ASSERT_TRUE(p);

@@ -92,8 +92,14 @@ void questMap(mkdata::Context& ctx) {
   Canvas c(kMapW, kMapH);
   for (auto& b : questTrailBeads()) {
     double x = b.x - kOriginX, y = b.y - kOriginY;
-    int px = std::clamp(int(x), 0, kMapW - 1), py = std::clamp(int(y), 0, kMapH - 1);
-    if (first[size_t(py) * kMapW + px] < questStretchStart(b.step)) continue;  // would light up early
+    // The bead's bright footprint (its core and the inner glow) must not show before its stretch.
+    const int reach = b.spot ? 5 : 4;
+    int earliest = INT_MAX;
+    for (int yy = int(y) - reach; yy <= int(y) + reach + 1; ++yy)
+      for (int xx = int(x) - reach; xx <= int(x) + reach + 1; ++xx)
+        if (xx >= 0 && yy >= 0 && xx < kMapW && yy < kMapH && std::hypot(xx + 0.5 - x, yy + 0.5 - y) <= reach)
+          earliest = std::min(earliest, first[size_t(yy) * kMapW + xx]);
+    if (earliest < questStretchStart(b.step)) continue;  // would light up early
     litBead(c.cr, x, y, b.spot);
   }
   emit(ctx, "data/gui/questmap.png", c);
