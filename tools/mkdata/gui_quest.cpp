@@ -6,6 +6,7 @@
 // the campaign in which its leg is travelled, so the route never lights up ahead of the player.
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -142,30 +143,50 @@ void stoneSlab(Canvas& c, double x, double y, double w, double h, uint64_t seed,
   noise(c, 0.08, seed + 1, int(x), int(y), int(w), int(h));
 }
 
+// The ring seal put together from the five ring members, ring k turned by angles[k] degrees.
+Canvas sealFromRings(const mkdata::Context& ctx, const double angles[5]) {
+  Canvas c(400, 400);
+  for (int k = 4; k >= 0; --k) {
+    Canvas ring = member(ctx, "data/misc/ring" + std::to_string(k) + ".png");
+    cairo_save(c.cr);
+    cairo_translate(c.cr, 200, 200);
+    cairo_rotate(c.cr, angles[k] * M_PI / 180);
+    cairo_set_source_surface(c.cr, ring.surface, -ring.w / 2.0, -ring.h / 2.0);
+    cairo_pattern_set_filter(cairo_get_source(c.cr), CAIRO_FILTER_BEST);
+    cairo_paint(c.cr);
+    cairo_restore(c.cr);
+  }
+  return c;
+}
+
 // found01: a stone tablet carrying one carved fragment of the ring seal.
 void foundTablet(mkdata::Context& ctx) {
   Canvas c(294, 239);
   cairo_t* cr = c.cr;
   dropShadow(c, 4, 6, 4, 0.5, [](cairo_t* s) { cairo_rectangle(s, 22, 14, 250, 210); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
   stoneSlab(c, 22, 14, 250, 210, 101, Color::hex(0x8C8676));
-  // A ring segment: a quarter of the seal with its cloud carving and spokes.
-  double cx = 80, cy = 200;
-  for (double r : {70.0, 110.0, 150.0}) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, -M_PI * 0.45, -M_PI * 0.05);
-    carve(cr, 3, Color::hex(0xC8C0AC), Color::hex(0x3C382E));
-  }
-  for (int k = 0; k < 5; ++k) {
-    double a = -M_PI * 0.45 + k * M_PI * 0.1;
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + 70 * std::cos(a), cy + 70 * std::sin(a));
-    cairo_line_to(cr, cx + 110 * std::cos(a), cy + 110 * std::sin(a));
-    carve(cr, 2, Color::hex(0xC8C0AC), Color::hex(0x3C382E));
-  }
-  for (int k = 0; k < 3; ++k) {
-    double a = -M_PI * 0.38 + k * M_PI * 0.12;
-    cloudScroll(cr, cx + 130 * std::cos(a), cy + 130 * std::sin(a), 13, k % 2 ? 1 : -1, Color::hex(0x4A4438));
-  }
+  // A broken-off piece of the two outer rings, set into the tablet.
+  const double zero[5] = {0, 0, 0, 0, 0};
+  Canvas seal = sealFromRings(ctx, zero);
+  cairo_save(cr);
+  cairo_translate(cr, 40, 250);  // the seal's centre lies below the tablet: only a piece shows
+  cairo_scale(cr, 0.95, 0.95);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 0);
+  cairo_arc(cr, 0, 0, 200, -M_PI * 0.47, -M_PI * 0.12);
+  cairo_close_path(cr);
+  cairo_arc_negative(cr, 0, 0, 100, -M_PI * 0.12, -M_PI * 0.47);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, seal.surface, -200, -200);
+  cairo_paint(cr);
+  cairo_reset_clip(cr);
+  cairo_arc(cr, 0, 0, 200, -M_PI * 0.47, -M_PI * 0.12);
+  cairo_arc_negative(cr, 0, 0, 100, -M_PI * 0.12, -M_PI * 0.47);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  setColor(cr, Color::hex(0x2E2A24));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
   // Gold glints in the grooves: the fragment is precious.
   for (auto [x, y] : {std::pair{150.0, 95.0}, std::pair{205.0, 150.0}, std::pair{118.0, 60.0}}) glow(cr, x, y, 9, pal::goldLight.withAlpha(0.8));
   emit(ctx, "data/gui/found01.png", c);
@@ -239,33 +260,13 @@ void foundDoor(mkdata::Context& ctx) {
   cairo_rectangle(cr, 28, 18, 16, 210);
   cairo_rectangle(cr, 250, 18, 16, 210);
   fillLinear(cr, 28, 18, pal::lacquerRedLight, 266, 228, pal::lacquerRed);
-  // The seal: five rings in the middle of the door.
-  double cx = 147, cy = 130;
-  cairo_arc(cr, cx, cy, 88, 0, 2 * M_PI);
+  // The seal in the middle of the door, its rings turned as the chamber holds them.
+  const double start[5] = {0, 270, 45, 135, 360};
+  Canvas seal = sealFromRings(ctx, start);
+  cairo_arc(cr, 147, 130, 90, 0, 2 * M_PI);
   setColor(cr, Color::hex(0x2A2622));
   cairo_fill(cr);
-  const double radii[] = {18, 36, 54, 72, 86};
-  for (int k = 4; k >= 0; --k) {
-    cairo_arc(cr, cx, cy, radii[k], 0, 2 * M_PI);
-    double v = 0.62 + 0.06 * k;
-    cairo_set_source_rgb(cr, v * 0.95, v * 0.9, v * 0.8);
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, radii[k], 0, 2 * M_PI);
-    setColor(cr, Color::hex(0x2E2A24));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-  }
-  for (int k = 0; k < 8; ++k) {
-    double a = k * M_PI / 4;
-    for (int ring = 1; ring < 5; ++ring) {
-      double r0 = radii[ring - 1] + 4, r1 = radii[ring] - 4;
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx + r0 * std::cos(a + ring * 0.2), cy + r0 * std::sin(a + ring * 0.2));
-      cairo_line_to(cr, cx + r1 * std::cos(a + ring * 0.2), cy + r1 * std::sin(a + ring * 0.2));
-      carve(cr, 1.8, Color::hex(0xD8D0BC), Color::hex(0x3A362E));
-    }
-  }
-  glow(cr, cx, cy, 14, pal::goldLight.withAlpha(0.9));
+  paintScaled(cr, seal, 147 - 86, 130 - 86, 172, 172);
   emit(ctx, "data/gui/found03.png", c);
 }
 
@@ -274,7 +275,11 @@ void foundDoor(mkdata::Context& ctx) {
 MKDATA_GENERATOR(gui_quest, 50) {
   questMap(ctx);
   mapSign(ctx);
-  foundTablet(ctx);
   foundMap(ctx);
+}
+
+// The finds that show the ring seal run after the rings are made.
+MKDATA_GENERATOR(gui_quest_finds, 55) {
+  foundTablet(ctx);
   foundDoor(ctx);
 }
