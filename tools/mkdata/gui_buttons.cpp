@@ -277,7 +277,7 @@ void more(mkdata::Context& ctx) {
 void ringButton(mkdata::Context& ctx) {
   Canvas c(36, 36);
   cairo_t* cr = c.cr;
-  disc(cr, 18, 18, 15.5, Color::hex(0x8A8276), Color::hex(0x5E574C));
+  disc(cr, 18, 18, 15.5, Color::hex(0xA89C84), pal::gold);
   cairo_new_path(cr);
   arcArrow(cr, 18, 18, 8, -M_PI * 0.4, M_PI * 1.1, 6);
   carve(cr, 2.6, Color::hex(0xE8DFC8), Color::hex(0x3C362E));
