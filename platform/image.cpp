@@ -21,6 +21,7 @@ struct FrameTex {
   SDL_Texture* masked = nullptr;  // alpha cut at maskThreshold, for the masked blend
   int maskThreshold = -1;
   bool dirty = false;
+  uint64_t stamp = 0;             // FrameStamp of the pixels last uploaded
 };
 
 // Textures of one image on one renderer.
@@ -70,6 +71,7 @@ void UploadMasked(SDL_Texture* t, const Pixmap& p, int threshold) {
 }
 
 bool gAutoMid = false;
+uint64_t gLastStamp = 0;
 
 ImageRef NewImage(int w, int h, int frames, int flags) {
   if (w <= 0 || h <= 0 || frames <= 0 || w > 32768 || h > 32768 || int64_t(w) * h * frames > (int64_t(1) << 28))
@@ -126,6 +128,7 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
     SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
     if (f.masked) f.maskThreshold = -1;
     f.dirty = false;
+    f.stamp = ++gLastStamp;
   }
   if (maskThreshold < 0) return f.tex;
   if (!f.masked) {
@@ -137,6 +140,11 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
     f.maskThreshold = maskThreshold;
   }
   return f.masked;
+}
+
+uint64_t FrameStamp(Image& img, int frame) {
+  if (!FrameTexture(img, frame, -1)) return 0;
+  return Textures(img, false)->frames[size_t(frame)].stamp;
 }
 
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,
@@ -152,6 +160,7 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
   float qw = (x1 - x0) * kx, qh = (y1 - y0) * ky;
   BlendSetup b = CurrentBlendSetup();
   if (b.skip) return;
+  if (DrawCachedFramePart(*img, frame, b, x0, y0, x1 - x0, y1 - y0, qx, qy, qw, qh, ax, ay)) return;
   SDL_Texture* tex = FrameTexture(*img, frame, b.maskThreshold);
   if (b.maskThreshold >= 0) b.alphaMod = 255;
   DrawTexture(tex, img->width, img->height, b, x0, y0, x1 - x0, y1 - y0, qx, qy, qw, qh, ax, ay);

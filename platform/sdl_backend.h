@@ -98,6 +98,16 @@ void DrawTexture(SDL_Texture* tex, int texW, int texH, const BlendSetup& blend, 
 // for the masked blend the variant whose alpha is cut at maskThreshold. Null without a display.
 SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold);
 
+// A number that identifies the current pixels of one frame: it changes whenever they are handed
+// over again (UnlockImage, GrabImage, a new display). 0 without a display.
+uint64_t FrameStamp(Image& img, int frame);
+
+// Software renderer only: draws a scaled or turned frame part (arguments as DrawTexture) from a
+// bounded cache of copies already transformed, so the blitter only copies. False when the draw does
+// not qualify or the copy is not made yet; the caller then draws it the ordinary way.
+bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& blend, float srcX, float srcY, float srcW,
+                         float srcH, float lx, float ly, float lw, float lh, float ax, float ay);
+
 // Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,
                    float lx, float ly, float lw, float lh, float ax, float ay);
