@@ -1,4 +1,8 @@
-// The options dialog.
+// The options dialog: a panel that slides up over the title screen or a pause menu and sets window or
+// full screen, the music and effects volumes, the dimming of blocked tiles for the current player and
+// the language. Volumes, the display and the dimming apply at once; a new language applies when the
+// panel closes, and the settings are saved each time it has slid out.
+// Also the home of the dialog font that every dialog of the game draws with.
 #pragma once
 #include <cstdint>
 
@@ -6,13 +10,37 @@
 #include "shell/sound.h"
 
 struct TOptions {
-  static platform::FontRef diagFont;   // the dialogs' font ("data/fonts/seag.ttf", 18 x YScale px)
-  // Loads the dialog's font and images and parks it below the display. Always 0.
-  static int32_t Load();
+  static platform::FontRef diagFont;    // the dialogs' font ("data/fonts/seag.ttf", 18 x YScale px)
+  static platform::ImageRef dialogImg;  // the panel
+  static platform::ImageRef selectImg;  // a slider knob, handle at (24, 21)
+  static platform::ImageRef checkImg;   // the tick of a check box
 
-  static int32_t state;   // 0 hidden, 1 sliding in, 2 open, 3 sliding out
-  // Draws the dialog in every state but 0; a music-volume change applies to music at once. Always 0.
-  static int32_t draw(const SoundRef& music);
-  // Slides by ms and, when open, takes its own clicks; inGame 1 while a board is paused. Always 0.
+  static int32_t reset;         // 1 from a display switch until the next update
+  static int32_t draggingMus;   // 1 while the music knob is held
+  static int32_t draggingFx;    // 1 while the effects knob is held
+  static float posX;            // panel's left edge, display pixels
+  static float posY;            // panel's top edge, display pixels
+  static int32_t state;         // 0 hidden, 1 sliding in, 2 shown, 3 sliding out; a host sets 1
+  static int32_t curLang;       // language shown: -1 automatic, else an index into the language list
+
+  // Loads the dialog font and the panel's images (once, at start-up) and parks the panel below the
+  // play area. Always 0.
+  static int32_t Load();
+  // Lets go of the font and the images. Always 0.
+  static int32_t free();
+  // Slides the panel by ms milliseconds and, while it is shown, takes the frame's click; applies a
+  // changed language when the panel closes and saves the settings once it has slid out. inGame is 1
+  // over a pause menu (the board's texts are rebuilt and the candle's flame follows a display
+  // switch), 0 on the title screen. Always 0.
   static int32_t update(float ms, int32_t inGame);
+  // Draws the panel where it stands (every frame, in every state) and moves a held knob; the music
+  // knob's volume reaches music at once. Leaves scale (XScale, YScale), white, alpha 1, alpha blend
+  // and the dialog font. Always 0.
+  static int32_t draw(const SoundRef& music);
+  // Does nothing. Always 0.
+  static int32_t mouse_down();
+
+  // Window size for leaving full screen on a desktop of the given height (94 % of it, 4:3, even
+  // width).
+  static void windowSizeFor(int32_t desktopHeight, int32_t& w, int32_t& h);
 };

@@ -1,0 +1,39 @@
+// The title screen's player dialog: a panel that slides up and lists the five profile slots, with
+// New (a name typed in the name entry box goes to the lowest free slot), Delete (after a yes/no box)
+// and OK, which slides the panel away and makes the selected profile the current player. The title
+// screen opens it by setting state to 1 and drives it with update, draw and click every frame.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "frontend/player_namebox.h"
+#include "platform/types.h"
+
+struct SelectPlayer {
+  static platform::ImageRef image;   // the panel, "data/gui/selplayer.png"
+  static int32_t state;              // 0 closed, 1 sliding in, 2 open, 3 sliding out
+  static float posX, posY;           // panel's top-left corner, display pixels
+  static float TopY;                 // posY while open
+  static float speed;                // slide speed, display pixels per millisecond
+  static int32_t overNew, overDel, overOk;     // pointer over an available button at the last draw
+  static std::array<int32_t, 5> overPlayer;    // pointer over a used slot's row at the last draw
+  static int32_t selected;           // highlighted slot 0..4, -1 none
+  static int32_t delDisabled;        // fewer than two profiles: Delete is off
+  static int32_t newDisabled;        // five profiles: New is off
+
+  // Loads the panel and puts the dialog at rest below the play area. Always 0.
+  static int32_t Load();
+  // Lets go of the panel image. Always 0.
+  static int32_t free();
+  // Slides the panel, keeps the selection on the current player when there is none, runs the name
+  // entry box and stores a confirmed name in the lowest free slot. Always 0.
+  static int32_t update(float ms);
+  // Number of used slots.
+  static int32_t countPlayers();
+  // Draws the panel in every state but 0 with the boxes over it and records what lies under the
+  // pointer. Always 0.
+  static int32_t draw();
+  // One click on the open dialog. check is the title screen's record that its trophies-button
+  // sparkle exists; choosing a player clears it. Always 0.
+  static int32_t click(int32_t& check);
+};

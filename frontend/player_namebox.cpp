@@ -1,0 +1,181 @@
+// The name entry box: opening, key reading, drawing with the blinking caret, OK and Cancel.
+#include "frontend/player_namebox.h"
+
+#include <cstdlib>
+
+#include "frontend/options.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/drawhelpers.h"
+#include "shell/globals.h"
+#include "shell/sound.h"
+#include "shell/textentry.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+std::string InputBox::texto;
+int32_t InputBox::maxSize = 0;
+platform::ImageRef InputBox::image;
+int32_t InputBox::state = 0;
+int32_t InputBox::blink = 0;
+int64_t InputBox::blinkTime = 0;
+float InputBox::dx = 0.0f;
+float InputBox::dy = 0.0f;
+std::string InputBox::titleTxt;
+int32_t InputBox::over1 = 0;
+int32_t InputBox::over2 = 0;
+
+namespace {
+
+// The accented letters and the space that a name may hold besides digits and plain letters.
+constexpr int kExtra[] = {32,  225, 233, 237, 243, 250, 227, 245, 226, 234, 238, 244, 251, 193,
+                          201, 205, 211, 218, 195, 213, 194, 202, 206, 212, 219, 231, 199};
+
+bool PlainAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool Extra(int c) {
+  for (int e : kExtra)
+    if (c == e) return true;
+  return false;
+}
+
+std::string TrimSpaces(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return std::string();
+  const size_t b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+// Confirms the text when it is not blank.
+void Confirm() {
+  const std::string name = TrimSpaces(InputBox::texto);
+  if (name.empty()) return;
+  InputBox::texto = name;
+  InputBox::state = 4;
+}
+
+float BX(float u) { return InputBox::dx + u * video::XScale; }
+float BY(float v) { return InputBox::dy + v * video::YScale; }
+
+void DrawButton(float left, int32_t hover) {
+  if (hover == 1) SetColor(64, 64, 64);
+  else SetColor(0, 0, 0);
+  DrawRect(BX(left), BY(163), 108 * video::XScale, 28 * video::YScale);
+}
+
+void DrawCaption(const std::string& text, float centre) {
+  const float w = static_cast<float>(TextWidth(fixString(text)));
+  DrawText(text, BX(centre) - w / 2.0f, BY(165));
+}
+
+}  // namespace
+
+bool InputBox::admits(int code) { return PlainAlnum(code) || Extra(code); }
+
+int32_t InputBox::Load() {
+  image = nullptr;
+  image = LoadImage(dataPath + "data/gui/msgbox.png", -1);
+  return 0;
+}
+
+int32_t InputBox::free() {
+  image = nullptr;
+  return 0;
+}
+
+int32_t InputBox::init(const std::string& caption, int32_t size) {
+  texto.clear();
+  if (!image) Load();
+  maxSize = size;
+  blink = 0;
+  blinkTime = MilliSecs64();
+  dx = static_cast<float>(video::ScreenLeft) + 146.5f * video::XScale;
+  dy = static_cast<float>(video::ScreenTop) + 194.0f * video::YScale;
+  titleTxt = caption;
+  state = 2;
+  return 0;
+}
+
+int32_t InputBox::update(float /*ms*/) {
+  if (state == 2) readkey();
+  return 0;
+}
+
+int32_t InputBox::readkey() {
+  const int c = GetChar_Linux();
+  const int64_t size = static_cast<int64_t>(texto.size());
+  if (PlainAlnum(c) && size < maxSize) {
+    texto += static_cast<char>(c);
+    Sound::Play(tileSound);
+  } else if (static_cast<int64_t>(texto.size()) < maxSize && Extra(c)) {
+    texto += static_cast<char>(c);
+    Sound::Play(tileSound);
+  }
+  if (KeyHit(KEY_BACKSPACE) != 0) {
+    if (!texto.empty()) texto.pop_back();
+    Sound::Play(tileSound);
+  }
+  if (KeyHit(KEY_ENTER) != 0) {
+    Sound::Play(clickSound);
+    Confirm();
+  }
+  return 0;
+}
+
+int32_t InputBox::draw() {
+  if (state != 2) return 0;
+  SetScale(video::XScale, video::YScale);
+  DrawImage(image, dx, dy, 0);
+  SetScale(1, 1);
+  SetImageFont(TOptions::diagFont);
+  DrawText(titleTxt, BX(80), BY(62));
+
+  SetColor(0, 0, 0);
+  SetAlpha(0.6f);
+  DrawRect(BX(80), BY(89), 353 * video::XScale, 34 * video::YScale);
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+
+  const int64_t now = MilliSecs64();
+  if (std::llabs(now - blinkTime) > 50) {
+    blink = blink == 0 ? 1 : 0;
+    blinkTime = now;
+  }
+  DrawText(blink == 0 ? texto + "|" : texto, BX(92), BY(93));
+
+  over1 = 0;
+  over2 = 0;
+  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  if (my >= BY(163) && my <= BY(191)) {
+    if (mx >= BX(135) && mx <= BX(243)) over1 = 1;
+    if (mx >= BX(269) && mx <= BX(377)) over2 = 1;
+  }
+
+  SetAlpha(0.48f);
+  DrawButton(135, over1);
+  DrawButton(269, over2);
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  DrawCaption(sMsg[56], 189);
+  DrawCaption(sMsg[365], 323);
+  return 0;
+}
+
+int32_t InputBox::click() {
+  DebugLog("tamanho do texto:" + std::to_string(TrimSpaces(texto).size()));
+  if (over2 == 1) {
+    texto.clear();
+    state = 0;
+    return 0;
+  }
+  if (over1 == 1) Confirm();
+  return 0;
+}

@@ -1,0 +1,39 @@
+// The name entry box: a modal one-line box over the player dialog that takes a new profile's name
+// from the keyboard, one character a frame, with dead-key accents. It admits digits, unaccented
+// letters, the space and 26 accented Latin-1 letters, up to maxSize characters, and ends confirmed
+// (state 4, the trimmed name in texto, for its consumer to take) or cancelled (state 0).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+struct InputBox {
+  static std::string texto;        // the text typed so far; the confirmed name in state 4
+  static int32_t maxSize;          // most characters the text may hold
+  static platform::ImageRef image; // the panel, "data/gui/msgbox.png"
+  static int32_t state;            // 0 closed, 2 open, 4 confirmed
+  static int32_t blink;            // caret: 0 shown, 1 hidden
+  static int64_t blinkTime;        // clock of the last caret toggle
+  static float dx, dy;             // box corner, display pixels
+  static std::string titleTxt;     // caption
+  static int32_t over1, over2;     // pointer over OK / Cancel at the last draw
+
+  // Loads the panel image. Always 0.
+  static int32_t Load();
+  // Lets go of the panel image. Always 0.
+  static int32_t free();
+  // Opens the box empty with this caption and length limit (in any state). Always 0.
+  static int32_t init(const std::string& caption, int32_t maxSize);
+  // Reads the frame's keys while open. Always 0.
+  static int32_t update(float ms);
+  // Draws the open box and records which button lies under the pointer. Always 0.
+  static int32_t draw();
+  // A click on the open box: Cancel closes it, OK confirms a name that is not blank. Always 0.
+  static int32_t click();
+  // One frame's keyboard input: a character, Backspace, Enter. Always 0.
+  static int32_t readkey();
+
+  // Whether the box admits a character code (before the length limit).
+  static bool admits(int code);
+};
