@@ -9,9 +9,11 @@
 #include "board/model.h"
 #include "board/movelist.h"
 #include "board/scoring.h"
+#include "frontend/options.h"
 #include "play/button.h"
 #include "play/candle.h"
 #include "play/menu.h"
+#include "play/tutorial.h"
 #include "shell/assets.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
@@ -179,11 +181,13 @@ void ShutDown() {
   TScore::free();
   Candle::free();
   if (Menu) Menu->free();   // the menu object itself stays
+  TTutorial::free();
   Button::free();
   MoveList::free();
   ReleaseMap();
   FadingTiles::free();
   Translation::free();
+  TOptions::free();
   tileMap.reset();
   bkpMap.reset();
   ReleaseAudio();
