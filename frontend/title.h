@@ -1,6 +1,60 @@
 // The title screen: the animated title with its scroll menu; answers the action code of the choice.
+// One call is one visit: it loads its art, fonts and music, shows the maker's splash on the first
+// visit of a run, runs its frames (paced by timer1) until a leaving choice has faded out or a quit
+// request comes, then releases everything and returns.
 #pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+#include "shell/particles.h"
+#include "shell/sound.h"
 
 // 3 quit, 4 adventure, 5 arcade, 10..12 blitz challenge 0..2; -1000 on a quit request, and at once
 // while force_gexit is set.
 int TitleScreen();
+
+// How often the title screen has shown the logo splash in this run.
+extern int32_t show_Intro;
+
+// The state of one visit, shared by the steps of a title frame.
+struct TitleVisit {
+  int32_t actionCode = -1;     // the code the visit returns
+  int32_t titleDone = 0;       // 1 ends the frame loop after the current frame
+  int32_t fadingOut = 0;       // 1 while the black overlay rises
+  int32_t titleReady = 1;      // 1 while clicks count and no trophy-room trip is under way
+  float fadeAlpha = 0;         // overlay alpha while a fade runs
+  float coverAlpha = 1;        // the opening's black cover
+  float logoAlpha = 0;
+  int32_t trophyChecked = 0;   // 1 once a newly won trophy started trophySparkle
+  tEmitterRef trophySparkle;
+  SoundRef music;
+
+  platform::ImageRef titleBg, flareImg, shineImg, trophiesImg, treeImg, logoImg, fishImg, loginImg;
+  platform::FontRef titleSmallFont, titleBigFont;
+
+  float ripplePhase = 90;      // degrees
+  float treeAngle = 0;         // degrees
+  int32_t treeSwayDir = 1;
+  float fishX = 0, fishY = 0;  // display pixels
+  float fishSpeed = 0;         // design units per frame, leftwards
+  float fishAngle = 0;         // bob angle, degrees
+
+  int32_t flareActive = 0;
+  int32_t flareTime = 0;       // MilliSecs after which the next flare starts
+  float flareAlpha = 0;
+  int32_t flareDir = 1;
+  float flareAngle = 0;
+  int32_t flareSide = 1;
+  tEmitterRef flareSparkle;
+
+  float plateY = 0;            // top of the name plate, display pixels
+  int32_t lastBirdTime = 0;
+  int32_t birdDelay = 500;
+
+  int32_t frameStart = 0;      // MilliSecs at the top of the current frame
+  int32_t frameMs = 0;         // length of the last finished frame
+  int32_t frames = 0;          // frames drawn in this visit
+};
+
+// The visit now running, for inspection; null outside TitleScreen.
+const TitleVisit* ActiveTitleScreen();

@@ -1,0 +1,126 @@
+// The scroll menu: loading, the page state machine and the hit test of a click.
+#include "frontend/scrollmenu.h"
+
+#include "frontend/msgbox.h"
+#include "frontend/options.h"
+#include "frontend/player.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+ImageRef tScrollMenu::scrollTop;
+ImageRef tScrollMenu::scrollBottom;
+ImageRef tScrollMenu::scrollBack;
+float tScrollMenu::scrollX = 0;
+float tScrollMenu::scrollY = 0;
+float tScrollMenu::scrollY2 = 0;
+float tScrollMenu::scrollH = 0;
+ImageRef tScrollMenu::menuTxtImg;
+ImageRef tScrollMenu::menuTxtImg2;
+ImageRef tScrollMenu::menuTxtImg3;
+ImageRef tScrollMenu::menuTxtImg4;
+FontRef tScrollMenu::menuFont;
+int32_t tScrollMenu::state = PAGE_CLOSED;
+int32_t tScrollMenu::clicked = 0;
+std::string tScrollMenu::str1, tScrollMenu::str2, tScrollMenu::str3;
+
+int32_t tScrollMenu::Load() {
+  menuFont = LoadImageFont(dataPath + "data/fonts/serious.ttf", 32, SMOOTHFONT);
+  scrollTop = LoadImage(dataPath + "data/gui/scroll-top.png", 3);
+  scrollBottom = LoadImage(dataPath + "data/gui/scroll-bottom.png", 3);
+  scrollBack = LoadImage(dataPath + "data/gui/scroll-back.png", 3);
+  scrollX = static_cast<float>(ScreenLeft) + 278.0f * XScale;
+  scrollY = static_cast<float>(ScreenTop) + 289.0f * YScale;
+  scrollY2 = scrollY + 15.0f * YScale;
+  scrollH = 0;
+  str1 = sMsg[26];
+  str2 = sMsg[27];
+  str3 = sMsg[28];
+  state = PAGE_CLOSED;
+  clicked = 0;
+  return 0;
+}
+
+int32_t tScrollMenu::free() {
+  scrollTop = nullptr;
+  scrollBottom = nullptr;
+  scrollBack = nullptr;
+  menuTxtImg = nullptr;
+  menuTxtImg2 = nullptr;
+  menuTxtImg3 = nullptr;
+  menuTxtImg4 = nullptr;
+  menuFont = nullptr;
+  return 0;
+}
+
+namespace {
+
+// Whether the pointer lies on a row whose text is w font pixels wide, the row's top at display y
+// `top`; every bound counts as inside.
+bool PointerOnRow(float left, float top, int w, int h) {
+  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  const float right = left + static_cast<float>(w) * XScale;
+  const float bottom = top + static_cast<float>(h) * YScale;
+  return mx >= left && mx <= right && my >= top && my <= bottom;
+}
+
+bool BlitzUnlocked() { return curPlayer && curPlayer->achUnlocked[5] > 0; }
+
+}  // namespace
+
+int32_t tScrollMenu::testClick() {
+  if (TOptions::state != 0 || SelectPlayer::state != 0) return -1;
+  int32_t r = clicked > 0 ? clicked : -1;
+  SetImageFont(menuFont);
+  const int32_t page = state;
+  if ((page != PAGE_MAIN && page != PAGE_PLAY && page != PAGE_BLITZ) || scrollH < 155.0f) return r;
+
+  const std::string* rows[3] = {&str1, &str2, &str3};
+  const int h = TextHeight("");
+  for (int i = 0; i < 3; ++i) {
+    const int w = TextWidth(*rows[i]);
+    const float left = scrollX + 18.5f * XScale + (static_cast<float>(179 - w) / 2.0f) * XScale;
+    const float top = scrollY + (38.0f + 40.0f * static_cast<float>(i)) * YScale;
+    if (!PointerOnRow(left, top, w, h)) continue;
+    if (page == PAGE_MAIN) {
+      if (i == 0) {
+        r = 1;
+        state = PAGE_MAIN_TO_PLAY;
+      } else if (i == 1) {
+        r = -10;
+        state = PAGE_OPTIONS;
+        TOptions::state = 1;
+      } else {
+        r = 3;
+        state = PAGE_MAIN_LEAVE;
+        clicked = 3;
+      }
+    } else if (page == PAGE_PLAY) {
+      if (i < 2) {
+        r = 4 + i;
+        state = PAGE_PLAY_LEAVE;
+        clicked = r;
+      } else if (BlitzUnlocked()) {
+        r = 6;
+        state = PAGE_PLAY_TO_BLITZ;
+      } else {
+        Msgbox::init(sMsg[103], sMsg[371], sMsg[372], sMsg[373], 1, "", "");
+      }
+    } else {
+      r = 10 + i;
+      state = PAGE_BLITZ_LEAVE;
+      clicked = r;
+    }
+  }
+  return r;
+}

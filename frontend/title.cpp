@@ -1,0 +1,191 @@
+// The title screen's visit: set-up, the frame loop with its own steps (suspension, bird spawning,
+// hosted dialogs, end of frame, exit test) and the clean-up.
+#include "frontend/title.h"
+
+#include "frontend/intro.h"
+#include "frontend/msgbox.h"
+#include "frontend/options.h"
+#include "frontend/player.h"
+#include "frontend/scrollmenu.h"
+#include "frontend/title_birds.h"
+#include "frontend/title_steps.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::XScale;
+using bv::video::YScale;
+
+int32_t show_Intro = 0;
+
+namespace {
+
+const TitleVisit* active = nullptr;
+
+// Clears the inspection pointer however the visit ends.
+struct ActiveGuard {
+  explicit ActiveGuard(const TitleVisit& v) { active = &v; }
+  ~ActiveGuard() { active = nullptr; }
+};
+
+ImageRef LoadTitleImage(const char* name) { return LoadImage(dataPath + name, 3); }
+
+void SetUp(TitleVisit& v) {
+  Msgbox::done = 0;
+  v.titleBg = LoadTitleImage("data/bgs/titlebg.jpg");
+  v.flareImg = LoadTitleImage("data/bgs/flare.jpg");
+  v.shineImg = LoadTitleImage("data/fx/partshine.png");
+  v.trophiesImg = LoadTitleImage("data/gui/trophies.png");
+  v.treeImg = LoadTitleImage("data/misc/tree.png");
+  SetImageHandle(v.treeImg, 0, 273);
+  tBird::Load();
+  SelectPlayer::Load();
+
+  v.coverAlpha = 1;
+  v.logoImg = LoadTitleImage("data/gui/logo.png");
+  v.logoAlpha = 0;
+  v.fishImg = LoadTitleImage("data/misc/fish.png");
+  TitleFishStart(v);
+  v.loginImg = LoadTitleImage("data/gui/login.png");
+  v.plateY = static_cast<float>(bv::video::ScreenTop + bv::video::ScreenHeight);
+  const std::string fontUrl = dataPath + "data/fonts/seag.ttf";
+  v.titleSmallFont = LoadImageFont(fontUrl, static_cast<int>(14.0f * YScale), SMOOTHFONT);
+  v.titleBigFont = LoadImageFont(fontUrl, static_cast<int>(22.0f * YScale), SMOOTHFONT);
+
+  v.fadingOut = 0;
+  v.fadeAlpha = 0;
+  v.trophyChecked = 0;
+  v.trophySparkle = nullptr;
+
+  SetBlend(ALPHABLEND);
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  Cls();
+  tScrollMenu::Load();
+  tScrollMenu::GenerateImages();
+
+  v.music = Sound::Load(dataPath + "data/music/song01.ogg", 3, 1, 0.5f, 1.01f);
+  if (force_gexit == 0) Sound::Play(v.music);
+  if (show_Intro == 0) {
+    Intro(dataPath + "data/gui/bvlogo.png", 3000, v.music);
+    show_Intro += 1;
+  }
+
+  v.ripplePhase = 90;
+  v.flareTime = MilliSecs() + 3000;
+  v.flareAlpha = 0;
+  v.flareDir = 1;
+  v.flareActive = 0;
+  v.flareAngle = 0;
+  v.flareSide = 1;
+  v.flareSparkle = nullptr;
+  v.lastBirdTime = MilliSecs();
+  v.birdDelay = 500;
+  v.treeAngle = 0;
+  v.treeSwayDir = 1;
+  v.titleDone = 0;
+}
+
+// Pauses the music once when a suspension begins and resumes it once when it ends.
+void Suspension(TitleVisit& v) {
+  if (AppSuspended()) {
+    if (suspended == 0) {
+      Sound::Pause(v.music);
+      suspended = 1;
+    }
+  } else if (suspended == 1) {
+    suspended = 0;
+    Sound::Resume(v.music);
+  }
+}
+
+// A flock of one to four birds, first 500 ms after the set-up, then every 5 to 20 seconds.
+void SpawnBirds(TitleVisit& v) {
+  if (MilliSecs() - v.lastBirdTime <= v.birdDelay) return;
+  const int32_t n = Rand(1, 4);
+  for (int32_t i = 0; i < n; ++i) tBird::add();
+  v.lastBirdTime = MilliSecs();
+  v.birdDelay = Rand(5000, 20000);
+}
+
+void HostedDialogs(TitleVisit& v) {
+  WidescreenFix(0);
+  TOptions::draw(v.music);
+  SelectPlayer::draw();
+  Msgbox::draw();
+}
+
+// Waits for the tick, draws the pointer over everything, presents, and advances the particles and
+// the sliding dialogs by the whole frame's milliseconds.
+void EndOfFrame(TitleVisit& v) {
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  WaitTimer(timer1);
+  SetScale(XScale, YScale);
+  SetBlend(ALPHABLEND);
+  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  Flip(0);
+  v.frameMs = MilliSecs() - v.frameStart;
+  const float ms = static_cast<float>(v.frameMs);
+  tParticleSystem::update(ms);
+  SelectPlayer::update(ms);
+  TOptions::update(ms, 0);
+  if (TOptions::reset == 1) v.trophyChecked = 0;
+}
+
+void ExitStep(TitleVisit& v) {
+  if (AppTerminate() || force_gexit != 0) {
+    v.actionCode = -1000;
+    v.titleDone = 1;
+  }
+  if (tScrollMenu::state == PAGE_DONE) v.fadingOut = 1;
+}
+
+void Frame(TitleVisit& v) {
+  Suspension(v);
+  v.frameStart = MilliSecs();
+  SpawnBirds(v);
+  TitleSceneryBack(v);
+  TitleFlare(v);
+  TitleSceneryFront(v);
+  TitleLogoAndTrophies(v);
+  TitleNamePlate(v);
+  HostedDialogs(v);
+  TitleOverlay(v);
+  EndOfFrame(v);
+  TitleClick(v);
+  ExitStep(v);
+  ++v.frames;
+}
+
+}  // namespace
+
+const TitleVisit* ActiveTitleScreen() { return active; }
+
+int TitleScreen() {
+  TitleVisit v;
+  v.actionCode = -1;
+  v.titleReady = 1;
+  if (force_gexit != 0) return -1000;
+  ActiveGuard guard(v);
+
+  SetUp(v);
+  while (v.titleDone == 0) Frame(v);
+
+  tScrollMenu::free();
+  tBird::free();
+  Sound::Stop(v.music);
+  tParticleSystem::freeEmitters();
+  FlushMouse();
+  FlushKeys();
+  return v.actionCode;
+}

@@ -1,0 +1,88 @@
+// The title's black overlay (the opening cover, the fades into and back from the trophy room, the
+// leaving fade with the music) and the routing of a click.
+#include "frontend/title_steps.h"
+
+#include "frontend/msgbox.h"
+#include "frontend/options.h"
+#include "frontend/player.h"
+#include "frontend/scrollmenu.h"
+#include "frontend/trophyroom.h"
+#include "platform/audio.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "shell/assets.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::ScreenWidth;
+
+namespace {
+
+void TrophyRoomTrip(TitleVisit& v) {
+  v.fadingOut = 0;
+  if (v.trophySparkle) v.trophySparkle->free();
+  TrophyRoom(v.music);
+  v.fadeAlpha = 1.0f;
+  SetColor(0, 0, 0);
+  SetScale(1, 1);
+}
+
+}  // namespace
+
+void TitleOverlay(TitleVisit& v) {
+  SetScale(1, 1);
+  SetColor(0, 0, 0);
+  SetAlpha(v.coverAlpha);
+  if (v.fadingOut == 1) {
+    v.fadeAlpha += v.titleReady == 1 ? 0.005f : 0.025f;
+    if (v.fadeAlpha > 1.0f) {
+      v.fadeAlpha = 1.0f;
+      if (v.titleReady == 1) v.titleDone = 1;
+      else TrophyRoomTrip(v);
+    }
+    if (v.titleReady == 1 && v.music && v.music->channel)
+      SetVolume(v.music->channel, Sound::MusicVolume * v.music->Volume * (1.0f - v.fadeAlpha));
+    SetAlpha(v.fadeAlpha);
+  } else if (v.titleReady == 0) {
+    if (v.fadeAlpha < 0.025f) {
+      v.titleReady = 1;
+      v.fadeAlpha = 0;
+    } else {
+      v.fadeAlpha -= 0.025f;
+    }
+    SetAlpha(v.fadeAlpha);
+  }
+  DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(ScreenWidth),
+           static_cast<float>(ScreenHeight));
+}
+
+void TitleClick(TitleVisit& v) {
+  if (MouseHit(1) == 0 || v.titleReady != 1) return;
+  if (Msgbox::state != 0 && SelectPlayer::state == 0) {
+    Msgbox::click();
+    return;
+  }
+  v.actionCode = tScrollMenu::testClick();
+  if (v.actionCode != -1) return;
+  if (TOptions::state == 0 && SelectPlayer::state == 0) {
+    const int32_t page = tScrollMenu::state;
+    const bool open = (page == PAGE_MAIN || page == PAGE_PLAY || page == PAGE_BLITZ) && tScrollMenu::scrollH >= 155.0f;
+    if (!open) return;
+    if (InNamePlate()) {
+      Sound::Play(clickSound);
+      SelectPlayer::state = 1;
+    }
+    if (SelectPlayer::state == 0 && InTrophiesButton()) {
+      Sound::Play(clickSound);
+      FlushMouse();
+      v.titleReady = 0;
+      v.coverAlpha = 0;
+      v.fadingOut = 1;
+    }
+    return;
+  }
+  if (SelectPlayer::state == 2) SelectPlayer::click(v.trophyChecked);
+}

@@ -1,0 +1,153 @@
+// The title's foreground: the game logo with the opening fades that open the scroll menu, the
+// trophies button with its hover and its sparkles for a newly won trophy, and the name plate that
+// shows the current player.
+#include "frontend/title_steps.h"
+
+#include <memory>
+
+#include "frontend/msgbox.h"
+#include "frontend/player.h"
+#include "frontend/scrollmenu.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "shell/assets.h"
+#include "shell/player.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+
+// Sparkles over the trophies button's cup: still glints that flash and fade, a burst every 350 ms.
+tEmitterRef MakeTrophySparkle() {
+  auto e = std::make_shared<tEmitter>();
+  e->Init(DX(348.0f), DY(455.0f), 1, 200, "", 0, 0);
+  e->setImage(imgParticle);
+  e->timeout = 10000000;
+  e->destroyTimeOut = 0;
+  e->emitterType = 0;
+  e->emitterFreq = 350;
+  e->partEmitted = 5;
+  e->width = static_cast<int32_t>(40.0f * XScale);
+  e->height = static_cast<int32_t>(40.0f * YScale);
+  e->gravity = 0;
+  e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
+  e->setEmitterAlpha(0.001f, 0.0015f, 1.0f);
+  e->setEmitterSpeed(0, 0, 0, 0, 0, 0);
+  e->setLife(500, 1000, 2000);
+  e->setSize(0, 0.001f, 0.35f);
+  e->rotSpeed = 0;
+  e->rotParticle = 0;
+  e->blendMode = LIGHTBLEND;
+  return e;
+}
+
+// The plate lights up under the pointer while neither the player dialog nor a message box is open.
+bool PlateHovered() { return SelectPlayer::state == 0 && Msgbox::state == 0 && InNamePlate(); }
+
+// Left edge that centres a text w pixels wide on design x 400.
+float Centred(int w) { return static_cast<float>(ScreenLeft) + (800.0f * XScale - static_cast<float>(w)) / 2.0f; }
+
+}  // namespace
+
+bool TitleInBox(float x0, float y0, float x1, float y1) {
+  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  return mx >= DX(x0) && mx <= DX(x1) && my >= DY(y0) && my <= DY(y1);
+}
+
+bool InNamePlate() { return TitleInBox(262.0f, 486.0f, 538.0f, 574.0f); }
+bool InTrophiesButton() { return TitleInBox(322.5f, 434.0f, 477.5f, 476.0f); }
+
+void TitleLogoAndTrophies(TitleVisit& v) {
+  SetRotation(0);
+  SetAlpha(v.logoAlpha);
+  DrawImage(v.logoImg, DX(281.5f), DY(15.0f), 0);
+
+  if (v.coverAlpha > 0.0f) {
+    v.coverAlpha -= 0.009f;
+    if (v.coverAlpha < 0.0f) v.coverAlpha = 0;
+  } else {
+    v.logoAlpha += 0.0045f;
+    if (v.logoAlpha > 1.0f) v.logoAlpha = 1.0f;
+  }
+  if (v.logoAlpha >= 1.0f && tScrollMenu::state == PAGE_CLOSED) tScrollMenu::state = PAGE_MAIN;
+  tScrollMenu::draw();
+
+  DrawImage(v.trophiesImg, DX(322.5f), DY(430.0f), 0);
+  if (SelectPlayer::state == 0 && Msgbox::state == 0 && InTrophiesButton()) {
+    SetBlend(LIGHTBLEND);
+    SetColor(64, 64, 64);
+    DrawImage(v.trophiesImg, DX(322.5f), DY(430.0f), 0);
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+  }
+  SetImageFont(v.titleBigFont);
+  SetScale(1, 1);
+  SetColor(255, 255, 255);
+  DrawText(sMsg[269], DX(368.5f), DY(445.0f));
+  SetScale(XScale, YScale);
+
+  if (v.trophyChecked == 0 && v.logoAlpha >= 1.0f) {
+    if (curPlayer && curPlayer->AchievementUnlocked() != 0) {
+      v.trophyChecked = 1;
+      v.trophySparkle = MakeTrophySparkle();
+    }
+  } else if (v.trophySparkle) {
+    SetBlend(LIGHTBLEND);
+    v.trophySparkle->draw();
+    SetRotation(0);
+    SetBlend(ALPHABLEND);
+    SetScale(XScale, YScale);
+    SetColor(255, 255, 255);
+    SetAlpha(1.0f);
+  }
+}
+
+void TitleNamePlate(TitleVisit& v) {
+  DrawImage(v.loginImg, DX(261.0f), v.plateY, 0);
+  const bool hovered = PlateHovered();
+  if (hovered) {
+    SetBlend(LIGHTBLEND);
+    SetColor(64, 64, 64);
+    DrawImage(v.loginImg, DX(261.0f), v.plateY, 0);
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+  }
+  v.plateY = DY(480.0f);
+
+  SetImageFont(v.titleSmallFont);
+  SetScale(1, 1);
+  SetColor(255, 255, 64);
+  DrawText(sMsg[58], DX(281.0f), v.plateY + 13.0f * YScale);
+
+  SetImageFont(v.titleBigFont);
+  SetColor(255, 255, 255);
+  const std::string name = curPlayer ? curPlayer->name : sMsg[60];
+  DrawText(name, Centred(TextWidth(name)) + 5.0f * XScale, v.plateY + 33.0f * YScale);
+
+  SetImageFont(v.titleSmallFont);
+  SetScale(1, 1);
+  const std::string& hint = sMsg[59];
+  const float x0 = Centred(TextWidth(hint)), y0 = v.plateY + 75.0f * YScale;
+  SetColor(0, 0, 0);
+  DrawText(hint, x0 + XScale, y0 + YScale);
+  DrawText(hint, x0 + XScale, y0 - YScale);
+  DrawText(hint, x0 - XScale, y0 + YScale);
+  DrawText(hint, x0 - XScale, y0 - YScale);
+  if (PlateHovered()) SetColor(149, 255, 181);
+  else SetColor(128, 255, 128);
+  DrawText(hint, x0, y0);
+
+  SetImageFont(nullptr);
+  SetAlpha(1.0f);
+}
