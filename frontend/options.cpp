@@ -93,7 +93,7 @@ Control ControlUnderPointer() {
 void SwitchDisplay(int32_t inGame) {
   if (video::ScreenBpp != 0) {
     int32_t w = 0, h = 0;
-    TOptions::windowSizeFor(DesktopHeight(0), w, h);
+    video::WindowSizeFor(DesktopHeight(0), w, h);
     Delay(100);
     video::ResetGraphics(w, h);
   } else {
@@ -166,12 +166,6 @@ float KnobVolume() {
 }
 
 }  // namespace
-
-void TOptions::windowSizeFor(int32_t desktopHeight, int32_t& w, int32_t& h) {
-  h = static_cast<int32_t>(static_cast<float>(desktopHeight) * 0.94f);
-  w = static_cast<int32_t>(static_cast<int64_t>(h) * 800 / 600);
-  if (w % 2 != 0) w -= 1;
-}
 
 int32_t TOptions::Load() {
   diagFont = nullptr;

@@ -39,8 +39,4 @@ struct TOptions {
   static int32_t draw(const SoundRef& music);
   // Does nothing. Always 0.
   static int32_t mouse_down();
-
-  // Window size for leaving full screen on a desktop of the given height (94 % of it, 4:3, even
-  // width).
-  static void windowSizeFor(int32_t desktopHeight, int32_t& w, int32_t& h);
 };
