@@ -1,0 +1,196 @@
+// Headless board play: the program started on the built archive (a 1024 x 768 full-screen desktop,
+// so design units are 1.28 display pixels), then boards set up by hand or from the layout list and
+// played frame by frame through MainGame with injected clicks.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/draw.h"
+#include "board/model.h"
+#include "board/movelist.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "frontend/msgbox.h"
+#include "platform/platform.h"
+#include "platform/testhooks.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/gui.h"
+#include "play/menu.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/commondata/commondata.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/toploop.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace boardloop {
+
+namespace T = platform::test;
+
+struct Tile {
+  int x, y, layer, face;
+};
+
+class BoardLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    T::InterceptEnd(true);
+    T::ClearOutputs();
+    T::ClearNotifyLog();
+    T::SetDesktop(1024, 768, 32, 60, {});
+    Translation::resetState();
+    bv::video::ResetState();
+    bv::commondata::ResetNames();
+    Terminated = 0;
+    force_gexit = 0;
+    resetModeScreens();
+    ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
+    StartUp();
+    ASSERT_TRUE(Menu);
+    T::SetVirtualTime(1000000);
+    gameMode = MODE_CLASSIC;
+    curMap = 0;
+    Candle::relaxed = 0;
+    tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+    bkg = platform::CreateImage(800, 600, 1, 0);
+    platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
+    platform::UnlockImage(bkg);
+    Menu->state = MENU_CLOSED;
+    Menu->ResetOptions();
+    Msgbox::state = 0;
+    Msgbox::done = 0;
+    Button::free();
+    Warning::clear();
+    ExitGame = 0;
+  }
+
+  void TearDown() override {
+    ReleaseGame(1);
+    Button::free();
+    Warning::clear();
+    resetModeScreens();
+    T::SetAppDir("");
+    T::InterceptEnd(false);
+  }
+
+  std::filesystem::path Settings() const {
+    return std::filesystem::path(session.userDir()) / "Brevolt" / "Tessaroon";
+  }
+
+  // tileMap holds exactly these positions in this index order; bkpMap holds a copy (the deal).
+  static void SetBoard(const std::vector<Tile>& tiles) {
+    ResetBoardArrays();
+    MAX_TILES = static_cast<int>(tiles.size());
+    int maxX = 0, maxY = 0;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      auto p = std::make_shared<tilePos>();
+      p->x = tiles[i].x;
+      p->y = tiles[i].y;
+      p->layer = tiles[i].layer;
+      p->image = tiles[i].face;
+      p->alpha = 1.0f;
+      tileMap->map[i] = p;
+      bkpMap->map[i] = std::make_shared<tilePos>(*p);
+      maxX = std::max(maxX, p->x);
+      maxY = std::max(maxY, p->y);
+    }
+    for (const TMapRef& m : {tileMap, bkpMap}) {
+      m->TILEW = CELL_W;
+      m->TILEH = CELL_H;
+      m->Width = maxX + 4;
+      m->Height = maxY + 4;
+    }
+  }
+
+  static std::vector<int> Faces(const TMapRef& m = tileMap) {
+    std::vector<int> f;
+    for (int i = 0; i < MAX_TILES; ++i) f.push_back(m->map[i] ? m->map[i]->image : -2);
+    return f;
+  }
+
+  static int Selected() {
+    int n = 0;
+    for (int i = 0; i < MAX_TILES; ++i) n += tileMap->map[i]->selected;
+    return n;
+  }
+
+  // A new board from the hand-made tiles, started without the fall-in, one frame drawn (which
+  // centres the board, so tile points can be worked out).
+  int Start(const std::vector<Tile>& tiles, int mode = MODE_CLASSIC) {
+    gameMode = mode;
+    SetBoard(tiles);
+    MoveList::free();
+    InitGame(1, 0);
+    ExitGame = 0;
+    return MainGame();
+  }
+
+  // Display pixel of a design point.
+  static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }
+  static int DY(float y) { return static_cast<int>(bv::video::ScreenTop + y * bv::video::YScale); }
+
+  // A press and release of the first button at a display pixel, taken by the next MouseHit.
+  static void ClickPixel(int x, int y) {
+    T::InjectMouseMove(x, y);
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+  static void ClickDesign(float x, float y) { ClickPixel(DX(x), DY(y)); }
+
+  // The middle of tile i's face as the board was last drawn.
+  static void TilePoint(int i, int& x, int& y) {
+    const tilePos& t = *tileMap->map[i];
+    const float z = tileZoom;
+    const float fx = bv::video::ScreenLeft + boardLeft + (t.x * tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::XScale;
+    const float fy = bv::video::ScreenTop + boardTop + (t.y * tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::YScale;
+    x = static_cast<int>(fx + 32.0f * z * bv::video::XScale);
+    y = static_cast<int>(fy + 44.0f * z * bv::video::YScale);
+  }
+
+  // One frame with a click on tile i / at a design point.
+  int ClickTileFrame(int i) {
+    int x = 0, y = 0;
+    TilePoint(i, x, y);
+    ClickPixel(x, y);
+    return MainGame();
+  }
+  int ClickDesignFrame(float x, float y) {
+    ClickDesign(x, y);
+    return MainGame();
+  }
+  void Frames(int n) {
+    for (int k = 0; k < n; ++k) MainGame();
+  }
+
+  // Text draws of one frame.
+  std::vector<std::string> FrameTexts() {
+    T::ClearDrawLog();
+    T::RecordDraws(true);
+    MainGame();
+    T::RecordDraws(false);
+    std::vector<std::string> texts;
+    for (const auto& r : T::DrawLog())
+      if (r.op == "text") texts.push_back(r.text);
+    T::ClearDrawLog();
+    return texts;
+  }
+  static bool Contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  }
+
+  harness::Session session{12345, 4000};
+};
+
+}  // namespace boardloop

@@ -1,0 +1,222 @@
+// Whole boards through MainGame: a layout of the list cleared pair by pair up to the win summary and
+// its booking, a board lost on time, the pause menu from its tab and after a suspension, and a quit
+// request in the middle of a board.
+#include <map>
+#include <tuple>
+
+#include "board/deal.h"
+#include "board/order.h"
+#include "play/pause.h"
+#include "play/summary.h"
+#include "shell/config.h"
+#include "boardloop_fixture.h"
+
+namespace boardloop {
+namespace {
+
+using Place = std::tuple<int, int, int>;
+
+Place PlaceOf(int i) {
+  const tilePos& t = *tileMap->map[i];
+  return {t.x, t.y, t.layer};
+}
+
+class PlayTest : public BoardLoopTest {
+ protected:
+  // Loads the first layout of the list as the board loader does and returns the deal's removal
+  // pairs as indices of the sorted board.
+  std::vector<std::pair<int, int>> LoadFirstLayout() {
+    platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+    EXPECT_TRUE(list);
+    std::string name;
+    while (list && name.empty() && !platform::Eof(list)) name = platform::Trim(platform::ReadLine(list));
+    ResetBoardArrays();
+    EXPECT_EQ(LoadKyodai(dataPath + "data/layouts/" + name), 1) << name;
+    tileMap->TILEW = bkpMap->TILEW = CELL_W;
+    tileMap->TILEH = bkpMap->TILEH = CELL_H;
+    EXPECT_EQ(ShuffleMap_new(), 1);
+    std::vector<std::pair<Place, Place>> places;
+    for (const tPair& p : LastDealPairs()) places.push_back({PlaceOf(p.pos1), PlaceOf(p.pos2)});
+    SortMapTiles();
+    std::map<Place, int> index;
+    for (int i = 0; i < MAX_TILES; ++i) index[PlaceOf(i)] = i;
+    std::vector<std::pair<int, int>> pairs;
+    for (const auto& pp : places) pairs.push_back({index.at(pp.first), index.at(pp.second)});
+    return pairs;
+  }
+};
+
+TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsShown) {
+  gameMode = MODE_CLASSIC;
+  const auto pairs = LoadFirstLayout();
+  ASSERT_EQ(static_cast<int>(pairs.size()) * 2, MAX_TILES);
+  MoveList::free();
+  InitGame(1, 1);
+  ExitGame = 0;
+  MainGame();
+  for (const auto& p : pairs) {
+    ASSERT_EQ(ClickTileFrame(p.first), 0);
+    ASSERT_EQ(tile1, p.first);
+    ASSERT_EQ(ClickTileFrame(p.second), 0);
+    ASSERT_EQ(tile1, -1);
+    ASSERT_EQ(tileMap->map[p.first]->image, -1);
+  }
+  EXPECT_EQ(gameCleared, 1);
+  EXPECT_EQ(numMatchs, 0);
+  EXPECT_GT(fastCount, 0);
+  EXPECT_EQ(static_cast<int>(MoveList::list->size()), MAX_TILES / 2);
+
+  // The first cleared frame stops the candle; from then on the summary holds the same numbers.
+  MainGame();
+  EXPECT_EQ(Candle::state, 1);
+  const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+  const int64_t total = TScore::points + secs * 5 + fastCount * 10 + doubleCount * 10;
+  const std::vector<std::string> texts = FrameTexts();
+  const std::string unit = " " + sMsg[46];
+  EXPECT_TRUE(Contains(texts, sMsg[44] + ": " + std::to_string(TScore::points) + unit));
+  EXPECT_TRUE(Contains(texts, sMsg[53] + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(secs * 5) + unit));
+  EXPECT_TRUE(Contains(texts, sMsg[55] + ": " + std::to_string(total) + unit));
+  // No records yet: both a high score and a best time.
+  EXPECT_TRUE(Contains(texts, sMsg[68]));
+  EXPECT_LT(textZoom, 2.0f);
+
+  // The dimming reaches its cap, the OK button ends the board without leaving the arcade.
+  Frames(40);
+  EXPECT_FLOAT_EQ(endAlpha, 0.8f);
+  ClickDesign(399, 498);
+  EXPECT_EQ(MainGame(), 0);
+  EXPECT_EQ(ExitGame, 1);
+
+  // The booking stores the total that was shown.
+  curMap = 0;
+  gameConfig::arcadeHighScoreC[0] = 0;
+  arcadeBookkeeping(false);
+  EXPECT_EQ(gameConfig::arcadeHighScoreC[0], total);
+}
+
+TEST_F(PlayTest, BurntCandleShowsTheTimeOutSummaryAndOnlyOkActs) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
+  ClickTileFrame(0);
+  ClickTileFrame(1);
+  ASSERT_EQ(TScore::points, 100);
+  Candle::startTime = platform::MilliSecs64();
+  Candle::time = Candle::totalTime - 50;
+  for (int k = 0; k < 20 && timeOut == 0; ++k) MainGame();
+  ASSERT_EQ(timeOut, 1);
+  EXPECT_EQ(Candle::state, 1);
+
+  // A tile click, a button and the menu tab do nothing now.
+  ClickTileFrame(2);
+  EXPECT_EQ(tile1, -1);
+  ClickDesignFrame(380, 32);
+  EXPECT_EQ(hintCount, 0);
+  ClickDesignFrame(100, 40);
+  EXPECT_EQ(Menu->state, MENU_CLOSED);
+
+  const std::vector<std::string> texts = FrameTexts();
+  const std::string unit = " " + sMsg[46];
+  EXPECT_TRUE(Contains(texts, sMsg[44] + ": 100" + unit));
+  EXPECT_TRUE(Contains(texts, sMsg[55] + ": " + std::to_string(100 + fastCount * 10 + doubleCount * 10) + unit));
+  EXPECT_FALSE(Contains(texts, sMsg[53]));   // no time line
+  EXPECT_EQ(ExitGame, 0);
+  ClickDesign(399, 498);
+  EXPECT_EQ(MainGame(), 0);
+  EXPECT_EQ(ExitGame, 1);
+}
+
+TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  Frames(60);   // the candle burns
+  const int64_t burnt = Candle::time;
+  const float xs = bv::video::XScale, ys = bv::video::YScale;
+  const int32_t left = bv::video::ScreenLeft, width = bv::video::ScreenWidth;
+  const int64_t t0 = platform::MilliSecs64();
+
+  // The tab opens the menu; Escape closes it once it is open.
+  session.at(T::FrameCount() + 150, [] {
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+  });
+  ClickDesign(100, 40);
+  EXPECT_EQ(MainGame(), 0);
+  EXPECT_GT(platform::MilliSecs64() - t0, 2000);
+  EXPECT_EQ(Menu->state, MENU_CLOSED);
+  EXPECT_EQ(ExitGame, 0);
+  EXPECT_EQ(Candle::state, 0);
+  EXPECT_EQ(Candle::pauseDepth, 0);
+  // The letter-box is exactly as before the snapshots.
+  EXPECT_EQ(bv::video::XScale, xs);
+  EXPECT_EQ(bv::video::YScale, ys);
+  EXPECT_EQ(bv::video::ScreenLeft, left);
+  EXPECT_EQ(bv::video::ScreenWidth, width);
+
+  MainGame();
+  EXPECT_GE(Candle::time, burnt);
+  EXPECT_LE(Candle::time, burnt + 200);
+}
+
+TEST_F(PlayTest, PauseMenuFirstEntryLeavesTheBoard) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  // Once the panel is open, the pointer over its first entry, then a click there.
+  const int open = T::FrameCount() + 150;
+  session.at(open, [] { T::InjectMouseMove(DX(137), static_cast<int>(Menu->rowY(0)) + 6); });
+  session.at(open + 2, [] {
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  });
+  ClickDesign(100, 40);
+  EXPECT_EQ(MainGame(), 1);
+  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(force_gexit, 0);
+}
+
+TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  ASSERT_NE(bv::video::ScreenBpp, 0);
+  Candle::time = Candle::totalTime - 100000;
+  MainGame();
+  const int64_t left = Candle::totalTime - Candle::time;
+
+  const int64_t now = platform::MilliSecs64();
+  T::InjectSuspend(true);
+  session.atTime(now + 600000, [] { T::InjectSuspend(false); });
+  session.atTime(now + 600000 + 3000, [] {
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+  });
+  EXPECT_EQ(MainGame(), 0);
+  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(Menu->state, MENU_CLOSED);
+  MainGame();
+  EXPECT_NEAR(static_cast<double>(Candle::totalTime - Candle::time), static_cast<double>(left), 200.0);
+  EXPECT_EQ(suspended, 0);
+}
+
+TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
+  ClickTileFrame(0);
+  // The press of the same frame is still handled before the quit test.
+  T::InjectQuit();
+  ClickDesign(660, 33);
+  EXPECT_EQ(MainGame(), 1);
+  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(freeCellSlot[0]->image, 44);
+  force_gexit = 0;
+
+  Msgbox::state = 1;
+  ReleaseGame(1);
+  ReleaseGame(1);
+  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::time, 0);
+  EXPECT_EQ(Candle::penalty, 0);
+  EXPECT_EQ(freeCellSlot[0]->image, -1);
+  EXPECT_EQ(freeCellSlot[0]->source, -1);
+  EXPECT_EQ(MoveList::hasMoves(), 0);
+  EXPECT_EQ(Msgbox::state, 0);
+  EXPECT_TRUE(tParticleSystem::List->empty());
+  for (int i = 0; i < MAX_TILES; ++i) EXPECT_FALSE(tileMap->map[i]);
+}
+
+}  // namespace
+}  // namespace boardloop
