@@ -1,0 +1,278 @@
+// The player dialog and its name entry box run headless in a title-like host frame: typed names
+// (dead keys, refused characters, the length limit, Backspace, Enter, Cancel), new profiles in the
+// lowest free slot, deletion with its question and the next selection, and the choice of the
+// current player.
+#include "frontdlg_fixture.h"
+#include "play/game.h"
+
+namespace frontdlg {
+namespace {
+
+using namespace platform;
+
+class PlayerTest : public DialogTest {
+ protected:
+  // Fills the given slots with profiles named "P<slot>".
+  static void UseSlots(std::initializer_list<int> slots) {
+    for (int s : slots) {
+      players[static_cast<size_t>(s)]->index = s;
+      players[static_cast<size_t>(s)]->name = std::string("P") + static_cast<char>('0' + s);
+    }
+  }
+  void OpenDialog() {
+    SelectPlayer::state = 1;
+    FramesUntil([] { return SelectPlayer::state == 2; });
+    ASSERT_EQ(SelectPlayer::state, 2);
+  }
+  // A click on a design point, taken by the next frame.
+  void ClickFrame(float x, float y) {
+    ClickDesign(x, y);
+    Frame();
+  }
+  // Rows and buttons of the open panel (corner at design 200, 136).
+  void ClickRow(int i) { ClickFrame(300, 136 + 61 + 40 * i + 15); }
+  void ClickNew() { ClickFrame(200 + 84.5f, 136 + 285); }
+  void ClickDelete() { ClickFrame(200 + 199.5f, 136 + 285); }
+  void ClickOk() { ClickFrame(200 + 314.5f, 136 + 285); }
+  // The message box's and the name box's buttons (box corner at design 146.5, 194).
+  void ClickFirstBoxButton() { ClickFrame(146.5f + 189, 194 + 177); }
+  void ClickSecondBoxButton() { ClickFrame(146.5f + 323, 194 + 177); }
+  // Types text; the open box reads one character a frame.
+  void TypeText(const std::string& text) {
+    for (unsigned char c : text) T::InjectChar(c);
+    for (size_t i = 0; i < text.size() + 1; ++i) Frame();
+  }
+};
+
+TEST_F(PlayerTest, NameBoxAdmitsLettersDigitsSpaceAndComposedAccentsOnly) {
+  struct Case { const char* what; std::vector<int> codes; std::string text; };
+  const Case cases[] = {
+      {"plain letters, digits and a space", {'A', 'n', 'a', ' ', '7'}, "Ana 7"},
+      {"dead acute (read as a negative code) then e", {180 - 256, 'e'}, "\xE9"},
+      {"dead tilde then n stays plain", {'~', 'n'}, "n"},
+      {"dead circumflex then O", {'^', 'O'}, "\xD4"},
+      {"a negative code is raised by 256", {-23}, "\xE9"},
+      {"grave, diaeresis and n-tilde typed directly are refused", {224, 252, 241, 209}, ""},
+      {"c-cedilla both cases admitted", {231, 199}, "\xE7\xC7"},
+      {"punctuation and controls refused", {'!', '-', '.', 9, 27}, ""},
+  };
+  for (const Case& c : cases) {
+    InputBox::init("caption", 20);
+    const int sounds = Plays(tileSound);
+    for (int code : c.codes) {
+      T::InjectChar(code);
+      InputBox::update(16);
+    }
+    EXPECT_EQ(InputBox::texto, c.text) << c.what;
+    EXPECT_EQ(Plays(tileSound) - sounds, static_cast<int>(c.text.size())) << c.what;
+    EXPECT_EQ(read_again, 0) << c.what;
+  }
+}
+
+TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
+  InputBox::init("caption", 20);
+  for (int code : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's'}) {
+    T::InjectChar(code);
+    InputBox::update(16);
+  }
+  for (int code : {int('t'), int('u'), int('1'), int(' '), 233}) {   // the twentieth fits; no later kind does
+    T::InjectChar(code);
+    InputBox::update(16);
+  }
+  EXPECT_EQ(InputBox::texto, "abcdefghijklmnopqrst");
+
+  InputBox::init("caption", 20);
+  for (int code : {'x', 'y'}) {
+    T::InjectChar(code);
+    InputBox::update(16);
+  }
+  const int before = Plays(tileSound);
+  for (int i = 0; i < 3; ++i) {   // the third press finds the text empty and still clacks
+    Key(KEY_BACKSPACE);
+    InputBox::update(16);
+  }
+  EXPECT_EQ(InputBox::texto, "");
+  EXPECT_EQ(Plays(tileSound) - before, 3);
+
+  // Several presses within one frame count once.
+  for (int code : {'x', 'y'}) {
+    T::InjectChar(code);
+    InputBox::update(16);
+  }
+  Key(KEY_BACKSPACE);
+  Key(KEY_BACKSPACE);
+  InputBox::update(16);
+  EXPECT_EQ(InputBox::texto, "x");
+
+  // Enter on a blank text clicks and stays open; on a padded name it confirms the trimmed name.
+  InputBox::init("caption", 20);
+  for (int code : {' ', ' '}) {
+    T::InjectChar(code);
+    InputBox::update(16);
+  }
+  const int clicks = Plays(clickSound);
+  Key(KEY_ENTER);
+  InputBox::update(16);
+  EXPECT_EQ(InputBox::state, 2);
+  EXPECT_EQ(InputBox::texto, "  ");
+  EXPECT_EQ(Plays(clickSound) - clicks, 1);
+  for (int code : {'B', 'o', ' ', 'b', ' ', ' '}) {
+    T::InjectChar(code);
+    InputBox::update(16);
+  }
+  Key(KEY_ENTER);
+  InputBox::update(16);
+  EXPECT_EQ(InputBox::state, 4);
+  EXPECT_EQ(InputBox::texto, "Bo b");
+}
+
+TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
+  OpenDialog();
+  EXPECT_EQ(SelectPlayer::selected, -1);
+  EXPECT_EQ(SelectPlayer::delDisabled, 1);
+  EXPECT_EQ(SelectPlayer::newDisabled, 0);
+  ClickRow(0);   // an empty row takes no click
+  EXPECT_EQ(SelectPlayer::selected, -1);
+
+  ClickNew();
+  ASSERT_EQ(InputBox::state, 2);
+  EXPECT_EQ(InputBox::titleTxt, sMsg[366]);
+  EXPECT_EQ(InputBox::maxSize, 20);
+  TypeText("  Mei Lin ");
+  Key(KEY_ENTER);
+  Frame();
+  EXPECT_EQ(InputBox::state, 0);
+  EXPECT_EQ(InputBox::texto, "");
+  EXPECT_EQ(players[0]->index, 0);
+  EXPECT_EQ(players[0]->name, "Mei Lin");
+  EXPECT_EQ(SelectPlayer::selected, 0);
+  EXPECT_EQ(curPlayer->index, -1);   // only OK makes it current
+  session->saveFrame(std::string(TEST_BUILD_DIR) + "/frontdlg_players.png");
+
+  players[0]->curMap = 17;
+  players[0]->curEstilo = 3;
+  players[0]->curTile = 2;
+  auto spark = std::make_shared<tEmitter>();
+  spark->Init(10, 10, 1, 5, "", 4, 4);
+  ClickOk();
+  EXPECT_EQ(SelectPlayer::state, 3);
+  EXPECT_EQ(curPlayer, players[0]);
+  EXPECT_EQ(gameConfig::lastPlayer, 0);
+  EXPECT_EQ(check, 0);
+  EXPECT_TRUE(tParticleSystem::List->items().empty());
+  EXPECT_EQ(curMap, 17);
+  EXPECT_EQ(curEstilo, 3);
+  EXPECT_EQ(curTile, 2);
+  EXPECT_FALSE(InputBox::image);
+  FramesUntil([] { return SelectPlayer::state == 0; });
+  EXPECT_FLOAT_EQ(SelectPlayer::posY, 610.0f);
+}
+
+TEST_F(PlayerTest, NameBoxOkAndCancelButtons) {
+  UseSlots({0});
+  OpenDialog();
+  ClickNew();
+  TypeText("Zed");
+  ClickSecondBoxButton();   // Cancel: nothing stored
+  EXPECT_EQ(InputBox::state, 0);
+  EXPECT_EQ(SelectPlayer::countPlayers(), 1);
+
+  ClickNew();
+  ClickFrame(146.5f + 189, 194 + 100);   // the text field takes no click
+  EXPECT_EQ(InputBox::state, 2);
+  ClickFirstBoxButton();                 // OK on an empty text does nothing
+  EXPECT_EQ(InputBox::state, 2);
+  TypeText("Zed");
+  ClickFirstBoxButton();   // OK: the name is stored by the next frame
+  Frame();
+  EXPECT_EQ(players[1]->name, "Zed");
+  EXPECT_EQ(SelectPlayer::selected, 1);
+}
+
+TEST_F(PlayerTest, DeletionAsksAndSelectsTheNearestProfile) {
+  struct Case { std::initializer_list<int> used; int deleted; int next; };
+  const Case cases[] = {{{0, 2, 4}, 2, 0}, {{0, 3}, 0, 3}, {{1, 3, 4}, 4, 3}};
+  for (const Case& c : cases) {
+    for (auto& p : players) p = tPlayer::New();
+    UseSlots(c.used);
+    curPlayer = players[static_cast<size_t>(*c.used.begin())];
+    OpenDialog();
+    ClickRow(c.deleted);
+    ClickDelete();
+    ASSERT_EQ(Msgbox::state, 1);
+    EXPECT_EQ(Msgbox::msg2, sMsg[369] + " \"P" + std::to_string(c.deleted) + "\"?");
+    ClickFirstBoxButton();
+    EXPECT_EQ(players[static_cast<size_t>(c.deleted)]->index, -1) << c.deleted;
+    EXPECT_EQ(SelectPlayer::selected, c.next) << c.deleted;
+    EXPECT_EQ(Msgbox::state, 0);
+    EXPECT_EQ(Msgbox::done, 1);
+    SelectPlayer::state = 0;
+    Frame();
+  }
+}
+
+TEST_F(PlayerTest, KeepingTheProfileLeavesTheListAndLetsTheBoxGo) {
+  UseSlots({0, 1});
+  curPlayer = players[0];
+  OpenDialog();
+  ClickDelete();
+  ClickSecondBoxButton();
+  EXPECT_EQ(SelectPlayer::countPlayers(), 2);
+  EXPECT_EQ(Msgbox::state, 0);
+  EXPECT_FALSE(Msgbox::img);
+}
+
+TEST_F(PlayerTest, DeletingTheCurrentProfileLeavesNoStaleCurrentPlayer) {
+  UseSlots({0, 1});
+  curPlayer = players[1];
+  gameConfig::lastPlayer = 1;
+  OpenDialog();
+  ASSERT_EQ(SelectPlayer::selected, 1);
+  ClickDelete();
+  ClickFirstBoxButton();
+  EXPECT_EQ(curPlayer->index, -1);
+  for (const auto& p : players) EXPECT_NE(p, curPlayer);
+  EXPECT_EQ(gameConfig::lastPlayer, -1);
+  gameConfig::save();   // as at shut-down after a quit request
+  const std::string cfg = ReadText(path + "game.cfg");
+  EXPECT_EQ(cfg.substr(cfg.size() - 4), "-1\r\n") << cfg;
+}
+
+TEST_F(PlayerTest, UnavailableButtonsTakeNoClick) {
+  UseSlots({0, 1, 2, 3, 4});
+  curPlayer = players[2];
+  OpenDialog();
+  EXPECT_EQ(SelectPlayer::newDisabled, 1);
+  ClickNew();
+  EXPECT_EQ(InputBox::state, 0);
+
+  for (int s : {0, 1, 3, 4}) players[static_cast<size_t>(s)] = tPlayer::New();
+  Frame();
+  EXPECT_EQ(SelectPlayer::delDisabled, 1);
+  ClickDelete();
+  EXPECT_EQ(Msgbox::state, 0);
+}
+
+TEST_F(PlayerTest, ChoosingAnotherPlayerRendersTheMenuPagesOnlyWhenTheCampaignTrophyDiffers) {
+  tScrollMenu::Load();
+  tScrollMenu::GenerateImages();
+  UseSlots({0, 1, 2});
+  players[1]->achUnlocked[5] = 2;
+  players[2]->achUnlocked[5] = 0;
+  struct Case { int from, to; bool rendered; };
+  const Case cases[] = {{0, 1, true}, {1, 1, false}, {0, 2, false}};
+  for (const Case& c : cases) {
+    curPlayer = players[static_cast<size_t>(c.from)];
+    const auto page = tScrollMenu::menuTxtImg;
+    OpenDialog();
+    ClickRow(c.to);
+    ClickOk();
+    EXPECT_EQ(curPlayer, players[static_cast<size_t>(c.to)]);
+    EXPECT_EQ(tScrollMenu::menuTxtImg != page, c.rendered) << c.from << " -> " << c.to;
+    FramesUntil([] { return SelectPlayer::state == 0; });
+  }
+  tScrollMenu::free();
+}
+
+}  // namespace
+}  // namespace frontdlg
