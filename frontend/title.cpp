@@ -179,7 +179,9 @@ int TitleScreen() {
   ActiveGuard guard(v);
 
   SetUp(v);
+  v.stage = 1;
   while (v.titleDone == 0) Frame(v);
+  v.stage = 2;
 
   tScrollMenu::free();
   tBird::free();

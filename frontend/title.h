@@ -18,6 +18,8 @@ extern int32_t show_Intro;
 
 // The state of one visit, shared by the steps of a title frame.
 struct TitleVisit {
+  int32_t stage = 0;           // 0 set-up and splash, 1 frame loop, 2 clean-up
+  int32_t inTrophyRoom = 0;    // 1 while the trophy room runs inside a frame
   int32_t actionCode = -1;     // the code the visit returns
   int32_t titleDone = 0;       // 1 ends the frame loop after the current frame
   int32_t fadingOut = 0;       // 1 while the black overlay rises

@@ -24,7 +24,9 @@ namespace {
 void TrophyRoomTrip(TitleVisit& v) {
   v.fadingOut = 0;
   if (v.trophySparkle) v.trophySparkle->free();
+  v.inTrophyRoom = 1;
   TrophyRoom(v.music);
+  v.inTrophyRoom = 0;
   v.fadeAlpha = 1.0f;
   SetColor(0, 0, 0);
   SetScale(1, 1);

@@ -1,0 +1,285 @@
+// The title screen run whole, headless, on the virtual clock: the codes each menu row returns, the
+// opening and the scroll's unroll and roll-up frames, the leaving fade with its music, the locked
+// blitz page, click routing, the trophy-room trip and a quit request at every stage.
+#include "title_fixture.h"
+
+namespace titletest {
+namespace {
+
+// --- codes ---------------------------------------------------------------------------------------
+
+struct Pick {
+  int32_t page;
+  int row;
+};
+struct CodeCase {
+  const char* name;
+  uint8_t campaignTrophy;   // entry 5 of achUnlocked: unlocks the blitz page
+  std::vector<Pick> picks;
+  int expected;
+};
+
+class CodeTest : public TitleTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(CodeTest, RowReturnsItsCodeAfterRollUpAndLeavingFade) {
+  const CodeCase c = GetParam();
+  curPlayer->achUnlocked[5] = c.campaignTrophy;
+  for (const Pick& p : c.picks) ClickRowWhenOpen(p.page, p.row);
+  float lastVolume = -1;
+  perFrame = [&] {
+    const TitleVisit& v = Visit();
+    if (v.music && v.music->channel) lastVolume = v.music->channel->volume;
+  };
+  EXPECT_EQ(TitleScreen(), c.expected);
+  ASSERT_EQ(clickFrames.size(), c.picks.size());
+  // 29 rolling frames and the closing one, then 201 frames of fade.
+  EXPECT_EQ(titleFrames - clickFrames.back(), 30 + 201);
+  EXPECT_EQ(tScrollMenu::state, PAGE_DONE);
+  EXPECT_FLOAT_EQ(lastVolume, 0.0f);
+  EXPECT_EQ(platform::MouseHit(1), 0);
+  EXPECT_TRUE(!tParticleSystem::List || tParticleSystem::List->count() == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CodeTest,
+    ::testing::Values(CodeCase{"quit", 0, {{PAGE_MAIN, 2}}, 3},
+                      CodeCase{"adventure", 0, {{PAGE_MAIN, 0}, {PAGE_PLAY, 0}}, 4},
+                      CodeCase{"arcade", 0, {{PAGE_MAIN, 0}, {PAGE_PLAY, 1}}, 5},
+                      CodeCase{"blitz0", 1, {{PAGE_MAIN, 0}, {PAGE_PLAY, 2}, {PAGE_BLITZ, 0}}, 10},
+                      CodeCase{"blitz1", 2, {{PAGE_MAIN, 0}, {PAGE_PLAY, 2}, {PAGE_BLITZ, 1}}, 11},
+                      CodeCase{"blitz2", 1, {{PAGE_MAIN, 0}, {PAGE_PLAY, 2}, {PAGE_BLITZ, 2}}, 12}),
+    [](const ::testing::TestParamInfo<CodeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TitleTest, LockedBlitzRowOpensTheMessageBoxAndKeepsThePlayPage) {
+  std::vector<int32_t> seen;
+  ClickRowWhenOpen(PAGE_MAIN, 0);
+  ClickRowWhenOpen(PAGE_PLAY, 2);
+  Then([&] {
+    seen = {Visit().actionCode, tScrollMenu::state, Msgbox::state, Msgbox::justOk};
+    Press(kRowX, RowY(1));   // the arcade row, under the box: goes to the box alone
+  });
+  Then([&] {
+    seen.push_back(Visit().actionCode);
+    seen.push_back(tScrollMenu::state);
+    MoveTo(146.5f + 254.0f, 194.0f + 177.0f);   // onto the box's OK, which the next drawing sees
+  });
+  Then([] { Press(146.5f + 254.0f, 194.0f + 177.0f); });
+  Then([&] {
+    seen.push_back(Msgbox::state);
+    Press(kRowX, RowY(1));
+  });
+  EXPECT_EQ(TitleScreen(), 5);
+  EXPECT_EQ(seen, (std::vector<int32_t>{-1, PAGE_PLAY, 1, 1, -1, PAGE_PLAY, 0}));
+}
+
+TEST_F(TitleTest, OptionsRowHoldsTheMainPageUnderTheDialog) {
+  int32_t code = 0, page = 0, dialog = 0;
+  ClickRowWhenOpen(PAGE_MAIN, 1);
+  Then([&] {
+    code = Visit().actionCode;
+    page = tScrollMenu::state;
+    dialog = TOptions::state;
+    T::InjectQuit();
+  });
+  EXPECT_EQ(TitleScreen(), -1000);
+  EXPECT_EQ(code, -10);
+  EXPECT_EQ(page, PAGE_OPTIONS);
+  EXPECT_NE(dialog, 0);
+}
+
+// --- the opening and the scroll's frames -----------------------------------------------------------
+
+TEST_F(TitleTest, OpeningFadesThenUnrollsAndRollsUpFrameByFrame) {
+  struct Seen {
+    float cover, logo;
+    int32_t page;
+    float h, top, bottom;   // rollers in design units
+  };
+  std::vector<Seen> seen;
+  perFrame = [&] {
+    seen.push_back({Visit().coverAlpha, Visit().logoAlpha, tScrollMenu::state, tScrollMenu::scrollH,
+                    tScrollMenu::scrollY, tScrollMenu::scrollY2});
+  };
+  ClickRowWhenOpen(PAGE_MAIN, 0);   // to the play page
+  ClickRowWhenOpen(PAGE_PLAY, 1);   // arcade
+  EXPECT_EQ(TitleScreen(), 5);
+  auto at = [&](int frame) { return seen[static_cast<size_t>(frame - 1)]; };
+
+  // The cover is gone in 112 frames, the logo full 223 frames later; the menu opens with it.
+  EXPECT_GT(at(111).cover, 0.0f);
+  EXPECT_EQ(at(112).cover, 0.0f);
+  EXPECT_EQ(at(112).logo, 0.0f);
+  EXPECT_EQ(at(113).logo, 0.0045f);
+  EXPECT_LT(at(334).logo, 1.0f);
+  EXPECT_EQ(at(334).page, PAGE_CLOSED);
+  EXPECT_EQ(at(335).logo, 1.0f);
+  EXPECT_EQ(at(335).page, PAGE_MAIN);
+
+  // 29 unrolling frames, the 30th open: rollers from 289 / 304 to 216 / 377.
+  for (int k = 1; k <= 29; ++k) {
+    const Seen s = at(334 + k);
+    EXPECT_FLOAT_EQ(s.h, 2.5f * static_cast<float>(k)) << k;
+    EXPECT_FLOAT_EQ(s.top, 289.0f - 2.5f * static_cast<float>(k)) << k;
+    EXPECT_FLOAT_EQ(s.bottom, 304.0f + 2.5f * static_cast<float>(k)) << k;
+  }
+  EXPECT_EQ(at(364).h, 155.0f);
+  EXPECT_EQ(at(364).top, 216.0f);
+  EXPECT_EQ(at(364).bottom, 377.0f);
+  ASSERT_EQ(clickFrames.size(), 2u);
+  EXPECT_EQ(clickFrames[0], 364);
+
+  // Roll-up: visible heights 141, 136, ... 1, then the rollers close and the play page follows.
+  const int c = clickFrames[0];
+  for (int k = 1; k <= 29; ++k) {
+    EXPECT_EQ(at(c + k).page, PAGE_MAIN_TO_PLAY);
+    EXPECT_NEAR(at(c + k).h, 146.0f - 5.0f * static_cast<float>(k), 1e-3) << k;
+  }
+  EXPECT_EQ(at(c + 30).page, PAGE_PLAY);
+  EXPECT_EQ(at(c + 30).h, 0.0f);
+  EXPECT_EQ(at(c + 30).top, 289.0f);
+  EXPECT_EQ(at(c + 30).bottom, 304.0f);
+  EXPECT_EQ(at(c + 31).h, 2.5f);
+  EXPECT_EQ(clickFrames[1], c + 60);
+}
+
+// --- click routing ---------------------------------------------------------------------------------
+
+TEST_F(TitleTest, NamePlateAnswersOnlyOnAnOpenPage) {
+  std::vector<int32_t> seen;
+  Then([&] { Press(400, 530); });   // the plate, before the menu has opened
+  Then([&] {
+    seen.push_back(Visit().actionCode);
+    seen.push_back(SelectPlayer::state);
+  });
+  ClickRowWhenOpen(PAGE_MAIN, 0);
+  Then([&] { Press(262, 574); });   // the plate's corner, while the main page rolls up
+  Then([&] { seen.push_back(SelectPlayer::state); });
+  WaitUntil([] { return tScrollMenu::state == PAGE_PLAY && tScrollMenu::scrollH >= 155.0f; },
+            [] { Press(538, 486); });   // the opposite corner, on the open play page
+  Then([&] {
+    seen.push_back(SelectPlayer::state);
+    T::InjectQuit();
+  });
+  EXPECT_EQ(TitleScreen(), -1000);
+  EXPECT_EQ(seen, (std::vector<int32_t>{-1, 0, 0, 1}));
+}
+
+TEST_F(TitleTest, TrophyTripFadesFortyOneFramesEachWay) {
+  curPlayer->achUnlocked[2] = 1;   // a newly won trophy: sparkles over the button
+  int click = 0, sparkleFrame = 0;
+  std::vector<TitleVisit> seen;
+  perFrame = [&] {
+    const TitleVisit& v = Visit();
+    if (sparkleFrame == 0 && v.trophySparkle) sparkleFrame = Frame();
+    if (click != 0) seen.push_back(v);
+  };
+  WaitUntil([] { return tScrollMenu::state == PAGE_MAIN && tScrollMenu::scrollH >= 155.0f; }, [&] {
+    Press(323.0f, 434.0f);   // the first pixel column of the box, on its top edge
+    click = Frame();
+  });
+  platform::PixmapRef blackFrame;
+  WaitUntil([&] { return click != 0 && Frame() == click + 41; }, [&] { blackFrame = session->frame(); });
+  WaitUntil([&] { return click != 0 && Frame() == click + 82; }, [] { T::InjectQuit(); });
+  EXPECT_EQ(TitleScreen(), -1000);
+  EXPECT_EQ(sparkleFrame, 335);
+  ASSERT_GE(seen.size(), 82u);
+  auto at = [&](int k) { return seen[static_cast<size_t>(k - 1)]; };   // k frames after the click
+  EXPECT_EQ(at(1).titleReady, 0);
+  EXPECT_EQ(at(40).fadingOut, 1);
+  EXPECT_FLOAT_EQ(at(40).fadeAlpha, at(39).fadeAlpha + 0.025f);
+  EXPECT_EQ(at(41).fadingOut, 0);   // the room ran in this frame's overlay step
+  EXPECT_EQ(at(41).fadeAlpha, 1.0f);
+  EXPECT_TRUE(at(41).trophySparkle->freed());
+  EXPECT_TRUE(harness::PixelNear(blackFrame, 100, 100, 0x000000, 2));
+  EXPECT_EQ(at(81).titleReady, 0);
+  EXPECT_EQ(at(82).titleReady, 1);
+  EXPECT_EQ(at(82).fadeAlpha, 0.0f);
+}
+
+// --- quit requests ---------------------------------------------------------------------------------
+
+TEST_F(TitleTest, ForceGexitOnEntryReturnsAtOnceLoadingNothing) {
+  force_gexit = 1;
+  show_Intro = 0;
+  EXPECT_EQ(TitleScreen(), -1000);
+  EXPECT_EQ(show_Intro, 0);
+  EXPECT_EQ(T::FrameCount(), 0);
+  EXPECT_FALSE(tScrollMenu::menuFont);
+}
+
+enum QuitWhen { QUIT_SPLASH, QUIT_OPENING, QUIT_ROLLUP, QUIT_LEAVING_FADE };
+
+class QuitTest : public TitleTest, public ::testing::WithParamInterface<QuitWhen> {};
+
+TEST_P(QuitTest, ReturnsMinus1000AfterTheFrameThatSeesIt) {
+  int quitFrame = 0, splashFlips = 0;
+  auto quitNow = [&] {
+    quitFrame = Frame();
+    T::InjectQuit();
+  };
+  switch (GetParam()) {
+    case QUIT_SPLASH:
+      show_Intro = 0;
+      otherFlip = [&](const T::FrameInfo&) {
+        if (++splashFlips == 10) T::InjectQuit();
+      };
+      quitFrame = 1;
+      break;
+    case QUIT_OPENING:
+      WaitUntil([] { return Frame() == 50; }, quitNow);
+      break;
+    case QUIT_ROLLUP:
+      ClickRowWhenOpen(PAGE_MAIN, 2);
+      WaitUntil([] { return tScrollMenu::state == PAGE_MAIN_LEAVE; }, quitNow);
+      break;
+    case QUIT_LEAVING_FADE:
+      ClickRowWhenOpen(PAGE_MAIN, 2);
+      WaitUntil([] { return Visit().fadingOut == 1 && Visit().fadeAlpha > 0.5f; }, quitNow);
+      break;
+  }
+  EXPECT_EQ(TitleScreen(), -1000);
+  EXPECT_EQ(titleFrames, quitFrame);
+  EXPECT_EQ(show_Intro, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, QuitTest,
+                         ::testing::Values(QUIT_SPLASH, QUIT_OPENING, QUIT_ROLLUP, QUIT_LEAVING_FADE));
+
+// --- suspension and frames ----------------------------------------------------------------------------
+
+TEST_F(TitleTest, SuspensionPausesTheMusicOnceAndResumesIt) {
+  std::vector<platform::ChannelState> states;
+  perFrame = [&] { states.push_back(Visit().music->channel->state); };
+  WaitUntil([] { return Frame() == 10; }, [] { T::InjectSuspend(true); });
+  WaitUntil([] { return Frame() == 20; }, [] { T::InjectSuspend(false); });
+  WaitUntil([] { return Frame() == 25; }, [] { T::InjectQuit(); });
+  EXPECT_EQ(TitleScreen(), -1000);
+  using CS = platform::ChannelState;
+  EXPECT_EQ(states[9], CS::Playing);    // frame 10: the suspension starts after it
+  EXPECT_EQ(states[10], CS::Paused);    // frame 11 saw it
+  EXPECT_EQ(states[19], CS::Paused);
+  EXPECT_EQ(states[20], CS::Playing);
+  EXPECT_EQ(suspended, 0);
+}
+
+TEST_F(TitleTest, WideDisplayShowsTheOpenMenuBetweenBlackBars) {
+  Open(1066, 600);   // bars of 133 pixels
+  platform::PixmapRef shot;
+  WaitUntil([] { return tScrollMenu::state == PAGE_MAIN && tScrollMenu::scrollH >= 155.0f; }, [&] {
+    MoveTo(kRowX, RowY(0));
+  });
+  Then([&] {
+    shot = session->frame();
+    session->saveFrame(std::string(TEST_BUILD_DIR) + "/title-open-wide.png");
+    T::InjectQuit();
+  });
+  EXPECT_EQ(TitleScreen(), -1000);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(harness::PixelNear(shot, 20, 300, 0x000000, 0));
+  EXPECT_TRUE(harness::PixelNear(shot, 1050, 300, 0x000000, 0));
+  // The sky of the background shows inside the play area.
+  EXPECT_FALSE(harness::PixelNear(shot, 133 + 100, 100, 0x000000, 16));
+}
+
+}  // namespace
+}  // namespace titletest

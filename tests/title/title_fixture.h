@@ -1,0 +1,154 @@
+// Headless title screens over the built archive: an 800 x 600 display (or another size), the English
+// message table, a fresh player, the virtual clock, and a driver that acts once per title frame.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive_password_for_tests.h"
+#include "frontend/msgbox.h"
+#include "frontend/options.h"
+#include "frontend/player.h"
+#include "frontend/scrollmenu.h"
+#include "frontend/title.h"
+#include "platform/audio.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace titletest {
+
+namespace T = platform::test;
+
+// Design points inside the rows of the open page (rows are centred on x 386, tops at 254, 294, 334).
+inline float RowY(int row) { return 254.0f + 40.0f * static_cast<float>(row) + 12.0f; }
+constexpr float kRowX = 386.0f;
+
+inline std::string ArchivePath() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat"; }
+
+class TitleTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    session = std::make_unique<harness::Session>(4321, 6000);
+    Open(800, 600);
+    ASSERT_TRUE(platform::FileExists(ArchivePath())) << ArchivePath();
+    platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
+    savedDataPath = dataPath;
+    dataPath = "zip::" + ArchivePath() + "//";
+    Translation::init(dataPath + "lang.def");
+    Translation::loadLanguage("en");
+    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
+    imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
+    clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
+    TOptions::Load();
+    curPlayer = tPlayer::New();
+    timer1 = platform::CreateTimer(60);
+    force_gexit = 0;
+    Terminated = 0;
+    suspended = 0;
+    show_Intro = 1;   // the splash only where a test asks for it
+    Msgbox::state = 0;
+    TOptions::state = 0;
+    SelectPlayer::state = 0;
+    session->onFrame([this](const T::FrameInfo& f) { OnFlip(f); });
+  }
+
+  void TearDown() override {
+    tParticleSystem::freeEmitters();
+    Msgbox::state = 0;
+    TOptions::state = 0;
+    SelectPlayer::state = 0;
+    pointer = nullptr;
+    imgParticle = nullptr;
+    clickSound = nullptr;
+    timer1 = nullptr;
+    force_gexit = 0;
+    suspended = 0;
+    dataPath = savedDataPath;
+    session.reset();
+  }
+
+  void Open(int w, int h) {
+    session->openDisplay(w, h);
+    bv::video::ComputePlayArea(w, h);
+  }
+
+  // Each step runs in one title frame, after it is presented and before its click is read.
+  void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
+  // Frames pass until cond holds; then runs in the frame that sees it.
+  void WaitUntil(std::function<bool()> cond, std::function<void()> then) {
+    auto self = std::make_shared<std::function<void()>>();
+    *self = [this, cond, then, self] {
+      if (cond()) then();
+      else steps.push_front(*self);
+    };
+    steps.push_back(*self);
+  }
+  // Waits for a page of the menu to be open, then clicks row 0..2 of it.
+  void ClickRowWhenOpen(int32_t page, int row) {
+    WaitUntil([page] { return tScrollMenu::state == page && tScrollMenu::scrollH >= 155.0f; },
+              [this, row] {
+                Press(kRowX, RowY(row));
+                clickFrames.push_back(Frame());
+              });
+  }
+
+  static void Press(float x, float y) {
+    const harness::Mapping m = harness::VideoMapping();
+    T::InjectMouseMove(harness::DesignX(x, m), harness::DesignY(y, m));
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+  static void MoveTo(float x, float y) {
+    const harness::Mapping m = harness::VideoMapping();
+    T::InjectMouseMove(harness::DesignX(x, m), harness::DesignY(y, m));
+  }
+  static const TitleVisit& Visit() { return *ActiveTitleScreen(); }
+  // The title frame being shown, counting the visit's first frame as 1.
+  static int Frame() { return Visit().frames + 1; }
+
+  // Called in every title frame (after the flip) before the scripted steps.
+  std::function<void()> perFrame;
+  // Called on flips that are not title frames (the splash, the trophy room).
+  std::function<void(const T::FrameInfo&)> otherFlip;
+
+  std::unique_ptr<harness::Session> session;
+  std::deque<std::function<void()>> steps;
+  std::vector<int> clickFrames;
+  int titleFrames = 0;
+  std::string savedDataPath;
+
+ private:
+  void OnFlip(const T::FrameInfo& f) {
+    const TitleVisit* v = ActiveTitleScreen();
+    if (!v || v->stage != 1 || v->inTrophyRoom != 0) {
+      if (v && v->inTrophyRoom != 0) {
+        T::InjectKey(platform::KEY_ESCAPE, true);
+        T::InjectKey(platform::KEY_ESCAPE, false);
+      }
+      if (otherFlip) otherFlip(f);
+      return;
+    }
+    titleFrames = Frame();
+    if (perFrame) perFrame();
+    if (steps.empty()) return;
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    step();
+  }
+};
+
+}  // namespace titletest
