@@ -51,7 +51,12 @@ void Log(const char* op, int w, int h, int depth, int hz) {
 void ComputePresentRect() {
   Display& d = D();
   int ow = d.width, oh = d.height;
-  if (d.renderer) SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
+  if (d.back) {
+    SDL_Surface* ws = d.presentToWindow ? SDL_GetWindowSurface(d.window) : nullptr;
+    if (ws) ow = ws->w, oh = ws->h;
+  } else if (d.renderer) {
+    SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
+  }
   if (ow <= 0 || oh <= 0) {
     ow = d.width;
     oh = d.height;
@@ -70,6 +75,7 @@ void CloseDisplay() {
   Display& d = D();
   if (d.target) SDL_DestroyTexture(d.target);
   if (d.renderer) SDL_DestroyRenderer(d.renderer);  // frees every texture made on it
+  if (d.back) SDL_FreeSurface(d.back);
   if (d.window) SDL_DestroyWindow(d.window);
   bool wasOpen = d.window != nullptr;
   d = Display{};
@@ -100,7 +106,7 @@ DrawState& S() {
 }
 
 uint64_t RendererGeneration() { return gGeneration; }
-bool DisplayOpen() { return D().renderer != nullptr && D().target != nullptr; }
+bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
 
 bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -243,20 +249,25 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   if (!wantSoftware)
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!d.renderer) {
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // Software: the renderer draws into a surface of ours, which the layer may also write
+    // directly (the sprite cache's blits) and which Flip copies into the window surface.
     d.software = true;
+    d.back = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (d.back) SDL_SetSurfaceBlendMode(d.back, SDL_BLENDMODE_NONE);
+    d.renderer = d.back ? SDL_CreateSoftwareRenderer(d.back) : nullptr;
+    if (!d.renderer) {
+      CloseDisplay();
+      return nullptr;
+    }
+  } else {
+    d.target = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!d.target || SDL_SetRenderTarget(d.renderer, d.target) != 0) {
+      CloseDisplay();
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(d.target, SDL_ScaleModeLinear);  // smooth when full screen scales it
   }
-  if (!d.renderer) {
-    CloseDisplay();
-    return nullptr;
-  }
-  d.target = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!d.target || SDL_SetRenderTarget(d.renderer, d.target) != 0) {
-    CloseDisplay();
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(d.target, SDL_ScaleModeLinear);  // smooth when full screen scales it
   gGeneration++;
   d.width = w;
   d.height = h;
@@ -300,7 +311,20 @@ int GraphicsHeight() { return DisplayOpen() ? D().height : 0; }
 void Flip(int sync) {
   Display& d = D();
   int hz = DisplayOpen() ? d.hz : 60;
-  if (DisplayOpen() && d.presentToWindow) {
+  if (DisplayOpen() && d.presentToWindow && d.back) {
+    SDL_RenderFlush(d.renderer);
+    ComputePresentRect();
+    SDL_Surface* ws = SDL_GetWindowSurface(d.window);
+    if (ws) {
+      SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+      SDL_Rect r = d.presentRect;
+      if (r.w == d.width && r.h == d.height)
+        SDL_BlitSurface(d.back, nullptr, ws, &r);
+      else
+        SDL_BlitScaled(d.back, nullptr, ws, &r);
+      SDL_UpdateWindowSurface(d.window);
+    }
+  } else if (DisplayOpen() && d.presentToWindow) {
     if (!d.software) {
       int want = sync != 0 ? 1 : 0;
       if (want != d.vsync) {

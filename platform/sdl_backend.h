@@ -29,7 +29,8 @@ struct DrawState {
 struct Display {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* target = nullptr;   // persistent back buffer, display size
+  SDL_Texture* target = nullptr;   // persistent back buffer, display size (accelerated renderer)
+  SDL_Surface* back = nullptr;     // the same for the software renderer, which draws straight into it
   ContextRef context;
   int width = 0, height = 0;
   int hz = 60;

@@ -1,11 +1,12 @@
 // Software renderer only: copies of image frames already scaled (and turned) to the way they are
-// drawn, so that each later draw is a plain one-to-one blit. SDL's software renderer otherwise
-// rescales (through temporary surfaces) on every scaled draw and turns through several temporary
-// surfaces on every rotated draw, which costs far more than the copy itself.
+// drawn, blitted straight into the back buffer. SDL's software renderer otherwise rescales (through
+// temporary surfaces) on every scaled draw and turns through several temporary surfaces on every
+// rotated draw, which costs far more than the copy itself; its general blitter is slow as well.
 //
-// Unturned copies are scaled by SDL's own stretchers, so they match what SDL draws directly. Turned
-// copies are sampled here, with the angle rounded to a small step chosen so that no pixel moves
-// by more than about half a pixel, and the anchor rounded to the nearest pixel.
+// Unturned copies are scaled by SDL's own stretchers and the blits follow SDL's blend arithmetic, so
+// they match what SDL draws directly to within a unit or two. Turned copies are sampled here, with the angle rounded to a
+// small step chosen so that no pixel moves by more than about half a pixel, and the anchor rounded
+// to the nearest pixel.
 //
 // The cache is bounded: when it holds too much, the least recently drawn copies go. A frame's copies
 // are found by a stamp that changes whenever its pixels are handed over again, so stale copies are
@@ -16,13 +17,17 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/sdl_backend.h"
 
 namespace platform::detail {
 
 namespace {
 
-constexpr size_t kBudgetBytes = size_t(64) << 20;   // texture memory the copies may hold
+constexpr size_t kBudgetBytes = size_t(64) << 20;   // memory the copies may hold
 constexpr size_t kKeepBytes = size_t(48) << 20;     // what is left after a clean-up
 constexpr size_t kMaxEntries = 16384;
 constexpr size_t kKeepEntries = 12288;
@@ -50,9 +55,12 @@ struct KeyHash {
 };
 
 struct Entry {
-  SDL_Texture* tex = nullptr;  // null: seen once, not made yet
-  int offX = 0, offY = 0;      // turned: the copy's top-left pixel relative to the anchor
+  bool made = false;            // false: seen once, not made yet
+  int offX = 0, offY = 0;       // turned: the copy's top-left pixel relative to the anchor
   int w = 0, h = 0;
+  std::vector<uint32_t> px;     // ARGB, w x h, colour premultiplied by alpha
+  bool opaque = false;          // every pixel has alpha 255
+  std::vector<uint16_t> spanL, spanR;  // per row: the columns [spanL, spanR) that are not transparent
   uint64_t lastUse = 0;
 };
 
@@ -64,17 +72,11 @@ struct Cache {
 };
 
 Cache& C() {
-  static Cache* c = new Cache;  // never destroyed: its textures die with their renderer
+  static Cache* c = new Cache;  // never destroyed, so draws late at exit still find it
   return *c;
 }
 
-void Drop(Cache& c, Entry& e) {
-  if (e.tex) {
-    SDL_DestroyTexture(e.tex);
-    c.bytes -= size_t(e.w) * size_t(e.h) * 4;
-    e.tex = nullptr;
-  }
-}
+size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.spanL.size() * 4; }
 
 // Removes the least recently drawn copies until the cache is back under its keep limits.
 void Trim(Cache& c) {
@@ -86,27 +88,46 @@ void Trim(Cache& c) {
   for (auto& [use, k] : order) {
     if (c.bytes <= kKeepBytes && c.entries.size() <= kKeepEntries) break;
     auto it = c.entries.find(k);
-    Drop(c, it->second);
+    c.bytes -= Bytes(it->second);
     c.entries.erase(it);
   }
 }
 
-SDL_Texture* Upload(Cache& c, const void* pixels, int pitch, int w, int h) {
-  SDL_Texture* t = SDL_CreateTexture(D().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, pixels, pitch);
-  c.bytes += size_t(w) * size_t(h) * 4;
-  return t;
+// Takes the copy's pixels, premultiplying their colour by their alpha and noting per row where
+// the non-transparent pixels lie.
+void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h) {
+  e.opaque = true;
+  for (uint32_t& p : px) {
+    uint32_t a = p >> 24;
+    if (a == 255) continue;
+    e.opaque = false;
+    auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+    p = a << 24 | pm((p >> 16) & 0xFF) << 16 | pm((p >> 8) & 0xFF) << 8 | pm(p & 0xFF);
+  }
+  e.px = std::move(px);
+  e.w = w;
+  e.h = h;
+  e.spanL.assign(size_t(h), 0);
+  e.spanR.assign(size_t(h), 0);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = e.px.data() + size_t(y) * w;
+    int l = 0, r = w;
+    while (l < r && (row[l] >> 24) == 0) ++l;
+    while (r > l && (row[r - 1] >> 24) == 0) --r;
+    e.spanL[size_t(y)] = uint16_t(l);
+    e.spanR[size_t(y)] = uint16_t(r);
+  }
+  e.made = true;
+  c.bytes += Bytes(e);
 }
 
 // An unturned copy scaled the way SDL scales a draw: bilinear through its linear stretcher, nearest
 // through its scaling blit.
-SDL_Texture* MakeScaled(Cache& c, const Pixmap& p, bool filtered, const SDL_Rect& src, int w, int h) {
+bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, int w, int h) {
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.pixels.data()), p.width,
                                                          p.height, 32, p.pitch, SDL_PIXELFORMAT_RGBA32);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* mid = filtered ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-  SDL_Texture* t = nullptr;
   bool ok = from && out && (mid || !filtered);
   if (ok) {
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
@@ -119,17 +140,23 @@ SDL_Texture* MakeScaled(Cache& c, const Pixmap& p, bool filtered, const SDL_Rect
       ok = SDL_BlitScaled(from, &s, out, &d) == 0;
     }
   }
-  if (ok) t = Upload(c, out->pixels, out->pitch, w, h);
+  if (ok) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      std::memcpy(px.data() + size_t(y) * w, static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch,
+                  size_t(w) * 4);
+    Keep(c, e, std::move(px), w, h);
+  }
   SDL_FreeSurface(mid);
   SDL_FreeSurface(out);
   SDL_FreeSurface(from);
-  return t;
+  return ok;
 }
 
 // A turned copy: the quad (x0, y0, w, h) around the anchor (0, 0), turned by deg clockwise, sampled
 // at pixel centres. Bilinear sampling weights colours by their alpha so edges do not darken.
-SDL_Texture* MakeTurned(Cache& c, const Pixmap& p, bool filtered, const SDL_Rect& src, float x0, float y0, int w,
-                        int h, double deg, Entry& e) {
+bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, float x0, float y0, int w,
+                int h, double deg) {
   double rad = deg * M_PI / 180.0, cs = std::cos(rad), sn = std::sin(rad);
   double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
   for (int i = 0; i < 4; ++i) {
@@ -178,15 +205,115 @@ SDL_Texture* MakeTurned(Cache& c, const Pixmap& p, bool filtered, const SDL_Rect
   }
   e.offX = ox;
   e.offY = oy;
-  return Upload(c, out.data(), tw * 4, tw, th);
+  Keep(c, e, std::move(out), tw, th);
+  return true;
 }
 
-void Blit(SDL_Texture* tex, const BlendSetup& b, const SDL_FRect& dst) {
+// The tint and the drawing alpha of one draw; f* are the tint weighted by the alpha.
+struct Mods {
+  unsigned r, g, b, a, fr, fg, fb;
+};
+
+// One pixel of a blit. Copies hold premultiplied colour, so the tint and the drawing alpha weigh it
+// at once; the blends follow SDL's: blend d = s + (1 - a) d, add d = min(1, d + s) (alpha kept),
+// none d = s, mod d = s d (alpha kept).
+template <int Mode>
+inline uint32_t Combine(uint32_t s, uint32_t d, const Mods& m) {
+  unsigned sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF, sa = s >> 24;
+  unsigned dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+  if (Mode == SDL_BLENDMODE_ADD) {
+    dr = std::min(255u, dr + sr * m.fr / 255), dg = std::min(255u, dg + sg * m.fg / 255);
+    db = std::min(255u, db + sb * m.fb / 255);
+  } else if (Mode == SDL_BLENDMODE_BLEND) {
+    unsigned qa = sa * m.a / 255, k = 255 - qa;
+    dr = sr * m.fr / 255 + k * dr / 255, dg = sg * m.fg / 255 + k * dg / 255, db = sb * m.fb / 255 + k * db / 255;
+    da = qa + k * da / 255;
+  } else {
+    // These two use the plain colour.
+    auto plain = [sa](unsigned c) { return sa == 0 ? 0u : std::min(255u, (c * 255 + sa / 2) / sa); };
+    sr = plain(sr) * m.r / 255, sg = plain(sg) * m.g / 255, sb = plain(sb) * m.b / 255;
+    if (Mode == SDL_BLENDMODE_NONE) return (sa * m.a / 255) << 24 | sr << 16 | sg << 8 | sb;
+    dr = sr * dr / 255, dg = sg * dg / 255, db = sb * db / 255;
+  }
+  return da << 24 | dr << 16 | dg << 8 | db;
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded down, exact for every x up to 255 * 255, in 16-bit lanes.
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Combine for four pixels, the blend and add modes only; f holds the factors per lane (B, G, R, A).
+template <int Mode>
+inline __m128i Combine4(__m128i s, __m128i d, __m128i f) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), f));
+  __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), f));
+  if (Mode == SDL_BLENDMODE_ADD) return _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));  // f's alpha lane is 0
+  const __m128i full = _mm_set1_epi16(255);
+  __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);  // each pixel's alpha in its lanes
+  __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+  lo = _mm_add_epi16(lo, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alo))));
+  hi = _mm_add_epi16(hi, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, ahi))));
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// Rows [y0, y1) and columns [x0, x1) of the back buffer, the copy's top-left pixel at (dx, dy).
+template <int Mode>
+void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, const Mods& m) {
+  SDL_Surface* back = D().back;
+  constexpr bool sparse = Mode == SDL_BLENDMODE_BLEND || Mode == SDL_BLENDMODE_ADD;  // clear pixels change nothing
+  const bool copy = Mode == SDL_BLENDMODE_NONE && e.opaque && (m.r & m.g & m.b & m.a) == 255;
+#if defined(__SSE2__)
+  const short fa = Mode == SDL_BLENDMODE_ADD ? 0 : short(m.a);
+  const __m128i f = _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), fa, short(m.fb), short(m.fg), short(m.fr), fa);
+#endif
+  for (int y = y0; y < y1; ++y) {
+    size_t row = size_t(y - dy);
+    int a = x0, z = x1;
+    if (sparse) a = std::max(a, dx + e.spanL[row]), z = std::min(z, dx + e.spanR[row]);
+    if (a >= z) continue;
+    const uint32_t* s = e.px.data() + row * e.w + (a - dx);
+    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;
+    int n = z - a;
+    if (copy) {
+      std::memcpy(d, s, size_t(n) * 4);
+      continue;
+    }
+#if defined(__SSE2__)
+    if (sparse) {
+      for (; n >= 4; n -= 4, s += 4, d += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Combine4<Mode>(sv, dv, f));
+      }
+    }
+#endif
+    for (; n > 0; --n, ++s, ++d)
+      if (!sparse || (*s >> 24) != 0) *d = Combine<Mode>(*s, *d, m);
+  }
+}
+
+// Blits a copy with its top-left pixel at (dx, dy), clipped by the viewport.
+void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
+  Display& d = D();
   const DrawState& s = S();
-  SDL_SetTextureBlendMode(tex, b.mode);
-  SDL_SetTextureColorMod(tex, Uint8(s.r), Uint8(s.g), Uint8(s.b));
-  SDL_SetTextureAlphaMod(tex, b.alphaMod);
-  SDL_RenderCopyF(D().renderer, tex, nullptr, &dst);
+  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, d.width, d.height}, clip;
+  if (!SDL_IntersectRect(&vp, &all, &clip)) return;
+  int x0 = std::max(dx, clip.x), x1 = int(std::min<int64_t>(int64_t(dx) + e.w, clip.x + clip.w));
+  int y0 = std::max(dy, clip.y), y1 = int(std::min<int64_t>(int64_t(dy) + e.h, clip.y + clip.h));
+  if (x0 >= x1 || y0 >= y1) return;
+  SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
+  Mods m{unsigned(s.r), unsigned(s.g), unsigned(s.b), b.alphaMod, 0, 0, 0};
+  m.fr = m.r * m.a / 255, m.fg = m.g * m.a / 255, m.fb = m.b * m.a / 255;
+  switch (b.mode) {
+    case SDL_BLENDMODE_NONE: BlitRows<SDL_BLENDMODE_NONE>(e, dx, dy, x0, x1, y0, y1, m); break;
+    case SDL_BLENDMODE_ADD: BlitRows<SDL_BLENDMODE_ADD>(e, dx, dy, x0, x1, y0, y1, m); break;
+    case SDL_BLENDMODE_MOD: BlitRows<SDL_BLENDMODE_MOD>(e, dx, dy, x0, x1, y0, y1, m); break;
+    default: BlitRows<SDL_BLENDMODE_BLEND>(e, dx, dy, x0, x1, y0, y1, m); break;
+  }
 }
 
 bool Integral(float v) { return std::floor(v) == v && std::fabs(v) < 1e8f; }
@@ -197,7 +324,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
                          float lx, float ly, float lw, float lh, float ax, float ay) {
   Display& d = D();
   const DrawState& s = S();
-  if (!d.software || b.maskThreshold >= 0 || b.skip) return false;
+  if (!d.software || !d.back || b.maskThreshold >= 0 || b.skip) return false;
   if (!Integral(srcX) || !Integral(srcY) || !Integral(srcW) || !Integral(srcH) || !(lw > 0) || !(lh > 0)) return false;
   float w = lw * s.sx, h = lh * s.sy;
   if (!(w > 0) || !(h > 0) || w > 16384 || h > 16384) return false;  // flips and odd sizes: the ordinary way
@@ -210,7 +337,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
 
   Cache& c = C();
   if (c.generation != RendererGeneration()) {
-    c.entries.clear();  // the old renderer freed the textures
+    c.entries.clear();
     c.bytes = 0;
     c.generation = RendererGeneration();
   }
@@ -246,7 +373,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   auto [it, fresh] = c.entries.try_emplace(k);
   Entry& e = it->second;
   e.lastUse = ++c.clock;
-  if (!e.tex) {
+  if (!e.made) {
     // A copy is made the second time it is asked for (small turned ones at once), so a size or
     // angle drawn only once, as in a zoom, costs no more than the ordinary draw.
     if (fresh && !eager) {
@@ -254,23 +381,22 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
       return false;
     }
     bool filtered = (img.flags & FILTEREDIMAGE) != 0;
-    e.tex = turned ? MakeTurned(c, p, filtered, src, x0, y0, k.w, k.h, deg, e) : MakeScaled(c, p, filtered, src, k.w, k.h);
-    if (!e.tex) {
+    bool ok = turned ? MakeTurned(c, e, p, filtered, src, x0, y0, k.w, k.h, deg)
+                     : MakeScaled(c, e, p, filtered, src, k.w, k.h);
+    if (!ok) {
       c.entries.erase(it);
       return false;
     }
-    SDL_QueryTexture(e.tex, nullptr, nullptr, &e.w, &e.h);
     Trim(c);
     it = c.entries.find(k);
     if (it == c.entries.end()) return false;
   }
-  Entry& hit = it->second;
-  if (!ApplyClip()) return true;
+  const Entry& hit = it->second;
   if (!turned) {
-    Blit(hit.tex, b, SDL_FRect{ax + lx * s.sx, ay + ly * s.sy, float(hit.w), float(hit.h)});
+    // Placed as SDL places a copy: the corner truncated to whole pixels.
+    Blit(hit, int(ax + lx * s.sx), int(ay + ly * s.sy), b);
   } else {
-    float px = std::floor(ax + 0.5f), py = std::floor(ay + 0.5f);
-    Blit(hit.tex, b, SDL_FRect{px + float(hit.offX), py + float(hit.offY), float(hit.w), float(hit.h)});
+    Blit(hit, int(std::floor(ax + 0.5f)) + hit.offX, int(std::floor(ay + 0.5f)) + hit.offY, b);
   }
   return true;
 }
