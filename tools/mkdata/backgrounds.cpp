@@ -499,30 +499,53 @@ Canvas bkg(int k) {
       setColor(cr, Color::hex(0xFFE4B0));
       cairo_fill(cr);
       ridge(cr, rng, 470, 90, Color::hex(0x6A4A5A), 0.6);
-      // Roof line across the bottom.
-      cairo_move_to(cr, 0, 600);
-      cairo_line_to(cr, 0, 500);
-      cairo_curve_to(cr, 120, 520, 240, 540, 400, 540);
-      cairo_curve_to(cr, 560, 540, 680, 520, 800, 500);
-      cairo_line_to(cr, 800, 600);
-      cairo_close_path(cr);
-      setColor(cr, Color::hex(0x221820));
-      cairo_fill(cr);
-      for (int i = 0; i < 40; ++i) {
-        double x = i * 20 + 10;
-        double y = 540 - 40 * std::pow(std::fabs(x - 400) / 400, 2);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x, 600);
-        setColor(cr, Color::hex(0x3A2A30));
+      pagoda(cr, 610, 440, 46, 4, Color::hex(0x4A3040));
+      // Two temple halls in the lower corners: roof slope, upturned eave, dark wall with columns.
+      for (int side = 0; side < 2; ++side) {
+        cairo_save(cr);
+        if (side) {
+          cairo_translate(cr, W, 0);
+          cairo_scale(cr, -1, 1);
+        }
+        const double inner = side ? 230 : 260, top = side ? 480 : 455;
+        cairo_rectangle(cr, 0, top + 78, inner + 40, H - top - 78);
+        setColor(cr, Color::hex(0x1E1418));
+        cairo_fill(cr);
+        for (double x = 20; x < inner + 30; x += 70) {
+          cairo_rectangle(cr, x, top + 78, 10, H - top - 78);
+          setColor(cr, pal::lacquerRed.scaled(0.55));
+          cairo_fill(cr);
+        }
+        cairo_move_to(cr, 0, top);
+        cairo_line_to(cr, inner, top);
+        cairo_line_to(cr, inner + 50, top + 68);
+        cairo_line_to(cr, inner + 70, top + 52);
+        cairo_line_to(cr, inner + 62, top + 80);
+        cairo_line_to(cr, 0, top + 80);
+        cairo_close_path(cr);
+        fillLinear(cr, 0, top, Color::hex(0x3A2A34), 0, top + 80, Color::hex(0x1E1418));
+        for (double y = top + 10; y < top + 78; y += 10) {
+          cairo_move_to(cr, 0, y);
+          cairo_line_to(cr, inner + (y - top) * 50 / 68, y);
+          setColor(cr, Color::hex(0x140C10, 0.6));
+          cairo_set_line_width(cr, 1.2);
+          cairo_stroke(cr);
+        }
+        cairo_move_to(cr, 0, top);
+        cairo_line_to(cr, inner, top);
+        setColor(cr, pal::gold.scaled(0.6));
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
+        lantern(cr, inner - 10, top + 110, 12, 0.35);
+        cairo_restore(cr);
       }
-      for (double side : {-1.0, 1.0}) {  // ridge dragons at the ends
-        double x = 400 + side * 390;
-        cairo_move_to(cr, x, 500);
-        cairo_curve_to(cr, x - side * 10, 470, x - side * 30, 460, x - side * 40, 480);
-        setColor(cr, Color::hex(0x221820));
-        cairo_set_line_width(cr, 8);
+      for (int i = 0; i < 5; ++i) {  // birds
+        double x = 330 + i * 28 + rng.range(-8, 8), y = 210 + rng.range(-20, 20);
+        cairo_move_to(cr, x - 7, y - 2);
+        cairo_curve_to(cr, x - 3, y - 5, x - 1, y - 3, x, y);
+        cairo_curve_to(cr, x + 1, y - 3, x + 3, y - 5, x + 7, y - 2);
+        setColor(cr, Color::hex(0x3A2A36, 0.8));
+        cairo_set_line_width(cr, 1.3);
         cairo_stroke(cr);
       }
       calmCentre(cr, Color::hex(0x3A2A36), 0.35);
