@@ -139,6 +139,74 @@ void writeContactSheets(const Context& ctx, const std::string& dir) {
     text(l.cr, lays[i].first.substr(13), ox, oy + 156);
   }
   savePNG(l, dir + "/layouts.png");
+
+  // Boards as the game lays them out: a background, a layout at tile scale 0.56, shadows, layer
+  // tints and a few blocked tiles dimmed; one board per tile set.
+  struct Board { const char* bkg; const char* layout; int set; };
+  const Board boards[] = {{"data/bgs/bkg01.jpg", "data/layouts/0001-butterfly.lay", 0},
+                          {"data/bgs/bkg03.jpg", "data/layouts/0069-pyramid.lay", 1},
+                          {"data/bgs/bkg07.jpg", "data/layouts/0002-heart.lay", 2},
+                          {"data/bgs/bkg05.jpg", "data/layouts/0074-skull.lay", 3},
+                          {"data/bgs/bkg04.jpg", "data/layouts/0016-koi.lay", 4},
+                          {"data/bgs/bkg10.jpg", "data/layouts/0097-temple.lay", 0}};
+  for (size_t bi = 0; bi < sizeof boards / sizeof boards[0]; ++bi) {
+    const Board& b = boards[bi];
+    if (!ctx.has(b.bkg) || !ctx.has(b.layout) || !ctx.has(sets[b.set]) || !ctx.has("data/tiles/shadow.png")) continue;
+    Canvas board(800, 600);
+    Canvas bg = decode(ctx.get(b.bkg));
+    paintScaled(board.cr, bg, 0, 0, 800, 600);
+    Canvas sheet = decode(ctx.get(sets[b.set]));
+    Canvas shadow = decode(ctx.get("data/tiles/shadow.png"));
+    const auto& bytes = ctx.get(b.layout);
+    size_t p = 0;
+    for (int line = 0; line < 2 && p < bytes.size(); ++p)
+      if (bytes[p] == '\n') ++line;
+    struct Pos { int x, y, l; };
+    std::vector<Pos> pos;
+    int minx = 99, maxx = 0, miny = 99, maxy = 0;
+    for (int l = 0; l < 5; ++l)
+      for (int s = 0; s <= 59; ++s)
+        for (int x = 0; x <= s; ++x) {
+          int y = s - x;
+          if (x > 33 || y > 19 || p + l * 680 + y * 34 + x >= bytes.size()) continue;
+          if (bytes[p + l * 680 + y * 34 + x] != '1') continue;
+          pos.push_back({x, y, l});
+          minx = std::min(minx, x); maxx = std::max(maxx, x);
+          miny = std::min(miny, y); maxy = std::max(maxy, y);
+        }
+    const double z = 0.56;
+    double left = (800 - (maxx - minx + 4) * 31 * z) / 2, top = (600 - (maxy - miny + 4) * 41 * z) / 2 + 10;
+    Rng rng(bi + 1);
+    for (size_t i = 0; i < pos.size(); ++i) {
+      const Pos& q = pos[i];
+      double x = left + ((q.x - minx) * 31 - q.l * 6.0) * z, y = top + ((q.y - miny) * 41 - q.l * 9.0) * z;
+      int face = 44 + rng.irange(0, 42);
+      bool covered = false, l2 = false, r2 = false;
+      for (const Pos& o : pos) {
+        if (o.l > q.l && std::abs(o.x - q.x) <= 1 && std::abs(o.y - q.y) <= 1) covered = true;
+        if (o.l == q.l && std::abs(o.y - q.y) <= 1) { l2 |= o.x == q.x - 2; r2 |= o.x == q.x + 2; }
+      }
+      int cell = (covered || (l2 && r2)) ? face - 43 : face + 1;
+      cairo_save(board.cr);
+      cairo_translate(board.cr, x, y);
+      cairo_scale(board.cr, z, z);
+      cairo_set_source_surface(board.cr, shadow.surface, 0, 0);
+      cairo_paint_with_alpha(board.cr, 0.8);
+      cairo_set_source_surface(board.cr, sheet.surface, -(cell % 11) * 64, -(cell / 11) * 88);
+      cairo_rectangle(board.cr, 0, 0, 64, 88);
+      cairo_clip(board.cr);
+      cairo_paint(board.cr);
+      // Layer tint: grey 223 + 8 per layer (multiplied).
+      double tint = (223 + 8 * q.l) / 255.0;
+      cairo_set_operator(board.cr, CAIRO_OPERATOR_MULTIPLY);
+      cairo_set_source_rgb(board.cr, tint, tint, tint);
+      cairo_mask_surface(board.cr, sheet.surface, -(cell % 11) * 64, -(cell / 11) * 88);
+      cairo_restore(board.cr);
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "/board%zu.png", bi + 1);
+    savePNG(board, dir + name);
+  }
   std::printf("mkdata: contact sheets written to %s\n", dir.c_str());
 }
 
