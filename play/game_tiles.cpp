@@ -90,6 +90,7 @@ void ClickCell(int k) {
     cell.image = t.image;
     cell.source = tile1;
     cell.alphaSpd = 1;
+    cell.selected = 0;   // a cell emptied by an undo may still carry its old mark
     AddShineFX(tile1, 0, -1.0f, -1.0f, 1);
     AddShineFX(tile1, 0, CellCentreX(k), DY(33), 0);
     t.selected = 0;
