@@ -229,9 +229,8 @@ inline uint32_t Combine(uint32_t s, uint32_t d, const Mods& m) {
     dr = sr * m.fr / 255 + k * dr / 255, dg = sg * m.fg / 255 + k * dg / 255, db = sb * m.fb / 255 + k * db / 255;
     da = qa + k * da / 255;
   } else {
-    // These two use the plain colour.
-    auto plain = [sa](unsigned c) { return sa == 0 ? 0u : std::min(255u, (c * 255 + sa / 2) / sa); };
-    sr = plain(sr) * m.r / 255, sg = plain(sg) * m.g / 255, sb = plain(sb) * m.b / 255;
+    // Only opaque copies are blitted so, whose colour is plain.
+    sr = sr * m.r / 255, sg = sg * m.g / 255, sb = sb * m.b / 255;
     if (Mode == SDL_BLENDMODE_NONE) return (sa * m.a / 255) << 24 | sr << 16 | sg << 8 | sb;
     dr = sr * dr / 255, dg = sg * dg / 255, db = sb * db / 255;
   }
@@ -329,6 +328,10 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   float w = lw * s.sx, h = lh * s.sy;
   if (!(w > 0) || !(h > 0) || w > 16384 || h > 16384) return false;  // flips and odd sizes: the ordinary way
   bool turned = !RotationIsZero(s.rotation);
+  // Solid and shade write a copy's clear pixels too: turned copies, whose corners are clear, and
+  // copies with see-through pixels (whose premultiplied colour is not the plain one) go SDL's way.
+  bool writesClear = b.mode == SDL_BLENDMODE_NONE || b.mode == SDL_BLENDMODE_MOD;
+  if (turned && writesClear) return false;
   if (!std::isfinite(s.rotation) || !std::isfinite(ax) || !std::isfinite(ay)) return false;
   if (!turned && int(w) == int(srcW) && int(h) == int(srcH)) return false;  // already a plain copy
   const Pixmap& p = *img.frames[size_t(frame)];
@@ -392,6 +395,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     if (it == c.entries.end()) return false;
   }
   const Entry& hit = it->second;
+  if (writesClear && !hit.opaque) return false;
   if (!turned) {
     // Placed as SDL places a copy: the corner truncated to whole pixels.
     Blit(hit, int(ax + lx * s.sx), int(ay + ly * s.sy), b);

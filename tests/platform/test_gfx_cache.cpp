@@ -1,0 +1,226 @@
+// Scaled and turned draws on the headless (software) display, which come from a cache of copies
+// already transformed: they must look like the ordinary draw, follow the blends, honour the
+// viewport, and show new pixels as soon as an image's pixels change.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/testhooks.h"
+#include "tests/harness/harness.h"
+
+using namespace platform;
+
+namespace {
+
+uint32_t Argb(int a, int r, int g, int b) { return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+
+ImageRef Solid(int w, int h, uint32_t argb, int flags) {
+  ImageRef img = CreateImage(w, h, 1, flags);
+  ClearPixels(LockImage(img), argb);
+  UnlockImage(img);
+  return img;
+}
+
+// Colour and alpha vary across the image, so scaling and placement faults show.
+ImageRef Gradient(int w, int h, int flags) {
+  ImageRef img = CreateImage(w, h, 1, flags);
+  PixmapRef p = LockImage(img);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      WritePixel(p, x, y, Argb(40 + 215 * x / (w - 1), 255 * y / (h - 1), 255 - 255 * x / (w - 1), (x * 7 + y * 3) % 256));
+  UnlockImage(img);
+  return img;
+}
+
+void Clear(int r, int g, int b) {
+  SetClsColor(r, g, b);
+  Cls();
+}
+
+int MaxDiff(uint32_t a, uint32_t b) {
+  int m = 0;
+  for (int sh = 0; sh <= 16; sh += 8) m = std::max(m, std::abs(int(a >> sh & 255) - int(b >> sh & 255)));
+  return m;
+}
+
+class GfxCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.openDisplay(240, 120));
+    ResetDrawState();
+  }
+  PixmapRef frame() { return s.frame(); }
+  harness::Session s;
+};
+
+// The first draw of a size goes through SDL's own scaler, later ones through the cache; both land
+// on the same pixels with the same colours, for filtered and unfiltered images and every blend.
+TEST_F(GfxCache, RepeatedScaledDrawsMatchTheFirst) {
+  struct Case {
+    const char* what;
+    int flags, blend;
+    float sx, sy, alpha, x;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {"filtered, shrunk, tinted, faded", FILTEREDIMAGE, ALPHABLEND, 0.7168f, 0.7168f, 0.8f, 10.3f, 200, 180, 255},
+      {"filtered, grown, additive", FILTEREDIMAGE, LIGHTBLEND, 1.37f, 1.1f, 0.6f, 4.0f, 255, 255, 255},
+      {"nearest, shrunk, alpha", 0, ALPHABLEND, 0.56f, 0.8f, 1.0f, 7.6f, 255, 255, 255},
+      {"nearest, grown, solid", 0, SOLIDBLEND, 1.5f, 1.25f, 0.3f, 3.2f, 128, 255, 64},
+      {"filtered, shade", FILTEREDIMAGE, SHADEBLEND, 0.9f, 1.3f, 1.0f, 6.5f, 255, 255, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageRef img = Gradient(48, 40, c.flags);
+    ResetDrawState();
+    Clear(60, 90, 120);
+    SetBlend(c.blend);
+    SetColor(c.r, c.g, c.b);
+    SetAlpha(c.alpha);
+    SetScale(c.sx, c.sy);
+    for (int k = 0; k < 3; ++k) DrawImage(img, c.x + 80.0f * float(k), 20.0f);
+    PixmapRef f = frame();
+    int worst = 0;
+    for (int y = 15; y < 80; ++y)
+      for (int x = 0; x < 80; ++x)
+        for (int k = 1; k < 3; ++k)
+          worst = std::max(worst, MaxDiff(harness::PixelRGB(f, x, y), harness::PixelRGB(f, x + 80 * k, y)));
+    EXPECT_LE(worst, 2);
+  }
+}
+
+// The blend formulas hold for scaled and for turned draws (the table of the plain draws, drawn
+// twice so the cached copy is used).
+TEST_F(GfxCache, BlendsHoldWhenScaledOrTurned) {
+  struct Case {
+    const char* what;
+    int blend;
+    uint32_t src;
+    int tr, tg, tb;
+    float alpha;
+    uint32_t bg, want;
+  };
+  const Case cases[] = {
+      {"solid ignores both alphas", SOLIDBLEND, Argb(64, 200, 100, 50), 255, 255, 255, 0.3f, 0x0A141E, 0xC86432},
+      {"alpha, tint and half alpha", ALPHABLEND, Argb(255, 200, 100, 50), 255, 128, 255, 0.5f, 0x0A141E, 0x692328},
+      {"alpha, source alpha", ALPHABLEND, Argb(128, 255, 255, 255), 255, 255, 255, 1.0f, 0x000000, 0x808080},
+      {"light adds", LIGHTBLEND, Argb(255, 100, 50, 200), 255, 255, 255, 0.5f, 0x646464, 0x967DC8},
+      {"light clamps, tinted", LIGHTBLEND, Argb(200, 255, 255, 255), 200, 200, 200, 1.0f, 0xC8C8C8, 0xFFFFFF},
+      {"light of black adds nothing", LIGHTBLEND, Argb(255, 0, 0, 0), 255, 255, 255, 1.0f, 0x336699, 0x336699},
+      {"shade multiplies", SHADEBLEND, Argb(255, 128, 255, 0), 255, 255, 255, 0.1f, 0xC86432, 0x646400},
+  };
+  for (float turn : {0.0f, 33.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (turn != 0 ? ", turned" : ", scaled"));
+      ImageRef img = Solid(16, 16, c.src, FILTEREDIMAGE);
+      MidHandleImage(img);
+      ResetDrawState();
+      Clear(int(c.bg >> 16), int(c.bg >> 8 & 255), int(c.bg & 255));
+      SetBlend(c.blend);
+      SetColor(c.tr, c.tg, c.tb);
+      SetAlpha(c.alpha);
+      SetTransform(turn, 1.5f, 1.5f);
+      DrawImage(img, 40, 40);
+      DrawImage(img, 100, 40);
+      PixmapRef f = frame();
+      EXPECT_TRUE(harness::PixelNear(f, 100, 40, c.want, 2)) << std::hex << harness::PixelRGB(f, 100, 40);
+      EXPECT_EQ(harness::PixelRGB(f, 100, 62), c.bg) << "outside the drawn square";
+    }
+  }
+}
+
+// A turned bar covers the exact turned rectangle to within two or three pixels (sampling edges,
+// rounded anchor and angle) at any angle, including
+// angles between the cache's steps and beyond a full turn.
+TEST_F(GfxCache, TurnedDrawsCoverTheTurnedRectangle) {
+  ImageRef bar = Solid(20, 10, 0xFFFFFFFFu, FILTEREDIMAGE);
+  SetImageHandle(bar, 5, 5);
+  const float sx = 1.6f, sy = 1.2f, ax = 100.0f, ay = 60.0f;
+  for (float deg : {0.4f, 17.3f, 90.0f, 133.7f, 200.1f, -45.6f, 359.8f, 750.0f}) {
+    SCOPED_TRACE(deg);
+    ResetDrawState();
+    Clear(0, 0, 0);
+    SetBlend(ALPHABLEND);
+    SetTransform(deg, sx, sy);
+    DrawImage(bar, ax, ay);
+    PixmapRef f = frame();
+    double rad = double(deg) * M_PI / 180.0, c = std::cos(rad), sn = std::sin(rad);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 240; ++x) {
+        // The pixel centre in the bar's own scaled frame, handle at 0.
+        double px = x + 0.5 - ax, py = y + 0.5 - ay;
+        double u = px * c + py * sn, v = -px * sn + py * c;
+        double inside = std::min(std::min(u + 5 * sx, 15 * sx - u), std::min(v + 5 * sy, 5 * sy - v));
+        uint32_t got = harness::PixelRGB(f, x, y);
+        if (inside > 2.5 && got != 0xFFFFFF) ++wrong;
+        if (inside < -2.5 && got != 0) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Cached draws are clipped by the viewport and by the display's edges like any other.
+TEST_F(GfxCache, CachedDrawsStayInsideTheViewport) {
+  ImageRef img = Solid(32, 32, 0xFFFF0000u, FILTEREDIMAGE);
+  for (float turn : {0.0f, 20.0f}) {
+    SCOPED_TRACE(turn);
+    ResetDrawState();
+    Clear(0, 0, 0);
+    SetViewport(40, 30, 50, 40);
+    SetTransform(turn, 1.7f, 1.7f);
+    for (int k = 0; k < 2; ++k) {
+      DrawImage(img, 60, 40);
+      DrawImage(img, -20, -20);
+      DrawImage(img, 180, 100);
+    }
+    SetViewport(0, 0, 240, 120);
+    PixmapRef f = frame();
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 240; ++x) {
+        bool inView = x >= 40 && x < 90 && y >= 30 && y < 70;
+        if (!inView) {
+          ASSERT_EQ(harness::PixelRGB(f, x, y), 0u) << x << "," << y;
+        }
+      }
+    EXPECT_EQ(harness::PixelRGB(f, 80, 60), 0xFF0000u);
+  }
+}
+
+// New pixels reach the next draw: after UnlockImage, after GrabImage, and on a new display.
+TEST_F(GfxCache, ChangedPixelsAreDrawnAtOnce) {
+  ImageRef img = Solid(16, 16, 0xFF00FF00u, FILTEREDIMAGE);
+  MidHandleImage(img);
+  auto drawTwice = [&](float turn) {
+    ResetDrawState();
+    Clear(0, 0, 0);
+    SetTransform(turn, 2.0f, 2.0f);
+    DrawImage(img, 40, 40);
+    DrawImage(img, 40, 40);
+    return harness::PixelRGB(frame(), 40, 40);
+  };
+  for (float turn : {0.0f, 45.0f}) {
+    SCOPED_TRACE(turn);
+    ClearPixels(LockImage(img), 0xFF00FF00u);
+    UnlockImage(img);
+    EXPECT_EQ(drawTwice(turn), 0x00FF00u);
+    ClearPixels(LockImage(img), 0xFF0000FFu);
+    UnlockImage(img);
+    EXPECT_EQ(drawTwice(turn), 0x0000FFu) << "after UnlockImage";
+
+    ResetDrawState();
+    SetClsColor(200, 10, 10);
+    Cls();
+    GrabImage(img, 0, 0);
+    EXPECT_EQ(drawTwice(turn), 0xC80A0Au) << "after GrabImage";
+  }
+  ASSERT_TRUE(s.openDisplay(160, 100));
+  ClearPixels(LockImage(img), 0xFFFFFF00u);
+  UnlockImage(img);
+  EXPECT_EQ(drawTwice(0.0f), 0xFFFF00u) << "on a new display";
+}
+
+}  // namespace
