@@ -1,19 +1,46 @@
-// The tutorial overlay shown once per player and rule set over the board.
+// The tutorial overlay: a dialog that slides up over a board (or the memory board, or a pause menu),
+// shows the pages of the mode being played and slides away when closed. Each mode's pages show once
+// per player unless forced from a pause menu's help entry.
 #pragma once
+#include <cstdint>
+
+#include "platform/types.h"
 #include "shell/sound.h"
 
-// Shows the overlay of the rule set in gameMode when due (or forced); a quit request sets
-// force_gexit. Always 0.
+// The blocking runner that board starters call once a board is set up: shows the overlay of the mode
+// in gameMode when due (or forced), over the board (kind 0) or the memory board (any other kind),
+// without letting the candle burn. A quit request sets force_gexit. Always 0.
 int Tutorial(int kind, int force, const SoundRef& music);
 
-// The overlay's resources.
-struct TTutorial {
-  // Loads the panel, the pictures and the font, and parks the panel below the display. Always 0.
-  static int32_t Load();
+// Slide states of the dialog.
+enum SlideState : int32_t { SLIDE_HIDDEN = 0, SLIDE_IN = 1, SLIDE_OPEN = 2, SLIDE_OUT = 3 };
 
-  static int32_t state;   // 0 hidden, 1 sliding in, 2 shown, 3 sliding out
-  // Prepares the help of the current rule set (force: even when the player has seen it). Always 0.
+// The overlay itself, driven frame by frame by its caller: init, state = 1, then draw and update
+// every frame until state is 0 again.
+struct TTutorial {
+  static platform::ImageRef bigD;      // the dialog, close-box cross included
+  static platform::ImageRef tutimg;    // the sheet the page pictures are cut from
+  static platform::FontRef tutFont;    // page text, sized for the display at start-up
+  static float bigDX, bigDY;           // dialog's top-left, display pixels
+  static float finalY;                 // resting y of the open dialog
+  static int32_t state;                // a SlideState
+  static int32_t curMsg, maxMsg;       // current and last step of the mode's pages
+  static int32_t onX;                  // 1 while the pointer is on the close box
+  static int32_t onContinue;           // 1 while the pointer is on the page button
+
+  // Loads the dialog, the sheet and the font, and parks the dialog below the display. Always 0.
+  static int32_t Load();
+  // Lets go of the dialog, the sheet and the font. Always 0.
+  static int32_t free();
+  // Prepares the pages of the mode in gameMode: 1 when they are to show (marking them seen), 0 when
+  // the player has seen them and force is 0.
   static int32_t init(int32_t kind, int32_t force);
+  // Draws the dialog with the current page and works out the hover flags. Always 0.
   static int32_t draw();
+  // Slides the dialog by ms display pixels, or acts on a click while it is open. Always 0.
   static int32_t update(float ms);
+  // Draws the page of step for every mode bit in gameMode at dialog y; 1 when a page button is
+  // under the pointer.
+  static int32_t DrawTutorialMessage(int32_t step, float y, const platform::ImageRef& image,
+                                     const platform::FontRef& font);
 };

@@ -13,6 +13,7 @@
 #include "play/button.h"
 #include "play/candle.h"
 #include "play/menu.h"
+#include "play/tutorial.h"
 #include "shell/assets.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
@@ -180,6 +181,7 @@ void ShutDown() {
   TScore::free();
   Candle::free();
   if (Menu) Menu->free();   // the menu object itself stays
+  TTutorial::free();
   Button::free();
   MoveList::free();
   ReleaseMap();

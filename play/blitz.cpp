@@ -1,0 +1,105 @@
+// The blitz challenges: four fixed layouts played in a row through the board loop, on one candle,
+// with the score and the use counts carried from board to board.
+#include "play/blitz.h"
+
+#include <string>
+
+#include "board/scoring.h"
+#include "frontend/msgbox.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "play/tutorial.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/sound.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+int32_t curBlitzMap = 0;
+int32_t maxBlitzMaps = 3;
+
+namespace {
+
+// Four layouts per challenge, in playing order.
+const char* const kBlitzLayouts[12] = {
+    "0001-butterfly.lay", "0005-layers.lay",   "0008-dna.lay",         "0022-crosses.lay",
+    "0063-poly.lay",      "0074-skull.lay",    "0065-fortress.lay",    "0054-egypt walk.lay",
+    "0096-questao.lay",   "0038-money.lay",    "0035-five points.lay", "0072-tralha.lay",
+};
+const char* const kBlitzBackgrounds[3] = {"data/bgs/bkg10.jpg", "data/bgs/bkg07.jpg", "data/bgs/bkg09.jpg"};
+
+}  // namespace
+
+int doBlitzGame(int n) {
+  if (n < 0 || n > 2) return 0;
+  gameMode = MODE_BLITZ;
+  if (Menu) Menu->ResetOptions();
+  curBlitzMap = 4 * n;
+  maxBlitzMaps = 4 * n + 3;
+  int finished = 0;
+  int won = 0;
+  int64_t savedPoints = 0;
+
+  while (finished == 0) {
+    SetScale(video::XScale, video::YScale);
+    SetClsColor(0, 0, 0);
+    SetColor(255, 255, 255);
+    SetAlpha(1.0f);
+    SetBlend(ALPHABLEND);
+    Load_Selected_Map(kBlitzLayouts[curBlitzMap]);
+    tParticleSystem::update(0);
+    Button::free();
+    if (curBlitzMap == 4 * n) {
+      Warning::clear();
+      tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+      bkg = LoadImage(dataPath + kBlitzBackgrounds[n], -1);
+      InitGame(1, 1);
+      Candle::totalTime = static_cast<int64_t>(15 - n) * 60000;
+      Sound::Play(gameMusic);
+    } else {
+      Candle::state = 0;
+      InitGame(0, 1);
+      TScore::points = savedPoints;
+    }
+    if (Menu) Menu->ResetOptions();
+    ExitGame = 0;
+    gameCleared = 0;
+    timeOut = 0;
+    Tutorial(0, 0, gameMusic);
+    if (force_gexit == 1) {
+      finished = 1;
+      ExitGame = 1;
+    }
+    Msgbox::done = 0;
+    while (ExitGame == 0) MainGame();
+
+    if ((ExitGame == 1 && gameCleared == 0) || force_gexit != 0) finished = 1;
+    savedPoints = TScore::points;
+    if (curBlitzMap < maxBlitzMaps && finished == 0)
+      ReleaseGame(0);
+    else
+      ReleaseGame(1);
+    if (gameCleared != 0) {
+      ++curBlitzMap;
+      if (curBlitzMap > maxBlitzMaps) {
+        finished = 1;
+        won = 1;
+      }
+    }
+    if (timeOut != 0) {
+      finished = 1;
+      won = 0;
+    }
+  }
+  return won;
+}

@@ -1,0 +1,232 @@
+// The Search loop: set-up, then one frame after another (suspension, scene, end dimming, summary,
+// frame end, clicks, quit) until the board is left.
+#include "play/temple.h"
+
+#include "adventure/quest.h"
+#include "board/animfall.h"
+#include "board/draw.h"
+#include "board/gamemessage.h"
+#include "board/model.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/gui.h"
+#include "play/menu.h"
+#include "play/pause.h"
+#include "play/summary.h"
+#include "play/tutorial.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/sound.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+namespace {
+
+// How a frame phase ends the loop at once.
+struct Exit {
+  bool now = false;
+  int result = 0;
+};
+
+// Ends a board through the pause menu's result (the candle stays as the menu left it).
+Exit MenuResult(int32_t r) {
+  Exit e;
+  if (r == PAUSE_QUIT || r == PAUSE_RELEASED || r == PAUSE_LEAVE) {
+    ExitGame = 1;
+    e.now = true;
+    e.result = r == PAUSE_LEAVE ? 1 : 0;
+  }
+  return e;
+}
+
+void DisableButtons() {
+  for (const ButtonRef& b : {btnUndo, btnHint, btnShuffle, btnRestart})
+    if (b) b->state = BTN_DISABLED;
+}
+
+// Frame head: music paused once per suspension; a board in play stops for the pause menu.
+Exit Suspension() {
+  StartTime = MilliSecs64();
+  if (!AppSuspended()) {
+    if (suspended != 0) Sound::Resume(gameMusic);
+    suspended = 0;
+    return {};
+  }
+  if (suspended == 0) Sound::Pause(gameMusic);
+  suspended = 1;
+  if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return {};
+  const int64_t pauseStart = MilliSecs64();
+  // Time away from a full-screen game is not the player's: the candle holds from here.
+  Candle::pause();
+  if (video::ScreenBpp != 0) {
+    while (AppSuspended()) Delay(250);
+    video::ReopenDisplay();
+  }
+  SetScale(video::XScale, video::YScale);
+  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
+  Menu->state = MENU_OPEN;
+  const int32_t r = renderSmall(100);
+  Candle::resume();
+  const Exit e = MenuResult(r);
+  if (e.now) {
+    FlushMouse();
+    FlushKeys();
+    return e;
+  }
+  StartTime += MilliSecs64() - pauseStart;
+  return {};
+}
+
+void DrawScene() {
+  SetScale(video::XScale, video::YScale);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+  DrawMap(tileZoom, 1, 0);
+  FadingTiles::Update();
+  SetAlpha(1.0f);
+  DisableButtons();
+  DrawGameGUI(1, 0, 1);
+  BoardEndStep();
+  if (gameCleared != 0) timeOut = 0;
+  TimeOutDimStep();
+  tParticleSystem::draw();
+  GameMessage::draw();
+}
+
+int32_t Times(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
+}
+
+// The summary of an ended board: the time left counts 5 points a second, relaxed candle or not.
+void Summary() {
+  const bool cleared = gameCleared != 0;
+  if (cleared) timeOut = 0;
+  if (!cleared && timeOut == 0) return;
+  const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+  const std::string unit = " " + Msg(46);
+  const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
+  const std::string fast =
+      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Times(fastCount, 10)) + unit;
+  const int64_t total = TScore::points + Times(secs, 5) + Times(fastCount, 10) + Times(doubleCount, 10);
+  EndSummary s;
+  if (cleared) {
+    s.banner = bigFontImage;
+    s.bannerShadow = bigFontShadow;
+    s.bannerRow = 70;
+    s.lines = {{240, score},
+               {280, Msg(53) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Times(secs, 5)) + unit},
+               {320, fast}};
+  } else {
+    s.banner = timeOutImage;
+    s.bannerShadow = timeOutShadow;
+    s.bannerRow = 90;
+    s.lines = {{280, score}, {320, fast}};
+  }
+  s.ruleRow = 380;
+  s.total = {390, Msg(55) + ": " + std::to_string(total) + unit};
+  EndSummaryPanel(s);
+}
+
+void FrameEnd() {
+  WidescreenFix(0);
+  SetScale(1, 1);
+  SetColor(255, 255, 255);
+  if (timer1) WaitTimer(timer1);
+  SetScale(video::XScale, video::YScale);
+  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  Flip(0);
+}
+
+}  // namespace
+
+int TempleGame(const std::string& layout) {
+  int64_t lastMatchTime = MilliSecs64();
+  int done = 0;
+  int retval = 0;
+  tParticleSystem::freeEmitters();
+  TempleTile1 = -1;
+  TempleTile2 = -1;
+  ExitGame = 0;
+  if (layout != "0") {
+    Load_Selected_Map(layout);
+    bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
+    tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  }
+  InitGame(0, 0);
+  TScore::points = 0;
+  GetNewTiles(-1, -1);
+  DisableButtons();
+  fastCount = 0;
+  ShowIntro(0);
+  if (Menu) Menu->ResetOptions();
+  gameCleared = 0;
+  timeOut = 0;
+  Sound::Play(gameMusic);
+  Candle::start(240);
+  Tutorial(0, 0, gameMusic);
+  tile1 = -1;
+  FlushMouse();
+  FlushKeys();
+  if (force_gexit == 1) {
+    Terminated = 1;
+    return 1;
+  }
+
+  while (done == 0) {
+    if (const Exit e = Suspension(); e.now) return e.result;
+    DrawScene();
+    Summary();
+    FrameEnd();
+
+    if (MouseHit(1) != 0 && done == 0) {
+      bool tiles = true;
+      if (mouseOK != 0) {
+        Sound::Play(clickSound);
+        done = 1;
+        ExitGame = 1;
+      }
+      if (timeOut == 0 && gameCleared == 0) {
+        Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+        if (Menu && Menu->click(MouseX(), MouseY()) == 0) {
+          const int64_t pauseStart = MilliSecs64();
+          if (const Exit e = MenuResult(renderSmall(-1)); e.now) return e.result;
+          StartTime += MilliSecs64() - pauseStart;
+          // The click that opened the menu is spent: nothing under the pointer is taken now.
+          FlushMouse();
+          tiles = false;
+        }
+        if (tiles && tile1 == -1 && gameCleared == 0 && done == 0 && ExitGame == 0)
+          TempleTileClick(lastMatchTime);
+      }
+    }
+
+    if (AppTerminate()) {
+      ExitGame = 1;
+      done = 1;
+      force_gexit = 1;
+      retval = 1;
+    }
+    FrameTime = MilliSecs64() - StartTime;
+    tParticleSystem::update(static_cast<float>(FrameTime));
+    GameMessage::update(FrameTime);
+  }
+  Sound::Stop(gameMusic);
+  Candle::stop();
+  return retval;
+}

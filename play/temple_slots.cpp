@@ -1,0 +1,135 @@
+// The Search rule: the two target slots, their refill, and the click judged against them.
+#include <vector>
+
+#include "board/animshine.h"
+#include "board/gamemessage.h"
+#include "board/model.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "play/game.h"
+#include "play/temple.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/sound.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+int32_t TempleTile1 = -1;
+int32_t TempleTile2 = -1;
+
+namespace {
+
+int SlotSource(int k) { return freeCellSlot[k] ? freeCellSlot[k]->source : -1; }
+
+// A slot takes face f when it shows f and has settled.
+bool SlotTakes(int k, int f) {
+  const tFreeCellSlot* s = freeCellSlot[k].get();
+  return s != nullptr && s->image == f && s->alpha >= 1.0f && s->source > -1;
+}
+
+void FillSlot(int k, int32_t& global, int exclude1, int exclude2) {
+  tFreeCellSlot* s = freeCellSlot[k].get();
+  if (s == nullptr) return;
+  if (global != -1 || !(s->alpha < 1.0f) || s->source != -1) return;
+  global = GetNewTile(exclude1, exclude2);
+  if (global > -1) {
+    s->image = tileMap->map[global]->image;
+    s->alphaSpd = 1;
+    s->source = global;
+    s->alpha = 1.0f;
+  }
+}
+
+}  // namespace
+
+int GetNewTile(int exclude1, int exclude2) {
+  const int n = MAX_TILES;
+  std::vector<int> candidates;
+  candidates.reserve(static_cast<size_t>(n > 0 ? n : 0));
+  const int s0 = SlotSource(0);
+  const int s1 = SlotSource(1);
+  for (int j = 0; j < n; ++j) {
+    if (j == exclude1 || j == exclude2) continue;
+    const TilePosRef& p = tileMap->map[j];
+    if (!p || p->selected != 0) continue;
+    if (!(p->image > -1)) continue;
+    if (j == TempleTile1 || j == TempleTile2) continue;
+    if (IsFree(p) == 0) continue;
+    if (j == s0 || j == s1) continue;
+    candidates.push_back(j);
+  }
+  if (candidates.empty()) return -1;
+  return candidates[static_cast<size_t>(Rand(0, static_cast<int>(candidates.size()) - 1))];
+}
+
+int GetNewTiles(int exclude1, int exclude2) {
+  FlushMouse();
+  FillSlot(0, TempleTile1, exclude1, exclude2);
+  FillSlot(1, TempleTile2, exclude1, exclude2);
+  return 0;
+}
+
+void TempleTileClick(int64_t& lastMatchTime) {
+  tile1 = SelectTile(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+  if (tile1 == -1) {
+    if (blockReason == 1) Warning::add(WARN_COVERED);
+    if (blockReason == 2) Warning::add(WARN_BLOCKED);
+    return;
+  }
+  tilePos& t = *tileMap->map[tile1];
+  const int f = t.image;
+  int k = -1;
+  if (SlotTakes(0, f))
+    k = 0;
+  else if (SlotTakes(1, f))
+    k = 1;
+  if (k < 0) {
+    Warning::add(WARN_NO_MATCH);
+    tile1 = -1;
+    return;
+  }
+  tFreeCellSlot& slot = *freeCellSlot[k];
+  const int s0 = SlotSource(0);
+  const int s1 = SlotSource(1);
+  slot.source = -1;
+  slot.alpha = 0.9f;
+  slot.alphaSpd = -1;
+  t.selected = 1;
+  Sound::Play(clickSound);
+  const float px = k == 0 ? 660.0f : 710.0f;
+  AddShineFX(-1, GetImageType(slot.image), video::ScreenLeft + px * video::XScale,
+             video::ScreenTop + 33.0f * video::YScale, 1);
+  AddShineFX(tile1, -1, -1.0f, -1.0f, 0);
+  t.image = -1;
+  slot.image = -1;
+  numMatchs = CountMatchs(-1);
+  TScore::addBonus(10);
+  const int64_t now = MilliSecs64();
+  if (now - lastMatchTime < 1000 && lastMatchTime - now < 1000) {
+    TScore::points += 150;
+    ++fastCount;
+    const float bx = 24.0f * video::XScale +
+                     (video::ScreenWidth - tileMap->Width * 31 * video::XScale * tileZoom) / 2.0f;
+    const float by = 36.0f * video::YScale +
+                     (video::ScreenHeight - tileMap->Height * 41 * video::YScale * tileZoom) / 2.0f;
+    const float x = (video::ScreenLeft + bx) / video::XScale + t.x * tileMap->TILEW * tileZoom;
+    const float y = (video::ScreenTop + by) / video::YScale + (t.y * tileMap->TILEH + 10) * tileZoom;
+    GameMessage::add(Msg(2) + " +150", x, y, x, y - 400.0f, 0.0f, -0.1f, 1.01f);
+  }
+  lastMatchTime = now;
+  if (k == 0)
+    TempleTile1 = -1;
+  else
+    TempleTile2 = -1;
+  GetNewTiles(s0, s1);
+  t.selected = 0;
+  tile1 = -1;
+}

@@ -1,0 +1,244 @@
+// The tutorial overlay: the dialog's slide, its close box, the steps and their seen flags, and the
+// pages of every mode, kept as data.
+#include "play/tutorial.h"
+
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "shell/drawhelpers.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/sound.h"
+#include "shell/assets.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+ImageRef TTutorial::bigD;
+ImageRef TTutorial::tutimg;
+FontRef TTutorial::tutFont;
+float TTutorial::bigDX = 0;
+float TTutorial::bigDY = 0;
+float TTutorial::finalY = 0;
+int32_t TTutorial::state = SLIDE_HIDDEN;
+int32_t TTutorial::curMsg = 0;
+int32_t TTutorial::maxMsg = 0;
+int32_t TTutorial::onX = 0;
+int32_t TTutorial::onContinue = 0;
+
+namespace {
+
+// Which pages a mode bit has, and which seen flag of the player marks them shown.
+struct StepRow {
+  int bit;
+  int flag;
+  int lastStep;   // -1: the mode has one page
+};
+const StepRow kSteps[] = {
+    {MODE_CLASSIC, 0, 4}, {MODE_FREECELL, 1, 1}, {MODE_ADDICTION, 2, -1}, {MODE_GOLD, 3, -1},
+    {MODE_MEMORY, 4, -1}, {MODE_BLITZ, 5, -1},   {MODE_SEARCH, 6, 1},
+};
+
+// A cut of the sheet placed at design x (from ScreenLeft) and y below the dialog's top; small
+// pictures are drawn at 0.9 of the dialog's scale.
+struct Picture {
+  float sx, sy, sw, sh, x, y;
+  bool small = false;
+};
+// A text line: centred on the display, or centred on design x (captions).
+struct Line {
+  int msg;
+  float y;
+  float centreX = -1;
+};
+struct Page {
+  int bit;
+  int step;   // -1: drawn whatever the step
+  std::vector<Picture> pictures;
+  std::vector<Line> lines;
+  int button;   // 69 next page, 70 last page
+};
+
+// In the order in which the pages are tested.
+const std::vector<Page>& Pages() {
+  static const std::vector<Page> pages = {
+      {MODE_MEMORY, -1, {{377, 74, 123, 74, 342, 94}}, {{71, 40}, {72, 57}}, 70},
+      {MODE_CLASSIC, 0, {{377, 74, 123, 74, 342, 94}}, {{73, 40}, {74, 57}}, 69},
+      {MODE_CLASSIC, 1, {{373, 2, 131, 68, 340, 86}}, {{75, 40}, {76, 57}, {77, 156}}, 69},
+      {MODE_CLASSIC, 2, {{0, 0, 344, 68, 232, 86}}, {{78, 40}, {79, 57}, {80, 156, 313.5f}, {81, 156, 488.5f}}, 69},
+      {MODE_CLASSIC,
+       3,
+       {{0, 71, 342, 68, 228, 88}},
+       {{86, 40}, {87, 57}, {82, 156, 265}, {83, 156, 354}, {84, 156, 445}, {85, 156, 535}},
+       69},
+      {MODE_CLASSIC, 4, {{4, 158, 59, 92, 378, 88}}, {{88, 40}, {89, 57}}, 70},
+      {MODE_FREECELL, 0, {{78, 142, 170, 75, 318, 92}}, {{90, 40}, {91, 57}}, 69},
+      {MODE_FREECELL, 1, {{261, 169, 155, 52, 326, 104}}, {{92, 40}, {93, 57}}, 70},
+      {MODE_ADDICTION, -1, {{0, 256, 152, 88, 330, 86}}, {{94, 40}, {95, 57}}, 70},
+      {MODE_GOLD, -1, {{168, 256, 152, 88, 330, 86}}, {{96, 40}, {97, 57}}, 70},
+      {MODE_BLITZ, -1, {{336, 239, 147, 65, 247, 92}, {336, 312, 147, 65, 398, 92}}, {{98, 40}, {99, 57}}, 70},
+      {MODE_SEARCH,
+       0,
+       {{78, 142, 170, 75, 318, 92}, {379, 7, 38, 53, 358, 99, true}, {6, 6, 38, 53, 408, 99, true}},
+       {{181, 40}, {182, 57}},
+       69},
+      {MODE_SEARCH, 1, {{261, 169, 155, 52, 326, 104}}, {{183, 40}, {184, 57}}, 70},
+  };
+  return pages;
+}
+
+// x that centres text on the display: the whole-pixel difference halved (may end in .5).
+float CentredX(const std::string& text) {
+  return static_cast<float>(GraphicsWidth() - TextWidth(text)) / 2.0f;
+}
+
+void PlaceDialog() {
+  TTutorial::bigDX = (static_cast<float>(GraphicsWidth()) - static_cast<float>(ImageWidth(TTutorial::bigD)) * video::XScale) / 2.0f;
+  TTutorial::finalY =
+      (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::bigD)) * video::YScale) / 2.0f;
+}
+
+// Draws one page at dialog y; true when its button is under the pointer.
+bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& font) {
+  const float left = static_cast<float>(video::ScreenLeft);
+  for (const Picture& p : page.pictures) {
+    if (p.small) SetScale(0.9f * video::XScale, 0.9f * video::YScale);
+    DrawImageArea(image, left + p.x * video::XScale, y + p.y * video::YScale, p.sx, p.sy, p.sw, p.sh, 0);
+  }
+  SetScale(1, 1);
+  SetColor(0, 0, 0);
+  SetImageFont(font);
+  for (const Line& l : page.lines) {
+    const std::string& text = Msg(l.msg);
+    const float x = l.centreX < 0 ? CentredX(text)
+                                  : left + l.centreX * video::XScale - static_cast<float>(TextWidth(text)) / 2.0f;
+    DrawText(text, x, y + l.y * video::YScale);
+  }
+  const std::string& label = Msg(page.button);
+  const float bx = CentredX(label);
+  const float by = y + 187.0f * video::YScale;
+  const float mx = static_cast<float>(MouseX());
+  const float my = static_cast<float>(MouseY());
+  const bool hover = mx >= bx && mx <= bx + static_cast<float>(TextWidth(label)) && my >= by &&
+                     my <= y + 203.0f * video::YScale;
+  return hover;
+}
+
+}  // namespace
+
+int32_t TTutorial::Load() {
+  bigD = LoadImage(dataPath + "data/gui/bigdialog.png", 3);
+  tutimg = LoadImage(dataPath + "data/gui/tutorial.png", 3);
+  tutFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(15.0f * video::XScale), SMOOTHFONT);
+  PlaceDialog();
+  bigDY = static_cast<float>(GraphicsHeight());
+  return 0;
+}
+
+int32_t TTutorial::free() {
+  bigD.reset();
+  tutimg.reset();
+  tutFont.reset();
+  return 0;
+}
+
+int32_t TTutorial::init(int32_t /*kind*/, int32_t force) {
+  curMsg = 0;
+  maxMsg = 0;
+  for (const StepRow& row : kSteps) {
+    if ((gameMode & row.bit) != row.bit) continue;
+    if (row.lastStep >= 0) maxMsg = row.lastStep;
+    uint8_t dummy = 0;
+    uint8_t& flag = curPlayer ? curPlayer->tutorial[row.flag] : dummy;
+    if (flag == 1 && force == 0) return 0;
+    flag = 1;
+  }
+  onX = 0;
+  onContinue = 0;
+  state = SLIDE_HIDDEN;
+  return 1;
+}
+
+int32_t TTutorial::DrawTutorialMessage(int32_t step, float y, const ImageRef& image, const FontRef& font) {
+  PlaceDialog();
+  int32_t hover = 0;
+  for (const Page& page : Pages()) {
+    if ((gameMode & page.bit) != page.bit) continue;
+    if (page.step >= 0 && page.step != step) continue;
+    const bool on = DrawPage(page, y, image, font);
+    if (on) hover = 1;
+    const std::string& label = Msg(page.button);
+    if (hover == 1)
+      SetColor(85, 85, 255);
+    else
+      SetColor(0, 0, 192);
+    DrawText(label, CentredX(label), y + 187.0f * video::YScale);
+  }
+  SetColor(255, 255, 255);
+  SetImageFont(nullptr);
+  return hover;
+}
+
+int32_t TTutorial::draw() {
+  if (state == SLIDE_HIDDEN) return 0;
+  SetScale(video::XScale, video::YScale);
+  DrawImage(bigD, bigDX, bigDY, 0);
+  onContinue = DrawTutorialMessage(curMsg, bigDY, tutimg, tutFont);
+  onX = 0;
+  const float mx = static_cast<float>(MouseX());
+  const float my = static_cast<float>(MouseY());
+  if (mx >= bigDX + 449.0f * video::XScale && mx <= bigDX + 462.0f * video::XScale &&
+      my >= bigDY + 33.0f * video::YScale && my <= bigDY + 46.0f * video::YScale) {
+    onX = 1;
+    SetScale(1, 1);
+    SetAlpha(0.25f);
+    SetColor(0, 0, 0);
+    DrawRect(bigDX + 449.0f * video::XScale, bigDY + 33.0f * video::YScale, 14.0f * video::XScale,
+             14.0f * video::YScale);
+    SetAlpha(1.0f);
+    SetScale(video::XScale, video::YScale);
+    SetColor(255, 255, 255);
+  }
+  return 0;
+}
+
+int32_t TTutorial::update(float ms) {
+  switch (state) {
+    case SLIDE_IN:
+      if (bigDY - ms < finalY) {
+        bigDY = finalY;
+        state = SLIDE_OPEN;
+      } else {
+        bigDY -= ms;
+      }
+      break;
+    case SLIDE_OPEN:
+      if (MouseHit(1) != 0) {
+        if (onX != 0) {
+          state = SLIDE_OUT;
+        } else if (onContinue != 0) {
+          Sound::Play(clickSound);
+          ++curMsg;
+          if (curMsg > maxMsg) {
+            curMsg = maxMsg;
+            state = SLIDE_OUT;
+          }
+        }
+      }
+      break;
+    case SLIDE_OUT:
+      bigDY += ms;
+      if (bigDY > static_cast<float>(GraphicsHeight())) state = SLIDE_HIDDEN;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,86 @@
+// The blocking tutorial runner: the frozen board (or memory board) behind the sliding overlay, with
+// the time it stays open given back to the candle.
+#include "board/draw.h"
+#include "board/gamemessage.h"
+#include "board/model.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "play/candle.h"
+#include "play/gui.h"
+#include "play/menu.h"
+#include "play/tutorial.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+namespace video = bv::video;
+
+// The memory board and its interface, drawn by the memory game.
+int DrawMemoryTutorial();
+int DrawMemGUI(int full, int updateCandle);
+
+int Tutorial(int kind, int force, const SoundRef& music) {
+  const int64_t burnt = Candle::time;
+  const int64_t entered = MilliSecs64();
+  if (TTutorial::init(kind, force) == 0) return 0;
+  // Presses made before the dialog is up must not turn or close it.
+  FlushMouse();
+  FlushKeys();
+  TTutorial::state = SLIDE_IN;
+  bool done = false;
+  while (!done) {
+    if (AppSuspended()) {
+      if (suspended == 0 && music) Sound::Pause(music);
+      suspended = 1;
+    } else {
+      if (suspended != 0 && music) Sound::Resume(music);
+      suspended = 0;
+    }
+    const int64_t frameStart = MilliSecs64();
+    if (kind == 0) {
+      SetScale(video::XScale, video::YScale);
+      SetBlend(SOLIDBLEND);
+      SetColor(255, 255, 255);
+      DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+      DrawMap(tileZoom, 1, 0);
+      FadingTiles::Update();
+      SetAlpha(1.0f);
+    } else {
+      DrawMemoryTutorial();
+    }
+    tParticleSystem::draw();
+    GameMessage::draw();
+    if (kind == 0) {
+      DrawGameGUI(1, 0, 0);
+    } else {
+      DrawMemGUI(0, 0);
+      if (Menu) Menu->Draw();
+    }
+    TTutorial::draw();
+    WidescreenFix(0);
+    SetScale(1, 1);
+    SetColor(255, 255, 255);
+    if (timer1) WaitTimer(timer1);
+    SetScale(video::XScale, video::YScale);
+    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    Flip(0);
+    TTutorial::update(static_cast<float>(MilliSecs64() - frameStart));
+    if (AppTerminate()) {
+      force_gexit = 1;
+      done = true;
+    }
+    if (TTutorial::state == SLIDE_HIDDEN) done = true;
+  }
+  // Presses made while the dialog slid away belong to no board.
+  FlushMouse();
+  FlushKeys();
+  Candle::time = burnt;
+  Candle::startTime += MilliSecs64() - entered;
+  return 0;
+}

@@ -1,0 +1,173 @@
+// Headless runs of the tutorial overlay, the Search loop and the blitz challenges: the program started
+// on the built archive (a 1024 x 768 full-screen desktop), small hand-made boards, and scripted clicks
+// given from a hook that runs after every flipped frame.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/animfall.h"
+#include "board/draw.h"
+#include "board/model.h"
+#include "board/movelist.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "frontend/msgbox.h"
+#include "platform/platform.h"
+#include "platform/testhooks.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "play/temple.h"
+#include "play/tutorial.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/commondata/commondata.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/toploop.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace modes {
+
+namespace T = platform::test;
+
+struct Tile {
+  int x, y, layer, face;
+};
+
+class ModesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    T::InterceptEnd(true);
+    T::ClearOutputs();
+    T::ClearNotifyLog();
+    T::SetDesktop(1024, 768, 32, 60, {});
+    Translation::resetState();
+    bv::video::ResetState();
+    bv::commondata::ResetNames();
+    Terminated = 0;
+    force_gexit = 0;
+    suspended = 0;
+    resetModeScreens();
+    ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
+    StartUp();
+    ASSERT_TRUE(Menu);
+    ASSERT_TRUE(curPlayer);
+    T::SetVirtualTime(1000000);
+    gameMode = MODE_SEARCH;
+    Candle::relaxed = 0;
+    Candle::reset();
+    tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+    bkg = platform::CreateImage(800, 600, 1, 0);
+    platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
+    platform::UnlockImage(bkg);
+    Menu->state = MENU_CLOSED;
+    Menu->ResetOptions();
+    Msgbox::state = 0;
+    Msgbox::done = 0;
+    Button::free();
+    Warning::clear();
+    TTutorial::state = SLIDE_HIDDEN;
+    ExitGame = 0;
+    session.onFrame([this](const T::FrameInfo& f) {
+      if (hook) hook(f);
+    });
+  }
+
+  void TearDown() override {
+    hook = nullptr;
+    ReleaseGame(1);
+    Button::free();
+    Warning::clear();
+    resetModeScreens();
+    T::SetAppDir("");
+    T::InterceptEnd(false);
+  }
+
+  // tileMap holds exactly these positions in this index order; bkpMap a copy.
+  static void SetBoard(const std::vector<Tile>& tiles) {
+    ResetBoardArrays();
+    MAX_TILES = static_cast<int>(tiles.size());
+    int maxX = 0, maxY = 0;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      auto p = std::make_shared<tilePos>();
+      p->x = tiles[i].x;
+      p->y = tiles[i].y;
+      p->layer = tiles[i].layer;
+      p->image = tiles[i].face;
+      p->alpha = 1.0f;
+      tileMap->map[i] = p;
+      bkpMap->map[i] = std::make_shared<tilePos>(*p);
+      maxX = std::max(maxX, p->x);
+      maxY = std::max(maxY, p->y);
+    }
+    for (const TMapRef& m : {tileMap, bkpMap}) {
+      m->TILEW = CELL_W;
+      m->TILEH = CELL_H;
+      m->Width = maxX + 4;
+      m->Height = maxY + 4;
+    }
+  }
+
+  static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }
+  static int DY(float y) { return static_cast<int>(bv::video::ScreenTop + y * bv::video::YScale); }
+
+  // A press and release of the first button at a display pixel, taken by the next MouseHit.
+  static void ClickPixel(int x, int y) {
+    T::InjectMouseMove(x, y);
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+  static void ClickDesign(float x, float y) { ClickPixel(DX(x), DY(y)); }
+
+  // The middle of tile i's face as the board was last drawn.
+  static void TilePoint(int i, int& x, int& y) {
+    const tilePos& t = *tileMap->map[i];
+    const float z = tileZoom;
+    const float fx =
+        bv::video::ScreenLeft + boardLeft + (t.x * tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::XScale;
+    const float fy =
+        bv::video::ScreenTop + boardTop + (t.y * tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::YScale;
+    x = static_cast<int>(fx + 32.0f * z * bv::video::XScale);
+    y = static_cast<int>(fy + 44.0f * z * bv::video::YScale);
+  }
+  static void ClickTile(int i) {
+    int x = 0, y = 0;
+    TilePoint(i, x, y);
+    ClickPixel(x, y);
+  }
+  // The first position that still bears face f, -1 none.
+  static int TileWithFace(int f) {
+    for (int i = 0; i < MAX_TILES; ++i)
+      if (tileMap->map[i] && tileMap->map[i]->image == f) return i;
+    return -1;
+  }
+  static int TilesLeft() {
+    int n = 0;
+    for (int i = 0; i < MAX_TILES; ++i) n += (tileMap->map[i] && tileMap->map[i]->image > -1) ? 1 : 0;
+    return n;
+  }
+
+  // True in the frames of a board's own loop (not the fall-in, not the tutorial, not a pause menu).
+  static bool InPlay() {
+    const bool falling = std::any_of(FallingTile::map.begin(), FallingTile::map.end(), [](const auto& t) { return t != nullptr; });
+    return Candle::state == 0 && !falling && TTutorial::state == SLIDE_HIDDEN &&
+           Menu->state == MENU_CLOSED;
+  }
+
+  harness::Session session;
+  std::function<void(const T::FrameInfo&)> hook;   // runs after every flipped frame
+};
+
+}  // namespace modes

@@ -1,0 +1,208 @@
+// The Search loop as a whole: a board cleared by clicks on the tiles the target slots ask for up to its
+// summary, a board lost on time, a quit during play and during the opening tutorial, the pause tab,
+// and the refill rule of the target slots.
+#include "play/summary.h"
+#include "modes_fixture.h"
+
+namespace modes {
+namespace {
+
+// Six tiles side by side on the bottom layer: every one is free; no two faces are alike.
+const std::vector<Tile> kRow = {{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 46},
+                                {12, 0, 0, 47}, {16, 0, 0, 48}, {20, 0, 0, 49}};
+
+class SearchTest : public ModesTest {
+ protected:
+  void SetUp() override {
+    ModesTest::SetUp();
+    gameMode = MODE_SEARCH;
+    SetBoard(kRow);
+    curPlayer->tutorial[6] = 1;
+  }
+  // A free tile that neither slot shows.
+  static int UnwantedTile() {
+    for (int i = 0; i < MAX_TILES; ++i) {
+      const int f = tileMap->map[i]->image;
+      if (f > -1 && f != freeCellSlot[0]->image && f != freeCellSlot[1]->image) return i;
+    }
+    return -1;
+  }
+  static void ClickOk() { ClickDesign(399, 498); }
+};
+
+TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
+  int frame = 0;
+  bool slotsValid = true;
+  int missNoticed = -1;
+  int64_t shownTotal = -1;
+  std::vector<std::string> summaryTexts;
+  hook = [&](const T::FrameInfo&) {
+    if (!InPlay() && gameCleared == 0) return;
+    if (gameCleared == 0) {
+      // Each showing slot offers the face of a free tile still on the board.
+      for (int k = 0; k < 2; ++k) {
+        const tFreeCellSlot& s = *freeCellSlot[k];
+        if (s.image > 0 && (s.source < 0 || tileMap->map[s.source]->image != s.image ||
+                            IsFree(tileMap->map[s.source]) == 0))
+          slotsValid = false;
+      }
+      ++frame;
+      if (frame == 1) {
+        ClickTile(UnwantedTile());
+      } else {
+        if (frame == 2) missNoticed = Warning::id3 == 1 && TilesLeft() == 6 ? 1 : 0;
+        const int want = freeCellSlot[0]->image > 0 ? freeCellSlot[0]->image : freeCellSlot[1]->image;
+        ClickTile(TileWithFace(want));
+      }
+      return;
+    }
+    if (shownTotal < 0 && endAlpha > 0.5f) {
+      const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+      shownTotal = TScore::points + 5 * secs + 10 * fastCount;
+      T::ClearDrawLog();
+      T::RecordDraws(true);
+      return;
+    }
+    if (shownTotal >= 0 && summaryTexts.empty()) {
+      T::RecordDraws(false);
+      for (const auto& r : T::DrawLog())
+        if (r.op == "text") summaryTexts.push_back(r.text);
+      T::ClearDrawLog();
+    }
+    if (!summaryTexts.empty()) ClickOk();
+  };
+  EXPECT_EQ(TempleGame("0"), 0);
+
+  EXPECT_EQ(missNoticed, 1);
+  EXPECT_TRUE(slotsValid);
+  EXPECT_EQ(TilesLeft(), 0);
+  EXPECT_EQ(gameCleared, 1);
+  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(force_gexit, 0);
+  // Every hit after the first follows within a frame: 10 points, 150 more when quick.
+  EXPECT_GE(fastCount, 5);
+  EXPECT_EQ(TScore::points, 6 * 10 + 150 * fastCount);
+  EXPECT_EQ(Candle::state, 1);
+  const std::string unit = " " + Msg(46);
+  EXPECT_NE(std::find(summaryTexts.begin(), summaryTexts.end(), Msg(55) + ": " + std::to_string(shownTotal) + unit),
+            summaryTexts.end());
+  EXPECT_NE(std::find(summaryTexts.begin(), summaryTexts.end(),
+                      Msg(44) + ": " + std::to_string(TScore::points) + unit),
+            summaryTexts.end());
+}
+
+TEST_F(SearchTest, BurntCandleShowsTheTimeOutSummaryAndOnlyItsOkEndsTheBoard) {
+  int ended = 0;
+  hook = [&](const T::FrameInfo&) {
+    if (timeOut == 0) {
+      if (InPlay()) Candle::time = Candle::totalTime - 5;
+      return;
+    }
+    ++ended;
+    if (ended == 2) ClickTile(TileWithFace(freeCellSlot[0]->image));   // no tile is taken now
+    if (ended >= 3) ClickOk();
+  };
+  EXPECT_EQ(TempleGame("0"), 0);
+  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(TilesLeft(), 6);
+  EXPECT_EQ(ExitGame, 1);
+}
+
+TEST_F(SearchTest, QuitRequestDuringPlayStopsTheCandleAndReturnsOne) {
+  hook = [&](const T::FrameInfo&) {
+    if (InPlay()) T::InjectQuit();
+  };
+  EXPECT_EQ(TempleGame("0"), 1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(Terminated, 0);
+  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(Candle::state, 1);
+}
+
+TEST_F(SearchTest, QuitRequestDuringTheOpeningTutorialReturnsBeforeTheFirstFrame) {
+  curPlayer->tutorial[6] = 0;
+  int playFrames = 0;
+  hook = [&](const T::FrameInfo&) {
+    if (TTutorial::state == SLIDE_OPEN) T::InjectQuit();
+    if (InPlay()) ++playFrames;
+  };
+  EXPECT_EQ(TempleGame("0"), 1);
+  EXPECT_EQ(playFrames, 0);
+  EXPECT_EQ(Terminated, 1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(ExitGame, 0);
+  EXPECT_EQ(curPlayer->tutorial[6], 1);
+}
+
+TEST_F(SearchTest, ResumingFromTheTabMenuTakesNoTileUnderThePointer) {
+  int stage = 0;
+  int tilesAfterResume = -1;
+  hook = [&](const T::FrameInfo&) {
+    if (stage == 0 && InPlay()) {
+      ClickDesign(100, 40);   // the pause tab
+      stage = 1;
+    } else if (stage == 1 && Menu->state == MENU_OPEN) {
+      // While the menu is open the pointer comes to rest on a wanted tile; Escape resumes.
+      int x = 0, y = 0;
+      TilePoint(TileWithFace(freeCellSlot[0]->image), x, y);
+      T::InjectMouseMove(x, y);
+      T::InjectKey(platform::KEY_ESCAPE, true);
+      T::InjectKey(platform::KEY_ESCAPE, false);
+      stage = 2;
+    } else if (stage == 2 && InPlay()) {
+      tilesAfterResume = TilesLeft();
+      T::InjectQuit();
+      stage = 3;
+    }
+  };
+  EXPECT_EQ(TempleGame("0"), 1);
+  EXPECT_EQ(tilesAfterResume, 6);
+  EXPECT_EQ(Menu->state, MENU_CLOSED);
+}
+
+TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft) {
+  // Tile 2 lies under tile 3: three free tiles, 0, 1 and 3.
+  SetBoard({{0, 0, 0, 44}, {8, 0, 0, 45}, {16, 0, 0, 46}, {16, 0, 1, 47}});
+  InitGame(0, 0);
+  TempleTile1 = TempleTile2 = -1;
+  GetNewTiles(-1, -1);
+  const tFreeCellSlot& s0 = *freeCellSlot[0];
+  const tFreeCellSlot& s1 = *freeCellSlot[1];
+  ASSERT_GT(s0.source, -1);
+  ASSERT_GT(s1.source, -1);
+  EXPECT_NE(s0.source, s1.source);
+  EXPECT_NE(s0.source, 2);
+  EXPECT_NE(s1.source, 2);
+  EXPECT_EQ(s0.image, tileMap->map[s0.source]->image);
+  EXPECT_EQ(s1.image, tileMap->map[s1.source]->image);
+  EXPECT_EQ(s0.alpha, 1.0f);
+  EXPECT_EQ(TempleTile1, s0.source);
+  EXPECT_EQ(TempleTile2, s1.source);
+
+  // The one free tile left is the only candidate; passed over, there is none.
+  const int rest = 0 + 1 + 3 - s0.source - s1.source;
+  EXPECT_EQ(GetNewTile(-1, -1), rest);
+  EXPECT_EQ(GetNewTile(rest, -1), -1);
+  tileMap->map[rest]->selected = 1;
+  EXPECT_EQ(GetNewTile(-1, -1), -1);
+  tileMap->map[rest]->selected = 0;
+
+  // Slot 0 found on another tile of its face: its former tile and the last free one are passed over,
+  // so it waits; the next refill may take either.
+  const int former = TempleTile1;
+  freeCellSlot[0]->source = -1;
+  freeCellSlot[0]->image = -1;
+  freeCellSlot[0]->alpha = 0.9f;
+  TempleTile1 = -1;
+  GetNewTiles(former, rest);
+  EXPECT_EQ(TempleTile1, -1);
+  EXPECT_EQ(freeCellSlot[0]->image, -1);
+  GetNewTiles(-1, -1);
+  EXPECT_TRUE(TempleTile1 == former || TempleTile1 == rest);
+  EXPECT_EQ(freeCellSlot[1]->source, TempleTile2);
+}
+
+}  // namespace
+}  // namespace modes
