@@ -80,5 +80,27 @@ TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {
   EXPECT_EQ(Candle::state, 1);
 }
 
+TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
+  curPlayer->tutorial[5] = 1;
+  ClearEachBoard();
+  auto clear = hook;
+  hook = [&, clear](const T::FrameInfo& f) {
+    if (gameMode == MODE_BLITZ && curBlitzMap == 1) {
+      if (timeOut != 0) {
+        ClickDesign(399, 498);
+      } else if (InPlay()) {
+        Candle::time = Candle::totalTime - 5;
+      }
+      return;
+    }
+    clear(f);
+  };
+  EXPECT_EQ(doBlitzGame(0), 0);
+  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(curBlitzMap, 1);   // board 3 is never loaded
+  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(Candle::state, 1);
+}
+
 }  // namespace
 }  // namespace modes

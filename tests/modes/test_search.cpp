@@ -1,6 +1,7 @@
 // The Search loop as a whole: a board cleared by clicks on the tiles the target slots ask for up to its
 // summary, a board lost on time, a quit during play and during the opening tutorial, the pause tab,
 // and the refill rule of the target slots.
+#include "adventure/quest.h"
 #include "play/summary.h"
 #include "modes_fixture.h"
 
@@ -160,6 +161,61 @@ TEST_F(SearchTest, ResumingFromTheTabMenuTakesNoTileUnderThePointer) {
   EXPECT_EQ(TempleGame("0"), 1);
   EXPECT_EQ(tilesAfterResume, 6);
   EXPECT_EQ(Menu->state, MENU_CLOSED);
+}
+
+TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
+  ASSERT_NE(bv::video::ScreenBpp, 0);
+  int stage = 0;
+  int64_t leftBefore = 0, leftAfter = -1;
+  hook = [&](const T::FrameInfo&) {
+    if (stage == 0 && InPlay()) {
+      Candle::time = Candle::totalTime - 100000;
+      leftBefore = Candle::totalTime - Candle::time;
+      const int64_t now = platform::MilliSecs64();
+      T::ClearDisplayLog();
+      T::InjectSuspend(true);
+      session.atTime(now + 600000, [] { T::InjectSuspend(false); });
+      session.atTime(now + 603000, [] {
+        T::InjectKey(platform::KEY_ESCAPE, true);
+        T::InjectKey(platform::KEY_ESCAPE, false);
+      });
+      stage = 1;
+    } else if (stage == 1 && InPlay()) {
+      leftAfter = Candle::totalTime - Candle::time;
+      stage = 2;
+    } else if (stage == 2 && InPlay()) {
+      // The music comes back at the head of the first frame after the menu.
+      T::InjectQuit();
+      stage = 3;
+    }
+  };
+  EXPECT_EQ(TempleGame("0"), 1);
+  EXPECT_EQ(stage, 3);
+  EXPECT_EQ(timeOut, 0);
+  EXPECT_NEAR(static_cast<double>(leftAfter), static_cast<double>(leftBefore), 500.0);
+  EXPECT_EQ(suspended, 0);
+  EXPECT_FALSE(T::DisplayLog().empty());   // the full-screen display was opened again
+}
+
+TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
+  gameMode = MODE_SEARCH | MODE_QUEST;
+  questLevel = 13;
+  ResetBoardArrays();
+  bkg.reset();
+  int tiles = -1;
+  hook = [&](const T::FrameInfo&) {
+    if (!InPlay()) return;
+    tiles = TilesLeft();
+    T::InjectQuit();
+  };
+  EXPECT_EQ(TempleGame("0009-saucer.lay"), 1);
+  EXPECT_EQ(tiles, MAX_TILES);
+  EXPECT_GT(MAX_TILES, 0);
+  EXPECT_EQ(tileMap->name, "saucer");
+  EXPECT_TRUE(bkg);
+  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(Menu->numOptions, 5);
+  EXPECT_EQ(Menu->Options[1], Msg(52));   // the campaign's leave entry
 }
 
 TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft) {
