@@ -238,3 +238,22 @@ TEST_F(OptionsTest, EmptyMessageTableStillCyclesAndSaves) {
 
 }  // namespace
 }  // namespace frontdlg
+
+namespace frontdlg {
+namespace {
+
+TEST_F(OptionsTest, DialogFontFollowsTheStartUpDisplayHeight) {
+  struct Case { int w, h, size; };
+  for (const Case& c : {Case{800, 600, 18}, Case{1400, 1050, 31}, Case{1024, 768, 23}}) {
+    session->openDisplay(c.w, c.h);
+    V::ComputePlayArea(c.w, c.h);
+    TOptions::Load();
+    ASSERT_TRUE(TOptions::diagFont) << c.h;
+    EXPECT_EQ(TOptions::diagFont->size, c.size) << c.h;
+    EXPECT_EQ(TOptions::state, 0);
+    EXPECT_FLOAT_EQ(TOptions::posY, static_cast<float>(c.h));
+  }
+}
+
+}  // namespace
+}  // namespace frontdlg
