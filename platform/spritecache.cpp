@@ -58,9 +58,12 @@ struct Entry {
   bool made = false;            // false: seen once, not made yet
   int offX = 0, offY = 0;       // turned: the copy's top-left pixel relative to the anchor
   int w = 0, h = 0;
-  std::vector<uint32_t> px;     // ARGB, w x h, colour premultiplied by alpha
+  // ARGB, colour premultiplied by alpha; per row only the columns [spanL, spanR) outside which the
+  // row is clear, starting at rowStart.
+  std::vector<uint32_t> px;
+  std::vector<uint32_t> rowStart;
+  std::vector<uint16_t> spanL, spanR;
   bool opaque = false;          // every pixel has alpha 255
-  std::vector<uint16_t> spanL, spanR;  // per row: the columns [spanL, spanR) that are not transparent
   uint64_t lastUse = 0;
 };
 
@@ -76,7 +79,7 @@ Cache& C() {
   return *c;
 }
 
-size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.spanL.size() * 4; }
+size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.rowStart.size() * 8; }
 
 // Removes the least recently drawn copies until the cache is back under its keep limits.
 void Trim(Cache& c) {
@@ -104,19 +107,24 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h) {
     auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
     p = a << 24 | pm((p >> 16) & 0xFF) << 16 | pm((p >> 8) & 0xFF) << 8 | pm(p & 0xFF);
   }
-  e.px = std::move(px);
   e.w = w;
   e.h = h;
   e.spanL.assign(size_t(h), 0);
   e.spanR.assign(size_t(h), 0);
+  e.rowStart.assign(size_t(h), 0);
+  e.px.clear();
+  e.px.reserve(px.size());
   for (int y = 0; y < h; ++y) {
-    const uint32_t* row = e.px.data() + size_t(y) * w;
+    const uint32_t* row = px.data() + size_t(y) * w;
     int l = 0, r = w;
     while (l < r && (row[l] >> 24) == 0) ++l;
     while (r > l && (row[r - 1] >> 24) == 0) --r;
     e.spanL[size_t(y)] = uint16_t(l);
     e.spanR[size_t(y)] = uint16_t(r);
+    e.rowStart[size_t(y)] = uint32_t(e.px.size());
+    e.px.insert(e.px.end(), row + l, row + r);
   }
+  e.px.shrink_to_fit();
   e.made = true;
   c.bytes += Bytes(e);
 }
@@ -272,9 +280,9 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   for (int y = y0; y < y1; ++y) {
     size_t row = size_t(y - dy);
     int a = x0, z = x1;
-    if (sparse) a = std::max(a, dx + e.spanL[row]), z = std::min(z, dx + e.spanR[row]);
+    a = std::max(a, dx + e.spanL[row]), z = std::min(z, dx + e.spanR[row]);  // whole rows if opaque
     if (a >= z) continue;
-    const uint32_t* s = e.px.data() + row * e.w + (a - dx);
+    const uint32_t* s = e.px.data() + e.rowStart[row] + (a - dx - e.spanL[row]);
     uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;
     int n = z - a;
     if (copy) {
