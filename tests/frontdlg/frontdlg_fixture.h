@@ -74,6 +74,7 @@ class DialogTest : public ::testing::Test {
     TOptions::state = 0;
     TOptions::draggingMus = TOptions::draggingFx = 0;
     SelectPlayer::Load();
+    SelectPlayer::selected = -1;   // as after the host's updates of the closed dialog
     InputBox::state = 0;
     InputBox::texto.clear();
     Msgbox::free();

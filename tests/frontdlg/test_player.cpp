@@ -242,6 +242,7 @@ TEST_F(PlayerTest, UnavailableButtonsTakeNoClick) {
   UseSlots({0, 1, 2, 3, 4});
   curPlayer = players[2];
   OpenDialog();
+  session->saveFrame(std::string(TEST_BUILD_DIR) + "/frontdlg_player_list.png");
   EXPECT_EQ(SelectPlayer::newDisabled, 1);
   ClickNew();
   EXPECT_EQ(InputBox::state, 0);
