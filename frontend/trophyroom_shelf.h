@@ -1,4 +1,4 @@
-// The trophy room's drawing pieces: the shelf of shown trophies, the trophies fading in during a
+// What the trophy room draws: the shelf of shown trophies, the trophies fading in during a
 // reveal, and the hint box of the trophy under the pointer.
 #pragma once
 #include <array>
