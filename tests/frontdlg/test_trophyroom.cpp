@@ -59,12 +59,24 @@ TEST_F(TrophyRoomTest, VisitWithoutNewTrophiesFadesInShowsTheShelfAndLeavesOnBac
     T::InjectMouseButton(1, true);
     T::InjectMouseButton(1, false);
   });
-  hook = [this](const T::FrameInfo& f) {
-    if (f.index == 59) session->saveFrame(std::string(TEST_BUILD_DIR) + "/frontdlg_trophyroom.png");
+  std::vector<std::pair<float, float>> pictures;   // atlas pictures drawn in frame 59
+  hook = [&](const T::FrameInfo& f) {
+    if (f.index == 58) {
+      T::ClearDrawLog();
+      T::RecordDraws(true);
+    }
+    if (f.index == 59) {
+      for (const auto& r : T::DrawLog())
+        if (r.op == "part") pictures.push_back({r.x, r.y});
+      T::RecordDraws(false);
+      session->saveFrame(std::string(TEST_BUILD_DIR) + "/frontdlg_trophyroom.png");
+    }
   };
   EXPECT_EQ(TrophyRoom(nullptr), 0);
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(First([](const Seen& s) { return s.emitters > 0 || s.chimes > 0; }), nullptr);
+  // Only the shown trophy is on the shelf, at its place.
+  EXPECT_EQ(pictures, (std::vector<std::pair<float, float>>{{188.0f, 97.0f}}));
   // Back at frame 60, then a fade-out of about 480 ms.
   const int64_t fadeOut = frames.back().ms - frames[59].ms;
   EXPECT_NEAR(static_cast<double>(fadeOut), 480.0, 34.0);
