@@ -58,11 +58,14 @@ struct Entry {
   bool made = false;            // false: seen once, not made yet
   int offX = 0, offY = 0;       // turned: the copy's top-left pixel relative to the anchor
   int w = 0, h = 0;
-  // ARGB, colour premultiplied by alpha; per row only the columns [spanL, spanR) outside which the
-  // row is clear, starting at rowStart.
+  // ARGB, colour premultiplied by alpha; per row only the columns [l, r) outside which the row is
+  // clear, starting at px[start].
+  struct Row {
+    uint32_t start;
+    uint16_t l, r;
+  };
   std::vector<uint32_t> px;
-  std::vector<uint32_t> rowStart;
-  std::vector<uint16_t> spanL, spanR;
+  std::vector<Row> rows;
   bool opaque = false;          // every pixel has alpha 255
   uint64_t lastUse = 0;
 };
@@ -79,7 +82,7 @@ Cache& C() {
   return *c;
 }
 
-size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.rowStart.size() * 8; }
+size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
 
 // Removes the least recently drawn copies until the cache is back under its keep limits.
 void Trim(Cache& c) {
@@ -109,9 +112,7 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h) {
   }
   e.w = w;
   e.h = h;
-  e.spanL.assign(size_t(h), 0);
-  e.spanR.assign(size_t(h), 0);
-  e.rowStart.assign(size_t(h), 0);
+  e.rows.assign(size_t(h), Entry::Row{0, 0, 0});
   e.px.clear();
   e.px.reserve(px.size());
   for (int y = 0; y < h; ++y) {
@@ -119,9 +120,7 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h) {
     int l = 0, r = w;
     while (l < r && (row[l] >> 24) == 0) ++l;
     while (r > l && (row[r - 1] >> 24) == 0) --r;
-    e.spanL[size_t(y)] = uint16_t(l);
-    e.spanR[size_t(y)] = uint16_t(r);
-    e.rowStart[size_t(y)] = uint32_t(e.px.size());
+    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r)};
     e.px.insert(e.px.end(), row + l, row + r);
   }
   e.px.shrink_to_fit();
@@ -278,11 +277,10 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   const __m128i f = _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), fa, short(m.fb), short(m.fg), short(m.fr), fa);
 #endif
   for (int y = y0; y < y1; ++y) {
-    size_t row = size_t(y - dy);
-    int a = x0, z = x1;
-    a = std::max(a, dx + e.spanL[row]), z = std::min(z, dx + e.spanR[row]);  // whole rows if opaque
+    const Entry::Row& row = e.rows[size_t(y - dy)];
+    int a = std::max(x0, dx + row.l), z = std::min(x1, dx + row.r);  // whole rows if opaque
     if (a >= z) continue;
-    const uint32_t* s = e.px.data() + e.rowStart[row] + (a - dx - e.spanL[row]);
+    const uint32_t* s = e.px.data() + row.start + (a - dx - row.l);
     uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;
     int n = z - a;
     if (copy) {
