@@ -1,0 +1,222 @@
+// Cost of one board frame of play, headless on the software renderer with the real data archive: the
+// background, the largest listed layout, the interface with its burning candle, removal sparkles kept
+// alive, the pointer and the flip (the frame timer's wait is virtual and costs nothing). At the
+// display's 1024 x 768 and 1920 x 1080. A second benchmark plays ten boards in a row (load, fall-in,
+// twenty pairs, release) and reports the resident memory after the first and after the tenth board.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "board/animshine.h"
+#include "board/draw.h"
+#include "board/hint.h"
+#include "board/model.h"
+#include "board/movelist.h"
+#include "frontend/msgbox.h"
+#include "platform/platform.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/gui.h"
+#include "play/game.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+namespace T = platform::test;
+
+// The program started headless in full screen on a desktop of w x h.
+std::unique_ptr<harness::Session> StartGame(int w, int h) {
+  auto session = std::make_unique<harness::Session>(99, 0);
+  if (!session->linkBundle(TEST_BUILD_DIR)) return nullptr;
+  T::InterceptEnd(true);
+  T::SetDesktop(w, h, 32, 60, {});
+  Translation::resetState();
+  bv::video::ResetState();
+  StartUp();
+  tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  bkg = platform::LoadImage(dataPath + "data/bgs/bkg01.jpg", -1);
+  gameMode = MODE_CLASSIC;
+  Candle::relaxed = 0;
+  return session;
+}
+
+std::vector<std::string> ListedLayouts() {
+  std::vector<std::string> names;
+  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  while (list && !platform::Eof(list)) {
+    const std::string n = platform::Trim(platform::ReadLine(list));
+    if (!n.empty()) names.push_back(n);
+  }
+  return names;
+}
+
+// The listed layout with the most tiles.
+std::string LargestLayout() {
+  std::string best;
+  int most = 0;
+  for (const std::string& n : ListedLayouts()) {
+    ResetBoardArrays();
+    if (LoadKyodai(dataPath + "data/layouts/" + n) != 0 && MAX_TILES > most) {
+      most = MAX_TILES;
+      best = n;
+    }
+  }
+  return best;
+}
+
+void StartBoard(const std::string& name) {
+  Button::free();
+  Warning::clear();
+  Load_Selected_Map(name);
+  MoveList::free();
+  InitGame(1, 0);
+  ExitGame = 0;
+  Msgbox::state = 0;
+}
+
+// Display pixel at the middle of tile i's face as last drawn.
+void TileCentre(int i, int& x, int& y) {
+  const tilePos& t = *tileMap->map[i];
+  const float z = tileZoom;
+  x = static_cast<int>(bv::video::ScreenLeft + boardLeft +
+                       (t.x * tileMap->TILEW - t.layer * layerOffsetX + 32) * z * bv::video::XScale);
+  y = static_cast<int>(bv::video::ScreenTop + boardTop +
+                       (t.y * tileMap->TILEH - t.layer * layerOffsetY + 44) * z * bv::video::YScale);
+}
+
+void ClickTile(int i) {
+  int x = 0, y = 0;
+  TileCentre(i, x, y);
+  T::InjectMouseMove(x, y);
+  T::InjectMouseButton(1, true);
+  T::InjectMouseButton(1, false);
+  MainGame();
+}
+
+void BM_BoardFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  auto session = StartGame(w, h);
+  if (!session) {
+    state.SkipWithError("no application bundle in the build folder");
+    return;
+  }
+  const std::string name = LargestLayout();
+  StartBoard(name);
+  MainGame();
+  T::InjectMouseMove(w / 2, h / 2);
+  int frame = 0;
+  for (auto _ : state) {
+    // Fresh sparkles every twenty frames at a tile's place (the board itself is left alone).
+    if (frame++ % 20 == 0) {
+      int x = 0, y = 0;
+      TileCentre(frame % MAX_TILES, x, y);
+      AddShineFX(frame % MAX_TILES, frame % 5, static_cast<float>(x), static_cast<float>(y), 0);
+    }
+    // Keep the candle burning without ever reaching its end.
+    if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
+    MainGame();
+  }
+  state.counters["tiles"] = MAX_TILES;
+  ReleaseGame(1);
+  Button::free();
+}
+
+// Resident and peak resident memory of the process, in KiB.
+void ReadMemory(long& rss, long& peak) {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  rss = peak = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") status >> rss;
+    else if (key == "VmHWM:") status >> peak;
+  }
+}
+
+void BM_TenBoards(benchmark::State& state) {
+  auto session = StartGame(1024, 768);
+  if (!session) {
+    state.SkipWithError("no application bundle in the build folder");
+    return;
+  }
+  const std::string name = LargestLayout();
+  long rssFirst = 0, rssLast = 0, peak = 0, unused = 0;
+  for (auto _ : state) {
+    for (int b = 0; b < 10; ++b) {
+      StartBoard(name);
+      MainGame();
+      for (int k = 0; k < 20; ++k) {
+        const std::shared_ptr<tPair> p = FindMatch();
+        if (!p) break;
+        ClickTile(p->pos1);
+        ClickTile(p->pos2);
+      }
+      ReleaseGame(1);
+      Button::free();
+      if (b == 0) ReadMemory(rssFirst, unused);
+    }
+    ReadMemory(rssLast, peak);
+  }
+  state.counters["rss_after_1_KiB"] = static_cast<double>(rssFirst);
+  state.counters["rss_after_10_KiB"] = static_cast<double>(rssLast);
+  state.counters["peak_KiB"] = static_cast<double>(peak);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BoardFrame)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TenBoards)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+// Where a board frame's time goes: each piece of the frame timed on its own, in ms per frame.
+void BM_FramePieces(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  auto session = StartGame(w, h);
+  if (!session) {
+    state.SkipWithError("no application bundle in the build folder");
+    return;
+  }
+  StartBoard(LargestLayout());
+  MainGame();
+  using C = std::chrono::steady_clock;
+  double t[6] = {};
+  int64_t n = 0;
+  for (auto _ : state) {
+    C::time_point a = C::now();
+    platform::SetScale(bv::video::XScale, bv::video::YScale);
+    platform::SetBlend(platform::SOLIDBLEND);
+    platform::DrawImage(bkg, static_cast<float>(bv::video::ScreenLeft), 0, 0);
+    C::time_point b = C::now();
+    DrawMap(tileZoom, 1, 0);
+    C::time_point c = C::now();
+    DrawGameGUI(1, 0, 1);
+    C::time_point d = C::now();
+    tParticleSystem::draw();
+    C::time_point e = C::now();
+    WidescreenFix(0);
+    C::time_point f = C::now();
+    platform::Flip(0);
+    C::time_point g = C::now();
+    const C::time_point p[7] = {a, b, c, d, e, f, g};
+    for (int k = 0; k < 6; ++k) t[k] += std::chrono::duration<double, std::milli>(p[k + 1] - p[k]).count();
+    ++n;
+    if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
+  }
+  const char* names[6] = {"bkg", "board", "gui", "particles", "bars", "flip"};
+  for (int k = 0; k < 6; ++k) state.counters[names[k]] = t[k] / static_cast<double>(n);
+  ReleaseGame(1);
+  Button::free();
+}
+}  // namespace
+BENCHMARK(BM_FramePieces)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
