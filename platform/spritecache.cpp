@@ -1,12 +1,12 @@
-// Software renderer only: copies of image frames already scaled (and turned) to the way they are
-// drawn, blitted straight into the back buffer. SDL's software renderer otherwise rescales (through
-// temporary surfaces) on every scaled draw and turns through several temporary surfaces on every
-// rotated draw, which costs far more than the copy itself; its general blitter is slow as well.
+// Software renderer only: copies of image frames already converted, scaled and turned to the way
+// they are drawn, blitted straight into the back buffer. SDL's software renderer otherwise rescales
+// (through temporary surfaces) on every scaled draw and turns through several temporary surfaces on
+// every rotated draw, and its general blitter, which tints and blends, is slow as well.
 //
 // Unturned copies are scaled by SDL's own stretchers and the blits follow SDL's blend arithmetic, so
-// they match what SDL draws directly to within a unit or two. Turned copies are sampled here, with the angle rounded to a
-// small step chosen so that no pixel moves by more than about half a pixel, and the anchor rounded
-// to the nearest pixel.
+// they match what SDL draws directly to within a unit or two. Turned copies are sampled here, with
+// the angle rounded to a small step chosen so that no pixel moves by more than about half a pixel,
+// and the anchor rounded to the nearest pixel.
 //
 // The cache is bounded: when it holds too much, the least recently drawn copies go. A frame's copies
 // are found by a stamp that changes whenever its pixels are handed over again, so stale copies are
@@ -99,14 +99,15 @@ void Trim(Cache& c) {
   }
 }
 
-// Takes the copy's pixels, premultiplying their colour by their alpha and noting per row where
-// the non-transparent pixels lie.
-void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h) {
+// Takes the copy's pixels, premultiplying their colour by their alpha unless done already, and
+// notes per row where the non-transparent pixels lie.
+void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool premultiplied) {
   e.opaque = true;
   for (uint32_t& p : px) {
     uint32_t a = p >> 24;
     if (a == 255) continue;
     e.opaque = false;
+    if (premultiplied) continue;
     auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
     p = a << 24 | pm((p >> 16) & 0xFF) << 16 | pm((p >> 8) & 0xFF) << 8 | pm(p & 0xFF);
   }
@@ -131,6 +132,16 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h) {
 // An unturned copy scaled the way SDL scales a draw: bilinear through its linear stretcher, nearest
 // through its scaling blit.
 bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, int w, int h) {
+  if (w == src.w && h == src.h) {  // drawn at its own size: the pixels as they are
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
+      for (int x = 0; x < w; ++x, t += 4)
+        px[size_t(y) * w + x] = uint32_t(t[3]) << 24 | uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+    }
+    Keep(c, e, std::move(px), w, h, false);
+    return true;
+  }
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.pixels.data()), p.width,
                                                          p.height, 32, p.pitch, SDL_PIXELFORMAT_RGBA32);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -152,7 +163,7 @@ bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
     for (int y = 0; y < h; ++y)
       std::memcpy(px.data() + size_t(y) * w, static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch,
                   size_t(w) * 4);
-    Keep(c, e, std::move(px), w, h);
+    Keep(c, e, std::move(px), w, h, false);
   }
   SDL_FreeSurface(mid);
   SDL_FreeSurface(out);
@@ -160,8 +171,16 @@ bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
   return ok;
 }
 
+// a + (b - a) w / 256 for each byte of two premultiplied pixels, w in 0 ... 256.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+  uint32_t iw = 256 - w;
+  uint32_t rb = (((a & 0xFF00FFu) * iw + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  uint32_t ag = (((a >> 8) & 0xFF00FFu) * iw + ((b >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
+  return rb | ag;
+}
+
 // A turned copy: the quad (x0, y0, w, h) around the anchor (0, 0), turned by deg clockwise, sampled
-// at pixel centres. Bilinear sampling weights colours by their alpha so edges do not darken.
+// at pixel centres. Bilinear sampling mixes premultiplied colours, so edges do not darken.
 bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, float x0, float y0, int w,
                 int h, double deg) {
   double rad = deg * M_PI / 180.0, cs = std::cos(rad), sn = std::sin(rad);
@@ -174,45 +193,44 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
   }
   int ox = int(std::floor(minX)) - 1, oy = int(std::floor(minY)) - 1;
   int tw = int(std::ceil(maxX)) + 1 - ox, th = int(std::ceil(maxY)) + 1 - oy;
+  // The source part, premultiplied, inside a clear border one texel wide, so sampling needs no
+  // bounds checks and edges fade out.
+  const int pw = src.w + 2, ph = src.h + 2;
+  std::vector<uint32_t> pad(size_t(pw) * size_t(ph), 0);
+  for (int y = 0; y < src.h; ++y) {
+    const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
+    uint32_t* d = pad.data() + size_t(y + 1) * pw + 1;
+    for (int x = 0; x < src.w; ++x, t += 4) {
+      uint32_t a = t[3];
+      auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+      d[x] = a << 24 | pm(t[0]) << 16 | pm(t[1]) << 8 | pm(t[2]);
+    }
+  }
+  // Back from a pixel centre to the quad, then to padded source coordinates: an affine map.
+  const double kx = double(src.w) / w, ky = double(src.h) / h;
+  const double ui = kx * cs, uj = kx * sn, vi = -ky * sn, vj = ky * cs;
+  const double u0 = 1 + kx * ((ox + 0.5) * cs + (oy + 0.5) * sn - x0);
+  const double v0 = 1 + ky * (-(ox + 0.5) * sn + (oy + 0.5) * cs - y0);
   std::vector<uint32_t> out(size_t(tw) * size_t(th), 0);
-  double kx = double(src.w) / w, ky = double(src.h) / h;
-  auto texel = [&](int x, int y) -> const uint8_t* {
-    if (x < src.x || y < src.y || x >= src.x + src.w || y >= src.y + src.h) return nullptr;
-    return p.row(y) + size_t(x) * 4;
-  };
   for (int j = 0; j < th; ++j) {
+    uint32_t* o = out.data() + size_t(j) * tw;
     for (int i = 0; i < tw; ++i) {
-      // Back from the screen offset to the quad, then to source pixels.
-      double px = ox + i + 0.5, py = oy + j + 0.5;
-      double qx = px * cs + py * sn - x0, qy = -px * sn + py * cs - y0;
-      double su = src.x + qx * kx, sv = src.y + qy * ky;
-      uint32_t argb = 0;
+      double u = u0 + i * ui + j * uj, v = v0 + i * vi + j * vj;
       if (!filtered) {
-        const uint8_t* t = texel(int(std::floor(su)), int(std::floor(sv)));
-        if (t && qx >= 0 && qy >= 0 && qx < w && qy < h)
-          argb = uint32_t(t[3]) << 24 | uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
-      } else {
-        double fx = su - 0.5, fy = sv - 0.5;
-        int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-        double tx = fx - ix, ty = fy - iy;
-        double acc[4] = {0, 0, 0, 0};
-        for (int n = 0; n < 4; ++n) {
-          const uint8_t* t = texel(ix + (n & 1), iy + (n >> 1));
-          if (!t) continue;
-          double wgt = ((n & 1) ? tx : 1 - tx) * ((n >> 1) ? ty : 1 - ty) * t[3];
-          acc[0] += wgt * t[0], acc[1] += wgt * t[1], acc[2] += wgt * t[2], acc[3] += wgt;
-        }
-        if (acc[3] > 0) {
-          auto byte = [](double v) { return uint32_t(std::clamp(v + 0.5, 0.0, 255.0)); };
-          argb = byte(acc[3]) << 24 | byte(acc[0] / acc[3]) << 16 | byte(acc[1] / acc[3]) << 8 | byte(acc[2] / acc[3]);
-        }
+        if (u >= 1 && v >= 1 && u < 1 + src.w && v < 1 + src.h) o[i] = pad[size_t(int(v)) * pw + size_t(int(u))];
+        continue;
       }
-      out[size_t(j) * tw + i] = argb;
+      double fx = u - 0.5, fy = v - 0.5;
+      if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) continue;
+      int ix = int(fx), iy = int(fy);
+      uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
+      const uint32_t* q = pad.data() + size_t(iy) * pw + ix;
+      o[i] = Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
     }
   }
   e.offX = ox;
   e.offY = oy;
-  Keep(c, e, std::move(out), tw, th);
+  Keep(c, e, std::move(out), tw, th, true);
   return true;
 }
 
@@ -339,7 +357,6 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   bool writesClear = b.mode == SDL_BLENDMODE_NONE || b.mode == SDL_BLENDMODE_MOD;
   if (turned && writesClear) return false;
   if (!std::isfinite(s.rotation) || !std::isfinite(ax) || !std::isfinite(ay)) return false;
-  if (!turned && int(w) == int(srcW) && int(h) == int(srcH)) return false;  // already a plain copy
   const Pixmap& p = *img.frames[size_t(frame)];
   uint64_t stamp = FrameStamp(img, frame);
   if (stamp == 0) return false;
