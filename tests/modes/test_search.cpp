@@ -2,6 +2,7 @@
 // summary, a board lost on time, a quit during play and during the opening tutorial, the pause tab,
 // and the refill rule of the target slots.
 #include "adventure/quest.h"
+#include "board/gamemessage.h"
 #include "play/summary.h"
 #include "modes_fixture.h"
 
@@ -216,6 +217,62 @@ TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
   EXPECT_EQ(TScore::points, 0);
   EXPECT_EQ(Menu->numOptions, 5);
   EXPECT_EQ(Menu->Options[1], Msg(52));   // the campaign's leave entry
+}
+
+TEST_F(SearchTest, AHitScoresTenAndOneHundredFiftyMoreWithinASecondOfThePrevious) {
+  struct Case {
+    int64_t gap;   // ms since the previous hit
+    int64_t points;
+    int fast;
+    size_t texts;
+  };
+  const Case cases[] = {{999, 160, 1, 1}, {1000, 10, 0, 0}, {-999, 160, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    SetBoard(kRow);
+    InitGame(0, 0);
+    TScore::points = 0;
+    TempleTile1 = TempleTile2 = -1;
+    GetNewTiles(-1, -1);
+    DrawMap(tileZoom, 1, 0);
+    const int target = freeCellSlot[0]->source;
+    int64_t last = platform::MilliSecs64() - c.gap;
+    ClickTile(target);
+    TempleTileClick(last);
+    EXPECT_EQ(tileMap->map[target]->image, -1);
+    EXPECT_EQ(tileMap->map[target]->selected, 0);
+    EXPECT_EQ(TScore::points, c.points);
+    EXPECT_EQ(fastCount, c.fast);
+    EXPECT_EQ(GameMessage::list->size(), c.texts);
+    EXPECT_EQ(last, platform::MilliSecs64());
+    EXPECT_EQ(tile1, -1);
+    // Slot 0 shows a new face at once, never the removed tile's.
+    EXPECT_GT(freeCellSlot[0]->source, -1);
+    EXPECT_NE(freeCellSlot[0]->source, target);
+    EXPECT_NE(freeCellSlot[0]->source, freeCellSlot[1]->source);
+    EXPECT_EQ(freeCellSlot[0]->alpha, 1.0f);
+  }
+}
+
+TEST_F(SearchTest, BothSlotsOnOneFaceGoToSlotZeroAndSlotOneKeepsItsTile) {
+  // Three tiles of one face; slot 1 was given tile 0, slot 0 tile 1.
+  SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 44}, {12, 0, 0, 45}});
+  InitGame(0, 0);
+  TempleTile1 = 1;
+  TempleTile2 = 0;
+  *freeCellSlot[0] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 1};
+  *freeCellSlot[1] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 0};
+  DrawMap(tileZoom, 1, 0);
+  int64_t last = 0;
+  ClickTile(0);
+  TempleTileClick(last);
+  EXPECT_EQ(tileMap->map[0]->image, -1);
+  // Slot 1 still wants 44 through the removed tile; slot 0 was refilled from the others.
+  EXPECT_EQ(freeCellSlot[1]->image, 44);
+  EXPECT_EQ(freeCellSlot[1]->source, 0);
+  EXPECT_EQ(TempleTile2, 0);
+  EXPECT_TRUE(freeCellSlot[0]->source == 2 || freeCellSlot[0]->source == 3);
+
 }
 
 TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft) {
