@@ -178,6 +178,9 @@ TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   const int64_t left = Candle::totalTime - Candle::time;
 
   const int64_t now = platform::MilliSecs64();
+  // The display re-opened on return fails once: the fall-backs take over and play goes on.
+  T::FailGraphics(1);
+  T::ClearDisplayLog();
   T::InjectSuspend(true);
   session.atTime(now + 600000, [] { T::InjectSuspend(false); });
   session.atTime(now + 600000 + 3000, [] {
@@ -190,6 +193,11 @@ TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   MainGame();
   EXPECT_NEAR(static_cast<double>(Candle::totalTime - Candle::time), static_cast<double>(left), 200.0);
   EXPECT_EQ(suspended, 0);
+  EXPECT_TRUE(platform::CurrentGraphics());
+  int opened = 0;
+  for (const auto& e : T::DisplayLog()) opened += e.op == "Graphics";
+  EXPECT_GE(opened, 2);
+  T::FailGraphics(0);
 }
 
 TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) {
