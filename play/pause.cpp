@@ -158,7 +158,7 @@ void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   DrawPointer();
   Flip(0);
   Delay(1);
-  WaitTimer(timer1);
+  if (timer1) WaitTimer(timer1);
 }
 
 // The menu of the board in play: campaign, blitz or arcade.
@@ -214,7 +214,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
     SetColor(255, 255, 255);
     Flip(0);
     Delay(1);
-    WaitTimer(timer1);
+    if (timer1) WaitTimer(timer1);
     cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
     if (cover > 1.2f) break;
   }
