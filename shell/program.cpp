@@ -181,13 +181,13 @@ void ShutDown() {
   TScore::free();
   Candle::free();
   if (Menu) Menu->free();   // the menu object itself stays
-  TTutorial::free();
   Button::free();
   MoveList::free();
   ReleaseMap();
   FadingTiles::free();
   Translation::free();
   TOptions::free();
+  TTutorial::free();
   tileMap.reset();
   bkpMap.reset();
   ReleaseAudio();
