@@ -1,0 +1,149 @@
+// The campaign's board launcher (see questlaunch.h).
+#include "adventure/questlaunch.h"
+
+#include "adventure/quest.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "platform/platform.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/temple.h"
+#include "play/tutorial.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/config.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/tables.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::XScale;
+using bv::video::YScale;
+
+int32_t failed = 0;
+
+std::function<void()> QuestLaunchHooks::placeSignOnDest;
+std::function<int(const std::string&, int)> QuestLaunchHooks::playBoard;
+
+void QuestLaunchHooks::reset() {
+  placeSignOnDest = nullptr;
+  playBoard = nullptr;
+}
+
+int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
+              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
+              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music) {
+  using namespace bv::video;
+  if (fade <= 0.0f) {
+    SetScale(XScale, YScale);
+    SetAlpha(1.0f);
+    return 0;
+  }
+  SetColor(0, 0, 0);
+  SetAlpha(fade);
+  SetScale(1.0f, 1.0f);
+  DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(ScreenWidth),
+           static_cast<float>(ScreenHeight));
+  SetScale(XScale, YScale);
+  SetColor(255, 255, 255);
+
+  fade += 0.025f;
+  const float vol = 0.8f - fade;
+  Sound::SetVolume(music, vol < 0.0f ? 0.0f : vol);
+  if (fade <= 1.2f) {
+    SetScale(XScale, YScale);
+    SetAlpha(1.0f);
+    return 0;
+  }
+
+  fade = 1.0f;
+  Sound::Stop(music);
+  failed = 1;
+  const int r = QuestLaunchHooks::playBoard ? QuestLaunchHooks::playBoard(layout, mode)
+                                            : PlayQuestGame(layout, mode);
+  if (gameCleared != 0) {
+    line = lineOk;
+    questLevel = nextStep;
+    failed = 0;
+  } else {
+    line = lineFail;
+    questLevel = step;
+  }
+  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  ladyOffset = 40.0f;
+  typing = 1;
+  ladyFrame = 0;
+  questScreenState = -1;
+  typedPos = 0;
+  Sound::SetVolume(music, 0.8f);
+  if (r == 0) Sound::Play(music);
+  SetScale(XScale, YScale);
+  SetAlpha(1.0f);
+  return r;
+}
+
+void BookQuestBoard(int32_t step) {
+  const int32_t used = static_cast<int32_t>(Candle::time / 1000);
+  // A relaxed candle gives no time bonus, as the shown end summary and the arcade booking.
+  const int64_t left = Candle::relaxed != 0 && (gameMode & MODE_SEARCH) == 0
+                           ? 0
+                           : (Candle::totalTime - Candle::time) / 1000;
+  TScore::points += static_cast<int64_t>(static_cast<int32_t>(left * 5)) +
+                    static_cast<int64_t>(static_cast<int32_t>(fastCount * 10)) +
+                    static_cast<int64_t>(static_cast<int32_t>(doubleCount * 10));
+  if (step < 0 || step >= gameConfig::numQuestSteps) return;
+  auto& high = gameConfig::questHighScore[static_cast<size_t>(step)];
+  if (TScore::points > static_cast<int64_t>(high)) high = static_cast<int32_t>(TScore::points);
+  auto& best = gameConfig::questBestTime[static_cast<size_t>(step)];
+  if ((used > 0 && used < best) || best == 0) best = used;
+}
+
+int PlayQuestGame(const std::string& layout, int mode) {
+  using namespace bv::video;
+  if (QuestLaunchHooks::placeSignOnDest) QuestLaunchHooks::placeSignOnDest();
+  ParticleSystem.freeEmitters();
+  SetScale(XScale, YScale);
+  SetClsColor(0, 0, 0);
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetBlend(ALPHABLEND);
+  const std::string background = GetBackground();
+  Button::free();
+  Warning::clear();
+  tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  bkg = background.empty() ? nullptr : LoadImage(dataPath + "data/bgs/" + background, -1);
+  gameMode = mode | MODE_QUEST;
+  Load_Selected_Map(layout);
+  ParticleSystem.update(0.0f);
+  tile1 = -1;
+  tile2 = -1;
+
+  int r = 0;
+  bool quitSeen = false;
+  if ((gameMode & MODE_SEARCH) != 0) {
+    r = TempleGame(layout);
+  } else {
+    InitGame(1, 1);
+    Sound::Play(gameMusic);
+    ExitGame = 0;
+    Tutorial(0, 0, gameMusic);
+    FlushMouse();
+    FlushKeys();
+    while (ExitGame == 0 && force_gexit == 0) {
+      if (AppTerminate()) {
+        quitSeen = true;
+        break;
+      }
+      r = MainGame();
+    }
+  }
+  tile1 = -1;
+  tile2 = -1;
+  if (gameCleared != 0) BookQuestBoard(questLevel);
+  ReleaseGame(1);
+  if (quitSeen || AppTerminate()) force_gexit = 1;
+  return r;
+}

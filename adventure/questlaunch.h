@@ -1,0 +1,31 @@
+// The campaign's board launcher: the black fade of the quest map into a board or temple, the board
+// played to its end, its records booked, and the map's story state set for a win or a loss.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shell/sound.h"
+
+extern int32_t failed;   // 1 after a lost campaign step: the map shows the retry line
+
+// What the launcher needs from the quest map's sign, and a seam for the board itself. The quest
+// map fills the sign hooks; a missing hook does nothing. playBoard defaults to PlayQuestGame.
+struct QuestLaunchHooks {
+  static std::function<void()> placeSignOnDest;                              // sign := its destination
+  static std::function<int(const std::string& layout, int mode)> playBoard;  // runs one board
+  static void reset();
+};
+
+// One frame of the launch fade (fade <= 0: idle). The call in which fade passes 1.2 plays the board
+// and sets line, step, failed and the lady for the outcome; its result is the board's, else 0.
+int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
+              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
+              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music);
+
+// Sets up and plays one campaign board (temples through the Search loop), books a cleared board's
+// end bonus and records under questLevel, and releases it. 1 when the player left the campaign.
+int PlayQuestGame(const std::string& layout, int mode);
+
+// The end bonus and the step's high score and best time of a cleared board (reads the candle).
+void BookQuestBoard(int32_t step);
