@@ -383,10 +383,11 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     k.pivotY = int(std::lround(ly * (float(k.h) / lh) * 4.0f));
     x0 = float(k.pivotX) / 4.0f;
     y0 = float(k.pivotY) / 4.0f;
-    // Step so that the far corner moves at most about half a pixel: between 0.25 and 4 degrees.
+    // A step of 1 / r radians, r the far corner's distance: rounding to the nearest step moves no
+    // pixel by more than half a pixel. Kept between 0.25 and 4 degrees.
     double r = std::max(std::hypot(x0, y0), std::max(std::hypot(x0 + k.w, y0), std::max(std::hypot(x0, y0 + k.h),
                                                                                        std::hypot(x0 + k.w, y0 + k.h))));
-    double step = std::clamp(28.6 / std::max(r, 1.0), 0.25, 4.0);
+    double step = std::clamp(180.0 / M_PI / std::max(r, 1.0), 0.25, 4.0);
     int steps = int(std::lround(360.0 / step));
     step = 360.0 / steps;
     double a = std::fmod(double(s.rotation), 360.0);
