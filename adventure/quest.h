@@ -1,13 +1,120 @@
-// The adventure campaign: the quest map and every step launched from it.
+// The adventure campaign's quest map: the screen that drives the campaign (DoQuest), the state of one
+// visit that every step branch reads and writes (QuestScreen), and the map's widgets: the travelled
+// path, the sign, the info panel with Start and Exit, the trophy button and the yes/no box.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "platform/types.h"
+#include "shell/particles.h"
+#include "shell/sound.h"
+
 extern int32_t questLevel;   // current campaign step 0..70, 999 once finished
+extern int32_t failed;       // 1 after a lost step: the steps then speak the retry line
+extern int32_t hideStart;    // 0: the info panel shows its Start button
+extern platform::ImageRef questBG;   // the map background while the map is open
 
 // Runs the quest map until the player leaves it or the ending has played; a quit request sets
 // Terminated. Always 0.
 int DoQuest();
 
+// The quest map background at the play-area origin (solid blend, then back to alpha blend).
+int DrawQuestBG();
+
 // The background picture under "data/bgs/" of the step in questLevel; "" for story steps.
 std::string GetBackground();
+
+// The campaign intro scene, played when the map opens at step 0. 0; a quit request sets force_gexit.
+int gameIntro();
+
+// The state of one visit of the quest map, shared by the map loop and every step branch.
+struct QuestScreen {
+  int32_t exitQuest = 0;          // the loop runs while it is 0
+  int32_t questScreenState = -1;  // -1 fade-in, 0 lady slides in, 1 interactive
+  int32_t curLine = 0;            // dialogue line: sMsg[questTextBase + curLine]
+  int32_t questTextBase = 107;
+  int32_t typedPos = 0;           // characters of the line shown
+  int32_t speakTime = 0;          // ms of the last reveal
+  int32_t ladyTalking = 0;        // 0 idle (blinking), 1 talking
+  int32_t ladyTimer = 0;
+  int32_t ladyInterval = 0;
+  int32_t ladyFrame = 0;
+  float ladyX = 0, ladyY = 0;     // display pixels
+  float ladyAngle = 40.0f;        // bob while sliding in, degrees
+  float questFade = 1.0f;         // black overlay: fade-in, and the fade-out into a launched step
+  float dialogueHeight = 0.0f;    // 81 = dialogue panel fully open
+  float infoAlpha = 0.0f;
+  int32_t trophyButtonState = 0;
+  tEmitterRef trophyEmitter;
+  int32_t clickPending = 0;       // board steps take a click next frame as if pressed
+  int32_t stepPhase = 0;
+  float pictureAlpha = 0.0f;
+  float pictureHidden = 0.0f;
+  float pieceAlpha = 0.0f;        // the opening step's path piece
+  int32_t frameStart = 0;
+  SoundRef questMusic;
+  platform::FontRef textFont;     // dialogue font
+  platform::FontRef infoFont;     // trophy button caption
+  platform::ImageRef ladyImg, dialogueImg, mapImg, infoImg, buttonImg, trophiesImg, foundImg;
+};
+
+// Kinds of campaign step, by questLevel.
+enum QuestStepKind : int32_t {
+  QUEST_OPENING = 0,
+  QUEST_BOARD,
+  QUEST_MEMORY,
+  QUEST_FOUND,
+  QUEST_TEMPLE,
+  QUEST_CHAPTER_END,
+  QUEST_LAST_TEMPLE,
+  QUEST_FINAL
+};
+QuestStepKind QuestKindOf(int32_t level);
+
+// One interactive frame of every step but the opening, for the given kind: draws the step's content
+// and handles its click; may change questLevel and the screen state, never leaves the loop itself.
+int QuestStep(QuestScreen& q, QuestStepKind kind);
+
+// Starts a new dialogue line: the next Speak shows its first word and the lady's mouth opens at once.
+void QuestStartLine(QuestScreen& q);
+// The line a board, memory or temple step speaks: the retry line after a loss, else the current one.
+std::string QuestLineText(const QuestScreen& q);
+// Draws the rectangle (sx, sy, w, h) of the path overlay at its place on the map.
+void DrawPathPiece(const platform::ImageRef& mapImg, float sx, float sy, float w, float h);
+
+// The travelled stretch of the quest path for questLevel. Always 0.
+int drawQuestMap(const platform::ImageRef& mapImg);
+
+// The map sign: pulses on the current step and walks one unit per frame to its destination.
+struct Sign {
+  static platform::ImageRef image;
+  static float curZoom, maxZoom, minZoom;
+  static int32_t state, visible, first;
+  static float x, y;
+  static int32_t destX, destY;
+  static int32_t zoomDir;
+  static int init();
+  static int draw();
+  static int free();
+};
+// Sets the sign's destination to the spot of questLevel (steps 1..70; others leave it).
+int updateSignPos();
+
+// Board number 0..50 reached at step level.
+int32_t getTrueLevel(int32_t level);
+// The info panel with its Start and Exit buttons; panelAlpha fades in by 0.05 a call and stays the
+// drawing alpha. Leaves scale 1 x 1.
+int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const platform::ImageRef& panelImg,
+                  const platform::ImageRef& buttonImg);
+int32_t CheckStart();   // 1 when the pointer is on the Start button
+int32_t CheckExit();    // 1 when the pointer is on the Exit button
+
+// The trophy button with its caption; starts a sparkle while a won trophy is unseen.
+int drawTrophyButton(const platform::ImageRef& image, int32_t& state, tEmitterRef& emitter,
+                     const platform::FontRef& font);
+// Takes a click on the trophy button once readiness is above 80: opens the trophy room, 1.
+int32_t checkTrophy(const SoundRef& music, int32_t readiness);
+
+// Modal question box with up to four rows; 1 for Yes, 0 for No or a quit request (force_gexit set).
+int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::string& row3,
+                   const std::string& row4, int32_t yesNo);

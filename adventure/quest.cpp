@@ -1,0 +1,376 @@
+// The quest map screen: entry (loads, the finished-campaign box, the intro, the chapter's tile set),
+// the frame loop with its fade-in, the lady's entrance and the interactive state, the opening step,
+// and leaving.
+#include <cmath>
+#include <cstdlib>
+
+#include "adventure/quest.h"
+#include "adventure/speak.h"
+#include "board/gamemessage.h"
+#include "board/rules.h"
+#include "frontend/msgbox.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/mathx.h"
+#include "platform/random.h"
+#include "platform/strings.h"
+#include "platform/timer.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "shell/assets.h"
+#include "shell/drawhelpers.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::ScreenWidth;
+using bv::video::XScale;
+using bv::video::YScale;
+
+int32_t questLevel = 0;
+int32_t failed = 0;
+int32_t hideStart = 0;
+
+namespace {
+
+constexpr int32_t kStepOneX = 459, kStepOneY = 409;   // where the sign stands on step 1
+
+float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+
+float LadyRestY() { return static_cast<float>(ScreenTop + GraphicsHeight()) - 282.0f * YScale; }
+
+// A line ending (after trimming) in "." or "," holds the next word back.
+bool EndsInPause(const std::string& shown) {
+  const std::string t = Trim(shown);
+  return !t.empty() && (t.back() == '.' || t.back() == ',');
+}
+
+// Step 0: the lady's two opening lines, typed here (wider text area than Speak's); the sign pops in
+// during the first, the first stretch of path lights and the sign walks to step 1 during the second.
+void OpeningStep(QuestScreen& q) {
+  if (q.dialogueHeight != 81.0f) return;
+  const std::string text = sMsg[q.questTextBase + q.curLine];
+  const int32_t length = static_cast<int32_t>(text.size());
+  const int now = MilliSecs();
+  if (now - q.speakTime > 70) {
+    const int blank = Instr(text, " ", q.typedPos + 1);
+    if (blank > 0) {
+      q.typedPos = blank;
+    } else {
+      q.typedPos = length;
+      q.ladyTalking = 0;
+      q.ladyFrame = 0;
+    }
+    q.speakTime = now;
+    if (EndsInPause(Left(text, q.typedPos))) {
+      q.speakTime += 300;
+      if (q.curLine == 0) Sign::visible = 1;
+      if (q.curLine == 1) q.pieceAlpha += 0.1f;
+    }
+  }
+  if (q.pieceAlpha > 0.0f) {
+    q.pieceAlpha += 0.1f;
+    if (q.pieceAlpha > 1.0f) {
+      q.pieceAlpha = 1.0f;
+      Sign::destX = kStepOneX;
+      Sign::destY = kStepOneY;
+    }
+    SetAlpha(q.pieceAlpha);
+    DrawPathPiece(q.mapImg, 334, 293, 84, 40);
+    SetAlpha(1.0f);
+  }
+  DrawTextArea(Left(text, q.typedPos), DX(150), DY(475), 604.0f * XScale, 71.0f * YScale, 20.0f * YScale);
+  if (q.typedPos >= length) More::draw(30);
+  if (Sign::visible != 0) Sign::draw();
+
+  auto handOver = [&] {
+    questLevel = 1;
+    q.infoAlpha = 0.0f;
+    q.ladyTalking = 1;
+    q.ladyFrame = 0;
+    q.pieceAlpha = 1.0f;
+  };
+  if (static_cast<int32_t>(Sign::x) == kStepOneX && static_cast<int32_t>(Sign::y) == kStepOneY &&
+      q.curLine == 1 && q.pieceAlpha >= 1.0f && q.typedPos >= length) {
+    handOver();
+  }
+  if (MouseHit(1) == 0) return;
+  q.ladyTalking = 1;
+  if (q.curLine == 0) {
+    q.curLine = 1;
+    Sign::first = 0;
+    QuestStartLine(q);
+    q.ladyFrame = 0;
+    if (!(q.pieceAlpha > 0.0f)) {
+      q.pieceAlpha = 0.1f;
+      Sign::visible = 1;
+      Sign::destX = kStepOneX;
+      Sign::destY = kStepOneY;
+    }
+  } else {
+    handOver();
+    Sign::visible = 1;
+    Sign::x = static_cast<float>(kStepOneX);
+    Sign::y = static_cast<float>(kStepOneY);
+    Sign::destX = kStepOneX;
+    Sign::destY = kStepOneY;
+    Sign::first = 0;
+    q.typedPos = 0;
+    q.curLine = 2;
+    Sign::draw();
+  }
+}
+
+// Loads the picture of a found step or of the final step into foundImg.
+void LoadStepPicture(QuestScreen& q) {
+  const int32_t s = questLevel;
+  const char* name = nullptr;
+  if (s == 7 || s == 21 || s == 35 || s == 49) name = "data/gui/found01.png";
+  else if (s == 62 || s == 63) name = "data/gui/found02.png";
+  else if (s >= 70) name = "data/gui/found03.png";
+  if (name == nullptr) return;
+  q.foundImg = nullptr;
+  q.foundImg = LoadImage(dataPath + name);
+}
+
+void FadeInFrame(QuestScreen& q) {
+  drawQuestMap(q.mapImg);
+  Msgbox::done = 0;
+  SetScale(1, 1);
+  SetColor(0, 0, 0);
+  SetAlpha(q.questFade);
+  DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(ScreenWidth),
+           static_cast<float>(ScreenHeight));
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetScale(XScale, YScale);
+  q.clickPending = 0;
+  q.questFade -= 0.025f;
+  if (!(q.questFade > 0.0f)) {
+    q.questFade = 0.0f;
+    q.questScreenState = 0;
+    Sign::init();
+  }
+  LoadStepPicture(q);
+}
+
+void LadyEntranceFrame(QuestScreen& q) {
+  q.trophyButtonState = 0;
+  drawQuestMap(q.mapImg);
+  DrawImage(q.ladyImg, q.ladyX, q.ladyY + static_cast<float>(Sin(q.ladyAngle)) * 10.0f * YScale, 0);
+  const float parked = static_cast<float>(ScreenLeft) + 11.0f * XScale;
+  if (!(q.ladyX + 4.0f * XScale > parked)) {
+    q.ladyX += 4.0f * XScale;
+    q.ladyAngle += 10.0f;
+    if (!(q.ladyAngle < 180.0f)) q.ladyAngle = 0.0f;
+  } else {
+    q.ladyX = parked;
+    if (!(q.ladyAngle < 0.0f)) q.ladyAngle -= 10.0f;
+    if (!(q.ladyAngle > 0.0f)) {
+      q.ladyAngle = 0.0f;
+      q.questScreenState = 1;
+    }
+  }
+}
+
+void InteractiveFrame(QuestScreen& q) {
+  SetAlpha(1.0f);
+  q.ladyX = static_cast<float>(ScreenLeft) + 11.0f * XScale;
+  q.ladyY = LadyRestY();
+  if (q.dialogueHeight < 40.5f) {
+    q.dialogueHeight += 2.0f;
+    DrawImageArea(q.dialogueImg, DX(142), DY(510.5f - q.dialogueHeight), 0, 0, 609, q.dialogueHeight, 0);
+    DrawImageArea(q.dialogueImg, DX(142), DY(510.5f), 0, q.dialogueHeight, 609, q.dialogueHeight, 0);
+  } else {
+    if (q.ladyTalking == 0 && q.dialogueHeight != 81.0f) QuestStartLine(q);
+    q.dialogueHeight = 81.0f;
+    DrawImage(q.dialogueImg, DX(142), DY(470), 0);
+  }
+  doWoman(q.ladyTalking, q.ladyTimer, q.ladyInterval, q.ladyFrame, q.ladyImg, q.ladyX, q.ladyY);
+  const QuestStepKind kind = QuestKindOf(questLevel);
+  if (kind == QUEST_OPENING) OpeningStep(q);
+  else QuestStep(q, kind);
+}
+
+// Entry: loads and resets everything; false when the screen is to be left before any frame.
+void Enter(QuestScreen& q) {
+  q.speakTime = MilliSecs();
+  force_gexit = 0;
+  hideStart = 0;
+  Msgbox::done = 0;
+  // Flags left by a board played outside the campaign must not count as a campaign result.
+  gameCleared = 0;
+  timeOut = 0;
+
+  questBG = nullptr;
+  questBG = LoadImage(dataPath + "data/bgs/questbg.jpg");
+  q.ladyImg = LoadAnimImage(dataPath + "data/misc/lady.png", 125, 282, 0, 3);
+  q.dialogueImg = LoadImage(dataPath + "data/gui/questDialog1.png");
+  q.textFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * XScale), 4);
+  q.mapImg = LoadImage(dataPath + "data/gui/questmap.png");
+  q.infoImg = LoadImage(dataPath + "data/gui/levelinfo.png");
+  q.buttonImg = LoadImage(dataPath + "data/gui/questbutton.png", 3);
+  More::Load();
+  GameMessage::Load();
+  q.foundImg = nullptr;
+
+  Sign::image = LoadImage(dataPath + "data/gui/mapsign.png");
+  SetImageHandle(Sign::image, 10, 10);
+
+  q.questMusic = Sound::Load(dataPath + "data/music/song04.ogg", 3, 1, 0.8f, 1.01f);
+  q.infoFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", static_cast<int>(22.0f * YScale), 4);
+  q.trophiesImg = LoadImage(dataPath + "data/gui/trophies.png");
+
+  q.ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  q.ladyY = LadyRestY();
+  q.ladyInterval = Rand(1000, 2000);
+  SetImageFont(q.textFont);
+
+  Sign::x = 406.0f;
+  Sign::y = 409.0f;
+  Sign::destX = 406;
+  Sign::destY = 409;
+  Sign::visible = 0;
+  Sign::first = 1;
+
+  gameMode = 0x80;
+  if (Menu) Menu->ResetOptions();
+  failed = 0;
+  q.clickPending = 0;
+
+  if (curPlayer) {
+    q.curLine = curPlayer->curLine;
+    questLevel = curPlayer->curQuest;
+    // A damaged profile: negative values restart the opening; steps past the end ask like a
+    // finished campaign.
+    if (questLevel < 0) {
+      questLevel = 0;
+      q.curLine = 0;
+    }
+    if (q.curLine < 0) q.curLine = 0;
+    if (questLevel > 70) {
+      const int32_t answer = showmsgbox(sMsg[356], sMsg[357], sMsg[358], sMsg[359], 1);
+      if (force_gexit != 0 || answer == 0) {
+        q.exitQuest = 1;
+      } else {
+        questLevel = 0;
+        q.curLine = 0;
+      }
+    }
+    if (questLevel > 0 && q.exitQuest == 0) {
+      updateSignPos();
+      Sign::x = static_cast<float>(Sign::destX);
+      Sign::y = static_cast<float>(Sign::destY);
+      Sign::visible = 1;
+      Sign::first = 0;
+      q.dialogueHeight = 0.0f;
+      q.questFade = 0.0f;
+    }
+  }
+  if (questLevel == 0 && q.exitQuest == 0 && force_gexit == 0) gameIntro();
+  curTile = 0;
+  if (questLevel >= 14) curTile = 1;
+  if (questLevel >= 28) curTile = 2;
+  if (questLevel >= 42) curTile = 3;
+  if (questLevel >= 56) curTile = 4;
+  if (q.exitQuest == 0 && force_gexit == 0) Sound::Play(q.questMusic);
+}
+
+void Leave(QuestScreen& q) {
+  More::free();
+  tParticleSystem::freeEmitters();
+  Sign::free();
+  questBG = nullptr;
+  q.trophyEmitter = nullptr;
+  Sound::Stop(q.questMusic);
+  Sound::free(q.questMusic);
+}
+
+}  // namespace
+
+platform::ImageRef questBG;
+
+QuestStepKind QuestKindOf(int32_t level) {
+  switch (level) {
+    case 0: return QUEST_OPENING;
+    case 6: case 20: case 34: case 48: case 62: return QUEST_MEMORY;
+    case 7: case 21: case 35: case 49: case 63: return QUEST_FOUND;
+    case 13: case 27: case 41: case 55: return QUEST_TEMPLE;
+    case 14: case 28: case 42: case 56: return QUEST_CHAPTER_END;
+    case 69: return QUEST_LAST_TEMPLE;
+    case 70: return QUEST_FINAL;
+    default: return QUEST_BOARD;
+  }
+}
+
+void QuestStartLine(QuestScreen& q) {
+  const int now = MilliSecs();
+  q.typedPos = 0;
+  q.ladyTalking = 1;
+  q.ladyTimer = now - 2000;
+  q.ladyInterval = 0;
+  q.speakTime = now - 1000;
+}
+
+std::string QuestLineText(const QuestScreen& q) {
+  if (failed != 0) return sMsg[104];
+  return sMsg[q.questTextBase + q.curLine];
+}
+
+int DrawQuestBG() {
+  SetScale(XScale, YScale);
+  SetBlend(SOLIDBLEND);
+  DrawImage(questBG, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+  SetBlend(ALPHABLEND);
+  return 0;
+}
+
+int DoQuest() {
+  QuestScreen q;
+  Enter(q);
+  while (q.exitQuest == 0) {
+    if (AppSuspended()) {
+      Sound::Pause(q.questMusic);
+      suspended = 1;
+    } else if (suspended == 1) {
+      suspended = 0;
+      Sound::Resume(q.questMusic);
+    }
+    q.frameStart = MilliSecs();
+    if (AppTerminate() || force_gexit != 0) {
+      Terminated = 1;
+      break;
+    }
+    DrawQuestBG();
+    SetImageFont(q.textFont);
+    q.ladyY = LadyRestY();
+    if (q.questScreenState == -1) FadeInFrame(q);
+    else if (q.questScreenState == 0) LadyEntranceFrame(q);
+    else InteractiveFrame(q);
+
+    WidescreenFix(0);
+    SetScale(XScale, YScale);
+    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    Flip(0);
+    WaitTimer(timer1);
+    More::update(static_cast<float>(std::abs(MilliSecs() - q.frameStart)));
+    tParticleSystem::update(static_cast<float>(std::abs(MilliSecs() - q.frameStart)));
+    if (KeyHit(KEY_ESCAPE) != 0) q.exitQuest = 1;
+    if (curPlayer) {
+      curPlayer->curLine = q.curLine;
+      curPlayer->curQuest = questLevel;
+    }
+  }
+  Leave(q);
+  return 0;
+}

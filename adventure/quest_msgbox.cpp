@@ -1,0 +1,92 @@
+// The quest map's own yes/no box: a modal loop on a black screen, asked before the map starts.
+#include <cstdlib>
+
+#include "adventure/quest.h"
+#include "frontend/options.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/drawhelpers.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+constexpr int kEnter = 13, kEscape = 27;
+}
+
+int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::string& row3,
+                   const std::string& row4, int32_t yesNo) {
+  SetClsColor(0, 0, 0);
+  ImageRef box = LoadImage(dataPath + "data/gui/msgbox.png");
+  SetImageFont(TOptions::diagFont);
+  const float left = static_cast<float>(ScreenLeft) + 146.5f * XScale;
+  const float top = static_cast<float>(ScreenTop) + 194.0f * YScale;
+  const std::string* rows[4] = {&row1, &row2, &row3, &row4};
+  const float offsets[4] = {13.0f, 56.0f, 90.0f, 116.0f};
+  for (;;) {
+    const int frameStart = MilliSecs();
+    if (AppTerminate()) {
+      force_gexit = 1;
+      return 0;
+    }
+    Cls();
+    SetScale(XScale, YScale);
+    DrawImage(box, left, top, 0);
+    SetScale(1, 1);
+    for (int i = 0; i < 4; ++i) {
+      if (rows[i]->empty()) continue;
+      const float w = static_cast<float>(TextWidth(fixString(*rows[i])));
+      DrawText(*rows[i], static_cast<float>(ScreenLeft) + (800.0f * XScale - w) / 2.0f, top + offsets[i] * YScale);
+    }
+    int32_t overYes = 0, overNo = 0;
+    if (yesNo != 0) {
+      const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+      if (my >= top + 163.0f * YScale && my <= top + 191.0f * YScale) {
+        if (mx >= left + 135.0f * XScale && mx <= left + 243.0f * XScale) overYes = 1;
+        if (mx >= left + 269.0f * XScale && mx <= left + 377.0f * XScale) overNo = 1;
+      }
+      SetAlpha(0.48f);
+      auto shade = [&](float bx, int32_t over) {
+        if (over != 0) SetColor(64, 64, 64);
+        else SetColor(0, 0, 0);
+        DrawRect(left + bx * XScale, top + 163.0f * YScale, 108.0f * XScale, 28.0f * YScale);
+      };
+      shade(135.0f, overYes);
+      shade(269.0f, overNo);
+      SetColor(255, 255, 255);
+      SetAlpha(1.0f);
+      auto caption = [&](const std::string& text, float cx) {
+        const float w = static_cast<float>(TextWidth(fixString(text)));
+        DrawText(text, left + cx * XScale - w / 2.0f, top + 165.0f * YScale);
+      };
+      caption(sMsg[360], 189.0f);
+      caption(sMsg[361], 323.0f);
+    }
+    SetAlpha(1.0f);
+    SetScale(XScale, YScale);
+    WidescreenFix(0);
+    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    Flip(-1);
+    while (std::abs(MilliSecs() - frameStart) < 17) Delay(1);
+    if (MouseHit(1) != 0) {
+      if (yesNo != 0) {
+        if (overYes != 0) return 1;
+        if (overNo != 0) return 0;
+      } else {
+        return 1;   // a box without buttons closes on any click
+      }
+    }
+    if (yesNo == 0 && (KeyHit(kEnter) != 0 || KeyHit(kEscape) != 0)) return 1;
+  }
+}

@@ -1,0 +1,284 @@
+// The quest map's widgets: travelled path, sign, info panel, Start/Exit, trophy button, step
+// backgrounds.
+#include <memory>
+
+#include "adventure/quest.h"
+#include "frontend/trophyroom.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "shell/assets.h"
+#include "shell/config.h"
+#include "shell/drawhelpers.h"
+#include "shell/player.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+
+// Pointer inside the design rectangle, bounds included (tests in the order x low, x high, y low, y high).
+bool PointerIn(float l, float t, float r, float b) {
+  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  return mx >= DX(l) && mx <= DX(r) && my >= DY(t) && my <= DY(b);
+}
+
+struct Piece {
+  float x, y, w, h;
+};
+constexpr Piece kStart{334, 293, 84, 40};
+constexpr Piece kBig{168, 218, 255, 128};
+constexpr Piece kWest{2, 147, 187, 63};
+constexpr Piece kNorth{2, 86, 260, 124};
+constexpr Piece kEast{270, 145, 143, 52};
+constexpr Piece kRiver{419, 74, 16, 117};
+
+void Draw(const ImageRef& img, std::initializer_list<Piece> pieces) {
+  for (const Piece& p : pieces) DrawPathPiece(img, p.x, p.y, p.w, p.h);
+}
+
+}  // namespace
+
+void DrawPathPiece(const ImageRef& mapImg, float sx, float sy, float w, float h) {
+  DrawImageArea(mapImg, DX(sx + 117.0f), DY(sy + 84.0f), sx, sy, w, h, 0);
+}
+
+int drawQuestMap(const ImageRef& img) {
+  const int32_t q = questLevel;
+  if (q < 2) return 0;
+  // Range groups of each chapter's first and last boards.
+  if (q < 13) Draw(img, {kStart});
+  if (q > 7 && q < 13) Draw(img, {{284, 232, 139, 51}});
+  if (q > 14 && q < 20) Draw(img, {kBig});
+  if (q > 21 && q < 27) Draw(img, {kBig, {46, 159, 143, 51}});
+  if (q > 28 && q < 34) Draw(img, {kBig, kWest, {13, 120, 87, 17}});
+  if (q > 35 && q < 41) Draw(img, {kBig, kWest, {13, 86, 236, 51}});
+  if (q > 42 && q < 48) Draw(img, {kBig, kNorth, {270, 175, 108, 17}});
+  if (q > 49 && q < 55) Draw(img, {kBig, kNorth, kEast, kRiver});
+  if (q > 56 && q < 62) Draw(img, {kBig, kNorth, kEast, kRiver, {255, 37, 160, 54}});
+  // Memory/found pairs and temple/chapter-end groups (with the next chapter's first step).
+  switch (q) {
+    case 6: case 7: Draw(img, {{396, 232, 27, 51}, kStart}); break;
+    case 20: case 21: Draw(img, {kBig, {162, 159, 27, 51}}); break;
+    case 34: case 35: Draw(img, {kBig, kWest, {13, 86, 121, 51}}); break;
+    case 48: case 49: Draw(img, {kBig, kNorth, kEast}); break;
+    case 62: case 63: Draw(img, {kBig, kNorth, kEast, kRiver, {221, 16, 194, 75}}); break;
+    case 13: case 14: case 15: Draw(img, {{236, 232, 187, 116}}); break;
+    case 27: case 28: case 29: Draw(img, {kBig, {46, 159, 143, 51}, {2, 172, 39, 37}}); break;
+    case 41: case 42: case 43: Draw(img, {kBig, kNorth}); break;
+    case 55: case 56: case 57: Draw(img, {kBig, kNorth, kEast, kRiver, {347, 36, 68, 55}}); break;
+    default: break;
+  }
+  if (q > 63 && q < 69) Draw(img, {kBig, kNorth, kEast, kRiver, {221, 16, 194, 75}, {106, 51, 108, 17}});
+  if (q >= 69) Draw(img, {kBig, {2, 0, 432, 210}});
+  return 0;
+}
+
+// ---- the map sign ----
+
+ImageRef Sign::image;
+float Sign::curZoom = 0.0f, Sign::maxZoom = 1.2f, Sign::minZoom = 0.8f;
+int32_t Sign::state = 0, Sign::visible = 0, Sign::first = 0;
+float Sign::x = 0.0f, Sign::y = 0.0f;
+int32_t Sign::destX = 0, Sign::destY = 0;
+int32_t Sign::zoomDir = 1;
+
+int Sign::init() {
+  curZoom = 0.0f;
+  maxZoom = 2.0f;
+  minZoom = 0.8f;
+  state = 0;
+  if (first != 0) {
+    maxZoom = 1.5f;
+    minZoom = 0.0f;
+  }
+  return 0;
+}
+
+int Sign::draw() {
+  if (visible == 0) return 0;
+  curZoom = curZoom + (first != 0 ? 0.1f : 0.025f) * static_cast<float>(zoomDir);
+  if (curZoom > maxZoom || curZoom < minZoom) {
+    zoomDir = -zoomDir;
+    minZoom = 0.8f;
+    if (first != 0 && !(curZoom > 1.2f)) {
+      maxZoom = 1.2f;
+      first = 0;
+    }
+  }
+  curZoom = clampf(curZoom, minZoom, maxZoom);
+  auto walk = [](float& v, int32_t dest) {
+    const int32_t whole = static_cast<int32_t>(v);
+    if (whole > dest) v -= 1.0f;
+    else if (whole < dest) v += 1.0f;
+    else v = static_cast<float>(dest);
+  };
+  walk(x, destX);
+  walk(y, destY);
+  SetScale(XScale * curZoom, YScale * curZoom);
+  DrawImage(image, DX(x), DY(y), 0);
+  SetScale(XScale, YScale);
+  return 0;
+}
+
+int Sign::free() {
+  image = nullptr;
+  return 0;
+}
+
+int updateSignPos() {
+  // Spots of steps 1..70 (x, y), chapter by chapter.
+  static const int16_t kSpots[70][2] = {
+      {459, 409}, {482, 409}, {503, 409}, {526, 409}, {526, 387}, {526, 355}, {526, 355},
+      {499, 357}, {475, 357}, {451, 357}, {429, 357}, {408, 357}, {373, 357}, {373, 357},
+      {338, 356}, {315, 357}, {292, 357}, {292, 332}, {292, 310}, {292, 283}, {292, 283},
+      {264, 285}, {241, 285}, {217, 285}, {193, 285}, {170, 285}, {139, 287}, {139, 287},
+      {137, 239}, {137, 213}, {160, 213}, {184, 213}, {208, 213}, {236, 210}, {236, 210},
+      {266, 213}, {289, 213}, {312, 213}, {335, 213}, {358, 213}, {359, 269}, {359, 269},
+      {394, 268}, {417, 268}, {440, 268}, {463, 268}, {486, 268}, {514, 270}, {514, 270},
+      {543, 267}, {543, 241}, {543, 215}, {543, 189}, {543, 167}, {498, 171}, {498, 171},
+      {448, 165}, {425, 165}, {425, 143}, {402, 143}, {379, 143}, {350, 139}, {350, 139},
+      {322, 143}, {299, 143}, {276, 143}, {253, 143}, {230, 143}, {171, 139}, {171, 139}};
+  if (questLevel >= 1 && questLevel <= 70) {
+    Sign::destX = kSpots[questLevel - 1][0];
+    Sign::destY = kSpots[questLevel - 1][1];
+  }
+  return 0;
+}
+
+// ---- info panel ----
+
+int32_t getTrueLevel(int32_t level) {
+  if (level >= 69) return 50;
+  if (level <= 0) return 0;
+  const int32_t chapter = (level - 1) / 14, k = (level - 1) % 14 + 1, base = chapter * 10;
+  if (k <= 5) return base + k;
+  if (k <= 7) return base + 5;
+  if (k <= 12) return base + k - 2;
+  return base + 10;
+}
+
+int32_t CheckStart() { return PointerIn(605, 374, 756, 416) ? 1 : 0; }
+int32_t CheckExit() { return PointerIn(605, 420, 756, 462) ? 1 : 0; }
+
+int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const ImageRef& panelImg, const ImageRef& buttonImg) {
+  const int32_t n = getTrueLevel(questLevel);
+  if (panelAlpha >= 1.0f) panelAlpha = 1.0f;
+  else panelAlpha += 0.05f;
+  SetAlpha(panelAlpha);
+  DrawImage(panelImg, DX(605), DY(74), 0);
+  if (hideStart == 0) DrawImage(buttonImg, DX(605), DY(374), 0);
+  DrawImage(buttonImg, DX(605), DY(420), 0);
+  SetScale(1, 1);
+  auto centred = [](const std::string& text, float y) {
+    DrawText(text, DX(680.5f) - static_cast<float>(TextWidth(text)) / 2.0f, DY(y));
+  };
+  centred(sMsg[3] + " " + (n < 10 ? "0" : "") + std::to_string(n) + "/50", 92);
+  const int32_t q = questLevel;
+  const int32_t k = (q - 1) % 14 + 1;
+  std::string name;
+  if (q >= 1 && q <= 63 && (k == 6 || k == 7)) name = sMsg[264];
+  else if (q >= 13 && q <= 70 && (q == 69 || q == 70 || k == 13 || k == 14)) name = sMsg[265];
+  else name = sMsg[184 + n];
+  centred(name, 138);
+  SetColor(138, 138, 138);
+  centred(sMsg[4], 205);
+  centred(sMsg[5], 260);
+  centred(sMsg[6], 312);
+  SetColor(255, 255, 255);
+  centred(gameConfig::getBestTime(questLevel, 1, gameMode), 280);
+  centred(gameConfig::getHighScore(questLevel, 1, gameMode), 334);
+  centred(sMsg[goalMsg], 224);
+  if (hideStart == 0) {
+    if (CheckStart() == 1) SetColor(255, 255, 64);
+    centred(sMsg[11], 382);
+    SetColor(255, 255, 255);
+  }
+  if (CheckExit() == 1) SetColor(255, 255, 64);
+  centred(sMsg[62], 428);
+  SetColor(255, 255, 255);
+  return 0;
+}
+
+// ---- trophy button ----
+
+int drawTrophyButton(const ImageRef& image, int32_t& state, tEmitterRef& emitter, const FontRef& font) {
+  SetScale(XScale, YScale);
+  DrawImage(image, DX(607), DY(22), 0);
+  if (PointerIn(607, 22, 762, 64)) {
+    SetBlend(LIGHTBLEND);
+    SetColor(64, 64, 64);
+    DrawImage(image, DX(607), DY(22), 0);
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+  }
+  SetScale(1, 1);
+  SetImageFont(font);
+  SetColor(255, 255, 255);
+  DrawText(sMsg[269], DX(653), DY(37));
+  SetScale(XScale, YScale);
+  if (state != 0) {
+    tParticleSystem::draw();
+    return 0;
+  }
+  if (curPlayer && curPlayer->AchievementUnlocked()) {
+    state = 1;
+    auto e = std::make_shared<tEmitter>();
+    e->Init(DX(631), DY(47), 1, 200, "", 0, 0);
+    e->setImage(imgParticle);
+    e->timeout = 10000000;
+    e->destroyTimeOut = 0;
+    e->emitterType = 0;
+    e->emitterFreq = 350;
+    e->partEmitted = 5;
+    e->width = static_cast<int32_t>(40.0f * XScale);
+    e->height = static_cast<int32_t>(40.0f * YScale);
+    e->gravity = 0;
+    e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
+    e->setEmitterAlpha(0.001f, 0.0015f, 1.0f);
+    e->setEmitterSpeed(0, 0, 0, 0, 0, 0);
+    e->setLife(500, 1000, 2000);
+    e->setSize(0, 0.001f, 0.35f);
+    e->rotSpeed = 0;
+    e->rotParticle = 0;
+    e->blendMode = LIGHTBLEND;
+    emitter = e;
+  }
+  return 0;
+}
+
+int32_t checkTrophy(const SoundRef& music, int32_t readiness) {
+  if (readiness <= 80) return 0;
+  if (!PointerIn(607, 22, 762, 80)) return 0;
+  Sound::Play(clickSound);
+  tParticleSystem::freeEmitters();
+  TrophyRoom(music);
+  return 1;
+}
+
+// ---- step backgrounds ----
+
+std::string GetBackground() {
+  const int32_t q = questLevel;
+  if (q >= 0 && q <= 6) return "bkg10.jpg";
+  if (q >= 8 && q <= 13) return "bkg03.jpg";
+  if (q >= 15 && q <= 20) return "bkg07.jpg";
+  if (q >= 22 && q <= 27) return "bkg05.jpg";
+  if (q >= 29 && q <= 34) return "bkg09.jpg";
+  if (q >= 36 && q <= 41) return "bkg08.jpg";
+  if (q >= 43 && q <= 48) return "bkg04.jpg";
+  if (q >= 50 && q <= 55) return "bkg06.jpg";
+  if (q >= 57 && q <= 62) return "bkg01.jpg";
+  if (q >= 64) return "bkg02.jpg";
+  return "";
+}

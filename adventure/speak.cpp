@@ -1,0 +1,122 @@
+// Typed story lines, the prompt arrow and the lady portrait.
+#include "adventure/speak.h"
+
+#include <cstdlib>
+
+#include "adventure/quest.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/random.h"
+#include "platform/strings.h"
+#include "platform/timer.h"
+#include "shell/drawhelpers.h"
+#include "shell/globals.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+float More::triScale = 1.0f;
+float More::triY = 0.0f;
+int32_t More::triDir = -1;
+int32_t More::triDir2 = 1;
+ImageRef More::triImg;
+
+int Speak(int32_t& speakTime, const std::string& text, int32_t& typedPos, int32_t& typing, int32_t yOffset,
+          const FontRef& font) {
+  Sign::maxZoom = 1.2f;
+  Sign::minZoom = 0.8f;
+  if (MilliSecs() - speakTime > 70) {
+    const int blank = Instr(text, " ", typedPos + 1);
+    if (blank > 0) {
+      typedPos = blank;
+      typing = 1;
+    } else {
+      typedPos = static_cast<int32_t>(text.size());
+      typing = 0;
+    }
+    speakTime = MilliSecs();
+    const std::string shown = Trim(Left(text, typedPos));
+    if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) speakTime += 300;
+  }
+  if (font) SetImageFont(font);
+  DrawTextArea(Left(text, typedPos), static_cast<float>(ScreenLeft) + 150.0f * XScale,
+               static_cast<float>(ScreenTop) + static_cast<float>(475 + yOffset) * YScale, 595.0f * XScale,
+               71.0f * YScale, 20.0f * YScale);
+  if (typedPos >= static_cast<int32_t>(text.size()) && yOffset == 0) More::draw(30);
+  return 0;
+}
+
+int More::Load() {
+  AutoMidHandle(true);
+  if (!triImg) triImg = LoadImage(dataPath + "data/gui/more.png");
+  AutoMidHandle(false);
+  return 0;
+}
+
+int More::reset() {
+  triScale = 1.0f;
+  triY = 0.0f;
+  triDir = -1;
+  triDir2 = 1;
+  return 0;
+}
+
+int More::free() {
+  triImg = nullptr;
+  return 0;
+}
+
+int More::draw(int32_t dy) {
+  SetScale(XScale * triScale, YScale);
+  DrawImage(triImg, static_cast<float>(ScreenLeft) + 723.0f * XScale,
+            static_cast<float>(ScreenTop) + (564.0f + triY - static_cast<float>(dy)) * YScale, 0);
+  SetScale(XScale, YScale);
+  return 0;
+}
+
+int More::update(float ms) {
+  triScale += static_cast<float>(triDir) * 0.003f * ms;
+  if (triScale > 1.0f || triScale < -1.0f) {
+    triScale = triScale > 1.0f ? 1.0f : -1.0f;
+    triDir = -triDir;
+  }
+  triY += static_cast<float>(triDir2) * 0.01f * ms;
+  if (triY < -2.0f || triY > 2.0f) {
+    triY = triY > 2.0f ? 2.0f : -2.0f;
+    triDir2 = -triDir2;
+  }
+  return 0;
+}
+
+int doWoman(int32_t typing, int32_t& blinkTime, int32_t& blinkInterval, int32_t& frame, const ImageRef& image,
+            float x, float y) {
+  auto elapsed = [&] { return std::abs(MilliSecs() - blinkTime); };
+  if (typing == 0) {
+    if (elapsed() > blinkInterval && frame == 0) {
+      blinkInterval = Rand(2000, 4000);
+      blinkTime = MilliSecs();
+      frame = 1;
+    } else if (elapsed() > Rand(200, 300) && frame == 1) {
+      blinkTime = MilliSecs();
+      frame = 0;
+    }
+    if (frame > 1) frame = 0;
+    DrawImage(image, x, y, frame);
+  } else if (typing == 1) {
+    if (elapsed() > blinkInterval && frame != 2) {
+      blinkInterval = Rand(150, 200);
+      blinkTime = MilliSecs();
+      frame = 2;
+    } else if (elapsed() > Rand(200, 300) && frame == 2) {
+      blinkTime = MilliSecs();
+      frame = Rand(0, 1000) > 900 ? 1 : 0;
+    }
+    DrawImage(image, x, y, frame);
+  }
+  return 0;
+}
