@@ -140,34 +140,6 @@ int32_t Times(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
 }
 
-// The cleared or time-out panel. The total shows the score, which already holds every bonus.
-void Panels(Round& r) {
-  if (gameCleared == 0 && timeOut == 0) return;
-  const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
-  const std::string unit = " " + Msg(46);
-  const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
-  const std::string fast =
-      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Times(fastCount, 10)) + unit;
-  EndSummary s;
-  if (gameCleared != 0) {
-    const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(Times(secs, 5));
-    s.banner = bigFontImage;
-    s.bannerShadow = bigFontShadow;
-    s.bannerRow = 70;
-    s.lines = {{220, score}, {260, Msg(53) + ": " + SummaryTime(secs) + bonus + unit}, {300, fast}};
-    r.memoryResult = MEMORY_DONE;
-  } else {
-    s.banner = timeOutImage;
-    s.bannerShadow = timeOutShadow;
-    s.bannerRow = 90;
-    s.lines = {{260, score}, {300, fast}};
-  }
-  s.ruleRow = 370;
-  s.total = {380, Msg(55) + ": " + std::to_string(TScore::points) + unit};
-  EndSummaryPanel(s);
-  if (gameCleared == 0) r.memoryResult = MEMORY_LOST;
-}
-
 // Puts back what the game changed for its length: on every way out.
 void Restore(const Round& r) {
   Sound::Stop(gameMusic);
@@ -209,6 +181,32 @@ void CardClick(Round& r, const MemoryLayout& g) {
 }
 
 }  // namespace
+
+EndSummary MemorySummary() {
+  EndSummary s;
+  if (gameCleared == 0 && timeOut == 0) return s;
+  const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+  const std::string unit = " " + Msg(46);
+  const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
+  const std::string fast =
+      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Times(fastCount, 10)) + unit;
+  if (gameCleared != 0) {
+    const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(Times(secs, 5));
+    s.banner = bigFontImage;
+    s.bannerShadow = bigFontShadow;
+    s.bannerRow = 70;
+    s.lines = {{220, score}, {260, Msg(53) + ": " + SummaryTime(secs) + bonus + unit}, {300, fast}};
+  } else {
+    s.banner = timeOutImage;
+    s.bannerShadow = timeOutShadow;
+    s.bannerRow = 90;
+    s.lines = {{260, score}, {300, fast}};
+  }
+  s.ruleRow = 370;
+  // The score already holds the fast and time bonuses, so the total is the score itself.
+  s.total = {380, Msg(55) + ": " + std::to_string(TScore::points) + unit};
+  return s;
+}
 
 int32_t MemoryGame(int32_t memoryType) {
   Round r;
@@ -317,7 +315,10 @@ int32_t MemoryGame(int32_t memoryType) {
     }
     tParticleSystem::draw();
     GameMessage::draw();
-    Panels(r);
+    if (gameCleared != 0 || timeOut != 0) {
+      EndSummaryPanel(MemorySummary());
+      r.memoryResult = gameCleared != 0 ? MEMORY_DONE : MEMORY_LOST;
+    }
 
     WidescreenFix(0);
     SetScale(video::XScale, video::YScale);
