@@ -5,7 +5,7 @@ PKGS=(build-essential cmake pkg-config git
       libsdl2-dev libopenal-dev libvorbis-dev libogg-dev
       libpng-dev libjpeg-dev libfreetype-dev zlib1g-dev libminizip-dev
       libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-kaushanscript fonts-open-sans fonts-cardo fonts-arphic-ukai fonts-dejavu-core)
+      fonts-kaushanscript fonts-open-sans fonts-arphic-ukai fonts-dejavu-core fonts-dejavu-extra)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -179,3 +179,13 @@ TEST(LangWidths, EveryTextFitsItsPlace) {
 }
 
 }  // namespace
+
+// The title's scroll menu stacks its rows 40 units apart and hit-tests each row over the font's line
+// height: a taller line would let one click hit two rows.
+TEST(LangWidths, MenuFontLineFitsTheRowPitch) {
+  wordstest::BuiltArchive archive;
+  if (!archive.ready()) GTEST_SKIP() << archive.why();
+  Fonts fonts(archive);
+  platform::SetImageFont(fonts.get(Serious, 32));
+  EXPECT_LE(platform::TextHeight("Quit"), 40);
+}
