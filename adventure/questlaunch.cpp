@@ -22,15 +22,7 @@ using namespace platform;
 using bv::video::XScale;
 using bv::video::YScale;
 
-int32_t failed = 0;
-
-std::function<void()> QuestLaunchHooks::placeSignOnDest;
 std::function<int(const std::string&, int)> QuestLaunchHooks::playBoard;
-
-void QuestLaunchHooks::reset() {
-  placeSignOnDest = nullptr;
-  playBoard = nullptr;
-}
 
 int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
               int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
@@ -103,8 +95,9 @@ void BookQuestBoard(int32_t step) {
 
 int PlayQuestGame(const std::string& layout, int mode) {
   using namespace bv::video;
-  if (QuestLaunchHooks::placeSignOnDest) QuestLaunchHooks::placeSignOnDest();
-  ParticleSystem.freeEmitters();
+  Sign::x = static_cast<float>(Sign::destX);
+  Sign::y = static_cast<float>(Sign::destY);
+  tParticleSystem::freeEmitters();
   SetScale(XScale, YScale);
   SetClsColor(0, 0, 0);
   SetColor(255, 255, 255);
@@ -117,7 +110,7 @@ int PlayQuestGame(const std::string& layout, int mode) {
   bkg = background.empty() ? nullptr : LoadImage(dataPath + "data/bgs/" + background, -1);
   gameMode = mode | MODE_QUEST;
   Load_Selected_Map(layout);
-  ParticleSystem.update(0.0f);
+  tParticleSystem::update(0.0f);
   tile1 = -1;
   tile2 = -1;
 

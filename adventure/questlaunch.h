@@ -7,14 +7,9 @@
 
 #include "shell/sound.h"
 
-extern int32_t failed;   // 1 after a lost campaign step: the map shows the retry line
-
-// What the launcher needs from the quest map's sign, and a seam for the board itself. The quest
-// map fills the sign hooks; a missing hook does nothing. playBoard defaults to PlayQuestGame.
+// A seam for the board itself (tests play a scripted outcome); unset, FadeQuest calls PlayQuestGame.
 struct QuestLaunchHooks {
-  static std::function<void()> placeSignOnDest;                              // sign := its destination
-  static std::function<int(const std::string& layout, int mode)> playBoard;  // runs one board
-  static void reset();
+  static std::function<int(const std::string& layout, int mode)> playBoard;
 };
 
 // One frame of the launch fade (fade <= 0: idle). The call in which fade passes 1.2 plays the board

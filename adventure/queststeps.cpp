@@ -1,0 +1,412 @@
+// One interactive frame of each campaign step kind on the quest map (see queststeps.h).
+#include "adventure/queststeps.h"
+
+#include <string>
+
+#include "adventure/memory.h"
+#include "adventure/questlaunch.h"
+#include "adventure/speak.h"
+#include "board/rules.h"
+#include "frontend/trophyroom.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "shell/assets.h"
+#include "shell/drawhelpers.h"
+#include "shell/particles.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+constexpr float kLaunchFade = 0.001f;
+constexpr float kCarriedFade = 0.0001f;
+
+float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+
+// Where the click carried by clickPending was made (display pixels).
+int pendingX = 0, pendingY = 0;
+
+void DrawPath(const QuestScreen& q, const std::vector<QuestRect>& pieces) {
+  for (const QuestRect& r : pieces) DrawPathPiece(q.mapImg, r.sx, r.sy, r.w, r.h);
+}
+
+void SpeakLine(QuestScreen& q, const std::string& text) {
+  if (q.dialogueHeight >= 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);
+}
+
+void Widgets(QuestScreen& q, int32_t caption) {
+  DrawInfoPanel(q.infoAlpha, caption, q.infoImg, q.buttonImg);
+  drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
+  SetScale(XScale, YScale);
+  SetColor(255, 255, 255);
+  SetBlend(ALPHABLEND);
+}
+
+bool At(int px, int py, float x1, float y1, float x2, float y2) {
+  return px >= ScreenLeft + x1 * XScale && px <= ScreenLeft + x2 * XScale && py >= ScreenTop + y1 * YScale &&
+         py <= ScreenTop + y2 * YScale;
+}
+
+// The buttons tested at a given point, for a click carried from the frame before.
+int32_t TrophyAt(const QuestScreen& q, int px, int py) {
+  if (static_cast<int32_t>(q.dialogueHeight) <= 80 || !At(px, py, 607, 22, 762, 80)) return 0;
+  Sound::Play(clickSound);
+  tParticleSystem::freeEmitters();
+  TrophyRoom(q.questMusic);
+  return 1;
+}
+bool ExitAt(int px, int py) { return At(px, py, 605, 420, 756, 462); }
+bool StartAt(int px, int py) { return At(px, py, 605, 374, 756, 416); }
+
+// The dialogue click of a board, memory or temple step: the next line, or at the step's last line
+// the launch (the line then stays step + 1, the one the board's outcome counts from).
+void DialogueClick(QuestScreen& q, int32_t lastLine) {
+  if (q.questFade != 0.0f) return;
+  q.curLine += 1;
+  if (q.curLine < lastLine) {
+    QuestStartLine(q);
+    return;
+  }
+  q.ladyTalking = 1;
+  q.curLine = q.curLine == questLevel + 2 ? questLevel + 1 : questLevel + 2;
+  q.questFade = kLaunchFade;
+}
+
+// Moves the campaign on to the board step after a story step; carried: the board launches at once.
+void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade) {
+  questLevel += 1;
+  q.curLine = questLevel + 1;
+  QuestStartLine(q);
+  Sign::destX = sign.x;
+  Sign::destY = sign.y;
+  if (carried) {
+    q.questFade = fade;
+    q.clickPending = 1;
+    QuestRememberClick();
+  }
+}
+
+}  // namespace
+
+void QuestRememberClick() {
+  pendingX = MouseX();
+  pendingY = MouseY();
+}
+
+int QuestStep(QuestScreen& q, QuestStepKind kind) {
+  switch (kind) {
+    case QUEST_BOARD: return BoardStepFrame(q);
+    case QUEST_MEMORY: return MemoryStepFrame(q);
+    case QUEST_FOUND: return FoundStepFrame(q);
+    case QUEST_TEMPLE: return TempleStepFrame(q);
+    case QUEST_CHAPTER_END: return ChapterEndStepFrame(q);
+    case QUEST_LAST_TEMPLE: return LastTempleStepFrame(q);
+    default: return 0;   // the opening and the final step run elsewhere
+  }
+}
+
+int BoardStepFrame(QuestScreen& q) {
+  const int32_t s = questLevel;
+  DebugLog(">>>>>> questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
+  q.stepPhase = 0;
+  const std::string text = QuestLineText(q);
+  const int32_t mode = QuestBoardMode(s);
+  DrawPath(q, QuestBoardPath(s));
+  SpeakLine(q, text);
+  Sign::draw();
+  Widgets(q, QuestBoardCaption(s));
+
+  // Steps outside the campaign's table (a damaged profile) have no layout: nothing is launched.
+  const std::string layout = s >= 0 && s < NUM_QUEST_STEPS ? questFiles[s] : "";
+  if (layout.empty() && q.questFade > 0.0f) q.questFade = 0.0f;
+  q.exitQuest = FadeQuest(q.questFade, layout, mode, q.curLine + 1, q.curLine, questLevel, questLevel + 1,
+                          q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY, q.ladyAngle,
+                          q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
+  if (gameCleared != 0) {
+    QuestSpot spot{};
+    if (QuestSignAfterBoard(questLevel, spot)) {
+      Sign::destX = spot.x;
+      Sign::destY = spot.y;
+    }
+    gameCleared = 0;
+  }
+
+  const bool hit = MouseHit(1) != 0;
+  if (!hit && q.clickPending == 0) return 0;
+  const bool carried = !hit;
+  const int px = carried ? pendingX : MouseX();
+  const int py = carried ? pendingY : MouseY();
+  q.clickPending = 0;
+  if (carried ? TrophyAt(q, px, py) != 0 : checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0)
+    return 0;
+  if (ExitAt(px, py)) {
+    q.exitQuest = 1;
+    return 0;
+  }
+  if (StartAt(px, py) && questLevel == 1 && q.curLine < 2) {
+    q.clickPending = 1;
+    QuestRememberClick();
+    q.curLine = 2;
+    q.questFade = kLaunchFade;
+    q.typedPos = 0;
+    q.ladyTalking = 1;
+    return 0;
+  }
+  DialogueClick(q, questLevel + 2);
+  return 0;
+}
+
+int MemoryStepFrame(QuestScreen& q) {
+  const int32_t s = questLevel;
+  DebugLog(">>>>>> questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
+  const std::string text = QuestLineText(q);
+  DrawPath(q, QuestMemoryPath(s));
+  SpeakLine(q, text);
+  Sign::draw();
+  Widgets(q, 180);
+
+  const int32_t type = QuestMemoryType(s);
+  q.exitQuest = FadeMemory(q.questFade, type, 9, 8, questLevel, questLevel + 1, q.questScreenState, q.typedPos,
+                           q.curLine, q.ladyX, q.ladyY, q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel,
+                           q.questMusic);
+  DebugLog("exitQuest:" + std::to_string(q.exitQuest));
+  if (gameCleared != 0) {
+    gameCleared = 0;
+    timeOut = 0;
+    DebugLog("questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
+    q.stepPhase = 0;
+  } else if (timeOut != 0) {
+    const QuestSpot spot = QuestMemorySign(s);
+    Sign::destX = spot.x;
+    Sign::destY = spot.y;
+    gameCleared = 0;
+    timeOut = 0;
+  }
+
+  if (MouseHit(1) == 0) return 0;
+  if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
+  if (CheckExit() != 0) {
+    q.exitQuest = 1;
+    return 0;
+  }
+  DialogueClick(q, s + 2);
+  return 0;
+}
+
+int TempleStepFrame(QuestScreen& q) {
+  const std::string text = QuestLineText(q);
+  DrawPath(q, QuestTemplePath(questLevel));
+  SpeakLine(q, text);
+  Sign::draw();
+  Widgets(q, 106);
+  q.exitQuest = FadeQuest(q.questFade, QuestTempleLayout(questLevel), MODE_SEARCH, q.curLine + 1, q.curLine,
+                          questLevel, questLevel + 1, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY,
+                          q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
+  if (gameCleared != 0 || timeOut != 0) {
+    gameCleared = 0;
+    timeOut = 0;
+  }
+  q.stepPhase = 0;
+  if (MouseHit(1) == 0) return 0;
+  if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
+  if (CheckExit() != 0) {
+    q.exitQuest = 1;
+    return 0;
+  }
+  DialogueClick(q, questLevel + 1);
+  return 0;
+}
+
+int LastTempleStepFrame(QuestScreen& q) {
+  if (q.curLine < questLevel + 1) q.curLine = questLevel + 1;
+  DrawPath(q, QuestTemplePath(69));
+  const std::string text = sMsg[q.questTextBase + q.curLine];
+  DrawInfoPanel(q.infoAlpha, 106, q.infoImg, q.buttonImg);
+  drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
+  if (q.stepPhase == 0) {
+    SetScale(XScale, YScale);
+    SpeakLine(q, text);
+    Sign::draw();
+    gameCleared = 0;
+    if (MouseHit(1) == 0) return 0;
+    if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
+    if (CheckExit() != 0) {
+      q.exitQuest = 1;
+      return 0;
+    }
+    q.stepPhase = 1;
+    q.questFade = kCarriedFade;
+  } else if (q.stepPhase == 1) {
+    const int32_t stateBefore = q.questScreenState;
+    q.exitQuest = FadeQuest(q.questFade, QuestTempleLayout(69), MODE_SEARCH, q.curLine + 1, q.curLine, questLevel,
+                            questLevel, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY, q.ladyAngle,
+                            q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
+    // The board was played in this call exactly when the launcher handed the screen back to the
+    // fade-in; only then does a cleared flag mean the last temple was won.
+    const bool played = stateBefore != -1 && q.questScreenState == -1;
+    if (played && gameCleared != 0) {
+      gameCleared = 0;
+      questLevel = 70;
+      QuestStartLine(q);
+      q.stepPhase = 2;
+      q.pictureHidden = 239.0f;
+      q.pictureAlpha = 0.0f;
+    } else if (played) {
+      q.stepPhase = 0;
+    }
+  }
+  return 0;
+}
+
+int ChapterEndStepFrame(QuestScreen& q) {
+  const QuestChapterEndInfo* info = QuestChapterEnd(questLevel);
+  if (!info) return 0;
+  if (q.curLine < questLevel + 1) q.curLine = questLevel + 1;
+  const std::string text = sMsg[q.questTextBase + q.curLine];
+  DrawPath(q, info->path);
+  DrawInfoPanel(q.infoAlpha, 106, q.infoImg, q.buttonImg);
+  drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
+  GrantChapterRewards(*info);
+
+  auto startAdvance = [&] { AdvanceTo(q, info->nextSign, true, kCarriedFade); };
+  switch (q.stepPhase) {
+    case 0: {
+      SetScale(XScale, YScale);
+      SpeakLine(q, text);
+      Sign::draw();
+      if (MouseHit(1) == 0) return 0;
+      if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
+      if (CheckExit() != 0) q.exitQuest = 1;
+      else if (CheckStart() != 0) startAdvance();
+      else q.stepPhase = 1;
+      return 0;
+    }
+    case 1:
+      TrophyRoom(q.questMusic);
+      q.stepPhase = 2;
+      q.pieceAlpha = 0.0f;
+      QuestStartLine(q);
+      return 0;
+    case 2: {
+      SetScale(XScale, YScale);
+      SetAlpha(q.pieceAlpha);
+      q.pieceAlpha += 0.05f;
+      if (q.pieceAlpha > 1.0f) q.pieceAlpha = 1.0f;
+      DrawPath(q, {info->reveal});
+      SetAlpha(1.0f);
+      SpeakLine(q, sMsg[105]);
+      Sign::draw();
+      if (MouseHit(1) == 0) return 0;
+      if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
+      if (CheckExit() != 0) {
+        q.exitQuest = 1;
+      } else if (CheckStart() != 0) {
+        startAdvance();
+      } else {
+        const int32_t line = q.curLine;
+        AdvanceTo(q, info->nextSign, false, 0.0f);
+        q.curLine = line + 1;
+      }
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+int FoundStepFrame(QuestScreen& q) {
+  const QuestFoundInfo* info = QuestFound(questLevel);
+  if (!info) return 0;
+  q.curLine = questLevel + 1;
+  const std::string text = sMsg[q.questTextBase + q.curLine];
+  DrawPath(q, info->path);
+  DrawInfoPanel(q.infoAlpha, 180, q.infoImg, q.buttonImg);
+  drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
+  SetScale(XScale, YScale);
+  SetColor(255, 255, 255);
+  SetBlend(ALPHABLEND);
+
+  auto wipe = [&] {
+    const int32_t rows = static_cast<int32_t>(q.pictureHidden);
+    if (239 - rows > 0)
+      DrawImageArea(q.foundImg, DX(203.0f), DY(135.0f + q.pictureHidden), 0.0f, static_cast<float>(rows), 294.0f,
+                    static_cast<float>(239 - rows), 0);
+  };
+  switch (q.stepPhase) {
+    case 0:
+      q.pictureHidden = 239.0f;
+      q.stepPhase = 1;
+      q.ladyTalking = 0;
+      q.pictureAlpha = 0.0f;
+      return 0;
+    case 1:
+      SetAlpha(q.pictureAlpha);
+      if (q.pictureHidden > 0.0f) {
+        q.pictureHidden -= 4.0f;
+        if (q.pictureHidden < 0.0f) q.pictureHidden = 0.0f;
+        q.pictureAlpha += 0.025f;
+        if (q.pictureAlpha > 1.0f) q.pictureAlpha = 1.0f;
+        wipe();
+      } else {
+        DrawImage(q.foundImg, DX(203.0f), DY(135.0f), 0);
+        q.stepPhase = 2;
+        q.pictureAlpha = 1.0f;
+        QuestStartLine(q);
+      }
+      SetAlpha(1.0f);
+      break;
+    case 2:
+      SpeakLine(q, text);
+      SetScale(XScale, YScale);
+      DrawImage(q.foundImg, DX(203.0f), DY(135.0f), 0);
+      break;
+    case 3:
+      SetAlpha(q.pictureAlpha);
+      if (q.pictureHidden >= 239.0f) {
+        q.stepPhase = 4;
+        QuestStartLine(q);
+        q.pictureAlpha = 0.0f;
+      } else {
+        q.pictureHidden += 4.0f;
+        if (q.pictureHidden > 239.0f) q.pictureHidden = 239.0f;
+        q.pictureAlpha -= 0.025f;
+        if (q.pictureAlpha < 0.0f) q.pictureAlpha = 0.0f;
+        wipe();
+      }
+      SetAlpha(1.0f);
+      break;
+    case 4: {
+      DrawPathPiece(q.mapImg, 334, 293, 84, 40);
+      SetAlpha(q.pictureAlpha);
+      q.pictureAlpha += 0.05f;
+      if (q.pictureAlpha > 1.0f) q.pictureAlpha = 1.0f;
+      DrawPath(q, {info->stretch});
+      SetAlpha(1.0f);
+      SpeakLine(q, sMsg[105]);
+      Sign::draw();
+      break;
+    }
+    default: return 0;
+  }
+
+  if (MouseHit(1) == 0) return 0;
+  if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
+  if (CheckExit() != 0) {
+    q.exitQuest = 1;
+    return 0;
+  }
+  const int32_t phase = q.stepPhase;
+  if (phase == 2) q.stepPhase = 3;
+  if (CheckStart() != 0) {
+    AdvanceTo(q, info->nextSign, true, phase == 1 ? kLaunchFade : kCarriedFade);
+  } else if (phase == 4) {
+    AdvanceTo(q, info->nextSign, false, 0.0f);
+  }
+  return 0;
+}
