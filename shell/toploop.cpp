@@ -107,13 +107,8 @@ int32_t recordScore(int64_t points) {
 }
 
 void bakeBanners() {
+  BakeBanners();
   SetScale(1, 1);
-  bigFont = LoadImageFont("incbin::data/fonts/wonton.ttf", static_cast<int>(70.0f * bv::video::XScale), 4);
-  bigFontImage = DrawTextOnPixmap_SFX1(Msg(45), bigFont, 1, 255, 0, 0, 255, 255, 64);
-  bigFontShadow = DrawTextOnPixmap_SFX1(Msg(45), bigFont, 1, 0, 0, 0, 0, 0, 0);
-  timeOutImage = DrawTextOnPixmap_SFX1(Msg(47), bigFont, 1, 255, 0, 0, 255, 255, 64);
-  timeOutShadow = DrawTextOnPixmap_SFX1(Msg(47), bigFont, 1, 0, 0, 0, 0, 0, 0);
-  bigFont = nullptr;
 }
 
 void arcadeBookkeeping(bool searchBoard) {
