@@ -1,0 +1,61 @@
+// Campaign steps run frame by frame on a started program (the built archive): one quest-map visit
+// state, the map's sign, and a scripted board in place of real play where only the outcome matters.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "adventure/quest.h"
+#include "adventure/questlaunch.h"
+#include "adventure/queststeps.h"
+#include "shell/config.h"
+#include "tests/modes/modes_fixture.h"
+
+namespace queststeps {
+
+struct BoardCall {
+  std::string layout;
+  int mode;
+  int32_t step;   // questLevel while the board was set up
+};
+
+class QuestStepsTest : public modes::ModesTest {
+ protected:
+  void SetUp() override {
+    modes::ModesTest::SetUp();
+    q = QuestScreen{};
+    q.questScreenState = 1;
+    q.questFade = 0.0f;
+    q.dialogueHeight = 81.0f;
+    q.infoAlpha = 1.0f;
+    q.questMusic = Sound::Load("nothing/here.ogg", 3, 1, 0.8f, 1.0f);
+    failed = 0;
+    gameCleared = 0;
+    timeOut = 0;
+    Sign::x = Sign::y = 0.0f;
+    Sign::destX = Sign::destY = 0;
+    Sign::visible = 1;
+    QuestLaunchHooks::playBoard = [this](const std::string& layout, int mode) {
+      calls.push_back({layout, mode, questLevel});
+      gameCleared = clearBoard ? 1 : 0;
+      return boardResult;
+    };
+    T::InjectMouseMove(DX(300), DY(300));
+  }
+  void TearDown() override {
+    QuestLaunchHooks::playBoard = nullptr;
+    modes::ModesTest::TearDown();
+  }
+
+  // Runs n frames of the step in questLevel.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) QuestStep(q, QuestKindOf(questLevel));
+  }
+  void Click(float x, float y) { ClickDesign(x, y); }
+
+  QuestScreen q;
+  std::vector<BoardCall> calls;
+  bool clearBoard = true;
+  int boardResult = 0;
+};
+
+}  // namespace queststeps
