@@ -212,7 +212,11 @@ bool HandleSuspension() {
   return false;
 }
 
-void DrawBoardScene() {
+bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || curBlitzMap >= maxBlitzMaps; }
+
+}  // namespace
+
+void DrawBoardScene(int32_t guiFull, bool withParticles) {
   SetScale(video::XScale, video::YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
@@ -220,12 +224,9 @@ void DrawBoardScene() {
   DrawMap(tileZoom, 1, 0);
   FadingTiles::Update();
   SetAlpha(1.0f);
-  DrawGameGUI(1, 0, 1);
+  if (withParticles) tParticleSystem::draw();
+  DrawGameGUI(guiFull, 0, 1);
 }
-
-bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || curBlitzMap >= maxBlitzMaps; }
-
-}  // namespace
 
 int MainGame() {
   int result = 0;
@@ -233,7 +234,7 @@ int MainGame() {
 
   if (HandleSuspension()) return 1;
 
-  DrawBoardScene();
+  DrawBoardScene(1, false);
 
   if (BoardEndStep() != 0) result = 1;
   if (gameCleared == 1) timeOut = 0;

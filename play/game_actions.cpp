@@ -209,15 +209,7 @@ int GoldenEnd() {
   bool done = false;
   while (!done) {
     StartTime = MilliSecs64();
-    SetScale(video::XScale, video::YScale);
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 255, 255);
-    DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
-    DrawMap(tileZoom, 1, 0);
-    FadingTiles::Update();
-    SetAlpha(1.0f);
-    tParticleSystem::draw();
-    DrawGameGUI(1, 0, 1);
+    DrawBoardScene(1, true);
     WidescreenFix(0);
     if (timer1) WaitTimer(timer1);
     SetScale(video::XScale, video::YScale);

@@ -69,14 +69,7 @@ Snapshot TakeSnapshot(bool pauseCandle) {
   video::ScreenLeft = 0;
   video::ScreenTop = 0;
 
-  SetScale(video::XScale, video::YScale);
-  SetBlend(SOLIDBLEND);
-  SetColor(255, 255, 255);
-  DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
-  DrawMap(tileZoom, 1, 0);
-  FadingTiles::Update();
-  SetAlpha(1.0f);
-  DrawGameGUI(0, 0, 1);
+  DrawBoardScene(0, false);
   if (pauseCandle) Candle::pause();
 
   s.plain = CreateImage(kSnap, kSnap, 1, 2);
