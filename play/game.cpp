@@ -216,7 +216,7 @@ bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || curBlitzMap >= ma
 
 }  // namespace
 
-void DrawBoardScene(int32_t guiFull, bool withParticles) {
+void DrawBoardBackdrop() {
   SetScale(video::XScale, video::YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
@@ -224,6 +224,10 @@ void DrawBoardScene(int32_t guiFull, bool withParticles) {
   DrawMap(tileZoom, 1, 0);
   FadingTiles::Update();
   SetAlpha(1.0f);
+}
+
+void DrawBoardScene(int32_t guiFull, bool withParticles) {
+  DrawBoardBackdrop();
   if (withParticles) tParticleSystem::draw();
   DrawGameGUI(guiFull, 0, 1);
 }

@@ -27,6 +27,8 @@ int Load_Selected_Map(const std::string& name);
 int InitGame(int newGame, int intro);
 // One frame of the board; 1 to go back to the title screen, else 0. Sets ExitGame when it ends.
 int MainGame();
+// Paints the background, the board and the fading tiles, leaving alpha 1.
+void DrawBoardBackdrop();
 // Paints the board frame: background, board, fading tiles, (the particles,) then the interface
 // (DrawGameGUI with its first argument guiFull).
 void DrawBoardScene(int32_t guiFull, bool withParticles);

@@ -93,13 +93,7 @@ Exit Suspension() {
 }
 
 void DrawScene() {
-  SetScale(video::XScale, video::YScale);
-  SetBlend(SOLIDBLEND);
-  SetColor(255, 255, 255);
-  DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
-  DrawMap(tileZoom, 1, 0);
-  FadingTiles::Update();
-  SetAlpha(1.0f);
+  DrawBoardBackdrop();
   DisableButtons();
   DrawGameGUI(1, 0, 1);
   BoardEndStep();

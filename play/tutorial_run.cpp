@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 #include "play/candle.h"
+#include "play/game.h"
 #include "play/gui.h"
 #include "play/menu.h"
 #include "play/tutorial.h"
@@ -44,13 +45,7 @@ int Tutorial(int kind, int force, const SoundRef& music) {
     }
     const int64_t frameStart = MilliSecs64();
     if (kind == 0) {
-      SetScale(video::XScale, video::YScale);
-      SetBlend(SOLIDBLEND);
-      SetColor(255, 255, 255);
-      DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
-      DrawMap(tileZoom, 1, 0);
-      FadingTiles::Update();
-      SetAlpha(1.0f);
+      DrawBoardBackdrop();
     } else {
       DrawMemoryTutorial();
     }
