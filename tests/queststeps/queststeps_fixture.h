@@ -39,7 +39,7 @@ class QuestStepsTest : public modes::ModesTest {
       gameCleared = clearBoard ? 1 : 0;
       return boardResult;
     };
-    T::InjectMouseMove(DX(300), DY(300));
+    platform::test::InjectMouseMove(DX(300), DY(300));
   }
   void TearDown() override {
     QuestLaunchHooks::playBoard = nullptr;

@@ -1,0 +1,155 @@
+// The board launcher: the fade, the board played on the 48th call, the story state after a win or a
+// loss, and the booking of a cleared board's records.
+#include "tests/queststeps/queststeps_fixture.h"
+
+namespace queststeps {
+namespace {
+
+using LaunchTest = QuestStepsTest;
+
+struct Launch {
+  float fade;
+  int lineOk = 7, lineFail = 6, step = 5, nextStep = 6;
+  int state = 1, typedPos = 12, line = 6, typing = 0, ladyFrame = 2;
+  float ladyX = 99, ladyY = 99, ladyOffset = 0;
+  int32_t level = 5;
+  int call(const SoundRef& music) {
+    return FadeQuest(fade, "0001-test.lay", 2, lineOk, lineFail, step, nextStep, state, typedPos, line, ladyX,
+                     ladyY, ladyOffset, typing, ladyFrame, level, music);
+  }
+};
+
+TEST_F(LaunchTest, IdleFadeDrawsNothingAndPlaysNothing) {
+  for (float f : {0.0f, -0.5f}) {
+    Launch l{f};
+    Sound::SetVolume(q.questMusic, 0.3f);
+    EXPECT_EQ(l.call(q.questMusic), 0);
+    EXPECT_EQ(l.fade, f);
+    EXPECT_FLOAT_EQ(q.questMusic->Volume, 0.3f);
+  }
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LaunchTest, BoardPlaysOnThe48thCallFromEitherStartAndTheMusicFadesOut) {
+  for (float start : {0.001f, 0.0001f}) {
+    calls.clear();
+    Launch l{start};
+    int playedAt = 0;
+    int silentFrom = 0;
+    for (int call = 1; call <= 60 && playedAt == 0; ++call) {
+      l.call(q.questMusic);
+      if (silentFrom == 0 && q.questMusic->Volume == 0.0f) silentFrom = call;
+      if (!calls.empty()) playedAt = call;
+    }
+    EXPECT_EQ(playedAt, 48) << start;
+    EXPECT_EQ(silentFrom, 32) << start;
+    EXPECT_EQ(l.fade, 1.0f);
+    EXPECT_FLOAT_EQ(q.questMusic->Volume, 0.8f);   // back up for the map
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].layout, "0001-test.lay");
+    EXPECT_EQ(calls[0].mode, 2);
+  }
+}
+
+TEST_F(LaunchTest, OutcomeFollowsTheClearedFlagAloneAndResetsTheLady) {
+  struct Case {
+    bool cleared;
+    int result;
+    int line, level, failed;
+  };
+  for (const Case& c : {Case{true, 0, 7, 6, 0}, Case{true, 1, 7, 6, 0}, Case{false, 0, 6, 5, 1}, Case{false, 1, 6, 5, 1}}) {
+    clearBoard = c.cleared;
+    boardResult = c.result;
+    Launch l{1.19f};
+    EXPECT_EQ(l.call(q.questMusic), c.result);
+    EXPECT_EQ(l.line, c.line);
+    EXPECT_EQ(l.level, c.level);
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(l.fade, 1.0f);
+    EXPECT_EQ(l.state, -1);
+    EXPECT_EQ(l.typedPos, 0);
+    EXPECT_EQ(l.typing, 1);
+    EXPECT_EQ(l.ladyFrame, 0);
+    EXPECT_EQ(l.ladyOffset, 40.0f);
+    EXPECT_FLOAT_EQ(l.ladyX, bv::video::ScreenLeft - 150.0f * bv::video::XScale);
+  }
+  // The last temple passes its own step for both ends: a win leaves it there.
+  clearBoard = true;
+  Launch last{1.19f};
+  last.step = last.nextStep = last.level = 69;
+  last.call(q.questMusic);
+  EXPECT_EQ(last.level, 69);
+}
+
+TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
+  struct Case {
+    int32_t storedHigh, storedBest;
+    int64_t timeMs;
+    int32_t high, best;
+  };
+  // 1000 points; bonus: seconds left x 5 + 2 fast x 10 + 1 double x 10.
+  for (const Case& c : {Case{0, 0, 80000, 1530, 80},      // no records yet
+                        Case{2000, 70, 80000, 2000, 70},  // both kept
+                        Case{1530, 90, 80000, 1530, 80},  // an equal score changes nothing
+                        Case{5, 60, 500, 1925, 60},       // under one second never replaces a time
+                        Case{5, 0, 500, 1925, 0}}) {
+    gameConfig::questHighScore[12] = c.storedHigh;
+    gameConfig::questBestTime[12] = c.storedBest;
+    TScore::points = 1000;
+    Candle::totalTime = 180000;
+    Candle::time = c.timeMs;
+    fastCount = 2;
+    doubleCount = 1;
+    gameMode = 1 | MODE_QUEST;
+    BookQuestBoard(12);
+    EXPECT_EQ(gameConfig::questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
+    EXPECT_EQ(gameConfig::questBestTime[12], c.best) << c.storedHigh << "/" << c.storedBest;
+  }
+}
+
+TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
+  for (int mode : {1, MODE_SEARCH}) {
+    gameConfig::questHighScore[3] = 0;
+    TScore::points = 100;
+    Candle::totalTime = 180000;
+    Candle::time = 0;
+    Candle::relaxed = 1;
+    fastCount = doubleCount = 0;
+    gameMode = mode | MODE_QUEST;
+    BookQuestBoard(3);
+    EXPECT_EQ(gameConfig::questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
+  }
+  Candle::relaxed = 0;
+}
+
+TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag) {
+  QuestLaunchHooks::playBoard = nullptr;
+  questLevel = 13;
+  curTile = 0;
+  gameConfig::questHighScore[13] = 0;
+  Sign::destX = 373;
+  Sign::destY = 357;
+  session.quit(30);
+  const int r = PlayQuestGame("0009-saucer.lay", MODE_SEARCH);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(gameMode, MODE_SEARCH | MODE_QUEST);
+  EXPECT_EQ(gameConfig::questHighScore[13], 0);
+  EXPECT_EQ(Sign::x, 373.0f);   // the sign stands on its destination for the return
+  EXPECT_EQ(Sign::y, 357.0f);
+}
+
+TEST_F(LaunchTest, AQuitRequestDuringARealBoardEndsItAndSetsTheQuitFlag) {
+  QuestLaunchHooks::playBoard = nullptr;
+  questLevel = 1;
+  session.quit(40);
+  PlayQuestGame(questFiles[1], 1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(gameMode, 1 | MODE_QUEST);
+  EXPECT_EQ(gameConfig::questHighScore[1], 0);
+}
+
+}  // namespace
+}  // namespace queststeps

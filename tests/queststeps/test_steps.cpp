@@ -1,0 +1,267 @@
+// The steps' frames on the quest map: clicks launch boards through the fade, outcomes move the
+// campaign, story steps play their phases and hand over to the next board.
+#include "tests/queststeps/queststeps_fixture.h"
+
+namespace queststeps {
+namespace {
+
+using StepsTest = QuestStepsTest;
+namespace T = platform::test;
+
+constexpr float kMap = 300.0f;   // a design point on the map, on no button
+constexpr float kStartX = 680.0f, kStartY = 395.0f;
+constexpr float kExitX = 680.0f, kExitY = 440.0f;
+
+TEST_F(StepsTest, BoardStepClickLaunchesItsBoardAndAWinMovesTheSignToTheNextStep) {
+  questLevel = 5;
+  q.curLine = 6;
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(q.questFade, 0.001f);
+  EXPECT_EQ(q.curLine, 6);
+  Frames(47);
+  EXPECT_TRUE(calls.empty());
+  Frames(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].layout, questFiles[5]);
+  EXPECT_EQ(calls[0].mode, 1);
+  EXPECT_EQ(questLevel, 6);
+  EXPECT_EQ(q.curLine, 7);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(Sign::destX, 526);   // the memory step's spot
+  EXPECT_EQ(Sign::destY, 355);
+  EXPECT_EQ(q.questScreenState, -1);
+}
+
+TEST_F(StepsTest, LostBoardKeepsTheStepWithTheRetryLineAndOneClickRelaunches) {
+  questLevel = 29;
+  q.curLine = 30;
+  clearBoard = false;
+  Click(kMap, kMap);
+  Frames(49);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].mode, 8);
+  EXPECT_EQ(questLevel, 29);
+  EXPECT_EQ(q.curLine, 30);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(QuestLineText(q), sMsg[104]);
+  q.questFade = 0.0f;   // the map's fade-in has run
+  q.questScreenState = 1;
+  Click(kMap, kMap);
+  Frames(49);
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(StepsTest, DuringTheFadeOnlyExitActsAndItClosesTheMapBeforeTheBoard) {
+  questLevel = 8;
+  q.curLine = 9;
+  Click(kMap, kMap);
+  Frames(10);
+  Click(kStartX, kStartY);   // a dialogue click while fading: ignored
+  Frames(1);
+  EXPECT_EQ(q.curLine, 9);
+  EXPECT_EQ(q.exitQuest, 0);
+  Click(kExitX, kExitY);
+  Frames(1);
+  EXPECT_EQ(q.exitQuest, 1);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(StepsTest, StepOneStartLaunchesAtOnceWhileADialogueClickTypesLineTwo) {
+  questLevel = 1;
+  q.curLine = 1;
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(q.curLine, 2);
+  EXPECT_EQ(q.questFade, 0.0f);
+
+  q.curLine = 1;
+  Click(kStartX, kStartY);
+  Frames(1);
+  EXPECT_EQ(q.curLine, 2);
+  EXPECT_EQ(q.questFade, 0.001f);
+  Frames(48);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(questLevel, 2);
+  EXPECT_EQ(q.curLine, 3);   // the win line is the launch line + 1
+}
+
+TEST_F(StepsTest, AStoredLineAheadLaunchesWithTheNextLine) {
+  questLevel = 10;
+  q.curLine = 15;
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(q.curLine, 12);
+  EXPECT_EQ(q.questFade, 0.001f);
+}
+
+TEST_F(StepsTest, FoundStepWipesInSpeaksWipesOutRevealsThePathAndAdvances) {
+  questLevel = 7;
+  q.curLine = 0;
+  q.stepPhase = 0;
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 1);
+  EXPECT_EQ(q.curLine, 8);
+  Click(kMap, kMap);   // no effect while the picture wipes in
+  Frames(60);
+  EXPECT_EQ(q.stepPhase, 1);
+  EXPECT_EQ(q.pictureHidden, 0.0f);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 2);
+  EXPECT_EQ(q.pictureAlpha, 1.0f);
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 3);
+  Frames(60);
+  EXPECT_EQ(q.stepPhase, 3);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 4);
+  EXPECT_EQ(questLevel, 7);
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(questLevel, 8);
+  EXPECT_EQ(q.curLine, 9);
+  EXPECT_EQ(Sign::destX, 499);
+  EXPECT_EQ(Sign::destY, 357);
+  EXPECT_EQ(q.questFade, 0.0f);   // the board waits for the player's click
+  EXPECT_EQ(q.clickPending, 0);
+}
+
+TEST_F(StepsTest, StartOnAFoundStepLaunchesTheNextBoardAndTheCarriedClickStaysWhereItWasMade) {
+  questLevel = 35;
+  q.stepPhase = 4;
+  Click(kStartX, kStartY);
+  Frames(1);
+  EXPECT_EQ(questLevel, 36);
+  EXPECT_EQ(q.curLine, 37);
+  EXPECT_EQ(q.questFade, 0.0001f);
+  EXPECT_EQ(q.clickPending, 1);
+  EXPECT_EQ(Sign::destX, 266);
+  EXPECT_EQ(Sign::destY, 213);
+  T::InjectMouseMove(DX(kExitX), DY(kExitY));   // the pointer has moved onto Exit since
+  Frames(1);
+  EXPECT_EQ(q.exitQuest, 0);
+  EXPECT_EQ(q.clickPending, 0);
+  Frames(47);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].step, 36);
+  EXPECT_EQ(questLevel, 37);
+}
+
+TEST_F(StepsTest, TempleWinLeadsToTheChapterEndWhichGrantsItsRewardsAtOnce) {
+  questLevel = 41;
+  q.curLine = 42;
+  curPlayer->achUnlocked[7] = 0;
+  curPlayer->tileset[3] = 0;
+  Click(kStartX, kStartY);   // Start is a plain launch click on a temple
+  Frames(49);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].layout, "0007-cup.lay");
+  EXPECT_EQ(calls[0].mode, MODE_SEARCH);
+  EXPECT_EQ(questLevel, 42);
+  EXPECT_EQ(q.curLine, 43);
+  EXPECT_EQ(q.stepPhase, 0);
+  EXPECT_EQ(gameCleared, 0);
+  q.questScreenState = 1;
+  Frames(1);
+  EXPECT_EQ(curPlayer->achUnlocked[7], 1);
+  EXPECT_EQ(curPlayer->tileset[3], 1);
+  EXPECT_EQ(curTile, 3);
+}
+
+TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
+  questLevel = 28;
+  q.curLine = 0;
+  curPlayer->achUnlocked[4] = 2;   // already shown: not announced again
+  Frames(1);
+  EXPECT_EQ(q.curLine, 29);
+  EXPECT_EQ(curPlayer->achUnlocked[4], 2);
+  EXPECT_EQ(curTile, 2);
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 1);
+  session.key(session.frames() + 20, platform::KEY_ESCAPE);
+  Frames(1);   // the trophy room runs inside this frame
+  EXPECT_EQ(q.stepPhase, 2);
+  EXPECT_EQ(q.typedPos, 0);
+  Frames(25);
+  EXPECT_EQ(q.pieceAlpha, 1.0f);
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(questLevel, 29);
+  EXPECT_EQ(q.curLine, 30);
+  EXPECT_EQ(Sign::destX, 137);
+  EXPECT_EQ(Sign::destY, 239);
+  EXPECT_EQ(q.questFade, 0.0f);
+}
+
+TEST_F(StepsTest, StartOnAChapterEndSkipsTheTrophyRoomAndPlaysTheNextChapterWithItsTileSet) {
+  questLevel = 56;
+  q.curLine = 57;
+  Click(kStartX, kStartY);
+  Frames(1);
+  EXPECT_EQ(questLevel, 57);
+  EXPECT_EQ(q.curLine, 58);
+  EXPECT_EQ(q.questFade, 0.0001f);
+  EXPECT_EQ(curTile, 4);
+  EXPECT_EQ(curPlayer->achUnlocked[6], 1);
+  Frames(48);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].step, 57);
+  EXPECT_EQ(calls[0].mode, 1);
+}
+
+TEST_F(StepsTest, WinningTheLastTempleLeadsToStepSeventy) {
+  questLevel = 69;
+  q.curLine = 60;
+  Frames(1);
+  EXPECT_EQ(q.curLine, 70);
+  Click(kMap, kMap);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 1);
+  EXPECT_EQ(q.questFade, 0.0001f);
+  gameCleared = 1;   // a flag left over during the fade is no win
+  Frames(1);
+  EXPECT_EQ(questLevel, 69);
+  EXPECT_EQ(q.stepPhase, 1);
+  Frames(47);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].layout, "0003-fish.lay");
+  EXPECT_EQ(questLevel, 70);
+  EXPECT_EQ(q.stepPhase, 2);
+  EXPECT_EQ(q.pictureHidden, 239.0f);
+  EXPECT_EQ(q.pictureAlpha, 0.0f);
+}
+
+TEST_F(StepsTest, LosingTheLastTempleWaitsOnItAgain) {
+  questLevel = 69;
+  q.curLine = 70;
+  clearBoard = false;
+  Click(kMap, kMap);
+  Frames(49);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(questLevel, 69);
+  EXPECT_EQ(q.stepPhase, 0);
+  EXPECT_EQ(failed, 1);
+}
+
+TEST_F(StepsTest, MemoryStepLaunchesOnAClickAndATimeOutPutsTheSignBackOnItsPlace) {
+  questLevel = 20;
+  q.curLine = 21;
+  timeOut = 1;
+  Frames(1);
+  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(Sign::destX, 292);
+  EXPECT_EQ(Sign::destY, 283);
+  Click(kStartX, kStartY);   // no Start rule: a dialogue click
+  Frames(1);
+  EXPECT_EQ(q.questFade, 0.001f);
+  EXPECT_EQ(q.curLine, 21);
+  Click(kExitX, kExitY);
+  Frames(1);
+  EXPECT_EQ(q.exitQuest, 1);
+}
+
+}  // namespace
+}  // namespace queststeps
