@@ -125,6 +125,51 @@ void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   if (timer1) WaitTimer(timer1);
 }
 
+// The fade to black of the leaving entries over the paused picture (about 1.2 s).
+void FadeOut(const ImageRef& picture) {
+  float cover = 0.0f;
+  while (cover <= 1.2f) {
+    const int64_t t0 = MilliSecs64();
+    const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+    SetScale(video::XScale, video::YScale);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    SetAlpha(1.0f);
+    DrawImage(bkg, left, top, 0);
+    SetBlend(ALPHABLEND);
+    DrawMemGUI(0, 0);
+    SetColor(255, 200, 100);
+    SetBlend(ALPHABLEND);
+    SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
+    SetAlpha(0.45f);
+    DrawImage(picture, left, top, 0);
+    DrawImage(picture, left - 1.75f * video::XScale, top - 1.75f * video::YScale, 0);
+    DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
+    tParticleSystem::draw();
+    SetAlpha(0.6f);
+    SetColor(0, 0, 0);
+    SetScale(1, 1);
+    DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+    if (Menu) Menu->Draw();
+    WidescreenFix(0);
+    SetScale(video::XScale, video::YScale);
+    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    SetScale(1, 1);
+    SetColor(0, 0, 0);
+    SetAlpha(std::min(cover, 1.0f));
+    DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
+    SetScale(video::XScale, video::YScale);
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+    Flip(0);
+    Delay(1);
+    if (timer1) WaitTimer(timer1);
+    cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
+  }
+}
+
 }  // namespace
 
 int32_t renderSmall_Memory(int32_t openMode) {
@@ -150,12 +195,12 @@ int32_t renderSmall_Memory(int32_t openMode) {
         open = false;
       } else if (r == 0) {
         exitMemGame = 1;
-        menu_fade_out(snap.blurred);
+        FadeOut(snap.blurred);
         Menu->state = MENU_CLOSED;
         Candle::resume();
         return PAUSE_LEAVE;
       } else if (r == 1) {
-        menu_fade_out(snap.blurred);
+        FadeOut(snap.blurred);
         Menu->state = MENU_CLOSED;
         ReleaseGame(1);
         exitMemGame = 1;

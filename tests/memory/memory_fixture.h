@@ -1,0 +1,145 @@
+// Headless runs of the memory game: the program started on the built archive (a 1024 x 768
+// full-screen desktop), scripted clicks on cards and menu rows from a hook after every flipped frame.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "adventure/memory.h"
+#include "adventure/quest.h"
+#include "board/rules.h"
+#include "board/scoring.h"
+#include "platform/platform.h"
+#include "platform/testhooks.h"
+#include "play/button.h"
+#include "play/candle.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "play/tutorial.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/commondata/commondata.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace memtest {
+
+namespace T = platform::test;
+
+class MemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    T::InterceptEnd(true);
+    T::ClearOutputs();
+    T::SetDesktop(1024, 768, 32, 60, {});
+    Translation::resetState();
+    bv::video::ResetState();
+    bv::commondata::ResetNames();
+    Terminated = 0;
+    force_gexit = 0;
+    suspended = 0;
+    ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
+    StartUp();
+    ASSERT_TRUE(Menu);
+    ASSERT_TRUE(curPlayer);
+    T::SetVirtualTime(1000000);
+    curPlayer->tutorial[4] = 1;   // the memory pages were seen
+    questLevel = 6;
+    gameMode = MODE_QUEST;
+    Candle::reset();
+    Menu->state = MENU_CLOSED;
+    Menu->ResetOptions();
+    Button::free();
+    Warning::clear();
+    TTutorial::state = SLIDE_HIDDEN;
+    ExitGame = 0;
+    session.onFrame([this](const T::FrameInfo& f) {
+      if (hook) hook(f);
+    });
+  }
+
+  void TearDown() override {
+    hook = nullptr;
+    ReleaseGame(1);
+    Button::free();
+    Warning::clear();
+    T::SetAppDir("");
+    T::InterceptEnd(false);
+  }
+
+  static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }
+  static int DY(float y) { return static_cast<int>(bv::video::ScreenTop + y * bv::video::YScale); }
+
+  static void ClickPixel(int x, int y) {
+    T::InjectMouseMove(x, y);
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+  static void ClickCard(int i) {
+    const MemoryLayout g = MemoryGrid();
+    ClickPixel(static_cast<int>(g.cardX(i) + 20 * g.scaleX), static_cast<int>(g.cardY(i) + 40 * g.scaleY));
+  }
+  static void ClickOk() { ClickPixel(DX(399), DY(498)); }
+  static void HoverMenuRow(int row) { T::InjectMouseMove(DX(137), static_cast<int>(Menu->rowY(row)) + 6); }
+
+  // Frames of the game's own loop: no tutorial, no pause menu, no end panel, candle burning.
+  static bool InPlay() {
+    return gameMode == MODE_MEMORY && TTutorial::state == SLIDE_HIDDEN && Menu->state == MENU_CLOSED &&
+           Candle::state == 0 && gameCleared == 0 && timeOut == 0;
+  }
+
+  // Two face-down unpaired cards showing the same face; false when none is left.
+  static bool FindPair(int& a, int& b) {
+    std::map<int, int> seen;
+    for (int i = 0; i < maxTilesno; ++i) {
+      const TMemTile& t = *memtiles[static_cast<size_t>(i)];
+      if (t.paired != 0 || t.state != MEM_DOWN) continue;
+      auto it = seen.find(t.image);
+      if (it != seen.end()) {
+        a = it->second;
+        b = i;
+        return true;
+      }
+      seen[t.image] = i;
+    }
+    return false;
+  }
+
+  // Turns pair after pair, waiting for each to be matched; once cleared, confirms with OK.
+  void ClearByPairs() {
+    hook = [this](const T::FrameInfo&) {
+      if (gameMode != MODE_MEMORY) return;
+      if (gameCleared != 0) {
+        if (++clearedFrames >= 40) ClickOk();
+        return;
+      }
+      if (!InPlay()) return;
+      if (pairStage == 0) {
+        if (FindPair(pa, pb)) {
+          ClickCard(pa);
+          pairStage = 1;
+        }
+      } else if (pairStage == 1) {
+        ClickCard(pb);
+        pairStage = 2;
+      } else if (memtiles[static_cast<size_t>(pa)]->paired != 0 && memtiles[static_cast<size_t>(pb)]->paired != 0) {
+        ++matched;
+        pairStage = 0;
+      }
+    };
+  }
+
+  harness::Session session;
+  std::function<void(const T::FrameInfo&)> hook;
+  int pairStage = 0, pa = -1, pb = -1, matched = 0, clearedFrames = 0;
+};
+
+}  // namespace memtest

@@ -1,0 +1,371 @@
+// The memory game: the deal and the grid per board type, whole games cleared by clicks on known
+// pairs, mismatches turning back, the time-out panel, the pause menu's entries, a suspension, quit
+// requests and the quest map's launcher.
+#include "memory_fixture.h"
+
+namespace memtest {
+namespace {
+
+TEST(MemoryDeal, EveryBoardTypeDealsItsSizeInPairsOfFaces45To86) {
+  struct Case {
+    int type, cards, perLine;
+    float x0, y0;   // grid origin in design units
+  };
+  const Case cases[] = {{1, 24, 6, 271, 185.5f},
+                        {2, 36, 6, 271, 120.5f},
+                        {3, 48, 8, 225.5f, 120.5f},
+                        {4, 60, 10, 180, 120.5f},
+                        {5, 72, 12, 134.5f, 120.5f}};
+  bv::video::XScale = bv::video::YScale = 1.0f;
+  bv::video::ScreenLeft = bv::video::ScreenTop = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_TRUE(MemoryBoardSize(c.type, maxTilesno, tilesPerLine));
+    EXPECT_EQ(maxTilesno, c.cards);
+    EXPECT_EQ(tilesPerLine, c.perLine);
+    for (int seed = 1; seed <= 20; ++seed) {
+      platform::SeedRnd(seed);
+      DealMemoryTiles();
+      ASSERT_EQ(memtiles.size(), static_cast<size_t>(c.cards));
+      std::map<int, int> count;
+      for (const auto& t : memtiles) {
+        EXPECT_GE(t->image, 45);
+        EXPECT_LE(t->image, 86);
+        EXPECT_EQ(t->state, MEM_DOWN);
+        EXPECT_EQ(t->paired, 0);
+        ++count[t->image];
+      }
+      for (const auto& [face, n] : count) EXPECT_EQ(n % 2, 0) << "face " << face;
+    }
+    const MemoryLayout g = MemoryGrid();
+    EXPECT_FLOAT_EQ(g.x0, c.x0);
+    EXPECT_FLOAT_EQ(g.y0, c.y0);
+    // Pitch 70 x 100 card pixels at 0.65: 45.5 across, 65 down.
+    EXPECT_FLOAT_EQ(g.cardX(c.perLine + 1) - g.x0, 45.5f);
+    EXPECT_FLOAT_EQ(g.cardY(c.perLine + 1) - g.y0, 65.0f);
+  }
+  // Other types keep the sizes of the game before.
+  for (int bad : {0, 6, -1}) EXPECT_FALSE(MemoryBoardSize(bad, maxTilesno, tilesPerLine));
+  EXPECT_EQ(maxTilesno, 72);
+  EXPECT_EQ(tilesPerLine, 12);
+}
+
+TEST(MemoryDeal, SameSeedSameDeal) {
+  MemoryBoardSize(3, maxTilesno, tilesPerLine);
+  platform::SeedRnd(77);
+  DealMemoryTiles();
+  std::vector<int> first;
+  for (const auto& t : memtiles) first.push_back(t->image);
+  platform::SeedRnd(77);
+  DealMemoryTiles();
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(memtiles[i]->image, first[i]);
+}
+
+TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
+  for (int type = 1; type <= 5; ++type) {
+    SCOPED_TRACE(type);
+    pairStage = 0;
+    matched = 0;
+    clearedFrames = 0;
+    gameMode = MODE_QUEST;
+    Menu->ResetOptions();
+    Button::free();
+    ClearByPairs();
+    int64_t secsAtClear = -1;
+    auto clear = hook;
+    hook = [&, clear](const T::FrameInfo& f) {
+      if (gameCleared != 0 && secsAtClear < 0) secsAtClear = (Candle::totalTime - Candle::time) / 1000;
+      clear(f);
+    };
+    ASSERT_EQ(MemoryGame(type), MEMORY_DONE);
+    const int pairs = maxTilesno / 2;
+    for (const auto& t : memtiles) EXPECT_EQ(t->paired, 1);
+    EXPECT_EQ(gameCleared, 1);
+    EXPECT_EQ(timeOut, 0);
+    EXPECT_EQ(tilesFree, 0);
+    EXPECT_EQ(exitMemGame, 1);
+    // Every match after the first came within two seconds of the one before.
+    EXPECT_EQ(fastCount, pairs - 1);
+    // 10 a pair, 10 a fast pair, and 5 a whole second left, booked once.
+    const int64_t bonus = TScore::points - 10 * pairs - 10 * fastCount;
+    EXPECT_EQ(bonus % 5, 0);
+    EXPECT_GE(bonus / 5, secsAtClear);
+    EXPECT_LE(bonus / 5, secsAtClear + 1);
+    EXPECT_GT(bonus, 5 * 400);
+
+    const EndSummary s = MemorySummary();
+    EXPECT_EQ(s.banner, bigFontImage);
+    ASSERT_EQ(s.lines.size(), 3u);
+    EXPECT_EQ(s.lines[0].text, Msg(44) + ": " + std::to_string(TScore::points) + " " + Msg(46));
+    EXPECT_EQ(s.lines[2].text, Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " +
+                                   std::to_string(10 * fastCount) + " " + Msg(46));
+    // The total is the score itself: its bonuses are not counted a second time.
+    EXPECT_EQ(s.total.text, Msg(55) + ": " + std::to_string(TScore::points) + " " + Msg(46));
+
+    // What the game changed is put back.
+    EXPECT_EQ(gameMode, MODE_QUEST);
+    EXPECT_EQ(turnImg, nullptr);
+    EXPECT_EQ(Menu->bottom, 211);
+    EXPECT_EQ(Candle::state, 1);
+  }
+}
+
+TEST_F(MemoryTest, MismatchIsShownASecondThenTurnsBackAndAThirdPickWaits) {
+  int stage = 0, a = -1, b = -1, c = -1;
+  int64_t shownAt = 0, downAt = 0;
+  hook = [&](const T::FrameInfo&) {
+    if (!InPlay()) return;
+    auto card = [](int i) -> TMemTile& { return *memtiles[static_cast<size_t>(i)]; };
+    if (stage == 0) {
+      a = 0;
+      for (b = 1; card(b).image == card(a).image; ++b) {
+      }
+      for (c = 1; c == b || card(c).image == card(a).image; ++c) {
+      }
+      ClickCard(a);
+      stage = 1;
+    } else if (stage == 1) {
+      ClickCard(b);
+      stage = 2;
+    } else if (stage == 2) {
+      ClickCard(c);   // two picks are waiting: this one is not taken
+      stage = 3;
+    } else if (stage == 3 && card(a).state == MEM_MISMATCH && card(b).state == MEM_MISMATCH) {
+      shownAt = platform::MilliSecs64();
+      EXPECT_EQ(card(c).state, MEM_DOWN);
+      stage = 4;
+    } else if (stage == 4 && card(a).state == MEM_DOWN && card(b).state == MEM_DOWN) {
+      downAt = platform::MilliSecs64();
+      T::InjectQuit();
+      stage = 5;
+    }
+  };
+  EXPECT_EQ(MemoryGame(1), MEMORY_DONE);
+  EXPECT_EQ(stage, 5);
+  EXPECT_GT(downAt - shownAt, 1000);
+  EXPECT_LT(downAt - shownAt, 1300);
+  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(tilesFree, 24);
+}
+
+TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
+  int ended = 0;
+  EndSummary seen;
+  hook = [&](const T::FrameInfo&) {
+    if (timeOut == 0) {
+      if (InPlay()) Candle::time = Candle::totalTime - 5;
+      return;
+    }
+    if (++ended == 2) {
+      seen = MemorySummary();
+      ClickCard(0);   // the panel is up: no card turns
+    }
+    if (ended >= 40) ClickOk();
+  };
+  EXPECT_EQ(MemoryGame(2), MEMORY_LOST);
+  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(memtiles[0]->state, MEM_DOWN);
+  EXPECT_EQ(seen.banner, timeOutImage);
+  EXPECT_EQ(seen.lines.size(), 2u);
+  EXPECT_EQ(seen.total.text, Msg(55) + ": 0 " + Msg(46));
+  EXPECT_EQ(gameMode, MODE_QUEST);
+}
+
+// Opens the pause menu from its tab, then clicks the given row once it is open.
+struct MenuPick {
+  int row;
+  int stage = 0;
+  int frames = 0;
+  void operator()(bool inPlay) {
+    if (stage == 0 && inPlay) {
+      T::InjectMouseMove(0, 0);
+      MemoryTest_ClickTab();
+      stage = 1;
+    } else if (stage == 1 && Menu->state == MENU_OPEN) {
+      T::InjectMouseMove(static_cast<int>(bv::video::ScreenLeft + 137 * bv::video::XScale),
+                         static_cast<int>(Menu->rowY(row)) + 6);
+      stage = 2;
+    } else if (stage == 2 && Menu->selOption == row) {
+      T::InjectMouseButton(1, true);
+      T::InjectMouseButton(1, false);
+      stage = 3;
+    }
+  }
+  static void MemoryTest_ClickTab() {
+    const int x = static_cast<int>(bv::video::ScreenLeft + 100 * bv::video::XScale);
+    const int y = static_cast<int>(bv::video::ScreenTop + 40 * bv::video::YScale);
+    T::InjectMouseMove(x, y);
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+};
+
+TEST_F(MemoryTest, PauseMenuEntriesLeaveForTheTitleOrTheMapAndRestoreTheMode) {
+  struct Case {
+    int row;
+    int32_t result;
+  };
+  for (const Case c : {Case{0, MEMORY_DONE}, Case{1, MEMORY_LOST}}) {
+    SCOPED_TRACE(c.row);
+    gameMode = MODE_QUEST;
+    Menu->state = MENU_CLOSED;
+    Menu->ResetOptions();
+    MenuPick pick{c.row};
+    hook = [&](const T::FrameInfo&) { pick(InPlay()); };
+    EXPECT_EQ(MemoryGame(3), c.result);
+    EXPECT_EQ(pick.stage, 3);
+    EXPECT_EQ(gameCleared, 0);   // leaving is no win
+    EXPECT_EQ(exitMemGame, 1);
+    EXPECT_EQ(Menu->state, MENU_CLOSED);
+    EXPECT_EQ(gameMode, MODE_QUEST);
+    EXPECT_EQ(turnImg, nullptr);
+    EXPECT_EQ(force_gexit, 0);
+  }
+}
+
+TEST_F(MemoryTest, ResumeEntryGoesOnWithTheCandleHeldWhileTheMenuWasOpen) {
+  MenuPick pick{4};
+  int64_t burntBefore = 0, burntAfter = 0;
+  int afterFrames = 0, options = -1;
+  hook = [&](const T::FrameInfo&) {
+    if (pick.stage == 0 && InPlay()) {
+      burntBefore = Candle::time;
+      options = Menu->numOptions;
+    }
+    if (pick.stage == 1 && Menu->state == MENU_OPEN && burntBefore >= 0) {
+      // A long look at the menu costs no candle.
+      T::SetVirtualTime(platform::MilliSecs64() + 60000);
+    }
+    if (pick.stage == 3 && InPlay() && ++afterFrames == 2) {
+      burntAfter = Candle::time;
+      T::InjectQuit();
+      return;
+    }
+    pick(InPlay());
+  };
+  EXPECT_EQ(MemoryGame(1), MEMORY_DONE);
+  EXPECT_EQ(pick.stage, 3);
+  EXPECT_EQ(options, 4);
+  ASSERT_EQ(afterFrames, 2);
+  EXPECT_LT(burntAfter - burntBefore, 5000);
+  EXPECT_EQ(Terminated, 1);
+}
+
+TEST_F(MemoryTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
+  ASSERT_NE(bv::video::ScreenBpp, 0);
+  int stage = 0;
+  int64_t leftBefore = 0, leftAfter = -1;
+  hook = [&](const T::FrameInfo&) {
+    if (stage == 0 && InPlay()) {
+      Candle::time = Candle::totalTime - 100000;
+      leftBefore = Candle::totalTime - Candle::time;
+      const int64_t now = platform::MilliSecs64();
+      T::ClearDisplayLog();
+      T::InjectSuspend(true);
+      session.atTime(now + 600000, [] { T::InjectSuspend(false); });
+      session.atTime(now + 603000, [] {
+        T::InjectKey(platform::KEY_ESCAPE, true);
+        T::InjectKey(platform::KEY_ESCAPE, false);
+      });
+      stage = 1;
+    } else if (stage == 1 && Menu->state == MENU_OPEN) {
+      stage = 2;
+    } else if (stage == 2 && InPlay()) {
+      leftAfter = Candle::totalTime - Candle::time;
+      T::InjectQuit();
+      stage = 3;
+    }
+  };
+  EXPECT_EQ(MemoryGame(1), MEMORY_DONE);
+  EXPECT_EQ(stage, 3);
+  EXPECT_EQ(timeOut, 0);
+  EXPECT_NEAR(static_cast<double>(leftAfter), static_cast<double>(leftBefore), 500.0);
+  EXPECT_FALSE(T::DisplayLog().empty());   // the full-screen display was opened again
+}
+
+TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
+  hook = [&](const T::FrameInfo&) {
+    if (InPlay()) T::InjectQuit();
+  };
+  EXPECT_EQ(MemoryGame(5), MEMORY_DONE);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(Terminated, 1);
+  EXPECT_EQ(exitMemGame, 1);
+  EXPECT_EQ(gameMode, MODE_QUEST);
+  EXPECT_EQ(Candle::state, 1);
+}
+
+TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
+  int stage = 0;
+  std::shared_ptr<TMemTile> firstCard;
+  hook = [&](const T::FrameInfo&) {
+    if (stage == 0 && InPlay()) {
+      firstCard = memtiles[0];
+      MenuPick::MemoryTest_ClickTab();
+      stage = 1;
+    } else if (stage == 1 && Menu->state == MENU_OPEN) {
+      T::InjectQuit();
+      stage = 2;
+    }
+  };
+  EXPECT_EQ(PlayMemoryGame(1), MEMORY_QUIT_IN_MENU);
+  EXPECT_EQ(stage, 2);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(memtiles[0], firstCard);   // no fresh deal
+  EXPECT_EQ(gameMode, MODE_QUEST);
+}
+
+TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
+  struct Out {
+    int32_t state = 1, typed = 7, line = 3, typing = 0, frame = 2, level = 6;
+    float x = 0, y = 0, offset = 0;
+  };
+  auto launch = [](float& fade, Out& o) {
+    return FadeMemory(fade, 1, 9, 8, 6, 7, o.state, o.typed, o.line, o.x, o.y, o.offset, o.typing, o.frame,
+                      o.level, gameMusic);
+  };
+
+  // No fade running: nothing happens.
+  {
+    float fade = 0;
+    Out o;
+    EXPECT_EQ(launch(fade, o), 0);
+    EXPECT_EQ(o.line, 3);
+    EXPECT_EQ(o.state, 1);
+  }
+  // A won game: next line and step, stays on the map.
+  {
+    ClearByPairs();
+    float fade = 1.19f;
+    Out o;
+    failed = 1;
+    EXPECT_EQ(launch(fade, o), 0);
+    EXPECT_EQ(gameCleared, 1);
+    EXPECT_EQ(o.line, 9);
+    EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FLOAT_EQ(fade, 1.0f);
+    EXPECT_EQ(o.state, -1);
+    EXPECT_EQ(o.typed, 0);
+    EXPECT_EQ(o.typing, 1);
+    EXPECT_EQ(o.frame, 0);
+    EXPECT_FLOAT_EQ(o.offset, 40.0f);
+  }
+  // The menu's title entry before a win: the step is lost and the map is left; the line stays.
+  {
+    Menu->state = MENU_CLOSED;
+    MenuPick pick{0};
+    hook = [&](const T::FrameInfo&) { pick(InPlay()); };
+    float fade = 1.19f;
+    Out o;
+    EXPECT_EQ(launch(fade, o), 1);
+    EXPECT_EQ(pick.stage, 3);
+    EXPECT_EQ(o.line, 3);
+    EXPECT_EQ(o.level, 6);
+    EXPECT_EQ(failed, 1);
+  }
+}
+
+}  // namespace
+}  // namespace memtest
