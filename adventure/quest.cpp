@@ -42,6 +42,8 @@ int32_t hideStart = 0;
 
 namespace {
 
+const QuestScreen* activeScreen = nullptr;
+
 constexpr int32_t kStepOneX = 459, kStepOneY = 409;   // where the sign stands on step 1
 
 float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
@@ -300,6 +302,8 @@ void Leave(QuestScreen& q) {
 
 platform::ImageRef questBG;
 
+const QuestScreen* ActiveQuestScreen() { return activeScreen; }
+
 QuestStepKind QuestKindOf(int32_t level) {
   switch (level) {
     case 0: return QUEST_OPENING;
@@ -337,6 +341,7 @@ int DrawQuestBG() {
 
 int DoQuest() {
   QuestScreen q;
+  activeScreen = &q;
   Enter(q);
   while (q.exitQuest == 0) {
     if (AppSuspended()) {
@@ -372,5 +377,6 @@ int DoQuest() {
     }
   }
   Leave(q);
+  activeScreen = nullptr;
   return 0;
 }

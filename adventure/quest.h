@@ -58,6 +58,9 @@ struct QuestScreen {
   platform::ImageRef ladyImg, dialogueImg, mapImg, infoImg, buttonImg, trophiesImg, foundImg;
 };
 
+// The state of the visit under way (for observers such as tests); null while the map is closed.
+const QuestScreen* ActiveQuestScreen();
+
 // Kinds of campaign step, by questLevel.
 enum QuestStepKind : int32_t {
   QUEST_OPENING = 0,
