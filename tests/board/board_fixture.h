@@ -10,50 +10,16 @@
 #include <vector>
 
 #include "board/model.h"
+#include "tests/support/board_tiles.h"
 #include "platform/testhooks.h"
 #include "shell/tables.h"
 
 namespace boardtest {
 
-struct Tile {
-  int x, y, layer;
-  int face = 44;
-};
+using testsupport::Tile;
+using testsupport::SetBoard;
+using testsupport::Faces;
 
-inline bool operator==(const Tile& a, const Tile& b) {
-  return a.x == b.x && a.y == b.y && a.layer == b.layer && a.face == b.face;
-}
-inline std::ostream& operator<<(std::ostream& o, const Tile& t) {
-  return o << "(" << t.x << "," << t.y << ",L" << t.layer << ",f" << t.face << ")";
-}
-
-// tileMap holds exactly these positions, in this index order.
-inline void SetBoard(const std::vector<Tile>& tiles) {
-  ResetBoardArrays();
-  MAX_TILES = static_cast<int>(tiles.size());
-  int maxX = 0, maxY = 0;
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    auto p = std::make_shared<tilePos>();
-    p->x = tiles[i].x;
-    p->y = tiles[i].y;
-    p->layer = tiles[i].layer;
-    p->image = tiles[i].face;
-    p->alpha = 1.0f;
-    tileMap->map[i] = p;
-    maxX = std::max(maxX, p->x);
-    maxY = std::max(maxY, p->y);
-  }
-  tileMap->TILEW = CELL_W;
-  tileMap->TILEH = CELL_H;
-  tileMap->Width = maxX + 4;
-  tileMap->Height = maxY + 4;
-}
-
-inline std::vector<int> Faces() {
-  std::vector<int> f;
-  for (int i = 0; i < MAX_TILES; ++i) f.push_back(tileMap->map[i]->image);
-  return f;
-}
 
 // The 3400 grid bytes of a layout ('0' everywhere, '1' at each tile's top-left cell).
 inline std::string Grid(const std::vector<Tile>& tiles) {

@@ -26,44 +26,16 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/board_tiles.h"
 
 namespace animtest {
 
 namespace T = platform::test;
 using Log = std::vector<T::DrawRecord>;
 
-struct Tile {
-  int x, y, layer;
-  int face = 44;
-};
-
-// tileMap holds exactly these positions, in this index order.
-inline void SetBoard(const std::vector<Tile>& tiles) {
-  ResetBoardArrays();
-  MAX_TILES = static_cast<int>(tiles.size());
-  int maxX = 0, maxY = 0;
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    auto p = std::make_shared<tilePos>();
-    p->x = tiles[i].x;
-    p->y = tiles[i].y;
-    p->layer = tiles[i].layer;
-    p->image = tiles[i].face;
-    p->alpha = 1.0f;
-    tileMap->map[i] = p;
-    maxX = std::max(maxX, p->x);
-    maxY = std::max(maxY, p->y);
-  }
-  tileMap->TILEW = CELL_W;
-  tileMap->TILEH = CELL_H;
-  tileMap->Width = maxX + 4;
-  tileMap->Height = maxY + 4;
-}
-
-inline std::vector<int> Faces() {
-  std::vector<int> f;
-  for (int i = 0; i < MAX_TILES; ++i) f.push_back(tileMap->map[i]->image);
-  return f;
-}
+using testsupport::Tile;
+using testsupport::SetBoard;
+using testsupport::Faces;
 
 // Places and faces of the board, to compare a board before and after an animation.
 inline std::vector<std::vector<int>> Snapshot() {

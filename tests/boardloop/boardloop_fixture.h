@@ -34,14 +34,13 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/board_tiles.h"
 
 namespace boardloop {
 
 namespace T = platform::test;
 
-struct Tile {
-  int x, y, layer, face;
-};
+using testsupport::Tile;
 
 class BoardLoopTest : public ::testing::Test {
  protected:
@@ -90,35 +89,9 @@ class BoardLoopTest : public ::testing::Test {
   }
 
   // tileMap holds exactly these positions in this index order; bkpMap holds a copy (the deal).
-  static void SetBoard(const std::vector<Tile>& tiles) {
-    ResetBoardArrays();
-    MAX_TILES = static_cast<int>(tiles.size());
-    int maxX = 0, maxY = 0;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-      auto p = std::make_shared<tilePos>();
-      p->x = tiles[i].x;
-      p->y = tiles[i].y;
-      p->layer = tiles[i].layer;
-      p->image = tiles[i].face;
-      p->alpha = 1.0f;
-      tileMap->map[i] = p;
-      bkpMap->map[i] = std::make_shared<tilePos>(*p);
-      maxX = std::max(maxX, p->x);
-      maxY = std::max(maxY, p->y);
-    }
-    for (const TMapRef& m : {tileMap, bkpMap}) {
-      m->TILEW = CELL_W;
-      m->TILEH = CELL_H;
-      m->Width = maxX + 4;
-      m->Height = maxY + 4;
-    }
-  }
+  static void SetBoard(const std::vector<Tile>& tiles) { testsupport::SetBoard(tiles, true); }
 
-  static std::vector<int> Faces(const TMapRef& m = tileMap) {
-    std::vector<int> f;
-    for (int i = 0; i < MAX_TILES; ++i) f.push_back(m->map[i] ? m->map[i]->image : -2);
-    return f;
-  }
+  static std::vector<int> Faces(const TMapRef& m = tileMap) { return testsupport::Faces(m); }
 
   static int Selected() {
     int n = 0;
