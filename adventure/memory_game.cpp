@@ -256,10 +256,9 @@ int32_t MemoryGame(int32_t memoryType) {
     if (AppSuspended() && gameCleared == 0 && timeOut == 0 && Menu && Menu->state == MENU_CLOSED) {
       const int64_t pauseStart = MilliSecs64();
       Candle::pause();
-      if (video::ScreenBpp != 0) {
-        while (AppSuspended()) Delay(250);
-        video::ReopenDisplay();
-      }
+      // The game waits for the return in a window too; only a full-screen display is opened again.
+      while (AppSuspended()) Delay(250);
+      if (video::ScreenBpp != 0) video::ReopenDisplay();
       SetScale(video::XScale, video::YScale);
       Menu->scrollY = video::ScreenTop + static_cast<float>(Menu->bottom) * video::YScale;
       Menu->state = MENU_OPEN;
@@ -357,6 +356,9 @@ int32_t MemoryGame(int32_t memoryType) {
 }
 
 int32_t PlayMemoryGame(int32_t type) {
+  // The sign stands on its spot while the game runs, so the map comes back without it walking.
+  Sign::x = static_cast<float>(Sign::destX);
+  Sign::y = static_cast<float>(Sign::destY);
   tParticleSystem::freeEmitters();
   SetScale(video::XScale, video::YScale);
   SetClsColor(0, 0, 0);

@@ -34,9 +34,6 @@ int32_t FadeMemory(float& fade, int32_t type, int32_t lineOk, int32_t /*lineFail
 
   Sound::Stop(music);
   fade = 1.0f;
-  // The sign stands on its spot while the game runs, so the map comes back without it walking.
-  Sign::x = static_cast<float>(Sign::destX);
-  Sign::y = static_cast<float>(Sign::destY);
   int32_t r = PlayMemoryGame(type);
   if (r == MEMORY_LOST) r = 0;
   if (gameCleared != 0) {

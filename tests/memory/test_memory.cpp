@@ -252,36 +252,47 @@ TEST_F(MemoryTest, ResumeEntryGoesOnWithTheCandleHeldWhileTheMenuWasOpen) {
   EXPECT_EQ(Terminated, 1);
 }
 
-TEST_F(MemoryTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
+TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
   ASSERT_NE(bv::video::ScreenBpp, 0);
-  int stage = 0;
-  int64_t leftBefore = 0, leftAfter = -1;
-  hook = [&](const T::FrameInfo&) {
-    if (stage == 0 && InPlay()) {
-      Candle::time = Candle::totalTime - 100000;
-      leftBefore = Candle::totalTime - Candle::time;
-      const int64_t now = platform::MilliSecs64();
-      T::ClearDisplayLog();
-      T::InjectSuspend(true);
-      session.atTime(now + 600000, [] { T::InjectSuspend(false); });
-      session.atTime(now + 603000, [] {
-        T::InjectKey(platform::KEY_ESCAPE, true);
-        T::InjectKey(platform::KEY_ESCAPE, false);
-      });
-      stage = 1;
-    } else if (stage == 1 && Menu->state == MENU_OPEN) {
-      stage = 2;
-    } else if (stage == 2 && InPlay()) {
-      leftAfter = Candle::totalTime - Candle::time;
-      T::InjectQuit();
-      stage = 3;
-    }
-  };
-  EXPECT_EQ(MemoryGame(1), MEMORY_DONE);
-  EXPECT_EQ(stage, 3);
-  EXPECT_EQ(timeOut, 0);
-  EXPECT_NEAR(static_cast<double>(leftAfter), static_cast<double>(leftBefore), 500.0);
-  EXPECT_FALSE(T::DisplayLog().empty());   // the full-screen display was opened again
+  const int32_t fullScreenBpp = bv::video::ScreenBpp;
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen);
+    // A window keeps its display; only the flag tells the game which it has.
+    bv::video::ScreenBpp = fullScreen ? fullScreenBpp : 0;
+    Menu->state = MENU_CLOSED;
+    int stage = 0;
+    int64_t leftBefore = 0, leftAfter = -1, suspendedAt = 0;
+    hook = [&](const T::FrameInfo&) {
+      if (stage == 0 && InPlay()) {
+        Candle::time = Candle::totalTime - 100000;
+        leftBefore = Candle::totalTime - Candle::time;
+        const int64_t now = platform::MilliSecs64();
+        suspendedAt = now;
+        T::ClearDisplayLog();
+        T::InjectSuspend(true);
+        session.atTime(now + 600000, [] { T::InjectSuspend(false); });
+        session.atTime(now + 603000, [] {
+          T::InjectKey(platform::KEY_ESCAPE, true);
+          T::InjectKey(platform::KEY_ESCAPE, false);
+        });
+        stage = 1;
+      } else if (stage == 1 && Menu->state == MENU_OPEN) {
+        // The game waited for the return before it drew the menu, in a window as well.
+        EXPECT_GE(platform::MilliSecs64(), suspendedAt + 600000);
+        stage = 2;
+      } else if (stage == 2 && InPlay()) {
+        leftAfter = Candle::totalTime - Candle::time;
+        T::InjectQuit();
+        stage = 3;
+      }
+    };
+    force_gexit = 0;
+    EXPECT_EQ(MemoryGame(1), MEMORY_DONE);
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(timeOut, 0);
+    EXPECT_NEAR(static_cast<double>(leftAfter), static_cast<double>(leftBefore), 500.0);
+    EXPECT_EQ(T::DisplayLog().empty(), !fullScreen);   // only a full-screen display is opened again
+  }
 }
 
 TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
