@@ -80,10 +80,11 @@ void DialogueClick(QuestScreen& q, int32_t lastLine) {
 }
 
 // Moves the campaign on to the board step after a story step; carried: the board launches at once.
-void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade) {
+// newLine: the lady starts the board's line from its first word (else the typing runs on).
+void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade, bool newLine = true) {
   questLevel += 1;
   q.curLine = questLevel + 1;
-  QuestStartLine(q);
+  if (newLine) QuestStartLine(q);
   Sign::destX = sign.x;
   Sign::destY = sign.y;
   if (carried) {
@@ -275,7 +276,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   GrantChapterRewards(*info);
 
-  auto startAdvance = [&] { AdvanceTo(q, info->nextSign, true, kCarriedFade); };
+  auto startAdvance = [&] { AdvanceTo(q, info->nextSign, true, kCarriedFade, false); };
   switch (q.stepPhase) {
     case 0: {
       SetScale(XScale, YScale);

@@ -199,8 +199,10 @@ TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
 TEST_F(StepsTest, StartOnAChapterEndSkipsTheTrophyRoomAndPlaysTheNextChapterWithItsTileSet) {
   questLevel = 56;
   q.curLine = 57;
+  q.typedPos = 17;
   Click(kStartX, kStartY);
   Frames(1);
+  EXPECT_GE(q.typedPos, 17);   // the next line types on from where this one stood
   EXPECT_EQ(questLevel, 57);
   EXPECT_EQ(q.curLine, 58);
   EXPECT_EQ(q.questFade, 0.0001f);
