@@ -16,6 +16,7 @@
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/tables.h"
+#include "shell/toploop.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -88,7 +89,8 @@ void BookQuestBoard(int32_t step) {
                     static_cast<int64_t>(static_cast<int32_t>(doubleCount * 10));
   if (step < 0 || step >= gameConfig::numQuestSteps) return;
   auto& high = gameConfig::questHighScore[static_cast<size_t>(step)];
-  if (TScore::points > static_cast<int64_t>(high)) high = static_cast<int32_t>(TScore::points);
+  // Scores stay 64-bit; the stored record is held at the largest 32-bit value.
+  if (TScore::points > static_cast<int64_t>(high)) high = recordScore(TScore::points);
   auto& best = gameConfig::questBestTime[static_cast<size_t>(step)];
   if ((used > 0 && used < best) || best == 0) best = used;
 }

@@ -92,10 +92,11 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
                         Case{2000, 70, 80000, 2000, 70},  // both kept
                         Case{1530, 90, 80000, 1530, 80},  // an equal score changes nothing
                         Case{5, 60, 500, 1925, 60},       // under one second never replaces a time
-                        Case{5, 0, 500, 1925, 0}}) {
+                        Case{5, 0, 500, 1925, 0},
+                        Case{2000000000, 10, 80000, 2147483647, 10}}) {  // 3,000,000,000 points
     gameConfig::questHighScore[12] = c.storedHigh;
     gameConfig::questBestTime[12] = c.storedBest;
-    TScore::points = 1000;
+    TScore::points = c.storedHigh == 2000000000 ? 3000000000LL - 530 : 1000;
     Candle::totalTime = 180000;
     Candle::time = c.timeMs;
     fastCount = 2;
