@@ -2,6 +2,7 @@
 // backgrounds.
 #include <memory>
 
+#include "shell/sparkle.h"
 #include "adventure/quest.h"
 #include "frontend/trophyroom.h"
 #include "platform/draw.h"
@@ -233,26 +234,7 @@ int drawTrophyButton(const ImageRef& image, int32_t& state, tEmitterRef& emitter
   }
   if (curPlayer && curPlayer->AchievementUnlocked()) {
     state = 1;
-    auto e = std::make_shared<tEmitter>();
-    e->Init(DX(631), DY(47), 1, 200, "", 0, 0);
-    e->setImage(imgParticle);
-    e->timeout = 10000000;
-    e->destroyTimeOut = 0;
-    e->emitterType = 0;
-    e->emitterFreq = 350;
-    e->partEmitted = 5;
-    e->width = static_cast<int32_t>(40.0f * XScale);
-    e->height = static_cast<int32_t>(40.0f * YScale);
-    e->gravity = 0;
-    e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
-    e->setEmitterAlpha(0.001f, 0.0015f, 1.0f);
-    e->setEmitterSpeed(0, 0, 0, 0, 0, 0);
-    e->setLife(500, 1000, 2000);
-    e->setSize(0, 0.001f, 0.35f);
-    e->rotSpeed = 0;
-    e->rotParticle = 0;
-    e->blendMode = LIGHTBLEND;
-    emitter = e;
+    emitter = MakeTrophySparkle(DX(631), DY(47));
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 // shows the current player.
 #include "frontend/title_steps.h"
 
+#include "shell/sparkle.h"
 #include <memory>
 
 #include "frontend/msgbox.h"
@@ -29,28 +30,7 @@ float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
 float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 // Sparkles over the trophies button's cup: still glints that flash and fade, a burst every 350 ms.
-tEmitterRef MakeTrophySparkle() {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(DX(348.0f), DY(455.0f), 1, 200, "", 0, 0);
-  e->setImage(imgParticle);
-  e->timeout = 10000000;
-  e->destroyTimeOut = 0;
-  e->emitterType = 0;
-  e->emitterFreq = 350;
-  e->partEmitted = 5;
-  e->width = static_cast<int32_t>(40.0f * XScale);
-  e->height = static_cast<int32_t>(40.0f * YScale);
-  e->gravity = 0;
-  e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
-  e->setEmitterAlpha(0.001f, 0.0015f, 1.0f);
-  e->setEmitterSpeed(0, 0, 0, 0, 0, 0);
-  e->setLife(500, 1000, 2000);
-  e->setSize(0, 0.001f, 0.35f);
-  e->rotSpeed = 0;
-  e->rotParticle = 0;
-  e->blendMode = LIGHTBLEND;
-  return e;
-}
+tEmitterRef MakeTitleTrophySparkle() { return MakeTrophySparkle(DX(348.0f), DY(455.0f)); }
 
 // The plate lights up under the pointer while neither the player dialog nor a message box is open.
 bool PlateHovered() { return SelectPlayer::state == 0 && Msgbox::state == 0 && InNamePlate(); }
@@ -100,7 +80,7 @@ void TitleLogoAndTrophies(TitleVisit& v) {
   if (v.trophyChecked == 0 && v.logoAlpha >= 1.0f) {
     if (curPlayer && curPlayer->AchievementUnlocked() != 0) {
       v.trophyChecked = 1;
-      v.trophySparkle = MakeTrophySparkle();
+      v.trophySparkle = MakeTitleTrophySparkle();
     }
   } else if (v.trophySparkle) {
     SetBlend(LIGHTBLEND);

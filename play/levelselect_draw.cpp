@@ -1,6 +1,7 @@
 // The level-select screen's painters and its background chooser.
 #include "play/levelselect_draw.h"
 
+#include "shell/sparkle.h"
 #include "frontend/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -163,28 +164,7 @@ void DrawTopButton(const ImageRef& img, double x, double y, double hx1, double h
 }
 
 // The sparkle over the trophy button while a trophy waits to be shown.
-tEmitterRef StartTrophySparkle() {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(DX(585), DY(47), 1, 200, "", 0, 0);
-  e->setImage(imgParticle);
-  e->timeout = 10000000;
-  e->destroyTimeOut = 0;
-  e->emitterType = 0;
-  e->emitterFreq = 350;
-  e->partEmitted = 5;
-  e->width = static_cast<int32_t>(40.0 * XScale);
-  e->height = static_cast<int32_t>(40.0 * YScale);
-  e->gravity = 0.0f;
-  e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
-  e->setEmitterAlpha(0.001f, 0.0015f, 1.0f);
-  e->setEmitterSpeed(0, 0, 0, 0, 0, 0);
-  e->setLife(500, 1000, 2000);
-  e->setSize(0.0f, 0.001f, 0.35f);
-  e->rotSpeed = 0.0f;
-  e->rotParticle = 0;
-  e->blendMode = LIGHTBLEND;
-  return e;
-}
+tEmitterRef StartTrophySparkle() { return MakeTrophySparkle(DX(585), DY(47)); }
 
 // --- the chooser -------------------------------------------------------------------------------
 
