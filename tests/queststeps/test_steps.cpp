@@ -265,5 +265,18 @@ TEST_F(StepsTest, MemoryStepLaunchesOnAClickAndATimeOutPutsTheSignBackOnItsPlace
   EXPECT_EQ(q.exitQuest, 1);
 }
 
+TEST_F(StepsTest, AMemoryGameEndedByAQuitRequestKeepsTheStepAndClosesTheMap) {
+  questLevel = 6;
+  q.curLine = 7;
+  Click(kMap, kMap);
+  Frames(1);
+  session.quit(session.frames() + 30);   // inside the memory game
+  Frames(48);
+  EXPECT_EQ(q.exitQuest, 1);
+  EXPECT_EQ(questLevel, 6);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(q.questScreenState, -1);
+}
+
 }  // namespace
 }  // namespace queststeps
