@@ -109,7 +109,8 @@ int QuestStep(QuestScreen& q, QuestStepKind kind) {
     case QUEST_TEMPLE: return TempleStepFrame(q);
     case QUEST_CHAPTER_END: return ChapterEndStepFrame(q);
     case QUEST_LAST_TEMPLE: return LastTempleStepFrame(q);
-    default: return 0;   // the opening and the final step run elsewhere
+    case QUEST_FINAL: return FinalStepFrame(q);
+    default: return 0;   // the opening runs in the map itself
   }
 }
 
