@@ -1,0 +1,114 @@
+// The credits roll.
+#include "adventure/credits.h"
+
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/strings.h"
+#include "shell/drawhelpers.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+std::list<CreditsRef> Credits::list;
+float Credits::speed = 0.025f;
+float Credits::curY = 560.0f;
+float Credits::minY = 520.0f;
+float Credits::topY = 200.0f;
+
+int Credits::add(const std::string& text, int32_t r, int32_t g, int32_t b, int32_t bold, int32_t underlined,
+                 float gap) {
+  auto c = std::make_shared<Credits>();
+  c->texto = Trim(text);
+  c->R = r;
+  c->G = g;
+  c->B = b;
+  c->bold = bold;
+  c->underlined = underlined;
+  c->alpha = 0.0f;
+  SetScale(1.0f, 1.0f);
+  c->width = static_cast<float>(TextWidth(fixString(text)));
+  c->height = 24.0f;
+  c->x = (static_cast<float>(GraphicsWidth()) - c->width) / 2.0f;
+  c->y = curY;
+  c->lx = c->x - 2.5f * XScale;
+  c->lw = c->width + 7.5f * XScale;
+  c->lh = 2.0f * YScale;
+  list.push_back(c);
+  curY = curY + ((c->height + 4.0f * YScale) + gap);
+  SetScale(XScale, YScale);
+  return 0;
+}
+
+int Credits::update(float ms) {
+  for (auto it = list.begin(); it != list.end();) {
+    Credits& c = **it;
+    c.y = c.y - speed * ms;
+    if (c.y < topY) {
+      it = list.erase(it);
+      continue;
+    }
+    if (c.alpha < 1.0f && c.y >= minY && c.y <= minY + 20.0f) c.alpha = (20.0f - (c.y - minY)) / 20.0f;
+    if (c.alpha > 0.0f && c.y >= topY && c.y <= topY + 20.0f) c.alpha = 1.0f - (20.0f - (c.y - topY)) / 20.0f;
+    ++it;
+  }
+  return 0;
+}
+
+int Credits::draw() {
+  SetBlend(ALPHABLEND);
+  SetScale(1.0f, 1.0f);
+  const float top = static_cast<float>(ScreenTop);
+  for (const CreditsRef& ref : list) {
+    Credits& c = *ref;
+    SetAlpha(c.alpha);
+    if (c.underlined != 0) {
+      c.ly = c.y + c.height;
+      SetColor(0, 0, 0);
+      DrawRect(c.lx + 2.0f * YScale, static_cast<float>(static_cast<int>(top + c.ly * YScale + 0.5f)), c.lw, c.lh);
+      SetColor(c.R, c.G, c.B);
+      DrawRect(c.lx, static_cast<float>(static_cast<int>(top + (c.ly - 2.0f) * YScale + 0.5f)), c.lw, c.lh);
+    }
+    SetColor(0, 0, 0);
+    DrawText(c.texto, c.x + 2.0f * YScale, top + (c.y + 2.0f) * YScale);
+    SetColor(c.R, c.G, c.B);
+    DrawText(c.texto, c.x, top + c.y * YScale);
+    if (c.bold != 0) DrawText(c.texto, c.x + 1.0f * XScale, top + c.y * YScale);
+  }
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetScale(XScale, YScale);
+  return 0;
+}
+
+int Credits::clear() {
+  list.clear();
+  curY = 560.0f;
+  return 0;
+}
+
+int Credits::addCampaignCredits() {
+  for (int k = 0; k < 20; ++k) {
+    add(sMsg[274 + 2 * k], 220, 220, 220, 0, 1, 0.0f);
+    add(sMsg[275 + 2 * k], 255, 255, 255, 0, 0, 20.0f);
+  }
+  struct Row {
+    int msg, r, g, b, bold, underlined;
+    float gap;
+  };
+  static const Row rows[] = {
+      {314, 220, 220, 220, 0, 1, 0},   {315, 255, 255, 255, 0, 0, 0},   {316, 255, 255, 255, 0, 0, 0},
+      {317, 255, 255, 255, 0, 0, 0},   {318, 255, 255, 255, 0, 0, 20},  {319, 220, 220, 220, 0, 1, 0},
+      {320, 255, 255, 255, 0, 0, 20},  {321, 255, 255, 255, 0, 0, 0},   {322, 255, 255, 255, 0, 0, 0},
+      {323, 255, 255, 255, 0, 0, 0},   {324, 255, 255, 255, 0, 0, 40},  {325, 0, 50, 255, 1, 1, 140},
+      {326, 255, 255, 255, 0, 0, 140}, {327, 255, 255, 64, 0, 1, 400},  {328, 255, 255, 255, 0, 0, 40},
+      {329, 255, 255, 255, 0, 0, 0},   {330, 255, 255, 255, 0, 0, 320}, {331, 255, 255, 255, 0, 0, 320},
+      {332, 255, 0, 0, 0, 0, 320},     {333, 255, 255, 255, 0, 0, 0},
+  };
+  for (const Row& r : rows) add(sMsg[r.msg], r.r, r.g, r.b, r.bold, r.underlined, r.gap);
+  return 0;
+}

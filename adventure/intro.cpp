@@ -1,0 +1,251 @@
+// The campaign intro: a caption card, then the office where the boss and the lady talk, under a bar
+// across the top whose click skips the rest. Played when the quest map opens on a new campaign.
+#include <cstdlib>
+
+#include "adventure/intro.h"
+#include "adventure/quest.h"
+#include "adventure/speak.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/mathx.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/sound.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+struct IntroScene {
+  FontRef font;
+  ImageRef dialog, office, lady;
+  SoundRef music;
+  int32_t sceneStep = 0;
+  int32_t captionShown = 1;
+  int32_t fadeIn = 0, fadeOut = 0;
+  float fade = 0.0f;
+  int32_t sceneDone = 0;
+  int32_t captionStart = 0;
+  float frameStart = 0.0f;
+  float ladyX = 0.0f, ladyY = 0.0f;
+  float ladyHop = 40.0f;
+  int32_t ladyTalking = 0, ladyTime = 0, ladyInterval = 0, ladyFrame = 0;
+  int32_t lastWordTime = 0, typedPos = 0;
+};
+
+float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+
+void DrawCaption(const std::string& text) {
+  SetClsColor(0, 0, 0);
+  Cls();
+  SetScale(1.0f, 1.0f);
+  SetColor(0, 0, 0);
+  SetAlpha(1.0f);
+  DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(text)) + 22.0f * XScale,
+           static_cast<float>(TextHeight(text)) + 7.0f * YScale);
+  SetColor(251, 224, 85);
+  DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(text)) + 20.0f * XScale,
+           static_cast<float>(TextHeight(text)) + 5.0f * YScale);
+  SetColor(0, 0, 0);
+  DrawText(text, DX(5), DY(2));
+  SetColor(255, 255, 255);
+}
+
+void DrawOffice(IntroScene& s) {
+  SetBlend(ALPHABLEND);
+  SetColor(255, 255, 255);
+  SetAlpha(1.0f);
+  SetScale(XScale, YScale);
+  DrawImage(s.office, DX(0), DY(0), 0);
+  if (s.sceneStep > 1) doWoman(s.ladyTalking, s.ladyTime, s.ladyInterval, s.ladyFrame, s.lady, s.ladyX, s.ladyY);
+  Boss::draw();
+  s.ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  if (s.fadeIn != 0 || s.fadeOut != 0) return;
+  static const int bossLine[9] = {336, 0, 0, 346, 347, 348, 349, 0, 351};
+  switch (s.sceneStep) {
+    case 0:
+      Boss::speak(sMsg[336], s.dialog, 0);
+      break;
+    case 1: {
+      DrawImage(s.lady, s.ladyX, s.ladyY + static_cast<float>(Sin(s.ladyHop)) * 10.0f * YScale, 0);
+      const float home = DX(11);
+      if (s.ladyX + 4.0f * XScale > home) {
+        s.ladyX = home;
+        s.ladyHop -= 10.0f;
+        if (s.ladyHop <= 0.0f) {
+          s.ladyHop = 0.0f;
+          s.sceneStep = 2;
+        }
+      } else {
+        s.ladyX += 4.0f * XScale;
+        s.ladyHop += 10.0f;
+        if (s.ladyHop >= 180.0f) s.ladyHop = 0.0f;
+      }
+      break;
+    }
+    case 2:
+    case 7: {
+      const std::string& text = sMsg[s.sceneStep == 2 ? 345 : 350];
+      s.ladyX = DX(11);
+      DrawImage(s.dialog, DX(142), DY(500), 0);
+      Speak(s.lastWordTime, text, s.typedPos, s.ladyTalking, 30, nullptr);
+      if (s.typedPos >= static_cast<int32_t>(text.size())) {
+        More::draw(0);
+        s.ladyTalking = 0;
+      }
+      break;
+    }
+    default:
+      if (s.sceneStep >= 3 && s.sceneStep <= 8) {
+        s.ladyX = DX(11);
+        Boss::speak(sMsg[bossLine[s.sceneStep]], s.dialog, 0);
+      }
+      break;
+  }
+}
+
+void DrawSkipBar() {
+  SetColor(0, 0, 0);
+  SetAlpha(0.72f);
+  SetScale(1.0f, 1.0f);
+  DrawRect(DX(0), DY(0), 800.0f * XScale, 27.0f * YScale);
+  SetAlpha(1.0f);
+  SetColor(236, 237, 163);
+  const std::string& text = sMsg[352];
+  DrawText(text, static_cast<float>(ScreenLeft) + 400.0f * XScale - static_cast<float>(TextWidth(text) / 2), DY(3));
+  SetScale(XScale, YScale);
+  SetColor(255, 255, 255);
+}
+
+// A click that ends the caption, skips the scene or moves to the next step.
+void TakeClick(IntroScene& s) {
+  int hit = MouseHit(1);
+  if (s.captionShown == 1 && std::abs(MilliSecs() - s.captionStart) > 4000) hit = 1;
+  if (hit == 0 || s.fadeIn != 0 || s.fadeOut != 0) return;
+  if (s.captionShown == 1) {
+    s.captionShown = 0;
+    s.fadeIn = 1;
+    s.fade = 0.0f;
+  } else if (static_cast<float>(MouseY()) <= 27.0f * YScale) {
+    s.fadeOut = 1;
+    s.fade = 0.0f;
+  } else if (s.sceneStep < 9) {
+    s.sceneStep += 1;
+    switch (s.sceneStep) {
+      case 1:
+        Boss::state = 0;
+        s.ladyTalking = 0;
+        break;
+      case 2:
+      case 7:
+        Boss::state = 0;
+        s.ladyTalking = 1;
+        s.ladyFrame = 0;
+        s.ladyTime = MilliSecs();
+        s.lastWordTime = MilliSecs();
+        s.ladyInterval = Rand(150, 200);
+        break;
+      case 9:
+        s.fadeOut = 1;
+        s.fade = 0.0f;
+        break;
+      default:
+        Boss::reset();
+        Boss::state = 1;
+        s.ladyTalking = 0;
+        break;
+    }
+    s.typedPos = 0;
+  }
+  FlushMouse();
+}
+
+}  // namespace
+
+int gameIntro() {
+  IntroScene s;
+  s.font = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * XScale), 4);
+  SetImageFont(s.font);
+  s.dialog = LoadImage(dataPath + "data/gui/questDialog1.png", -1);
+  s.office = LoadImage(dataPath + "data/bgs/office.jpg", -1);
+  s.music = Sound::Load(dataPath + "data/music/song06.ogg", 3, 1, 1.0f, 1.0f);
+  Boss::Load();
+  s.lady = LoadAnimImage(dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);
+  s.ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  s.ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  s.ladyInterval = Rand(1000, 2000);
+  s.lastWordTime = MilliSecs();
+  Sound::Play(s.music);
+  s.captionStart = MilliSecs();
+
+  while (s.sceneDone == 0) {
+    s.frameStart = static_cast<float>(MilliSecs());
+    SetImageFont(s.font);
+    if (AppSuspended()) {
+      if (suspended == 0 && s.music) Sound::Pause(s.music);
+      suspended = 1;
+    } else {
+      if (suspended == 1 && s.music) Sound::Resume(s.music);
+      suspended = 0;
+    }
+    if (AppTerminate()) {
+      force_gexit = 1;
+      // The music would otherwise play on while the program shuts down.
+      Sound::Stop(s.music);
+      Boss::free();
+      return 0;
+    }
+    if (s.captionShown == 1) {
+      DrawCaption(sMsg[344]);
+    } else {
+      DrawOffice(s);
+      DrawSkipBar();
+    }
+    if (s.fadeIn != 0 || s.fadeOut != 0) {
+      SetAlpha(s.fadeIn != 0 ? 1.0f - s.fade : s.fade);
+      SetColor(0, 0, 0);
+      SetScale(1.0f, 1.0f);
+      DrawRect(DX(0), DY(0), 800.0f * XScale, 600.0f * YScale);
+      SetColor(255, 255, 255);
+      SetScale(XScale, YScale);
+      SetAlpha(1.0f);
+    }
+    WidescreenFix(0);
+    SetScale(XScale, YScale);
+    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    Flip(0);
+    const int32_t started = static_cast<int32_t>(s.frameStart);
+    while (std::abs(MilliSecs() - started) < 17) Delay(1);
+    s.frameStart = static_cast<float>(std::abs(MilliSecs() - started));
+    More::update(s.frameStart);
+    if (s.fadeIn != 0 || s.fadeOut != 0) {
+      s.fade += 0.001f * s.frameStart;
+      if (s.fadeOut != 0 && s.fade <= 1.0f) Sound::SetVolume(s.music, 1.0f - s.fade);
+      if (s.fade >= 1.0f) {
+        if (s.fadeIn != 0) Boss::state = 1;
+        if (s.fadeOut != 0) {
+          s.sceneDone = 1;
+          Sound::SetVolume(s.music, 0.0f);
+        }
+        s.fadeIn = 0;
+        s.fadeOut = 0;
+      }
+    }
+    TakeClick(s);
+  }
+  Sound::Stop(s.music);
+  Boss::free();
+  return 0;
+}

@@ -1,0 +1,31 @@
+// The boss portrait that speaks in the office scenes (the campaign intro and the finale's office
+// epilogue). gameIntro itself is declared with the quest map (adventure/quest.h).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+struct Boss {
+  static platform::ImageRef image;   // 3 frames of 205 x 247: rest, blink, mouth open
+  static int32_t state;              // 0 idle, 1 talking; any other value draws nothing
+  static int32_t frame;
+  static int32_t blinkTime;          // last frame change
+  static int32_t blinkInterval;
+  static int32_t speakInterval;
+  static float x, y;                 // top-left, display pixels (design 307, 156)
+  static int32_t speakTime;          // last reveal step (+300 after "." or ",")
+  static int32_t curPos;             // characters of the line shown
+
+  // Loads the portrait and arms the timers; keeps state and frame. Always 0.
+  static int Load();
+  // Prepares the next line: nothing shown, timers due at once, frame 0, idle. Always 0.
+  static int reset();
+  // Releases the portrait. Always 0.
+  static int free();
+  // Animates (blink while idle, mouth while talking) and draws the portrait. Always 0.
+  static int draw();
+  // Reveals the line word by word, draws the box at design (142, 315), the shown text and, once the
+  // line is complete with yOffset 0, the More arrow. Always 0.
+  static int speak(const std::string& text, const platform::ImageRef& dialog, int32_t yOffset);
+};
