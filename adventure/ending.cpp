@@ -1,0 +1,539 @@
+// The finale after the chamber collapse: zoom into the light, temple scene, credits, expo and
+// office epilogues, closing card.
+#include "adventure/ending.h"
+
+#include <cstdlib>
+
+#include "adventure/credits.h"
+#include "adventure/intro.h"
+#include "adventure/speak.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/mathx.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "frontend/trophyroom.h"
+#include "play/game.h"
+#include "shell/assets.h"
+#include "shell/drawhelpers.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+
+using namespace platform;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
+namespace {
+
+float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+float LadyFloor() { return static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale; }
+
+struct Ending {
+  explicit Ending(FinaleHandover& handover) : h(handover) {}
+  FinaleHandover& h;
+  SoundRef templeMusic;
+  ImageRef sceneImage, ladyImage, logoImage;
+  FontRef closingFont;
+  bool bossLoaded = false;
+
+  float frameClock = 0.0f;
+  int32_t sceneFlag = 0;
+  float sceneFade = 0.0f;
+  float chamberScale = 1.0f;
+  float textFade = 0.0f;
+  float ladyX = 0.0f, ladyY = 0.0f, ladyOffset = 40.0f;
+  int32_t ladyState = 0, ladyTalking = 0, ladyTimer = 0, ladyInterval = 0, ladyFrame = 0;
+  int32_t speechClock = 0, speechPos = 0;
+
+  // A quit request (or one already unwinding, e.g. from the trophy room) releases what the ending
+  // holds and ends the finale.
+  bool quitRequested() {
+    if (!AppTerminate() && force_gexit == 0) return false;
+    if (templeMusic) {
+      Sound::Stop(templeMusic);
+      Sound::free(templeMusic);
+      templeMusic = nullptr;
+    }
+    if (bossLoaded) {
+      Boss::free();
+      bossLoaded = false;
+    }
+    force_gexit = 1;
+    return true;
+  }
+
+  // The temple music pauses and resumes with the application; the scene itself runs on.
+  void followSuspension() const {
+    if (AppSuspended()) {
+      if (suspended == 0) Sound::Pause(templeMusic);
+      suspended = 1;
+    } else {
+      if (suspended != 0) Sound::Resume(templeMusic);
+      suspended = 0;
+    }
+  }
+
+  // Bars, pointer, flip, then at least 17 ms from the frame's start; frameClock becomes its length.
+  void endFrame(bool withPointer) {
+    WidescreenFix(0);
+    if (withPointer) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    Flip(0);
+    const int32_t started = static_cast<int32_t>(frameClock);
+    while (std::abs(MilliSecs() - started) < 17) Delay(1);
+    frameClock = static_cast<float>(std::abs(MilliSecs() - started));
+  }
+
+  void startFrame() { frameClock = static_cast<float>(MilliSecs()); }
+
+  // The lady's slide to design x 11, bobbing, then settling; counted in frames.
+  void ladyStep() {
+    const float home = DX(11);
+    if (!(ladyX + 4.0f * XScale > home)) {
+      ladyX += 4.0f * XScale;
+      ladyOffset += 10.0f;
+      if (ladyOffset >= 180.0f) ladyOffset = 0.0f;
+    } else {
+      ladyX = home;
+      ladyOffset -= 10.0f;
+      if (ladyOffset <= 0.0f) {
+        ladyOffset = 0.0f;
+        ladyState = 1;
+        ladyTalking = 1;
+      }
+    }
+  }
+
+  void drawBobbingLady() {
+    DrawImage(ladyImage, ladyX, ladyY + static_cast<float>(Sin(ladyOffset)) * 10.0f * YScale, ladyFrame);
+  }
+
+  void veil(float alpha, float w, float h) {
+    SetAlpha(alpha);
+    SetColor(0, 0, 0);
+    SetScale(1.0f, 1.0f);
+    DrawRect(DX(0), DY(0), w, h);
+    SetScale(XScale, YScale);
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+  }
+
+  bool zoom();
+  bool temple();
+  bool credits();
+  bool expo();
+  bool office();
+  bool closingCard();
+};
+
+bool Ending::zoom() {
+  int32_t holdStart = -1;
+  sceneFlag = 0;
+  while (sceneFlag == 0) {
+    startFrame();
+    if (sceneFade <= 0.8f) Sound::SetVolume(h.music, 0.8f - sceneFade);
+    if (quitRequested()) return false;
+    SetBlend(ALPHABLEND);
+    SetScale(XScale * chamberScale, YScale * chamberScale);
+    DrawImage(h.holeImage, DX(396), DY(306), 0);
+    SetScale(1.0f, 1.0f);
+    SetAlpha(sceneFade);
+    SetColor(255, 255, 255);
+    DrawRect(DX(0), DY(0), 800.0f * XScale, 600.0f * YScale);
+    SetAlpha(1.0f);
+    SetScale(XScale * chamberScale, YScale * chamberScale);
+    DrawImage(h.chamberImage, DX(400), DY(300), 0);
+    SetScale(XScale, YScale);
+    endFrame(false);
+    tParticleSystem::update(frameClock);
+    if (chamberScale >= 3.0f) {
+      sceneFade = 1.0f;
+      chamberScale = 3.0f;
+      if (holdStart == -1) {
+        holdStart = MilliSecs();
+      } else if (std::abs(MilliSecs() - holdStart) > 1000) {
+        sceneFlag = 1;
+      }
+    } else {
+      chamberScale += 0.001f * frameClock;
+      if (chamberScale > 1.8f) sceneFade += 0.0009f * frameClock;
+    }
+  }
+  FlushKeys();
+  FlushMouse();
+  sceneImage = LoadImage(dataPath + "data/bgs/temple.jpg", -1);
+  templeMusic = Sound::Load(dataPath + "data/music/song05.ogg", 3, 1, 1.0f, 1.0f);
+  ladyImage = LoadAnimImage(dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);
+  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  ladyY = LadyFloor();
+  ladyOffset = 40.0f;
+  ladyTalking = 0;
+  ladyFrame = 0;
+  ladyTimer = 0;
+  ladyInterval = Rand(1000, 2000);
+  speechClock = MilliSecs();
+  speechPos = 1;
+  ladyState = 0;
+  sceneFade = 1.0f;
+  Sound::Stop(h.music);
+  Sound::SetVolume(h.music, 0.8f);
+  Sound::Play(templeMusic);
+  return true;
+}
+
+bool Ending::temple() {
+  const std::string& line = sMsg[179];
+  while (sceneFlag == 1) {
+    startFrame();
+    followSuspension();
+    if (quitRequested()) return false;
+    SetBlend(SOLIDBLEND);
+    SetScale(XScale, YScale);
+    DrawImage(sceneImage, DX(0), DY(0), 0);
+    SetBlend(ALPHABLEND);
+    SetAlpha(sceneFade);
+    SetColor(255, 255, 255);
+    SetScale(1.0f, 1.0f);
+    DrawRect(DX(0), DY(0), 800.0f * XScale, 600.0f * YScale);
+    SetScale(XScale, YScale);
+    SetAlpha(1.0f);
+    ladyY = LadyFloor();
+    if (sceneFade == 0.0f) {
+      if (ladyState == 0) drawBobbingLady();
+      ladyStep();
+    }
+    if (ladyState == 1) {
+      if (speechPos >= static_cast<int32_t>(line.size())) {
+        DrawImage(ladyImage, ladyX, ladyY, 0);
+        DrawImage(h.dialogImage, DX(142), DY(500), 0);
+        DrawTextArea(line, DX(150), DY(505), 604.0f * XScale, 71.0f * YScale, 20.0f * YScale);
+        More::draw(0);
+        ladyTalking = 0;
+        ladyFrame = 0;
+      } else {
+        ladyTalking = 1;
+        doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
+        DrawImage(h.dialogImage, DX(142), DY(500), 0);
+        Speak(speechClock, line, speechPos, ladyTalking, 30, nullptr);
+      }
+    }
+    endFrame(true);
+    More::update(frameClock);
+    if (sceneFade - 0.0009f * frameClock <= 0.0f) {
+      sceneFade = 0.0f;
+      if (MouseHit(1) != 0) {
+        if (curPlayer) curPlayer->achUnlocked[5] = 1;
+        TrophyRoom(templeMusic);
+        sceneFlag = 0;
+      }
+    } else {
+      sceneFade -= 0.0009f * frameClock;
+    }
+  }
+  return true;
+}
+
+bool Ending::credits() {
+  SetImageFont(h.dialogFont);
+  // Each roll starts afresh, also when a second campaign is finished in the same run.
+  Credits::clear();
+  Credits::addCampaignCredits();
+  logoImage = LoadImage(dataPath + "data/gui/logo.png", 3);
+  sceneFlag = 0;
+  ladyTimer = MilliSecs() - 2000;
+  ladyInterval = 0;
+  int32_t creditsDone = 0;
+  textFade = 0.0f;
+  while (sceneFlag == 0) {
+    startFrame();
+    followSuspension();
+    if (quitRequested()) return false;
+    SetBlend(SOLIDBLEND);
+    SetScale(XScale, YScale);
+    DrawImage(sceneImage, DX(0), DY(0), 0);
+    SetBlend(ALPHABLEND);
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+    DrawImage(logoImage, DX(281.5f), DY(35), 0);
+    Credits::draw();
+    if (ladyState == 0) drawBobbingLady();
+    ladyStep();
+    if (ladyState == 1) {
+      ladyTalking = 0;
+      doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
+    }
+    if (creditsDone == 1) veil(textFade, 800.0f * XScale, 600.0f * YScale);
+    endFrame(true);
+    Credits::update(frameClock);
+    if (Credits::list.empty() || MouseHit(1) != 0) creditsDone = 1;
+    if (creditsDone == 1) {
+      if (textFade < 1.0f) {
+        textFade += 0.001f * frameClock;
+      } else {
+        sceneFlag = 1;
+      }
+    }
+  }
+  logoImage = nullptr;
+  return true;
+}
+
+bool Ending::expo() {
+  sceneFlag = 0;
+  textFade = 0.0f;
+  sceneImage = LoadImage(dataPath + "data/bgs/expo.jpg", -1);
+  const int32_t expoStart = MilliSecs();
+  int32_t fadingOut = 0, expoCaption = 1, fadingIn = 0;
+  ladyTalking = 0;
+  const std::string& line = sMsg[334];
+  const std::string& caption = sMsg[335];
+  while (sceneFlag == 0) {
+    startFrame();
+    followSuspension();
+    if (quitRequested()) return false;
+    SetBlend(ALPHABLEND);
+    if (expoCaption == 1) {
+      SetClsColor(0, 0, 0);
+      Cls();
+      SetScale(1.0f, 1.0f);
+      SetColor(0, 0, 0);
+      SetAlpha(1.0f);
+      DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(caption)) + 22.0f * XScale,
+               static_cast<float>(TextHeight(caption)) + 7.0f * YScale);
+      SetColor(251, 224, 85);
+      DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(caption)) + 20.0f * XScale,
+               static_cast<float>(TextHeight(caption)) + 5.0f * YScale);
+      SetColor(0, 0, 0);
+      DrawText(caption, DX(5), DY(2));
+      SetColor(255, 255, 255);
+    } else {
+      SetColor(255, 255, 255);
+      SetAlpha(1.0f);
+      SetScale(XScale, YScale);
+      DrawImage(sceneImage, DX(0), DY(0), 0);
+      if (fadingIn == 0 && fadingOut == 0) {
+        doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
+        DrawImage(h.dialogImage, DX(142), DY(500), 0);
+        Speak(speechClock, line, speechPos, ladyTalking, 30, nullptr);
+        if (speechPos >= static_cast<int32_t>(line.size())) {
+          More::draw(0);
+          ladyTalking = 0;
+        }
+      } else {
+        ladyTalking = 0;
+        doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
+        SetAlpha(fadingOut != 0 ? textFade : 1.0f - textFade);
+        SetColor(0, 0, 0);
+        SetScale(1.0f, 1.0f);
+        DrawRect(0.0f, 0.0f, static_cast<float>(GraphicsWidth()), static_cast<float>(GraphicsHeight()));
+      }
+      SetAlpha(1.0f);
+      SetColor(255, 255, 255);
+    }
+    SetScale(XScale, YScale);
+    endFrame(true);
+    More::update(frameClock);
+    const int hit = MouseHit(1);
+    if (expoCaption == 1 && (hit != 0 || std::abs(MilliSecs() - expoStart) > 4000)) {
+      expoCaption = 0;
+      fadingIn = 1;
+    } else if (hit > 0 && expoCaption == 0 && fadingIn == 0) {
+      fadingOut = 1;
+      textFade = 0.0f;
+    }
+    if (fadingIn == 1 || fadingOut == 1) {
+      if (textFade < 1.0f) textFade += 0.001f * frameClock;
+      if (textFade >= 1.0f) {
+        if (fadingOut != 0) sceneFlag = 1;
+        if (fadingIn != 0) {
+          ladyFrame = 0;
+          ladyTalking = 1;
+          speechPos = 0;
+          ladyTimer = 0;
+        }
+        textFade = 1.0f;
+        fadingIn = 0;
+        fadingOut = 0;
+      }
+    }
+  }
+  return true;
+}
+
+bool Ending::office() {
+  FlushMouse();
+  sceneFlag = 0;
+  ladyTalking = 0;
+  sceneImage = LoadImage(dataPath + "data/bgs/office.jpg", -1);
+  Boss::Load();
+  bossLoaded = true;
+  Boss::state = 1;
+  int32_t sceneStep = 0;
+  textFade = 0.0f;
+  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  ladyY = LadyFloor();
+  ladyOffset = 40.0f;
+  auto bossTurn = [&] {
+    Boss::reset();
+    Boss::state = 1;
+    ladyTalking = 0;
+  };
+  while (sceneFlag == 0) {
+    startFrame();
+    followSuspension();
+    if (quitRequested()) return false;
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+    SetAlpha(1.0f);
+    SetScale(XScale, YScale);
+    DrawImage(sceneImage, DX(0), DY(0), 0);
+    if (sceneStep > 1) doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
+    Boss::draw();
+    switch (sceneStep) {
+      case 0:
+        Boss::speak(sMsg[336], h.dialogImage, 0);
+        break;
+      case 1: {
+        DrawImage(ladyImage, ladyX, ladyY + static_cast<float>(Sin(ladyOffset)) * 10.0f * YScale, 0);
+        const float home = DX(11);
+        if (!(ladyX + 4.0f * XScale > home)) {
+          ladyX += 4.0f * XScale;
+          ladyOffset += 10.0f;
+          if (ladyOffset >= 180.0f) ladyOffset = 0.0f;
+        } else {
+          ladyX = home;
+          if (ladyOffset >= 0.0f) ladyOffset -= 10.0f;
+          if (ladyOffset <= 0.0f) {
+            ladyOffset = 0.0f;
+            sceneStep = 2;
+            Boss::reset();
+            Boss::state = 1;
+          }
+        }
+        break;
+      }
+      case 2:
+        ladyX = DX(11);
+        Boss::speak(sMsg[337], h.dialogImage, 0);
+        break;
+      case 3:
+      case 5: {
+        const std::string& line = sMsg[sceneStep == 3 ? 338 : 340];
+        DrawImage(h.dialogImage, DX(142), DY(500), 0);
+        Speak(speechClock, line, speechPos, ladyTalking, 30, nullptr);
+        if (speechPos >= static_cast<int32_t>(line.size())) {
+          More::draw(0);
+          ladyTalking = 0;
+        }
+        break;
+      }
+      case 4:
+        Boss::speak(sMsg[339], h.dialogImage, 0);
+        break;
+      case 6:
+        Boss::speak(sMsg[341], h.dialogImage, 0);
+        break;
+      default:
+        veil(textFade, 800.0f * XScale, 600.0f * YScale);
+        break;
+    }
+    endFrame(true);
+    More::update(frameClock);
+    if (MouseHit(1) != 0 && sceneStep < 7) {
+      sceneStep += 1;
+      textFade = 0.0f;
+      if (sceneStep == 2 || sceneStep == 4 || sceneStep == 6) {
+        bossTurn();
+      } else if (sceneStep == 3 || sceneStep == 5) {
+        Boss::state = 0;
+        ladyTalking = 1;
+        ladyFrame = 0;
+        ladyTimer = MilliSecs();
+        speechClock = MilliSecs();
+        ladyInterval = Rand(150, 200);
+      }
+      speechPos = 0;
+      FlushMouse();
+    }
+    if (sceneStep == 7) {
+      textFade += 0.001f * frameClock;
+      if (textFade > 1.0f) sceneFlag = 1;
+    }
+  }
+  return true;
+}
+
+bool Ending::closingCard() {
+  Boss::free();
+  bossLoaded = false;
+  FlushMouse();
+  closingFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(36.0f * XScale), 4);
+  sceneFlag = 0;
+  SetClsColor(0, 0, 0);
+  SetImageFont(closingFont);
+  const std::string& text = sMsg[343];
+  const float x = static_cast<float>(ScreenLeft) + 400.0f * XScale - static_cast<float>(TextWidth(text)) / 2.0f;
+  const float y = DY(285);
+  textFade = 0.0f;
+  int32_t fadingIn = 1, fadingOut = 0;
+  while (sceneFlag == 0) {
+    FrameTime = static_cast<int64_t>(MilliSecs());
+    followSuspension();
+    if (quitRequested()) return false;
+    Cls();
+    SetColor(255, 255, 255);
+    SetScale(1.0f, 1.0f);
+    SetAlpha(fadingIn != 0 ? textFade : (fadingOut != 0 ? 1.0f - textFade : 1.0f));
+    SetBlend(ALPHABLEND);
+    DrawText(text, x, y);
+    SetAlpha(1.0f);
+    SetScale(XScale, YScale);
+    if (fadingOut != 1) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    WidescreenFix(0);
+    Flip(0);
+    while (std::llabs(static_cast<int64_t>(MilliSecs()) - FrameTime) < 17) Delay(1);
+    FrameTime = std::llabs(static_cast<int64_t>(MilliSecs()) - FrameTime);
+    if (fadingIn == 1 || fadingOut == 1) {
+      textFade += static_cast<float>(FrameTime) * 0.001f;
+      if (textFade >= 1.0f) {
+        if (fadingOut != 0) {
+          sceneFlag = 1;
+        } else {
+          textFade = 1.0f;
+          fadingIn = 0;
+          fadingOut = 0;
+        }
+      }
+    }
+    if (MouseHit(1) != 0 && fadingIn == 0) {
+      fadingOut = 1;
+      textFade = 0.0f;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunFinaleEnding(FinaleHandover& h) {
+  Ending e(h);
+  if (e.zoom() && e.temple() && e.credits() && e.expo() && e.office() && e.closingCard()) {
+    if (curPlayer) curPlayer->curQuest = 999;
+    SetImageFont(h.dialogFont);
+    Sound::Stop(e.templeMusic);
+    Sound::free(e.templeMusic);
+    e.templeMusic = nullptr;
+    SetClsColor(0, 0, 0);
+    Cls();
+    Flip(-1);
+  }
+  return 1;
+}
