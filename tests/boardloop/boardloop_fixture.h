@@ -35,6 +35,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/board_tiles.h"
+#include "tests/support/game_start.h"
 
 namespace boardloop {
 
@@ -45,44 +46,15 @@ using testsupport::Tile;
 class BoardLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    T::InterceptEnd(true);
-    T::ClearOutputs();
-    T::ClearNotifyLog();
-    T::SetDesktop(1024, 768, 32, 60, {});
-    Translation::resetState();
-    bv::video::ResetState();
-    bv::commondata::ResetNames();
-    Terminated = 0;
-    force_gexit = 0;
-    resetModeScreens();
-    ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
-    StartUp();
-    ASSERT_TRUE(Menu);
-    T::SetVirtualTime(1000000);
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     gameMode = MODE_CLASSIC;
     curMap = 0;
     Candle::relaxed = 0;
-    tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-    bkg = platform::CreateImage(800, 600, 1, 0);
-    platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
-    platform::UnlockImage(bkg);
-    Menu->state = MENU_CLOSED;
-    Menu->ResetOptions();
-    Msgbox::state = 0;
-    Msgbox::done = 0;
-    Button::free();
-    Warning::clear();
-    ExitGame = 0;
+    testsupport::LoadPlainBoardArt();
+    testsupport::ResetBoardWidgets();
   }
 
-  void TearDown() override {
-    ReleaseGame(1);
-    Button::free();
-    Warning::clear();
-    resetModeScreens();
-    T::SetAppDir("");
-    T::InterceptEnd(false);
-  }
+  void TearDown() override { testsupport::EndGameHeadless(); }
 
   std::filesystem::path Settings() const {
     return std::filesystem::path(session.userDir()) / "Brevolt" / "Tessaroon";

@@ -29,6 +29,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/game_start.h"
 
 namespace memtest {
 
@@ -37,30 +38,12 @@ namespace T = platform::test;
 class MemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    T::InterceptEnd(true);
-    T::ClearOutputs();
-    T::SetDesktop(1024, 768, 32, 60, {});
-    Translation::resetState();
-    bv::video::ResetState();
-    bv::commondata::ResetNames();
-    Terminated = 0;
-    force_gexit = 0;
-    suspended = 0;
-    ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
-    StartUp();
-    ASSERT_TRUE(Menu);
-    ASSERT_TRUE(curPlayer);
-    T::SetVirtualTime(1000000);
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     curPlayer->tutorial[4] = 1;   // the memory pages were seen
     questLevel = 6;
     gameMode = MODE_QUEST;
     Candle::reset();
-    Menu->state = MENU_CLOSED;
-    Menu->ResetOptions();
-    Button::free();
-    Warning::clear();
-    TTutorial::state = SLIDE_HIDDEN;
-    ExitGame = 0;
+    testsupport::ResetBoardWidgets();
     session.onFrame([this](const T::FrameInfo& f) {
       if (hook) hook(f);
     });
@@ -68,11 +51,7 @@ class MemoryTest : public ::testing::Test {
 
   void TearDown() override {
     hook = nullptr;
-    ReleaseGame(1);
-    Button::free();
-    Warning::clear();
-    T::SetAppDir("");
-    T::InterceptEnd(false);
+    testsupport::EndGameHeadless();
   }
 
   static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }

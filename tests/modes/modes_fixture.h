@@ -37,49 +37,24 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/board_tiles.h"
+#include "tests/support/game_start.h"
 
 namespace modes {
 
 namespace T = platform::test;
 
-struct Tile {
-  int x, y, layer, face;
-};
+using testsupport::Tile;
 
 class ModesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    T::InterceptEnd(true);
-    T::ClearOutputs();
-    T::ClearNotifyLog();
-    T::SetDesktop(1024, 768, 32, 60, {});
-    Translation::resetState();
-    bv::video::ResetState();
-    bv::commondata::ResetNames();
-    Terminated = 0;
-    force_gexit = 0;
-    suspended = 0;
-    resetModeScreens();
-    ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
-    StartUp();
-    ASSERT_TRUE(Menu);
-    ASSERT_TRUE(curPlayer);
-    T::SetVirtualTime(1000000);
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     gameMode = MODE_SEARCH;
     Candle::relaxed = 0;
     Candle::reset();
-    tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-    bkg = platform::CreateImage(800, 600, 1, 0);
-    platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
-    platform::UnlockImage(bkg);
-    Menu->state = MENU_CLOSED;
-    Menu->ResetOptions();
-    Msgbox::state = 0;
-    Msgbox::done = 0;
-    Button::free();
-    Warning::clear();
-    TTutorial::state = SLIDE_HIDDEN;
-    ExitGame = 0;
+    testsupport::LoadPlainBoardArt();
+    testsupport::ResetBoardWidgets();
     session.onFrame([this](const T::FrameInfo& f) {
       if (hook) hook(f);
     });
@@ -87,38 +62,11 @@ class ModesTest : public ::testing::Test {
 
   void TearDown() override {
     hook = nullptr;
-    ReleaseGame(1);
-    Button::free();
-    Warning::clear();
-    resetModeScreens();
-    T::SetAppDir("");
-    T::InterceptEnd(false);
+    testsupport::EndGameHeadless();
   }
 
   // tileMap holds exactly these positions in this index order; bkpMap a copy.
-  static void SetBoard(const std::vector<Tile>& tiles) {
-    ResetBoardArrays();
-    MAX_TILES = static_cast<int>(tiles.size());
-    int maxX = 0, maxY = 0;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-      auto p = std::make_shared<tilePos>();
-      p->x = tiles[i].x;
-      p->y = tiles[i].y;
-      p->layer = tiles[i].layer;
-      p->image = tiles[i].face;
-      p->alpha = 1.0f;
-      tileMap->map[i] = p;
-      bkpMap->map[i] = std::make_shared<tilePos>(*p);
-      maxX = std::max(maxX, p->x);
-      maxY = std::max(maxY, p->y);
-    }
-    for (const TMapRef& m : {tileMap, bkpMap}) {
-      m->TILEW = CELL_W;
-      m->TILEH = CELL_H;
-      m->Width = maxX + 4;
-      m->Height = maxY + 4;
-    }
-  }
+  static void SetBoard(const std::vector<Tile>& tiles) { testsupport::SetBoard(tiles, true); }
 
   static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }
   static int DY(float y) { return static_cast<int>(bv::video::ScreenTop + y * bv::video::YScale); }

@@ -1,0 +1,78 @@
+// Starting and ending the whole game body headless for screen tests: the program's own start-up
+// on the built bundle, with the board widgets put back to rest between tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "frontend/msgbox.h"
+#include "platform/image.h"
+#include "platform/testhooks.h"
+#include "play/button.h"
+#include "play/game.h"
+#include "play/menu.h"
+#include "play/tutorial.h"
+#include "play/warning.h"
+#include "shell/assets.h"
+#include "shell/commondata/commondata.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/program.h"
+#include "shell/tables.h"
+#include "shell/toploop.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace testsupport {
+
+// Runs the program's start-up on the built bundle (1024 x 768 desktop), with the clock then at
+// 1,000,000 ms. Use with ASSERT_NO_FATAL_FAILURE.
+inline void StartGameHeadless(harness::Session& session) {
+  namespace T = platform::test;
+  T::InterceptEnd(true);
+  T::ClearOutputs();
+  T::ClearNotifyLog();
+  T::SetDesktop(1024, 768, 32, 60, {});
+  Translation::resetState();
+  bv::video::ResetState();
+  bv::commondata::ResetNames();
+  Terminated = 0;
+  force_gexit = 0;
+  suspended = 0;
+  resetModeScreens();
+  ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
+  StartUp();
+  ASSERT_TRUE(Menu);
+  ASSERT_TRUE(curPlayer);
+  T::SetVirtualTime(1000000);
+}
+
+// The first tile set and a plain dark background, as a board screen has them.
+inline void LoadPlainBoardArt() {
+  tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  bkg = platform::CreateImage(800, 600, 1, 0);
+  platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
+  platform::UnlockImage(bkg);
+}
+
+// Pause menu closed, no message box, no buttons, no notices, no tutorial, the board not ended.
+inline void ResetBoardWidgets() {
+  Menu->state = MENU_CLOSED;
+  Menu->ResetOptions();
+  Msgbox::state = 0;
+  Msgbox::done = 0;
+  Button::free();
+  Warning::clear();
+  TTutorial::state = SLIDE_HIDDEN;
+  ExitGame = 0;
+}
+
+inline void EndGameHeadless() {
+  ReleaseGame(1);
+  Button::free();
+  Warning::clear();
+  resetModeScreens();
+  platform::test::SetAppDir("");
+  platform::test::InterceptEnd(false);
+}
+
+}  // namespace testsupport
