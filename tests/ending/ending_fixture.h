@@ -1,0 +1,93 @@
+// Headless scenes over the built archive: an 800 x 600 display, the English messages, a fresh
+// player, the virtual clock and a hook after every flip.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "adventure/speak.h"
+#include "archive_password_for_tests.h"
+#include "frontend/options.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/particles.h"
+#include "shell/player.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+
+namespace endingtest {
+
+namespace T = platform::test;
+
+inline std::string ArchivePath() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat"; }
+
+class SceneTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    session = std::make_unique<harness::Session>(1357, 20000);
+    session->openDisplay(800, 600);
+    bv::video::ComputePlayArea(800, 600);
+    ASSERT_TRUE(platform::FileExists(ArchivePath())) << ArchivePath();
+    platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
+    savedDataPath = dataPath;
+    dataPath = "zip::" + ArchivePath() + "//";
+    Translation::init(dataPath + "lang.def");
+    Translation::loadLanguage("en");
+    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
+    imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
+    clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
+    TOptions::Load();
+    More::Load();
+    curPlayer = tPlayer::New();
+    timer1 = platform::CreateTimer(60);
+    force_gexit = 0;
+    Terminated = 0;
+    suspended = 0;
+    session->onFrame([this](const T::FrameInfo&) {
+      ++flips;
+      if (perFlip) perFlip();
+    });
+  }
+
+  void TearDown() override {
+    tParticleSystem::freeEmitters();
+    More::free();
+    pointer = nullptr;
+    imgParticle = nullptr;
+    clickSound = nullptr;
+    timer1 = nullptr;
+    force_gexit = 0;
+    Terminated = 0;
+    suspended = 0;
+    curPlayer = nullptr;
+    dataPath = savedDataPath;
+    session.reset();
+  }
+
+  static void Press(float x, float y) {
+    const harness::Mapping m = harness::VideoMapping();
+    T::InjectMouseMove(harness::DesignX(x, m), harness::DesignY(y, m));
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  }
+  static void Escape() {
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+  }
+  void Save(const std::string& name) const { session->saveFrame(std::string(TEST_BUILD_DIR) + "/" + name); }
+
+  std::unique_ptr<harness::Session> session;
+  std::function<void()> perFlip;
+  int flips = 0;
+  std::string savedDataPath;
+};
+
+}  // namespace endingtest
