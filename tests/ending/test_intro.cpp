@@ -1,0 +1,80 @@
+// The campaign intro: caption card, the office dialogue walked by clicks, the skip bar, quitting,
+// and the quest map playing it when a new campaign opens.
+#include "adventure/intro.h"
+#include "adventure/quest.h"
+#include "ending_fixture.h"
+
+namespace endingtest {
+namespace {
+
+using IntroTest = SceneTest;
+
+TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
+  bool captionGold = false, bossShown = false;
+  int skipAt = 330, endedAt = 0;
+  T::InjectMouseMove(600, 500);
+  perFlip = [&] {
+    const harness::Mapping m = harness::VideoMapping();
+    if (flips == 10) {
+      Save("ending_intro_caption.png");
+      captionGold = harness::PixelNear(session->frame(), harness::DesignX(3, m), harness::DesignY(3, m), 0xFBE055, 12) &&
+                    harness::PixelNear(session->frame(), harness::DesignX(400, m), harness::DesignY(300, m), 0, 4);
+    }
+    if (flips == skipAt - 5) {
+      bossShown = Boss::image != nullptr;
+      Save("ending_intro_office.png");
+    }
+    if (flips == skipAt) Press(400, 10);
+  };
+  EXPECT_EQ(gameIntro(), 0);
+  endedAt = flips;
+  EXPECT_TRUE(captionGold);
+  EXPECT_TRUE(bossShown);
+  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(Boss::image, nullptr);
+  // About one second of fade-out after the skip.
+  EXPECT_GT(endedAt, skipAt + 50);
+  EXPECT_LT(endedAt, skipAt + 70);
+}
+
+TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {
+  int bossDuringLadyLine = -1, bossDuringHisLine = -1;
+  perFlip = [&] {
+    if (flips % 70 == 0) Press(400, 450);
+    // Step 1 starts at flip 140; the lady settles by herself 48 frames later and speaks (step 2)
+    // until the click at 210 hands the word to the boss (step 3).
+    if (flips == 200) bossDuringLadyLine = Boss::state;
+    if (flips == 205) Save("ending_intro_lady.png");
+    if (flips == 215) bossDuringHisLine = Boss::state;
+  };
+  EXPECT_EQ(gameIntro(), 0);
+  EXPECT_EQ(bossDuringLadyLine, 0);
+  EXPECT_EQ(bossDuringHisLine, 1);
+  // Caption, fade-in, steps 1 and 3..9 one click each (70 frames apart), then the fade-out.
+  EXPECT_GT(flips, 650);
+  EXPECT_LT(flips, 750);
+  EXPECT_EQ(Boss::image, nullptr);
+}
+
+TEST_F(IntroTest, QuitRequestLeavesAtOnce) {
+  session->quit(5);
+  EXPECT_EQ(gameIntro(), 0);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_LT(flips, 10);
+  EXPECT_EQ(Boss::image, nullptr);
+}
+
+TEST_F(IntroTest, ANewCampaignOpensWithTheIntro) {
+  questLevel = 0;
+  bool introSeen = false;
+  perFlip = [&] {
+    if (Boss::image) introSeen = true;
+  };
+  session->quit(20);
+  DoQuest();
+  EXPECT_TRUE(introSeen);
+  EXPECT_EQ(Terminated, 1);
+}
+
+}  // namespace
+}  // namespace endingtest
