@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/player.h"
+#include "shell/program.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
@@ -39,6 +40,7 @@ class SceneTest : public ::testing::Test {
     platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
     savedDataPath = dataPath;
     dataPath = "zip::" + ArchivePath() + "//";
+    RegisterEmbeddedFonts();
     Translation::init(dataPath + "lang.def");
     Translation::loadLanguage("en");
     pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);

@@ -14,6 +14,7 @@ class CreditsTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     font = platform::LoadImageFont("incbin::data/fonts/seag.ttf", 18, 4);
+    ASSERT_NE(font, nullptr);
     platform::SetImageFont(font);
     Credits::clear();
   }
