@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "adventure/intro.h"
 #include "adventure/quest.h"
 #include "adventure/speak.h"
 #include "archive_password_for_tests.h"
@@ -55,6 +56,13 @@ class QuestTest : public ::testing::Test {
     suspended = 0;
     questLevel = 0;
     session->onFrame([this](const T::FrameInfo&) {
+      // A new campaign opens with the intro; the player clicks the skip bar until it fades out. Its
+      // frames are counted apart, so flips and perFlip see only the map's own frames.
+      if (Boss::image != nullptr) {
+        ++introFlips;
+        Press(400, 10);
+        return;
+      }
       ++flips;
       if (perFlip) perFlip();
     });
@@ -92,7 +100,8 @@ class QuestTest : public ::testing::Test {
 
   std::unique_ptr<harness::Session> session;
   std::function<void()> perFlip;   // after every flip, before the frame's end-of-frame checks
-  int flips = 0;
+  int flips = 0;        // map frames only
+  int introFlips = 0;   // frames of the campaign intro, skipped through its bar
   std::string savedDataPath;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 using ScreenTest = QuestTest;
 
-// A new campaign: 41 fade frames, 48 frames of the lady's entrance, 21 frames of the panel opening,
+// A new campaign, after the intro: 41 fade frames, 48 frames of the lady's entrance, 21 frames of the panel opening,
 // the first line typed word by word, the sign popping in, a click on line 0 sending it to step 1,
 // and the automatic hand-over once it has arrived and line 1 is said.
 TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
@@ -52,6 +52,7 @@ TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
     }
   };
   EXPECT_EQ(DoQuest(), 0);
+  EXPECT_GT(introFlips, 0);   // the intro ran (and was skipped) before the map
 
   // Fade-in: 41 frames start in state -1; the lady's entrance takes 48 frames.
   int fadeFrames = 1, ladyFrames = 0;
