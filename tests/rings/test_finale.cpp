@@ -1,0 +1,137 @@
+// Step 70 on the quest map and the finale, run headless on the virtual clock with scripted clicks.
+#include <gtest/gtest.h>
+
+#include "adventure/finalpuzzle.h"
+#include "shell/globals.h"
+#include "tests/queststeps/queststeps_fixture.h"
+
+namespace {
+
+class FinaleTest : public queststeps::QuestStepsTest {
+ protected:
+  void SetUp() override {
+    QuestStepsTest::SetUp();
+    questLevel = 70;
+    force_gexit = 0;
+  }
+  // Clicks at design points on frames counted from now; saves named frames as PNG.
+  void Script(std::vector<std::tuple<int, float, float>> clicks, std::vector<std::pair<int, std::string>> saves = {}) {
+    const int base = session.frames();
+    // The pointer rests on the spot first: the Quit button takes a click where it was drawn hovered.
+    for (auto& [n, x, y] : clicks) {
+      session.moveDesign(base + n - 3, x, y);
+      session.clickDesign(base + n, x, y);
+    }
+    hook = [this, base, saves](const platform::test::FrameInfo& fi) {
+      for (auto& [n, name] : saves)
+        if (fi.index == base + n) session.saveFrame(std::string(TEST_BUILD_DIR) + "/" + name);
+    };
+  }
+  // The narrations end on clicks; the puzzle starts after frame 300.
+  static constexpr int kPuzzle = 320;
+};
+
+TEST_F(FinaleTest, UncoversThePictureThenSpeaksItsLines) {
+  q.stepPhase = 2;
+  q.pictureHidden = 239.0f;
+  q.pictureAlpha = 0.0f;
+  Frames(60);
+  EXPECT_EQ(q.stepPhase, 2);
+  EXPECT_FLOAT_EQ(q.pictureHidden, -1.0f);
+  EXPECT_FLOAT_EQ(q.pictureAlpha, 1.0f);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 3);
+  Frames(3);
+  EXPECT_GT(q.typedPos, 0);
+  Click(300, 300);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 4);
+  Click(300, 300);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 5);
+  EXPECT_EQ(q.ladyTalking, 0);
+  Frames(10);
+  EXPECT_FLOAT_EQ(q.pictureHidden, 40.0f);
+  Click(300, 300);  // skips the rest of the covering
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 6);
+  EXPECT_EQ(q.typedPos, 0);
+  EXPECT_EQ(q.ladyTalking, 1);
+}
+
+TEST_F(FinaleTest, StartSkipsToThePuzzleOnlyInThePictureLines) {
+  for (int phase : {3, 4, 5, 6}) {
+    q.stepPhase = phase;
+    Click(680, 395);
+    Frames(1);
+    EXPECT_EQ(q.stepPhase, 7) << phase;  // in phase 6 Start is an ordinary click, which also starts it
+    EXPECT_EQ(q.exitQuest, 0);
+  }
+  q.stepPhase = 3;
+  Click(680, 440);  // Exit
+  Frames(1);
+  EXPECT_EQ(q.exitQuest, 1);
+  EXPECT_EQ(q.stepPhase, 3);
+}
+
+TEST_F(FinaleTest, QuitButtonLeavesWithZeroAndTheMapOffersTheRetryLine) {
+  Script({{70, 300, 300}, {300, 300, 300}, {kPuzzle + 10, 100, 540}}, {{kPuzzle, "rings_puzzle.png"}});
+  q.stepPhase = 7;
+  Frames(1);
+  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(q.exitQuest, 0);
+  EXPECT_EQ(questLevel, 70);
+  EXPECT_EQ(q.stepPhase, 8);
+  Frames(100);
+  EXPECT_EQ(q.stepPhase, 8);
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 9);
+  EXPECT_EQ(q.typedPos, 0);
+  EXPECT_EQ(q.ladyTalking, 1);
+  Click(680, 395);  // Start counts as a plain click here: the puzzle starts again
+  Frames(1);
+  EXPECT_EQ(q.stepPhase, 7);
+}
+
+TEST_F(FinaleTest, AQuitRequestBeforeTheSolveKeepsStepSeventy) {
+  session.quit(session.frames() + 150);
+  q.stepPhase = 7;
+  Frames(1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(q.exitQuest, 1);
+  EXPECT_EQ(questLevel, 70);
+}
+
+TEST_F(FinaleTest, SolvingCrumblesTheChamberAndFinishesTheCampaign) {
+  std::vector<std::tuple<int, float, float>> clicks = {{70, 300, 300}, {300, 300, 300}};
+  const float buttonY[] = {0, 219, 289, 359};
+  const int order[] = {1, 1, 1, 2, 2, 2, 3, 3};
+  int at = kPuzzle;
+  for (int k : order) {
+    clicks.push_back({at, 694, buttonY[k]});
+    at += 180;
+  }
+  const int story = at + 360;
+  clicks.push_back({story + 20, 300, 300});  // ends the story line; the ending follows
+  Script(clicks, {{kPuzzle + 60, "rings_turning.png"}, {at + 120, "rings_crumbling.png"}, {story, "rings_story.png"}});
+  session.quit(session.frames() + story + 40);  // leave the ending at once
+  q.stepPhase = 7;
+  Frames(1);
+  EXPECT_EQ(q.exitQuest, 1);
+  EXPECT_EQ(questLevel, 999);
+}
+
+TEST_F(FinaleTest, SevenPressesNeverSolve) {
+  std::vector<std::tuple<int, float, float>> clicks = {{70, 300, 300}, {300, 300, 300}};
+  int at = kPuzzle;
+  for (int k : {1, 1, 1, 2, 2, 2, 3}) {
+    clicks.push_back({at, 694, k == 1 ? 219.0f : k == 2 ? 289.0f : 359.0f});
+    at += 180;
+  }
+  clicks.push_back({at + 100, 100, 540});  // Quit
+  Script(clicks);
+  EXPECT_EQ(finalPuzzle(q.questMusic), 0);
+  EXPECT_EQ(force_gexit, 0);
+}
+
+}  // namespace
