@@ -26,9 +26,7 @@ namespace {
 
 constexpr int kSnap = 128;
 
-struct Snapshot {
-  ImageRef plain, soft, blurred;
-};
+using Snapshot = PauseSnapshot;
 
 // Draws the cards and interface into the 128 x 128 corner with the letter-box narrowed for it,
 // then blurs the picture in two passes. The letter-box is put back exactly.
@@ -95,24 +93,7 @@ void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   SetBlend(ALPHABLEND);
   DrawMemGUI(0, 0);
 
-  SetColor(255, 200, 100);
-  SetBlend(ALPHABLEND);
-  SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
-  if (fadeLevel >= 200) {
-    SetAlpha(1.0f - static_cast<float>(fadeLevel - 200) / 50.0f);
-    DrawImage(s.plain, left, top, 0);
-  } else {
-    SetAlpha(1.0f);
-    DrawImage(fadeLevel > 150 ? s.soft : s.blurred, left, top, 0);
-  }
-  tParticleSystem::draw();
-  SetAlpha(1.0f - static_cast<float>(fadeLevel) / 250.0f);
-  SetColor(0, 0, 0);
-  SetScale(1, 1);
-  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
-  if (Menu) Menu->Draw();
+  DrawPauseOverlay(s, fadeLevel);
   if (dialogs) {
     TOptions::draw(gameMusic);
     TTutorial::draw();
@@ -138,21 +119,7 @@ void FadeOut(const ImageRef& picture) {
     DrawImage(bkg, left, top, 0);
     SetBlend(ALPHABLEND);
     DrawMemGUI(0, 0);
-    SetColor(255, 200, 100);
-    SetBlend(ALPHABLEND);
-    SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
-    SetAlpha(0.45f);
-    DrawImage(picture, left, top, 0);
-    DrawImage(picture, left - 1.75f * video::XScale, top - 1.75f * video::YScale, 0);
-    DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
-    tParticleSystem::draw();
-    SetAlpha(0.6f);
-    SetColor(0, 0, 0);
-    SetScale(1, 1);
-    DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-    SetAlpha(1.0f);
-    SetColor(255, 255, 255);
-    if (Menu) Menu->Draw();
+    DrawPauseFadeOverlay(picture);
     WidescreenFix(0);
     SetScale(video::XScale, video::YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);

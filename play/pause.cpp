@@ -31,9 +31,7 @@ namespace {
 constexpr int kSnap = 128;
 
 // The three pictures of one snapshot.
-struct Snapshot {
-  ImageRef plain, soft, blurred;
-};
+using Snapshot = PauseSnapshot;
 
 // Holds the letter-box globals for the length of a snapshot and puts them back exactly.
 class LetterBoxGuard {
@@ -120,28 +118,7 @@ void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   SetBlend(ALPHABLEND);
   DrawGameGUI(0, 0, 1);
 
-  SetColor(255, 200, 100);
-  SetBlend(ALPHABLEND);
-  SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
-  if (fadeLevel >= 200) {
-    SetAlpha(1.0f - static_cast<float>(fadeLevel - 200) / 50.0f);
-    DrawImage(s.plain, left, top, 0);
-  } else if (fadeLevel > 150) {
-    SetAlpha(1.0f);
-    DrawImage(s.soft, left, top, 0);
-  } else {
-    SetAlpha(1.0f);
-    DrawImage(s.blurred, left, top, 0);
-  }
-  tParticleSystem::draw();
-
-  SetAlpha(1.0f - static_cast<float>(fadeLevel) / 250.0f);
-  SetColor(0, 0, 0);
-  SetScale(1, 1);
-  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
-  if (Menu) Menu->Draw();
+  DrawPauseOverlay(s, fadeLevel);
   if (dialogs) {
     TOptions::draw(gameMusic);
     TTutorial::draw();
@@ -164,6 +141,52 @@ MenuKind CurrentMenu() {
 
 }  // namespace
 
+void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
+  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  SetColor(255, 200, 100);
+  SetBlend(ALPHABLEND);
+  SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
+  if (fadeLevel >= 200) {
+    SetAlpha(1.0f - static_cast<float>(fadeLevel - 200) / 50.0f);
+    DrawImage(s.plain, left, top, 0);
+  } else if (fadeLevel > 150) {
+    SetAlpha(1.0f);
+    DrawImage(s.soft, left, top, 0);
+  } else {
+    SetAlpha(1.0f);
+    DrawImage(s.blurred, left, top, 0);
+  }
+  tParticleSystem::draw();
+
+  SetAlpha(1.0f - static_cast<float>(fadeLevel) / 250.0f);
+  SetColor(0, 0, 0);
+  SetScale(1, 1);
+  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  if (Menu) Menu->Draw();
+}
+
+void DrawPauseFadeOverlay(const ImageRef& picture) {
+  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  SetColor(255, 200, 100);
+  SetBlend(ALPHABLEND);
+  SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
+  SetAlpha(0.45f);
+  DrawImage(picture, left, top, 0);
+  DrawImage(picture, left - 1.75f * video::XScale, top - 1.75f * video::YScale, 0);
+  DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
+  tParticleSystem::draw();
+
+  SetAlpha(0.6f);
+  SetColor(0, 0, 0);
+  SetScale(1, 1);
+  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  if (Menu) Menu->Draw();
+}
+
 int32_t menu_fade_out(const ImageRef& picture) {
   float cover = 0.0f;
   while (true) {
@@ -179,22 +202,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
     SetBlend(ALPHABLEND);
     DrawGameGUI(0, 0, 1);
 
-    SetColor(255, 200, 100);
-    SetBlend(ALPHABLEND);
-    SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
-    SetAlpha(0.45f);
-    DrawImage(picture, left, top, 0);
-    DrawImage(picture, left - 1.75f * video::XScale, top - 1.75f * video::YScale, 0);
-    DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
-    tParticleSystem::draw();
-
-    SetAlpha(0.6f);
-    SetColor(0, 0, 0);
-    SetScale(1, 1);
-    DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-    SetAlpha(1.0f);
-    SetColor(255, 255, 255);
-    if (Menu) Menu->Draw();
+    DrawPauseFadeOverlay(picture);
     WidescreenFix(0);
     DrawPointer();
 

@@ -20,3 +20,13 @@ int32_t renderSmall(int32_t mode);
 
 // Fade to black over the given paused picture (about 1.2 s). Always 0.
 int32_t menu_fade_out(const platform::ImageRef& picture);
+
+// The three 128 x 128 pictures of a paused board: as grabbed, softened and blurred.
+struct PauseSnapshot {
+  platform::ImageRef plain, soft, blurred;
+};
+// Over a paused screen: the warm-tinted snapshot chosen by fadeLevel (250 plain .. 0 blurred), the
+// particles, the darkening and the menu panel.
+void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel);
+// The same during a leaving fade: one picture drawn softly three times, darkened, with the panel.
+void DrawPauseFadeOverlay(const platform::ImageRef& picture);
