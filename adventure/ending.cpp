@@ -15,7 +15,7 @@
 #include "platform/mathx.h"
 #include "platform/random.h"
 #include "platform/timer.h"
-#include "frontend/trophyroom.h"
+#include "ui/trophyroom.h"
 #include "play/game.h"
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"

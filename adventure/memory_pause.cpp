@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "adventure/memory.h"
-#include "frontend/options.h"
+#include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/timer.h"
-#include "play/candle.h"
+#include "ui/candle.h"
 #include "play/game.h"
-#include "play/menu.h"
+#include "ui/menu.h"
 #include "play/pause.h"
 #include "play/tutorial.h"
 #include "shell/assets.h"

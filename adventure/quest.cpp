@@ -8,7 +8,7 @@
 #include "adventure/speak.h"
 #include "board/gamemessage.h"
 #include "board/rules.h"
-#include "frontend/msgbox.h"
+#include "ui/msgbox.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -19,7 +19,7 @@
 #include "platform/strings.h"
 #include "platform/timer.h"
 #include "play/game.h"
-#include "play/menu.h"
+#include "ui/menu.h"
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
@@ -35,10 +35,6 @@ using bv::video::ScreenTop;
 using bv::video::ScreenWidth;
 using bv::video::XScale;
 using bv::video::YScale;
-
-int32_t questLevel = 0;
-int32_t failed = 0;
-int32_t hideStart = 0;
 
 namespace {
 

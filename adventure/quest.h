@@ -6,12 +6,10 @@
 #include <string>
 
 #include "platform/types.h"
+#include "shell/campaign.h"
 #include "shell/particles.h"
 #include "shell/sound.h"
 
-extern int32_t questLevel;   // current campaign step 0..70, 999 once finished
-extern int32_t failed;       // 1 after a lost step: the steps then speak the retry line
-extern int32_t hideStart;    // 0: the info panel shows its Start button
 extern platform::ImageRef questBG;   // the map background while the map is open
 
 // Runs the quest map until the player leaves it or the ending has played; a quit request sets
@@ -20,9 +18,6 @@ int DoQuest();
 
 // The quest map background at the play-area origin (solid blend, then back to alpha blend).
 int DrawQuestBG();
-
-// The background picture under "data/bgs/" of the step in questLevel; "" for story steps.
-std::string GetBackground();
 
 // The campaign intro scene, played when the map opens at step 0. 0; a quit request sets force_gexit.
 int gameIntro();

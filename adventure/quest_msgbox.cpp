@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "adventure/quest.h"
-#include "frontend/options.h"
+#include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -7,7 +7,7 @@
 #include "adventure/questlaunch.h"
 #include "adventure/speak.h"
 #include "board/rules.h"
-#include "frontend/trophyroom.h"
+#include "ui/trophyroom.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/assets.h"

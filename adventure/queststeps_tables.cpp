@@ -2,7 +2,7 @@
 #include <array>
 
 #include "adventure/queststeps.h"
-#include "frontend/trophyroom.h"
+#include "ui/trophyroom.h"
 #include "shell/player.h"
 #include "shell/tables.h"
 

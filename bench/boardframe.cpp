@@ -14,7 +14,7 @@
 #include "platform/image.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
-#include "shell/assets.h"
+#include "app/assets.h"
 #include "shell/globals.h"
 #include "shell/player.h"
 #include "shell/tables.h"

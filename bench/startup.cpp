@@ -5,7 +5,7 @@
 #include <chrono>
 #include "platform/platform.h"
 #include "shell/globals.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"

@@ -6,14 +6,13 @@
 #include "board/draw.h"
 #include "board/model.h"
 #include "board/rules.h"
-#include "frontend/msgbox.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/timer.h"
-#include "play/gui.h"
+#include "board/screenhooks.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
@@ -54,7 +53,7 @@ void FallFrame(int playSound, int full) {
   SetColor(255, 255, 255);
   DrawImage(bkg, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
   FallingTile::update(playSound);
-  DrawGameGUI(1, full, 1);
+  PaintInterface(1, full, 1);
   ParticleSystem.draw();
   WidescreenFix(0);
   SetScale(1.0f, 1.0f);
@@ -189,7 +188,7 @@ int ShowIntro(int midGame) {
     FallFrame(0, midGame == 0 ? -1 : 0);
   } while (FallingTile::done == 0);
   FallingTile::free();
-  Msgbox::done = 0;
+  if (boardScreenHooks.introEnded) boardScreenHooks.introEnded();
   return 0;
 }
 

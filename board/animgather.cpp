@@ -13,8 +13,8 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/timer.h"
-#include "play/game.h"
-#include "play/gui.h"
+#include "board/playstate.h"
+#include "board/screenhooks.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
@@ -174,7 +174,7 @@ void GatherFrame() {
   SetScale(XScale, YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  DrawGameGUI(1, 0, 1);
+  PaintInterface(1, 0, 1);
   ParticleSystem.draw();
   WidescreenFix(0);
   if (timer1) WaitTimer(timer1);

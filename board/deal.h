@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/model.h"
-#include "board/pair.h"
+#include "shell/pair.h"
 
 // Restarts of the removal pass after which a deal gives up (the layout cannot be emptied).
 constexpr int DEAL_MAX_RESTARTS = 1000;

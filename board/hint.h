@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "board/pair.h"
+#include "shell/pair.h"
 
 // The first free matching board pair in index order (i < j); else, under FreeCell, a free tile that
 // matches a settled holding cell (i, -1), else the two settled cells with each other (-1, -1); the

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "board/pair.h"
+#include "shell/pair.h"
 
 // Stuck removal attempts after which the remaining positions are paired in index order.
 constexpr int RESHUFFLE_MAX_RESTARTS = 1000;

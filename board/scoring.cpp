@@ -7,7 +7,7 @@
 #include "board/model.h"
 #include "board/rules.h"
 #include "platform/timer.h"
-#include "play/warning.h"
+#include "board/screenhooks.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -117,11 +117,11 @@ int TScore::add(int tile1, int tile2) {
 
   if (curPlayer && BonusRow >= 10 && curPlayer->achUnlocked[2] == 0) {
     curPlayer->achUnlocked[2] = 1;
-    Warning::addSpecial(5);
+    if (boardScreenHooks.trophyNotice) boardScreenHooks.trophyNotice(5);
   }
   if (curPlayer && FastRow >= 5 && curPlayer->achUnlocked[0] == 0) {
     curPlayer->achUnlocked[0] = 1;
-    Warning::addSpecial(4);
+    if (boardScreenHooks.trophyNotice) boardScreenHooks.trophyNotice(4);
   }
   return 0;
 }

@@ -9,8 +9,8 @@
 #include "platform/mathx.h"
 #include "platform/random.h"
 #include "platform/timer.h"
-#include "play/game.h"
-#include "play/gui.h"
+#include "board/playstate.h"
+#include "board/screenhooks.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/tables.h"
@@ -165,7 +165,7 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
     if (angle >= 0) last = true;
 
     SetAlpha(1.0f);
-    DrawGameGUI(1, 0, 1);
+    PaintInterface(1, 0, 1);
     ParticleSystem.draw();
     WidescreenFix(0);
     SetScale(1.0f, 1.0f);

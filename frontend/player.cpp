@@ -2,14 +2,14 @@
 // choice of the current player.
 #include "frontend/player.h"
 
-#include "frontend/msgbox.h"
-#include "frontend/options.h"
+#include "ui/msgbox.h"
+#include "ui/options.h"
 #include "frontend/scrollmenu.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
-#include "play/game.h"
+#include "board/playstate.h"
 #include "shell/assets.h"
 #include "shell/config.h"
 #include "shell/drawhelpers.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "frontend/options.h"
+#include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"

@@ -1,8 +1,8 @@
 // The scroll menu: loading, the page state machine and the hit test of a click.
 #include "frontend/scrollmenu.h"
 
-#include "frontend/msgbox.h"
-#include "frontend/options.h"
+#include "ui/msgbox.h"
+#include "ui/options.h"
 #include "frontend/player.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -48,6 +48,14 @@ int32_t tScrollMenu::Load() {
   str3 = sMsg[28];
   state = PAGE_CLOSED;
   clicked = 0;
+  // The options panel over the title hands its clicks back here and rebuilds the pages' texts.
+  TOptions::titleLanguageChanged = [] {
+    menuTxtImg = nullptr;
+    menuTxtImg2 = nullptr;
+    menuTxtImg4 = nullptr;
+    GenerateImages();
+  };
+  TOptions::closed = [] { state = 1; };
   return 0;
 }
 

@@ -3,8 +3,8 @@
 #include "frontend/title.h"
 
 #include "frontend/intro.h"
-#include "frontend/msgbox.h"
-#include "frontend/options.h"
+#include "ui/msgbox.h"
+#include "ui/options.h"
 #include "frontend/player.h"
 #include "frontend/scrollmenu.h"
 #include "frontend/title_birds.h"

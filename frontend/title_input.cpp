@@ -2,11 +2,11 @@
 // leaving fade with the music) and the routing of a click.
 #include "frontend/title_steps.h"
 
-#include "frontend/msgbox.h"
-#include "frontend/options.h"
+#include "ui/msgbox.h"
+#include "ui/options.h"
 #include "frontend/player.h"
 #include "frontend/scrollmenu.h"
-#include "frontend/trophyroom.h"
+#include "ui/trophyroom.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/input.h"

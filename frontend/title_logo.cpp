@@ -6,7 +6,7 @@
 #include "shell/sparkle.h"
 #include <memory>
 
-#include "frontend/msgbox.h"
+#include "ui/msgbox.h"
 #include "frontend/player.h"
 #include "frontend/scrollmenu.h"
 #include "platform/draw.h"

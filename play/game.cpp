@@ -11,7 +11,7 @@
 #include "board/model.h"
 #include "board/movelist.h"
 #include "board/scoring.h"
-#include "frontend/msgbox.h"
+#include "ui/msgbox.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -19,21 +19,21 @@
 #include "platform/random.h"
 #include "platform/system.h"
 #include "platform/timer.h"
-#include "play/button.h"
-#include "play/candle.h"
-#include "play/cells.h"
-#include "play/gui.h"
+#include "ui/button.h"
+#include "ui/candle.h"
+#include "ui/cells.h"
+#include "ui/gui.h"
 #include "play/blitz.h"
 #include "play/levelselect.h"
-#include "play/menu.h"
+#include "ui/menu.h"
 #include "play/pause.h"
 #include "play/summary.h"
-#include "play/warning.h"
+#include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/player.h"
-#include "shell/program.h"
+#include "shell/fatalstop.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -41,16 +41,6 @@
 using namespace platform;
 namespace video = bv::video;
 
-int32_t ExitGame = 0;
-int32_t timeOut = 0;
-int32_t tile1 = -1;
-int32_t tile2 = -1;
-int32_t curMap = 0;
-int64_t StartTime = 0;
-int64_t FrameTime = 0;
-int32_t numMatchs = 0;
-int32_t mouseOK = 0;
-float textZoom = 2.0f;
 int gameCleared = 0;
 float endAlpha = 0.0f;
 int fastCount = 0;
@@ -114,6 +104,7 @@ int ChooseLevel() {
 }
 
 int InitGame(int newGame, int intro) {
+  InstallBoardScreenHooks();
   Msgbox::done = 0;
   // A box left open by the previous board would take this board's clicks.
   Msgbox::state = 0;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/msgbox.h"
-#include "frontend/trophyroom.h"
+#include "ui/msgbox.h"
+#include "ui/trophyroom.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -15,12 +15,12 @@
 #include "platform/random.h"
 #include "platform/system.h"
 #include "platform/timer.h"
-#include "play/candle.h"
+#include "ui/candle.h"
 #include "play/game.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/player.h"
-#include "shell/program.h"
+#include "shell/fatalstop.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/types.h"
-#include "play/button.h"
+#include "ui/button.h"
 #include "play/levelselect_draw.h"
 #include "play/levelselect_list.h"
 #include "shell/particles.h"

@@ -12,7 +12,7 @@
 #include "platform/timer.h"
 #include "play/game.h"
 #include "play/temple.h"
-#include "play/warning.h"
+#include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/sound.h"
 #include "shell/tables.h"

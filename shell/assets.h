@@ -1,5 +1,5 @@
-// The fonts, images, baked banners and sounds that many screens share: loaded once at start-up
-// (LoadGraphics, then LoadAudio) and released at shut-down (ReleaseAudio, then FreeGraphics).
+// The fonts, images, baked banners and sounds that many screens share. The program's start-up loads
+// them once and its shut-down releases them; screens only read them.
 #pragma once
 #include <cstdint>
 
@@ -31,10 +31,9 @@ extern SoundRef tileSound, matchSound, clickSound, windSound, fireSound, seasonS
     normalSound, firew1Sound, firew2Sound, firew3Sound, firew4Sound, errorSound, sndShuffle, fallSound,
     turn1Sound, turn2Sound, undoSound, gongSound, UnlockSnd, gameMusic;
 
-int32_t LoadGraphics();
-int32_t FreeGraphics();
-int32_t LoadAudio();
-int32_t ReleaseAudio();
+// The banners drawn from messages 45 and 47 in bigFont at drawing scale 1 (DropBanners lets go of them).
+void BakeBannerImages();
+void DropBanners();
 
 // Bakes the four banners again from the current sMsg (after a change of language or before a mode
 // starts), with the large font loaded for the purpose and released afterwards. Leaves the drawing

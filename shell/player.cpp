@@ -1,6 +1,8 @@
 // Player profiles, slots, the player file and the trophy rules.
 #include "shell/player.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "platform/stream.h"
@@ -232,4 +234,10 @@ int savePlayers() {
 
 void bumpCounter(uint8_t& counter) {
   if (counter < 255) ++counter;
+}
+
+int32_t recordScore(int64_t points) {
+  if (points > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (points < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(points);
 }

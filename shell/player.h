@@ -67,3 +67,6 @@ int loadPlayers();
 int savePlayers();
 // Raises a layout counter by one, stopping at 255.
 void bumpCounter(uint8_t& counter);
+
+// The score a record stores: the board's score kept within the 32-bit range.
+int32_t recordScore(int64_t points);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "board/pair.h"
+#include "shell/pair.h"
 
 // --- faces -------------------------------------------------------------------------------------
 // 44-52, 53-61, 62-70: three suits of 1..9; 71-74 and 79-82: groups whose members match each other;

@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/timer.h"
-#include "shell/program.h"
+#include "shell/fatalstop.h"
 
 namespace bv::video {
 

@@ -11,7 +11,7 @@
 #include "board_fixture.h"
 #include "platform/font.h"
 #include "platform/timer.h"
-#include "play/warning.h"
+#include "ui/warning.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"

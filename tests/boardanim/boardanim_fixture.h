@@ -19,7 +19,7 @@
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
-#include "shell/assets.h"
+#include "app/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/player.h"

@@ -2,7 +2,7 @@
 // board left as it was, and when the landing clicks and fall sounds play.
 #include "boardanim_fixture.h"
 
-#include "frontend/msgbox.h"
+#include "ui/msgbox.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "play/game.h"

@@ -1,7 +1,7 @@
 // A FreeCell board played through MainGame: tiles parked in the two cells, the cell pair, pairings
 // of a tile with a selected cell in both orders, the board's end once the last faces have faded, the
 // undo of a park, and a hinted partner that must not stay picked behind a cell pairing.
-#include "play/warning.h"
+#include "ui/warning.h"
 #include "boardloop_fixture.h"
 
 namespace boardloop {

@@ -1,6 +1,6 @@
 // Clicks of a running board: picks, refusals and matches; the Undo, Hint, Shuffle and Restart buttons
 // with their prices; the no-moves box and its two answers; the gold pair and its finale.
-#include "play/warning.h"
+#include "ui/warning.h"
 #include "boardloop_fixture.h"
 
 namespace boardloop {

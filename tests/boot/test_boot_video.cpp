@@ -2,7 +2,7 @@
 // the fall-backs when a mode is refused or a display fails to open, the re-open, and the bars.
 #include <algorithm>
 #include "platform/platform.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "shell/video/video.h"
 #include "test_boot_support.h"
 

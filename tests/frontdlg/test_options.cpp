@@ -2,8 +2,8 @@
 // the two volume sliders, window and full screen, the free-tile dimming and the language with the
 // texts rebuilt on the title and in game.
 #include "frontdlg_fixture.h"
-#include "play/button.h"
-#include "play/gui.h"
+#include "ui/button.h"
+#include "ui/gui.h"
 
 namespace frontdlg {
 namespace {

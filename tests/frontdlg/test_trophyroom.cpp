@@ -3,8 +3,8 @@
 // its corner kept on the screen, and every way out (Back, Escape, a quit request).
 #include "board/rules.h"
 #include "frontdlg_fixture.h"
-#include "frontend/trophyroom.h"
-#include "frontend/trophyroom_shelf.h"
+#include "ui/trophyroom.h"
+#include "ui/trophyroom_shelf.h"
 
 namespace frontdlg {
 namespace {

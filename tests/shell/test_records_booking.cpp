@@ -9,13 +9,13 @@
 #include "platform/stream.h"
 #include "board/score.h"
 #include "platform/testhooks.h"
-#include "play/candle.h"
+#include "ui/candle.h"
 #include "play/game.h"
-#include "play/menu.h"
-#include "shell/assets.h"
+#include "ui/menu.h"
+#include "app/assets.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/toploop.h"
+#include "app/toploop.h"
 #include "tests/shell/test_records_support.h"
 
 using namespace recordstest;

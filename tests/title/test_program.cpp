@@ -3,8 +3,8 @@
 #include "platform/platform.h"
 #include "play/levelselect.h"
 #include "shell/commondata/commondata.h"
-#include "shell/program.h"
-#include "shell/toploop.h"
+#include "app/program.h"
+#include "app/toploop.h"
 #include "title_fixture.h"
 
 namespace titletest {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "archive_password_for_tests.h"
-#include "frontend/msgbox.h"
-#include "frontend/options.h"
+#include "ui/msgbox.h"
+#include "ui/options.h"
 #include "frontend/player.h"
 #include "frontend/scrollmenu.h"
 #include "frontend/title.h"
@@ -21,7 +21,7 @@
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
-#include "shell/assets.h"
+#include "app/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/player.h"

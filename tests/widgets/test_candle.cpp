@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/image.h"
-#include "shell/assets.h"
+#include "app/assets.h"
 #include "widgets_fixture.h"
 
 namespace widgets {

@@ -2,8 +2,8 @@
 // Hint, the cells' fades, and the score plate's values.
 #include "../board/board_fixture.h"
 #include "board/movelist.h"
-#include "play/cells.h"
-#include "play/gui.h"
+#include "ui/cells.h"
+#include "ui/gui.h"
 #include "widgets_fixture.h"
 
 namespace widgets {

@@ -2,7 +2,7 @@
 // text width, and a panel without its pictures.
 #include "platform/font.h"
 #include "platform/image.h"
-#include "shell/assets.h"
+#include "app/assets.h"
 #include "widgets_fixture.h"
 
 namespace widgets {

@@ -1,6 +1,6 @@
 // The tile-set dialog: slide timing, OK, rows of unlocked and locked sets, drawing of veils and locks.
 #include "platform/image.h"
-#include "play/selecttiles.h"
+#include "ui/selecttiles.h"
 #include "widgets_fixture.h"
 
 namespace widgets {

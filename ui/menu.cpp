@@ -1,5 +1,5 @@
 // The pause-menu panel: entries per game mode, drawing by state, hover, slide and clicks.
-#include "play/menu.h"
+#include "ui/menu.h"
 
 #include "platform/draw.h"
 #include "platform/font.h"

@@ -1,7 +1,7 @@
 // The program body: every start-up step in its fixed order, the hand-over to the top-level loop, and
 // the orderly shut-down, which runs however the loop ended (the title's quit, a quit request from any
 // screen, the window's close button, SIGINT or SIGTERM).
-#include "shell/program.h"
+#include "app/program.h"
 
 #include "platform/platform.h"
 #include "board/draw.h"
@@ -9,20 +9,22 @@
 #include "board/model.h"
 #include "board/movelist.h"
 #include "board/scoring.h"
-#include "frontend/options.h"
-#include "play/button.h"
-#include "play/candle.h"
-#include "play/menu.h"
+#include "ui/options.h"
+#include "ui/button.h"
+#include "ui/candle.h"
+#include "ui/gui.h"
+#include "ui/menu.h"
 #include "play/tutorial.h"
-#include "shell/assets.h"
+#include "app/assets.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
 #include "shell/decrypt.h"
+#include "shell/fatalstop.h"
 #include "shell/fireworks.h"
 #include "shell/globals.h"
 #include "shell/player.h"
 #include "shell/tables.h"
-#include "shell/toploop.h"
+#include "app/toploop.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #if __has_include("embedded_fonts.h")
@@ -31,9 +33,6 @@
 #endif
 
 namespace {
-
-// True from the moment start-up has read settings, records and profiles until shut-down saved them.
-bool filesRead = false;
 
 // The archive's password (never printed or logged) and the data prefix.
 void SetUpArchive() {
@@ -125,6 +124,7 @@ void StartUp() {
   // The fonts compiled into the program (the platform layer is already up).
   RegisterEmbeddedFonts();
   // Shared objects (type-level state is made with the types themselves).
+  InstallBoardScreenHooks();
   curPlayer = tPlayer::New();
   players = {};
   Menu = std::make_shared<tMenu>();
@@ -167,14 +167,14 @@ void StartUp() {
   WriteLog("creating and loading players...");
   fillPlayerSlots();
   loadPlayers();
-  filesRead = true;
+  MarkSaveFilesRead(true);
   WriteLog("done. Starting main loop...");
 }
 
 void ShutDown() {
   gameConfig::save();
   savePlayers();
-  filesRead = false;
+  MarkSaveFilesRead(false);
   platform::StopTimer(timer1);
   timer1.reset();
   GameMessage::free();
@@ -208,16 +208,4 @@ int RunGame(int /*argc*/, char** /*argv*/) {
   StartUp();
   RunTopLevelLoop();
   ShutDown();
-}
-
-void SaveBeforeFatalStop() {
-  if (!filesRead) return;
-  filesRead = false;
-  gameConfig::save();
-  savePlayers();
-}
-
-void FatalStop(const std::string& text) {
-  SaveBeforeFatalStop();
-  platform::RuntimeError(text);
 }

@@ -1,5 +1,5 @@
 // Notices: queueing, the rise-hold-sink walk with drawing, close clicks.
-#include "play/warning.h"
+#include "ui/warning.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,7 +1,7 @@
 // The shared message box: opening, drawing with hover tracking, answering, closing.
-#include "frontend/msgbox.h"
+#include "ui/msgbox.h"
 
-#include "frontend/options.h"
+#include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"

@@ -1,14 +1,14 @@
 // The trophy room: the shelf of the current player's trophies, the hint under the pointer and the
 // reveal of trophies won since the last visit (sparkles, a chime and the banner). The loop is paced
 // by the display's refresh and scales every fade by the measured frame time.
-#include "frontend/trophyroom.h"
+#include "ui/trophyroom.h"
 
 #include <array>
 #include <cstdlib>
 #include <memory>
 
 #include "board/rules.h"
-#include "frontend/trophyroom_shelf.h"
+#include "ui/trophyroom_shelf.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -1,15 +1,15 @@
 // The candle timer: limits, burn steps, pauses, drawing, flame and smoke.
-#include "play/candle.h"
+#include "ui/candle.h"
 
 #include <cstdio>
 
-#include "adventure/quest.h"
+#include "shell/campaign.h"
 #include "board/scoring.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/timer.h"
-#include "play/game.h"
+#include "board/playstate.h"
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"

@@ -39,4 +39,9 @@ struct TOptions {
   static int32_t draw(const SoundRef& music);
   // Does nothing. Always 0.
   static int32_t mouse_down();
+
+  // What the title screen's menu rebuilds when the panel changes the language there, and how it
+  // takes the clicks back once the panel has slid out; set by the menu, nothing when unset.
+  static void (*titleLanguageChanged)();
+  static void (*closed)();
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "play/button.h"
+#include "ui/button.h"
 
 // The board's buttons "Undo", "Hint", "Shuffle" and "Restart", made for every board (null before).
 extern ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
@@ -21,6 +21,10 @@ extern int32_t matchBlink;
 // drawing (non-zero: whole height); updateCandle non-zero burns the candle first. Leaves scale (1, 1)
 // and colour white. Always 0.
 int DrawGameGUI(int enable, int full, int updateCandle);
+
+// Hands the board's own code what it draws and shows through this interface: DrawGameGUI behind
+// its blocking animations, the message box's reset after the fall-in intro, the trophy notices.
+void InstallBoardScreenHooks();
 
 // The score plate's three values as shown: free pairs (at least 2 digits), tiles left (at least 3)
 // and points (at least 8).

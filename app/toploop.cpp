@@ -1,5 +1,5 @@
 // The top-level loop, the arcade visit and the booking of arcade boards.
-#include "shell/toploop.h"
+#include "app/toploop.h"
 
 #include <limits>
 #include "adventure/quest.h"
@@ -11,12 +11,12 @@
 #include "platform/strings.h"
 #include "platform/system.h"
 #include "play/blitz.h"
-#include "play/candle.h"
+#include "ui/candle.h"
 #include "play/game.h"
-#include "play/menu.h"
+#include "ui/menu.h"
 #include "play/temple.h"
 #include "play/tutorial.h"
-#include "shell/assets.h"
+#include "app/assets.h"
 #include "shell/config.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
@@ -99,12 +99,6 @@ void resetMenuLayout() {
 
 ModeScreens& modeScreens() { return screens; }
 void resetModeScreens() { screens = kGameScreens; }
-
-int32_t recordScore(int64_t points) {
-  if (points > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (points < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(points);
-}
 
 void bakeBanners() {
   BakeBanners();

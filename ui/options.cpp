@@ -1,21 +1,20 @@
 // The options dialog: resources, sliding, the controls, the display switch and the change of
 // language with the rebuilding of every text baked from the old one.
-#include "frontend/options.h"
+#include "ui/options.h"
 
 #include <cmath>
 #include <string>
 
-#include "frontend/scrollmenu.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/timer.h"
-#include "play/button.h"
-#include "play/candle.h"
-#include "play/gui.h"
-#include "play/menu.h"
+#include "ui/button.h"
+#include "ui/candle.h"
+#include "ui/gui.h"
+#include "ui/menu.h"
 #include "shell/assets.h"
 #include "shell/config.h"
 #include "shell/globals.h"
@@ -38,6 +37,8 @@ int32_t TOptions::draggingFx = 0;
 float TOptions::posX = 0.0f;
 float TOptions::posY = 0.0f;
 int32_t TOptions::state = 0;
+void (*TOptions::titleLanguageChanged)() = nullptr;
+void (*TOptions::closed)() = nullptr;
 int32_t TOptions::curLang = 0;
 
 namespace {
@@ -129,10 +130,7 @@ void ApplyLanguage(int32_t inGame) {
     RefreshRuleSetNames();
   } else {
     RefreshRuleSetNames();
-    tScrollMenu::menuTxtImg = nullptr;
-    tScrollMenu::menuTxtImg2 = nullptr;
-    tScrollMenu::menuTxtImg4 = nullptr;
-    tScrollMenu::GenerateImages();
+    if (TOptions::titleLanguageChanged) TOptions::titleLanguageChanged();
   }
 }
 
@@ -223,7 +221,7 @@ int32_t TOptions::update(float ms, int32_t inGame) {
       if (top > hidden) {
         posY = hidden;
         state = 0;
-        tScrollMenu::state = 1;
+        if (TOptions::closed) TOptions::closed();
         gameConfig::save();
       } else {
         posY = top;

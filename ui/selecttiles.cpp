@@ -1,7 +1,7 @@
 // The tile-set dialog: placement, slide, row and OK clicks, drawing with veils and padlocks.
-#include "play/selecttiles.h"
+#include "ui/selecttiles.h"
 
-#include "frontend/options.h"
+#include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

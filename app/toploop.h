@@ -37,5 +37,3 @@ void arcadeVisit(int32_t& quitLoop);
 // searchBoard: the board was played by the Search loop.
 void arcadeBookkeeping(bool searchBoard);
 
-// The score a record stores: the board's score kept within the 32-bit range.
-int32_t recordScore(int64_t points);

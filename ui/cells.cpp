@@ -1,5 +1,5 @@
 // Holding cells: the empty state of a new board and the fade steps.
-#include "play/cells.h"
+#include "ui/cells.h"
 
 #include <memory>
 

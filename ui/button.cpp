@@ -1,5 +1,5 @@
 // The image buttons: hit test, per-frame state steps and drawing.
-#include "play/button.h"
+#include "ui/button.h"
 
 #include <cmath>
 

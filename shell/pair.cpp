@@ -1,5 +1,5 @@
 // The removal-step list shared by the deal and the reshuffle.
-#include "board/pair.h"
+#include "shell/pair.h"
 
 int tPair::count = 0;
 std::vector<std::shared_ptr<tPair>> pairList(PAIR_LIST_SIZE);

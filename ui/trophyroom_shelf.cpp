@@ -1,5 +1,5 @@
 // The trophy shelf and the hint boxes of the trophy room.
-#include "frontend/trophyroom_shelf.h"
+#include "ui/trophyroom_shelf.h"
 
 #include "platform/draw.h"
 #include "platform/font.h"

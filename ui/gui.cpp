@@ -1,6 +1,6 @@
 // The in-game interface: button gates, the no-moves box, the idle blink of Hint, the cells, the
 // candle, the score plate, the notices and the menu tab.
-#include "play/gui.h"
+#include "ui/gui.h"
 
 #include <cstdlib>
 
@@ -9,16 +9,17 @@
 #include "board/rules.h"
 #include "board/scoring.h"
 #include "board/draw.h"
-#include "frontend/msgbox.h"
+#include "board/screenhooks.h"
+#include "ui/msgbox.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/timer.h"
-#include "play/candle.h"
-#include "play/cells.h"
-#include "play/game.h"
-#include "play/menu.h"
-#include "play/warning.h"
+#include "ui/candle.h"
+#include "ui/cells.h"
+#include "board/playstate.h"
+#include "ui/menu.h"
+#include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
@@ -204,4 +205,12 @@ int DrawGameGUI(int enable, int full, int updateCandle) {
   SetScale(1, 1);
   SetColor(255, 255, 255);
   return 0;
+}
+
+void InstallBoardScreenHooks() {
+  boardScreenHooks.paintInterface = [](int enable, int full, int updateCandle) {
+    DrawGameGUI(enable, full, updateCandle);
+  };
+  boardScreenHooks.introEnded = [] { Msgbox::done = 0; };
+  boardScreenHooks.trophyNotice = [](int which) { Warning::addSpecial(which); };
 }

@@ -1,0 +1,3 @@
+#include "board/screenhooks.h"
+
+BoardScreenHooks boardScreenHooks;

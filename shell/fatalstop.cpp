@@ -1,0 +1,24 @@
+#include "shell/fatalstop.h"
+
+#include "platform/system.h"
+#include "shell/config.h"
+#include "shell/player.h"
+
+namespace {
+// True from the moment start-up has read settings, records and profiles until shut-down saved them.
+bool filesRead = false;
+}  // namespace
+
+void MarkSaveFilesRead(bool read) { filesRead = read; }
+
+void SaveBeforeFatalStop() {
+  if (!filesRead) return;
+  filesRead = false;
+  gameConfig::save();
+  savePlayers();
+}
+
+void FatalStop(const std::string& text) {
+  SaveBeforeFatalStop();
+  platform::RuntimeError(text);
+}

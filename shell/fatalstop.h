@@ -1,0 +1,12 @@
+// The stop after a fatal error: settings, records and profiles are saved first, but only once start-up
+// has read them (a failure during start-up must not overwrite good files with defaults), at most once.
+#pragma once
+#include <string>
+
+// Start-up marks the save files read (true) once it has loaded them; shut-down clears the mark.
+void MarkSaveFilesRead(bool read);
+
+// Saves "game.cfg", "scores.dat" and "players.cfg" before a fatal stop, when they have been read.
+void SaveBeforeFatalStop();
+// SaveBeforeFatalStop, then the runtime error with this text (the process ends with status -1).
+[[noreturn]] void FatalStop(const std::string& text);
