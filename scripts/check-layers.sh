@@ -1,23 +1,16 @@
 #!/usr/bin/env bash
 # Fails when a game source includes a folder above its own layer (see ARCHITECTURE.md):
 # platform < shell < board < ui < play, frontend (side by side) < adventure < app.
-set -uo pipefail
+set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
-rank() {
-  case $1 in
-    platform) echo 1 ;; shell) echo 2 ;; board) echo 3 ;; ui) echo 4 ;;
-    play | frontend) echo 5 ;; adventure) echo 6 ;; app) echo 7 ;; *) echo 0 ;;
-  esac
-}
-bad=0
-while IFS= read -r f; do
-  from=${f%%/*}
-  while IFS= read -r to; do
-    [ "$(rank "$to")" = 0 ] && continue
-    if [ "$(rank "$to")" -gt "$(rank "$from")" ] || { [ "$to" != "$from" ] && [ "$(rank "$to")" = "$(rank "$from")" ]; }; then
-      echo "$f includes $to/"
-      bad=1
-    fi
-  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]+"([a-z]+)\/.*/\1/p' "$f")
-done < <(find platform shell board ui play frontend adventure app -name '*.h' -o -name '*.cpp' | sort)
-exit $bad
+find platform shell board ui play frontend adventure app \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+  xargs -0 awk '
+    BEGIN { split("platform shell board ui play frontend adventure app", n, " ")
+            split("1 2 3 4 5 5 6 7", r, " "); for (i in n) rank[n[i]] = r[i] }
+    match($0, /^[ \t]*#[ \t]*include[ \t]+"[a-z]+\//) {
+      to = substr($0, RSTART, RLENGTH); sub(/.*"/, "", to); sub(/\/$/, "", to)
+      from = FILENAME; sub(/\/.*/, "", from)
+      if (!(to in rank)) next
+      if (rank[to] > rank[from] || (to != from && rank[to] == rank[from])) { print FILENAME " includes " to "/"; bad = 1 }
+    }
+    END { exit bad }'

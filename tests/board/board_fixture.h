@@ -13,6 +13,7 @@
 #include "tests/support/board_tiles.h"
 #include "platform/testhooks.h"
 #include "shell/tables.h"
+#include "ui/gui.h"
 
 namespace boardtest {
 
@@ -59,6 +60,7 @@ class BoardTest : public ::testing::Test {
     platform::test::SetVirtualTime(100000);
     CreateFaceDeck();
     CreateStartTables();
+    InstallBoardScreenHooks();   // the board screen's interface painter and notices
     gameMode = MODE_CLASSIC;
     tileMap = std::make_shared<tMap>();
     bkpMap = std::make_shared<tMap>();

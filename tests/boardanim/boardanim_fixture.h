@@ -24,6 +24,7 @@
 #include "shell/particles.h"
 #include "shell/player.h"
 #include "shell/tables.h"
+#include "ui/gui.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/board_tiles.h"
@@ -72,6 +73,7 @@ class AnimTest : public ::testing::Test {
   void SetUp() override {
     session = std::make_unique<harness::Session>(4321);
     session->openDisplay(800, 600);
+    InstallBoardScreenHooks();   // the board screen's interface painter and notices
     bv::video::ComputePlayArea(800, 600);
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(platform::FileExists(archive)) << archive;
