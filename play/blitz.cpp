@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "play/button.h"
 #include "play/candle.h"
 #include "play/game.h"
@@ -56,6 +57,9 @@ int doBlitzGame(int n) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
     SetBlend(ALPHABLEND);
+    // Presses left over from the previous board do not reach the next one.
+    FlushKeys();
+    FlushMouse();
     Load_Selected_Map(kBlitzLayouts[curBlitzMap]);
     tParticleSystem::update(0);
     Button::free();
