@@ -77,7 +77,7 @@ class EmptyingSearch {
 
  private:
   using Key = std::bitset<144>;
-  static constexpr long kMaxSets = 20000;
+  static constexpr long kMaxSets = 5000;
 
   // 1 emptied (order holds the pairs), 0 dead, -1 out of budget.
   int search(std::vector<int>& face, std::vector<int>& height, int remaining, const Key& key,
@@ -182,6 +182,16 @@ bool TakePairs(int n) {
     }
     if (pending >= 0) tPair::addPos(pending, -1);
   };
+
+  // Under FreeCell a remainder may be one that no pairing of the board can empty: it is paired at
+  // once, with no random starts spent on it.
+  if (freeCell) {
+    std::vector<std::pair<int, int>> order;
+    if (EmptyingSearch(index, n).run(face, order) == EmptyingSearch::kNever) {
+      pairTheRest();
+      return false;
+    }
+  }
 
   for (;;) {
     int first = -1, second = -1;

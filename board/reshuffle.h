@@ -9,7 +9,7 @@
 
 // Stuck random removal attempts after which an exhaustive (bounded) search orders the removal; when
 // it finds no order the remaining positions are paired in index order.
-constexpr int RESHUFFLE_MAX_RESTARTS = 10;
+constexpr int RESHUFFLE_MAX_RESTARTS = 5;
 
 // 1 when a reshuffle of tileMap can help: two faces (set side by side when stacked), or more of them
 // that some order of removal can empty whatever their faces (under FreeCell, whose cells can dig

@@ -226,13 +226,13 @@ TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
   SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {10, 4, 0, 45}, {10, 4, 1, 45}});
   EXPECT_EQ(ReshuffleCanHelp(), 1);
 
-  // Under FreeCell the cells can dig the stack out: the faces are dealt again, every one kept, after
-  // a bounded number of random starts.
+  // Under FreeCell the cells can dig the stack out: the faces are dealt again, every one kept, with no
+  // random start spent on a pairing that cannot exist.
   gameMode = MODE_FREECELL;
   SetBoard(stack);
   const auto faces = SortedFaces();
   EXPECT_EQ(ReShuffle(), 1);
-  EXPECT_EQ(LastReshuffleRestarts(), RESHUFFLE_MAX_RESTARTS);
+  EXPECT_EQ(LastReshuffleRestarts(), 0);
   EXPECT_EQ(SortedFaces(), faces);
   EXPECT_TRUE(InDrawingOrder(4));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(tileMap->map[i]->layer, i);
