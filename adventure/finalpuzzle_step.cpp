@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
+#include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
 
@@ -145,7 +146,12 @@ int FinalStepFrame(QuestScreen& q) {
       const int result = finalPuzzle(q.questMusic);
       if (result != 0 || force_gexit != 0) {
         q.exitQuest = 1;
-        if (result != 0) questLevel = 999;
+        if (result != 0) {
+          questLevel = 999;
+          // The finish and the trophy that opens the blitz challenges are never recorded apart;
+          // the ending's temple scene still shows and reveals it.
+          if (curPlayer && curPlayer->achUnlocked[5] == 0) curPlayer->achUnlocked[5] = 1;
+        }
       } else {
         const int32_t now = MilliSecs();
         q.stepPhase = 8;

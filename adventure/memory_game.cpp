@@ -187,11 +187,15 @@ EndSummary MemorySummary() {
   if (gameCleared == 0 && timeOut == 0) return s;
   const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
   const std::string unit = " " + Msg(46);
-  const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
+  // The score already holds the fast and time bonuses: its line shows the points before them, so
+  // that the lines add up to the total, which is the score itself.
+  const int64_t timePart = gameCleared != 0 && Candle::relaxed == 0 ? Times(secs, 5) : 0;
+  const int64_t before = TScore::points - timePart - Times(fastCount, 10);
+  const std::string score = Msg(44) + ": " + std::to_string(before) + unit;
   const std::string fast =
       Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Times(fastCount, 10)) + unit;
   if (gameCleared != 0) {
-    const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(Times(secs, 5));
+    const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
     s.banner = bigFontImage;
     s.bannerShadow = bigFontShadow;
     s.bannerRow = 70;
@@ -203,7 +207,6 @@ EndSummary MemorySummary() {
     s.lines = {{260, score}, {300, fast}};
   }
   s.ruleRow = 370;
-  // The score already holds the fast and time bonuses, so the total is the score itself.
   s.total = {380, Msg(55) + ": " + std::to_string(TScore::points) + unit};
   return s;
 }
@@ -368,11 +371,21 @@ int32_t PlayMemoryGame(int32_t type) {
   Button::free();
   Warning::clear();
   ExitGame = 0;
+  // Flags of an earlier board are no result of this game (a quit may end it before it starts).
+  gameCleared = 0;
+  timeOut = 0;
   FlushMouse();
   FlushKeys();
   int32_t r = 0;
   // A quit answered inside the pause menu ends here too: no second game is set up only to leave.
-  while (ExitGame == 0 && force_gexit == 0 && !AppTerminate()) {
+  while (ExitGame == 0 && force_gexit == 0) {
+    // A quit request seen here ends the program like one seen inside the game.
+    if (AppTerminate()) {
+      force_gexit = 1;
+      Terminated = 1;
+      r = MEMORY_DONE;
+      break;
+    }
     r = MemoryGame(type);
     ExitGame = r;
   }

@@ -5,6 +5,7 @@
 #include "board/rules.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -35,6 +36,9 @@ int32_t FadeMemory(float& fade, int32_t type, int32_t lineOk, int32_t /*lineFail
   Sound::Stop(music);
   fade = 1.0f;
   int32_t r = PlayMemoryGame(type);
+  // Keys and clicks of the game stay with it: an Escape there must not close the map.
+  FlushKeys();
+  FlushMouse();
   if (r == MEMORY_LOST) r = 0;
   if (gameCleared != 0) {
     line = lineOk;

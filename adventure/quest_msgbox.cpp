@@ -50,12 +50,17 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
       DrawText(*rows[i], static_cast<float>(ScreenLeft) + (800.0f * XScale - w) / 2.0f, top + offsets[i] * YScale);
     }
     int32_t overYes = 0, overNo = 0;
-    if (yesNo != 0) {
+    // Yes and No under the pointer where it is now (for the look and, again, for a click).
+    auto track = [&] {
+      overYes = overNo = 0;
       const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
       if (my >= top + 163.0f * YScale && my <= top + 191.0f * YScale) {
         if (mx >= left + 135.0f * XScale && mx <= left + 243.0f * XScale) overYes = 1;
         if (mx >= left + 269.0f * XScale && mx <= left + 377.0f * XScale) overNo = 1;
       }
+    };
+    if (yesNo != 0) {
+      track();
       SetAlpha(0.48f);
       auto shade = [&](float bx, int32_t over) {
         if (over != 0) SetColor(64, 64, 64);
@@ -81,6 +86,7 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
     while (std::abs(MilliSecs() - frameStart) < 17) Delay(1);
     if (MouseHit(1) != 0) {
       if (yesNo != 0) {
+        track();
         if (overYes != 0) return 1;
         if (overNo != 0) return 0;
       } else {

@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "play/game.h"
+#include "play/summary.h"
 #include "play/temple.h"
 #include "play/tutorial.h"
 #include "ui/warning.h"
@@ -56,6 +57,9 @@ int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int 
   failed = 1;
   const int r = QuestLaunchHooks::playBoard ? QuestLaunchHooks::playBoard(layout, mode)
                                             : PlayQuestGame(layout, mode);
+  // Keys and clicks of the board stay with it: an Escape there must not close the map.
+  FlushKeys();
+  FlushMouse();
   if (gameCleared != 0) {
     line = lineOk;
     questLevel = nextStep;
@@ -79,11 +83,15 @@ int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int 
 }
 
 void BookQuestBoard(int32_t step) {
-  const int32_t used = static_cast<int32_t>(Candle::time / 1000);
+  // The figures the summary showed, also when the board was released from its pause menu.
+  const int64_t burnt = SummaryBurntTime();
+  const int64_t limit = SummaryTimeLimit();
+  ForgetSummaryTime();
+  const int32_t used = static_cast<int32_t>(burnt / 1000);
   // A relaxed candle gives no time bonus, as the shown end summary and the arcade booking.
   const int64_t left = Candle::relaxed != 0 && (gameMode & MODE_SEARCH) == 0
                            ? 0
-                           : (Candle::totalTime - Candle::time) / 1000;
+                           : (limit - burnt) / 1000;
   TScore::points += static_cast<int64_t>(static_cast<int32_t>(left * 5)) +
                     static_cast<int64_t>(static_cast<int32_t>(fastCount * 10)) +
                     static_cast<int64_t>(static_cast<int32_t>(doubleCount * 10));

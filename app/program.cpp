@@ -111,6 +111,17 @@ void ChooseLanguage() {
     if (kNameMessages[i] < sMsg.size()) estilos[i] = sMsg[kNameMessages[i]];
 }
 
+// The default player name in the language just chosen: its player label without the colon. The
+// profile made before the language was known took the earlier default when USER gave no name, so it
+// takes the new one as well.
+void NameDefaultUser() {
+  std::string name = sMsg[58];
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  if (name.empty()) return;
+  bv::commondata::DefaultUser = name;
+  if (curPlayer && bv::commondata::GetCurrentUser() == name) curPlayer->name = name;
+}
+
 }  // namespace
 
 void RegisterEmbeddedFonts() {
@@ -157,6 +168,7 @@ void StartUp() {
   SetUpDisplay();
   platform::Print(dataPath);
   ChooseLanguage();
+  NameDefaultUser();
   // Shared assets need the display's scale and the messages.
   WriteLog("loading graphics...");
   LoadGraphics();

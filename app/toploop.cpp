@@ -14,6 +14,7 @@
 #include "ui/candle.h"
 #include "play/game.h"
 #include "ui/menu.h"
+#include "play/summary.h"
 #include "play/temple.h"
 #include "play/tutorial.h"
 #include "app/assets.h"
@@ -111,8 +112,10 @@ void arcadeBookkeeping(bool searchBoard) {
     tile2 = -1;
   }
   if (gameCleared != 0) {
-    const int32_t used = static_cast<int32_t>(Candle::time / 1000);
-    const int32_t left = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+    // The figures the summary showed: a board left through the pause menu is released (and its
+    // candle reset) before it is booked.
+    const int32_t used = static_cast<int32_t>(SummaryBurntTime() / 1000);
+    const int32_t left = static_cast<int32_t>((SummaryTimeLimit() - SummaryBurntTime()) / 1000);
     // The time part the end summary showed: none on a board-loop board while the candle is kept
     // from burning; the Search loop always counts the seconds left.
     const int32_t timePart = (!searchBoard && Candle::relaxed != 0) ? 0 : product32(left, 5);
@@ -136,6 +139,7 @@ void arcadeBookkeeping(bool searchBoard) {
     }
   }
   if (curPlayer) curPlayer->CheckAchievements();
+  ForgetSummaryTime();
   screens.releaseGame(1);
 }
 

@@ -2,6 +2,9 @@
 #include "board/reshuffle.h"
 
 #include <algorithm>
+#include <bitset>
+#include <map>
+#include <unordered_set>
 #include <utility>
 
 #include "board/animfall.h"
@@ -34,6 +37,108 @@ void MixFaces(std::vector<int>& faces) {
 }
 
 bool CellHoldsFace(int cell) { return freeCellSlot[cell] && freeCellSlot[cell]->image != -1; }
+
+// An exhaustive search for an order that takes the positions holding a face (face[i] != -1) off two
+// free ones at a time until `target` are left (0, or 1 when their number is odd). It remembers the
+// sets already found dead, drops a set at once when one column of stacked positions (of which only
+// the top can ever be free) holds more than the rest can pair with, and gives up undecided after a
+// fixed number of sets, so that its work is bounded on any board.
+class EmptyingSearch {
+ public:
+  enum Verdict { kNever, kClears, kUndecided };
+
+  EmptyingSearch(const FreeIndex& index, int n) : index_(index), n_(n), column_(n) {
+    std::map<std::pair<int, int>, int> ids;
+    for (int i = 0; i < n; ++i) {
+      const tilePos& t = *tileMap->map[i];
+      column_[i] = ids.emplace(std::make_pair(t.x, t.y), static_cast<int>(ids.size())).first->second;
+    }
+    columns_ = static_cast<int>(ids.size());
+  }
+
+  // Searches from the faces given (left as they were); the order found goes to `order`.
+  Verdict run(std::vector<int> face, std::vector<std::pair<int, int>>& order) {
+    order.clear();
+    nodes_ = 0;
+    dead_.clear();
+    std::vector<int> height(columns_, 0);
+    int remaining = 0;
+    Key key;
+    for (int i = 0; i < n_; ++i) {
+      if (face[i] == -1) continue;
+      ++remaining;
+      ++height[column_[i]];
+      key.set(i);
+    }
+    target_ = remaining % 2;
+    const int r = search(face, height, remaining, key, order);
+    return r == 1 ? kClears : r == 0 ? kNever : kUndecided;
+  }
+
+ private:
+  using Key = std::bitset<144>;
+  static constexpr long kMaxSets = 5000;
+
+  // 1 emptied (order holds the pairs), 0 dead, -1 out of budget.
+  int search(std::vector<int>& face, std::vector<int>& height, int remaining, const Key& key,
+             std::vector<std::pair<int, int>>& order) {
+    if (remaining <= target_) return 1;
+    if (dead_.count(key) != 0) return 0;
+    if (++nodes_ > kMaxSets) return -1;
+    const int tallest = *std::max_element(height.begin(), height.end());
+    if (2 * tallest > remaining + target_) {
+      dead_.insert(key);
+      return 0;
+    }
+    std::vector<int> free;
+    for (int i = 0; i < n_; ++i)
+      if (face[i] != -1 && index_.isFree(i, face.data())) free.push_back(i);
+    // Tiles of the tallest columns first: they are the ones that run short of partners.
+    std::stable_sort(free.begin(), free.end(),
+                     [&](int a, int b) { return height[column_[a]] > height[column_[b]]; });
+    const int f = static_cast<int>(free.size());
+    for (int x = 0; x < f; ++x) {
+      for (int y = x + 1; y < f; ++y) {
+        const int a = free[x], b = free[y];
+        const int fa = face[a], fb = face[b];
+        face[a] = face[b] = -1;
+        --height[column_[a]];
+        --height[column_[b]];
+        Key next = key;
+        next.reset(a);
+        next.reset(b);
+        order.push_back({a, b});
+        const int r = search(face, height, remaining - 2, next, order);
+        face[a] = fa;
+        face[b] = fb;
+        ++height[column_[a]];
+        ++height[column_[b]];
+        if (r != 0) return r;   // emptied, or out of budget: the order stays as it is
+        order.pop_back();
+      }
+    }
+    dead_.insert(key);
+    return 0;
+  }
+
+  const FreeIndex& index_;
+  int n_;
+  std::vector<int> column_;
+  int columns_ = 0;
+  int target_ = 0;
+  long nodes_ = 0;
+  std::unordered_set<Key> dead_;
+};
+
+// The verdict of the search on the positions of tileMap that hold a face now.
+EmptyingSearch::Verdict RemainderVerdict(int n) {
+  FreeIndex index;
+  index.build(*tileMap, n);
+  std::vector<int> face(n);
+  for (int i = 0; i < n; ++i) face[i] = tileMap->map[i]->image;
+  std::vector<std::pair<int, int>> order;
+  return EmptyingSearch(index, n).run(face, order);
+}
 
 // The removal pass: pairs of free positions are taken off until the board is empty. Leaves the
 // removal steps in pairList, every position of a pair at -1 (a lone FreeCell tile at FIRST_TILE).
@@ -78,6 +183,16 @@ bool TakePairs(int n) {
     if (pending >= 0) tPair::addPos(pending, -1);
   };
 
+  // Under FreeCell a remainder may be one that no pairing of the board can empty: it is paired at
+  // once, with no random starts spent on it.
+  if (freeCell) {
+    std::vector<std::pair<int, int>> order;
+    if (EmptyingSearch(index, n).run(face, order) == EmptyingSearch::kNever) {
+      pairTheRest();
+      return false;
+    }
+  }
+
   for (;;) {
     int first = -1, second = -1;
     for (int i = 0; i < n && first < 0; ++i)
@@ -107,8 +222,34 @@ bool TakePairs(int n) {
       }
       if (remaining >= 2 && freeLeft >= 2) continue;
     }
-    // Stuck: one position left, or fewer than two of them free.
+    // Stuck: one position left, or fewer than two of them free. After a few random starts the
+    // search decides on the positions as they now lie.
     if (lastRestarts >= RESHUFFLE_MAX_RESTARTS) {
+      for (int k = 0; k < tPair::count; ++k) {
+        face[pairList[k]->pos1] = FIRST_TILE;
+        tileMap->map[pairList[k]->pos1]->image = FIRST_TILE;
+        if (pairList[k]->pos2 >= 0) {
+          face[pairList[k]->pos2] = FIRST_TILE;
+          tileMap->map[pairList[k]->pos2]->image = FIRST_TILE;
+        }
+      }
+      tPair::free();
+      tPair::init();
+      std::vector<std::pair<int, int>> order;
+      if (EmptyingSearch(index, n).run(face, order) == EmptyingSearch::kClears) {
+        for (const auto& [a, b] : order) {
+          tPair::addPos(a, b);
+          face[a] = face[b] = -1;
+          tileMap->map[a]->image = tileMap->map[b]->image = -1;
+        }
+        int lone = -1;
+        for (int i = 0; i < n; ++i)
+          if (face[i] == FIRST_TILE) lone = i;
+        if (lone < 0) return true;
+        tPair::addPos(lone, -1);
+        tileMap->map[lone]->image = -1;
+        return false;
+      }
       pairTheRest();
       return false;
     }
@@ -179,18 +320,38 @@ void FreeCellSwaps(int faceCount) {
 
 }  // namespace
 
+int ReshuffleCanHelp() {
+  if (!tileMap) return 0;
+  const int n = BoardCount();
+  int faces = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!tileMap->map[i]) return 0;
+    if (tileMap->map[i]->image >= 0) ++faces;
+  }
+  if (faces < 2) return 0;
+  // Two tiles are always set side by side; FreeCell's cells can still dig out what no pairing of
+  // the board alone could clear.
+  if (faces == 2 || (gameMode & MODE_FREECELL) != 0) return 1;
+  return RemainderVerdict(n) == EmptyingSearch::kNever ? 0 : 1;
+}
+
 int ReShuffle() {
+  if (ReshuffleCanHelp() == 0) return 0;
+  MoveTilesToCenter();
+  ReshuffleDeal();
+  ShowIntro(-1);
+  return 1;
+}
+
+int ReshuffleDeal() {
   if (!tileMap) return 0;
   const int n = BoardCount();
   for (int i = 0; i < n; ++i)
     if (!tileMap->map[i]) return 0;
-
   std::vector<int> faces;
   for (int i = 0; i < n; ++i)
     if (tileMap->map[i]->image >= 0) faces.push_back(tileMap->map[i]->image);
   if (faces.size() < 2) return 0;
-
-  MoveTilesToCenter();
 
   for (int i = 0; i < n; ++i)
     if (tileMap->map[i]->image >= 0) tileMap->map[i]->image = FIRST_TILE;
@@ -238,7 +399,6 @@ int ReShuffle() {
   }
 
   FreeCellSwaps(static_cast<int>(faces.size()));
-  ShowIntro(-1);
   return 1;
 }
 

@@ -7,12 +7,22 @@
 
 #include "shell/pair.h"
 
-// Stuck removal attempts after which the remaining positions are paired in index order.
-constexpr int RESHUFFLE_MAX_RESTARTS = 1000;
+// Stuck random removal attempts after which an exhaustive (bounded) search orders the removal; when
+// it finds no order the remaining positions are paired in index order.
+constexpr int RESHUFFLE_MAX_RESTARTS = 5;
 
-// Deals the faces left on tileMap again and clears the undo history. 1 when it did; 0 when fewer
-// than two faces were on the board (nothing changes, no animation plays, and nothing is to be charged).
+// 1 when a reshuffle of tileMap can help: two faces (set side by side when stacked), or more of them
+// that some order of removal can empty whatever their faces (under FreeCell, whose cells can dig
+// tiles out, any two or more).
+int ReshuffleCanHelp();
+
+// Deals the faces left on tileMap again and clears the undo history. 1 when it did; 0 when it cannot
+// help (ReshuffleCanHelp): nothing changes, no animation plays, and nothing is to be charged.
 int ReShuffle();
+
+// The deal of a reshuffle without its animations: new faces for the faced positions, in drawing
+// order, the undo history cleared. 1 when dealt; 0 with fewer than two faces.
+int ReshuffleDeal();
 
 // Puts the faced positions of tileMap into drawing order at indices 0 .. t - 1 (layer, then column +
 // row, then column), with selection and count flags cleared and alpha 1; the entries behind them lose

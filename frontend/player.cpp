@@ -58,6 +58,22 @@ bool OverBox(float u0, float v0, float u1, float v1) {
 
 float RowTop(int i) { return 61.0f + 40.0f * static_cast<float>(i); }
 
+// The rows and buttons under the pointer where it is now: for the look of a frame and for a click,
+// which acts where it lands even when the pointer moved in the same frame.
+void TrackPointer() {
+  for (int i = 0; i < 5; ++i)
+    SelectPlayer::overPlayer[static_cast<size_t>(i)] = (Used(i) && OverBox(41, RowTop(i), 360, RowTop(i) + 30)) ? 1 : 0;
+  SelectPlayer::overNew = SelectPlayer::overDel = SelectPlayer::overOk = 0;
+  const float my = static_cast<float>(MouseY());
+  if (my >= PY(kButtonTop) && my <= PY(kButtonBottom)) {
+    SelectPlayer::overNew = OverBox(kNewLeft, kButtonTop, kNewLeft + kButtonW, kButtonBottom) ? 1 : 0;
+    SelectPlayer::overDel = OverBox(kDelLeft, kButtonTop, kDelLeft + kButtonW, kButtonBottom) ? 1 : 0;
+    SelectPlayer::overOk = OverBox(kOkLeft, kButtonTop, kOkLeft + kButtonW, kButtonBottom) ? 1 : 0;
+  }
+  if (InputBox::state != 0 || Msgbox::state != 0)
+    SelectPlayer::overNew = SelectPlayer::overDel = SelectPlayer::overOk = 0;
+}
+
 void DrawButton(float left, int32_t lit) {
   if (lit != 0) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
@@ -192,8 +208,7 @@ int32_t SelectPlayer::draw() {
   SetScale(1, 1);
   SetColor(0, 0, 0);
 
-  for (int i = 0; i < 5; ++i)
-    overPlayer[static_cast<size_t>(i)] = (Used(i) && OverBox(41, RowTop(i), 360, RowTop(i) + 30)) ? 1 : 0;
+  TrackPointer();
 
   SetAlpha(0.4f);
   for (int i = 0; i < 5; ++i) {
@@ -201,15 +216,6 @@ int32_t SelectPlayer::draw() {
     else SetColor(0, 0, 0);
     DrawRect(PX(41), PY(RowTop(i)), 319 * video::XScale, 30 * video::YScale);
   }
-
-  overNew = overDel = overOk = 0;
-  const float my = static_cast<float>(MouseY());
-  if (my >= PY(kButtonTop) && my <= PY(kButtonBottom)) {
-    overNew = OverBox(kNewLeft, kButtonTop, kNewLeft + kButtonW, kButtonBottom) ? 1 : 0;
-    overDel = OverBox(kDelLeft, kButtonTop, kDelLeft + kButtonW, kButtonBottom) ? 1 : 0;
-    overOk = OverBox(kOkLeft, kButtonTop, kOkLeft + kButtonW, kButtonBottom) ? 1 : 0;
-  }
-  if (InputBox::state != 0 || Msgbox::state != 0) overNew = overDel = overOk = 0;
 
   SetAlpha(newDisabled != 0 ? 0.2f : 0.4f);
   DrawButton(kNewLeft, overNew != 0 && newDisabled == 0);
@@ -252,6 +258,7 @@ int32_t SelectPlayer::click(int32_t& check) {
     }
     return 0;
   }
+  TrackPointer();
   if (overOk == 1 && state == 2) {
     Sound::Play(clickSound);
     state = 3;

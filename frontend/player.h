@@ -15,8 +15,8 @@ struct SelectPlayer {
   static float posX, posY;           // panel's top-left corner, display pixels
   static float TopY;                 // posY while open
   static float speed;                // slide speed, display pixels per millisecond
-  static int32_t overNew, overDel, overOk;     // pointer over an available button at the last draw
-  static std::array<int32_t, 5> overPlayer;    // pointer over a used slot's row at the last draw
+  static int32_t overNew, overDel, overOk;     // pointer over an available button when last judged (draw or click)
+  static std::array<int32_t, 5> overPlayer;    // pointer over a used slot's row when last judged (draw or click)
   static int32_t selected;           // highlighted slot 0..4, -1 none
   static int32_t delDisabled;        // fewer than two profiles: Delete is off
   static int32_t newDisabled;        // five profiles: New is off

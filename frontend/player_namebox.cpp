@@ -47,6 +47,32 @@ bool Extra(int c) {
   return false;
 }
 
+// The plain letter under an accented Latin letter (Latin-1 and Latin Extended-A), or 0. Each range
+// starts on a capital; Latin-1 capitals and small letters lie 32 apart, the extended ones alternate.
+int BaseLetter(int c) {
+  struct Range {
+    int first, last;
+    char base;
+  };
+  static constexpr Range kLatin1[] = {{0xC0, 0xC5, 'A'}, {0xC8, 0xCB, 'E'}, {0xCC, 0xCF, 'I'}, {0xD0, 0xD0, 'D'},
+                                      {0xD1, 0xD1, 'N'}, {0xD2, 0xD6, 'O'}, {0xD8, 0xD8, 'O'}, {0xD9, 0xDC, 'U'},
+                                      {0xDD, 0xDD, 'Y'}};
+  static constexpr Range kExtended[] = {
+      {0x100, 0x105, 'A'}, {0x106, 0x10D, 'C'}, {0x10E, 0x111, 'D'}, {0x112, 0x11B, 'E'}, {0x11C, 0x123, 'G'},
+      {0x124, 0x127, 'H'}, {0x128, 0x131, 'I'}, {0x134, 0x135, 'J'}, {0x136, 0x137, 'K'}, {0x139, 0x142, 'L'},
+      {0x143, 0x148, 'N'}, {0x14C, 0x151, 'O'}, {0x154, 0x159, 'R'}, {0x15A, 0x161, 'S'}, {0x162, 0x167, 'T'},
+      {0x168, 0x173, 'U'}, {0x174, 0x175, 'W'}, {0x176, 0x177, 'Y'}, {0x179, 0x17E, 'Z'}};
+  if (c == 0xFF) return 'y';
+  if (c == 0x178) return 'Y';
+  for (const Range& r : kLatin1) {
+    if (c >= r.first && c <= r.last) return r.base;
+    if (c >= r.first + 32 && c <= r.last + 32) return r.base + 32;
+  }
+  for (const Range& r : kExtended)
+    if (c >= r.first && c <= r.last) return (c - r.first) % 2 == 0 ? r.base : r.base + 32;
+  return 0;
+}
+
 std::string TrimSpaces(const std::string& s) {
   const size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return std::string();
@@ -64,6 +90,17 @@ void Confirm() {
 
 float BX(float u) { return InputBox::dx + u * video::XScale; }
 float BY(float v) { return InputBox::dy + v * video::YScale; }
+
+// OK and Cancel under the pointer where it is now (for the look and for a click alike).
+void TrackPointer() {
+  InputBox::over1 = 0;
+  InputBox::over2 = 0;
+  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  if (my >= BY(163) && my <= BY(191)) {
+    if (mx >= BX(135) && mx <= BX(243)) InputBox::over1 = 1;
+    if (mx >= BX(269) && mx <= BX(377)) InputBox::over2 = 1;
+  }
+}
 
 void DrawButton(float left, int32_t hover) {
   if (hover == 1) SetColor(64, 64, 64);
@@ -110,7 +147,10 @@ int32_t InputBox::update(float /*ms*/) {
 }
 
 int32_t InputBox::readkey() {
-  const int c = GetChar_Linux();
+  int c = GetChar_Linux();
+  // A letter the desktop composed that the box refuses falls back to its plain letter, as the box's
+  // own dead-key rule gives (dead tilde, then n: n).
+  if (!admits(c) && admits(BaseLetter(c))) c = BaseLetter(c);
   const int64_t size = static_cast<int64_t>(texto.size());
   if (PlainAlnum(c) && size < maxSize) {
     texto += static_cast<char>(c);
@@ -151,13 +191,7 @@ int32_t InputBox::draw() {
   }
   DrawText(blink == 0 ? texto + "|" : texto, BX(92), BY(93));
 
-  over1 = 0;
-  over2 = 0;
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  if (my >= BY(163) && my <= BY(191)) {
-    if (mx >= BX(135) && mx <= BX(243)) over1 = 1;
-    if (mx >= BX(269) && mx <= BX(377)) over2 = 1;
-  }
+  TrackPointer();
 
   SetAlpha(0.48f);
   DrawButton(135, over1);
@@ -171,6 +205,7 @@ int32_t InputBox::draw() {
 
 int32_t InputBox::click() {
   DebugLog("tamanho do texto:" + std::to_string(TrimSpaces(texto).size()));
+  TrackPointer();
   if (over2 == 1) {
     texto.clear();
     state = 0;

@@ -17,7 +17,7 @@ struct InputBox {
   static int64_t blinkTime;        // clock of the last caret toggle
   static float dx, dy;             // box corner, display pixels
   static std::string titleTxt;     // caption
-  static int32_t over1, over2;     // pointer over OK / Cancel at the last draw
+  static int32_t over1, over2;     // pointer over OK / Cancel when last judged (draw or click)
 
   // Loads the panel image. Always 0.
   static int32_t Load();

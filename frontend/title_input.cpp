@@ -27,6 +27,9 @@ void TrophyRoomTrip(TitleVisit& v) {
   v.inTrophyRoom = 1;
   TrophyRoom(v.music);
   v.inTrophyRoom = 0;
+  // The room's own keys and clicks end with it.
+  FlushKeys();
+  FlushMouse();
   v.fadeAlpha = 1.0f;
   SetColor(0, 0, 0);
   SetScale(1, 1);

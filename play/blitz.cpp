@@ -11,6 +11,7 @@
 #include "platform/image.h"
 #include "ui/button.h"
 #include "ui/candle.h"
+#include "platform/input.h"
 #include "play/game.h"
 #include "ui/menu.h"
 #include "play/tutorial.h"
@@ -56,6 +57,9 @@ int doBlitzGame(int n) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
     SetBlend(ALPHABLEND);
+    // Presses left over from the previous board do not reach the next one.
+    FlushKeys();
+    FlushMouse();
     Load_Selected_Map(kBlitzLayouts[curBlitzMap]);
     tParticleSystem::update(0);
     Button::free();

@@ -91,6 +91,9 @@ int ChooseLevel() {
   SetBlend(ALPHABLEND);
   Button::free();
   Warning::clear();
+  // A key or click left over from the board just played belongs to no choice on this screen.
+  FlushKeys();
+  FlushMouse();
   const std::string name = SelectLevel(curMap);
   if (name.empty()) return 0;
   tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
@@ -105,6 +108,7 @@ int ChooseLevel() {
 
 int InitGame(int newGame, int intro) {
   InstallBoardScreenHooks();
+  ForgetSummaryTime();
   Msgbox::done = 0;
   // A box left open by the previous board would take this board's clicks.
   Msgbox::state = 0;

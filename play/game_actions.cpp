@@ -51,12 +51,13 @@ void ZeroStreaks() {
 
 void FloatText(const char* text) { GameMessage::add(text, 420.0f, 30.0f, 420.0f, 230.0f, 0.0f, 0.1f, 1.01f); }
 
-// A reshuffle re-deals only with two faces or more on the board.
+// A reshuffle re-deals only with two faces or more on the board, and only where it can help (a
+// remainder that no order of removal can clear is left alone and costs nothing).
 bool ShuffleWouldAct() {
   int faces = 0;
   for (int i = 0; i < MAX_TILES; ++i) {
     const tilePos* t = Tile(i);
-    if (t != nullptr && t->image != -1 && ++faces >= 2) return true;
+    if (t != nullptr && t->image != -1 && ++faces >= 2) return ReshuffleCanHelp() != 0;
   }
   return false;
 }

@@ -125,7 +125,7 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     SuspendHandling(s);
     start = MilliSecs();
   }
-  if (kind == FrameKind::FadeOut || ((kind == FrameKind::FadeIn || kind == FrameKind::Main) && SelBG::state == SLIDE_HIDDEN))
+  if (kind == FrameKind::FadeOut || ((kind == FrameKind::FadeIn || kind == FrameKind::Main) && SelBG::state == SelBG::SLIDE_HIDDEN))
     PageButtonStates(s);
   DrawPicture(s, kind);
   if (kind == FrameKind::FadeIn || kind == FrameKind::Main || kind == FrameKind::FadeOut) {
@@ -341,11 +341,11 @@ void CellTests(SelectScreenState& s, int mx, int my, int& hitX0, int& hitY0) {
 
 ClickEnd HandleClick(SelectScreenState& s) {
   int mx = MouseX(), my = MouseY();
-  if (SelBG::state == SLIDE_SHOWN) {
+  if (SelBG::state == SelBG::SLIDE_SHOWN) {
     const int32_t r = SelBG::click();
     if (r >= 0 && r < 999 && curPlayer) curPlayer->curBG = r;
   }
-  if (SelBG::state == SLIDE_HIDDEN) {
+  if (SelBG::state == SelBG::SLIDE_HIDDEN) {
     if (Hit(mx, my, 561, 35, 702, 73)) {
       Sound::Play(clickSound);
       tParticleSystem::freeEmitters();
@@ -360,7 +360,7 @@ ClickEnd HandleClick(SelectScreenState& s) {
     }
     if (Hit(mx, my, 88, 37, 228, 73)) {
       Sound::Play(clickSound);
-      SelBG::state = SLIDE_IN;
+      SelBG::state = SelBG::SLIDE_IN;
       if (s.btnNext && s.btnNext->state != BTN_DISABLED) s.btnNext->state = BTN_INACTIVE;
       if (s.btnPrev && s.btnPrev->state != BTN_DISABLED) s.btnPrev->state = BTN_INACTIVE;
       mx = my = -100;
@@ -404,7 +404,7 @@ ClickEnd HandleClick(SelectScreenState& s) {
     if (s.startMap != s.prevSelection) ChoiceSparkle(s, x0, y0);
   }
   ButtonRef b = Button::click(MouseX(), MouseY());
-  if (b && SelBG::state == SLIDE_HIDDEN && b->state != BTN_DISABLED) {
+  if (b && SelBG::state == SelBG::SLIDE_HIDDEN && b->state != BTN_DISABLED) {
     if (b->name == "Prev") PageTurn(s, b, false);
     else if (b->name == "Next") PageTurn(s, b, true);
   }
@@ -469,7 +469,7 @@ std::string SelectLevel(int32_t startMap) {
     const int32_t ms = RunFrame(s, FrameKind::Main);
     tParticleSystem::update(static_cast<float>(ms));
     SelBG::update(static_cast<float>(ms));
-    if (SelBG::state == SLIDE_HIDDEN) {
+    if (SelBG::state == SelBG::SLIDE_HIDDEN) {
       if (s.btnNext && s.btnNext->state == BTN_INACTIVE) s.btnNext->state = BTN_NORMAL;
       if (s.btnPrev && s.btnPrev->state == BTN_INACTIVE) s.btnPrev->state = BTN_NORMAL;
     }

@@ -140,10 +140,10 @@ void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counte
 
   SetImageFont(captionFont);
   SetColor(128, 0, 0);
-  if (SelBG::state == SLIDE_HIDDEN && PointerIn(92, 513, 221, 564)) SetColor(255, 255, 255);
+  if (SelBG::state == SelBG::SLIDE_HIDDEN && PointerIn(92, 513, 221, 564)) SetColor(255, 255, 255);
   TextCentredOnColumn(Msg(12), 92, 64.5, 517);
   SetColor(128, 0, 0);
-  if (SelBG::state == SLIDE_HIDDEN && PointerIn(575, 513, 704, 564)) SetColor(255, 255, 255);
+  if (SelBG::state == SelBG::SLIDE_HIDDEN && PointerIn(575, 513, 704, 564)) SetColor(255, 255, 255);
   TextCentredOnColumn(Msg(11), 575, 64.5, 517);
 
   SetColor(255, 255, 255);
@@ -155,7 +155,7 @@ void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counte
 
 void DrawTopButton(const ImageRef& img, double x, double y, double hx1, double hy1) {
   DrawImage(img, DX(x), DY(y), 0);
-  if (SelBG::state != SLIDE_HIDDEN || !PointerIn(x, y, hx1, hy1)) return;
+  if (SelBG::state != SelBG::SLIDE_HIDDEN || !PointerIn(x, y, hx1, hy1)) return;
   SetBlend(LIGHTBLEND);
   SetColor(64, 64, 64);
   DrawImage(img, DX(x), DY(y), 0);

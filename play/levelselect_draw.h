@@ -32,9 +32,10 @@ int32_t drawScreenTop(const platform::ImageRef& bgButtonImage, const platform::I
 
 // The background chooser: a panel that slides down from above the screen, shows the ten arcade
 // backgrounds with the picked one bright and lets the player confirm a pick with its OK button.
-enum SlideState : int32_t { SLIDE_HIDDEN = 0, SLIDE_IN = 1, SLIDE_SHOWN = 2, SLIDE_OUT = 3 };
-
 struct SelBG {
+  // The panel's states, scoped here: the tutorial overlay has slide states of its own.
+  enum SlideState : int32_t { SLIDE_HIDDEN = 0, SLIDE_IN = 1, SLIDE_SHOWN = 2, SLIDE_OUT = 3 };
+
   static platform::ImageRef image;   // the panel picture
   static float posY;                 // top edge in design units: -250 closed, 108 open
   static int32_t state;              // a SlideState

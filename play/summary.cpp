@@ -49,6 +49,11 @@ int32_t SecondsLeft() { return static_cast<int32_t>((Candle::totalTime - Candle:
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
+// The candle figures of an ended board (see SummaryBurntTime).
+bool endTimeKept = false;
+int64_t keptBurnt = 0;
+int64_t keptLimit = 0;
+
 // The win summary's record table: kind and key, or kind 0 for no comparison. Keys outside the
 // tables give no record (nothing could be stored under them).
 void RecordKey(int& kind, int& key) {
@@ -189,6 +194,9 @@ int BoardEndStep() {
     return 1;
   }
   Candle::stop();
+  endTimeKept = true;
+  keptBurnt = Candle::time;
+  keptLimit = Candle::totalTime;
   const float a = EndDim(DIM_FULL);
   if (a >= 0.6f && timeOut == 0) {
     doFireworks(400, 600);
@@ -206,6 +214,10 @@ void TimeOutDimStep() {
   SetScale(XScale, YScale);
   if (a >= 0.6f) tParticleSystem::draw();
 }
+
+int64_t SummaryBurntTime() { return endTimeKept ? keptBurnt : Candle::time; }
+int64_t SummaryTimeLimit() { return endTimeKept ? keptLimit : Candle::totalTime; }
+void ForgetSummaryTime() { endTimeKept = false; }
 
 int64_t WinTotal() {
   const int32_t secs = Candle::relaxed != 0 ? 0 : SecondsLeft();

@@ -57,4 +57,11 @@ void TimeOutSummary();
 
 // The win summary's total (points, time bonus, pair bonuses) and its record text ("" for none).
 int64_t WinTotal();
+// The candle's burnt time and limit (ms) as the end summary shows them: kept from the board's end
+// until the next board starts, so that the booking reads the shown figures even after the release
+// of the board (which resets the candle). The live candle while no board has ended.
+int64_t SummaryBurntTime();
+int64_t SummaryTimeLimit();
+// Forgets the kept figures (a new board starts).
+void ForgetSummaryTime();
 std::string RecordText(int64_t total);

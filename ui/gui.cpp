@@ -112,6 +112,18 @@ void DrawCells() {
   }
 }
 
+// Tiles still to clear: the faces on the board and, under FreeCell, the tiles parked in its cells.
+int TilesStillToClear() {
+  int left = 0;
+  const int n = BoardCount();
+  for (int i = 0; i < n; ++i)
+    if (tileMap->map[i] && tileMap->map[i]->image != -1) ++left;
+  if ((gameMode & MODE_FREECELL) != 0)
+    for (const auto& cell : freeCellSlot)
+      if (cell && cell->image != -1) ++left;
+  return left;
+}
+
 // Step 7: the score plate with free pairs, tiles left and points, and the red blink without pairs.
 void DrawScorePlate() {
   const float w = static_cast<float>(ImageWidth(placar));
@@ -123,7 +135,7 @@ void DrawScorePlate() {
   SetImageFont(chiFont);
   SetScale(1, 1);
   const std::string L1 = sMsg[42] + ":", L2 = sMsg[43] + ":", L3 = sMsg[44] + ":";
-  const std::string V1 = PairsText(numMatchs), V2 = TilesText(2 * totalPairs), V3 = PointsText(TScore::points);
+  const std::string V1 = PairsText(numMatchs), V2 = TilesText(TilesStillToClear()), V3 = PointsText(TScore::points);
   const float o1 = static_cast<float>(static_cast<int32_t>(28.0f * XScale + static_cast<float>(TextWidth(L1))));
   const float o2 = static_cast<float>(TextWidth(L2));
   const float o3 = static_cast<float>(TextWidth(L3));

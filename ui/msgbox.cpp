@@ -50,6 +50,22 @@ bool OverButton(float left, int mx, int my) {
   return fx >= x0 && fx <= x1 && fy >= y0 && fy <= y1;
 }
 
+// Whether the open box has been drawn: a box not yet seen takes no click.
+bool drawnSinceInit = false;
+
+// The buttons under the pointer where it is now (for the look and for a click alike).
+void TrackPointer() {
+  const int mx = MouseX(), my = MouseY();
+  Msgbox::over1 = 0;
+  Msgbox::over2 = 0;
+  if (Msgbox::justOk != 0) {
+    Msgbox::over1 = OverButton(kOkLeft, mx, my) ? 1 : 0;
+  } else {
+    Msgbox::over1 = OverButton(kFirstLeft, mx, my) ? 1 : 0;
+    Msgbox::over2 = OverButton(kSecondLeft, mx, my) ? 1 : 0;
+  }
+}
+
 void DrawButton(float left, int32_t hover) {
   if (hover == 1) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
@@ -85,6 +101,7 @@ int32_t Msgbox::init(const std::string& t, const std::string& line1, const std::
   justOk = oneButton;
   over1 = 0;
   over2 = 0;
+  drawnSinceInit = false;
   btn1text = sMsg[360];
   btn2text = sMsg[361];
   if (!caption1.empty()) btn1text = caption1;
@@ -97,6 +114,7 @@ int32_t Msgbox::draw() {
   PlaceCorner();
   if (!(state != 0 && done == 0 && retval == -1)) return 0;
   DebugLog("drawing messagebox!");
+  drawnSinceInit = true;
   SetImageFont(TOptions::diagFont);
   SetScale(XScale, YScale);
   DrawImage(img, dx, dy, 0);
@@ -109,15 +127,7 @@ int32_t Msgbox::draw() {
     DrawText(*lines[i], static_cast<float>(ScreenLeft) + (800.0f * XScale - w) / 2.0f, dy + offsets[i] * YScale);
   }
 
-  const int mx = MouseX(), my = MouseY();
-  over1 = 0;
-  over2 = 0;
-  if (justOk != 0) {
-    over1 = OverButton(kOkLeft, mx, my) ? 1 : 0;
-  } else {
-    over1 = OverButton(kFirstLeft, mx, my) ? 1 : 0;
-    over2 = OverButton(kSecondLeft, mx, my) ? 1 : 0;
-  }
+  TrackPointer();
 
   SetAlpha(0.48f);
   if (justOk != 0) {
@@ -139,6 +149,9 @@ int32_t Msgbox::draw() {
 
 int32_t Msgbox::click() {
   DebugLog("messagebox: click!");
+  PlaceCorner();
+  if (!drawnSinceInit) return 0;
+  TrackPointer();
   if (justOk != 0) {
     if (over1 == 1) {
       Sound::Play(clickSound);

@@ -14,7 +14,7 @@ struct Msgbox {
   static int32_t justOk;   // non-zero: one button (OK)
   static std::string title, msg1, msg2, msg3;   // each drawn only when not empty
   static std::string btn1text, btn2text;        // captions of a two-button box
-  static int32_t over1, over2;   // pointer over the first / second button at the last drawing
+  static int32_t over1, over2;   // pointer over the first / second button when last judged (drawing or click)
   static float dx, dy;           // panel corner in display pixels
   static platform::ImageRef img;
 

@@ -209,10 +209,13 @@ int32_t TOptions::update(float ms, int32_t inGame) {
       break;
     }
     case 2: {
-      const Control over = ControlUnderPointer();
-      if (MouseHit(1) != 0 && over != Control::None) {
-        Sound::Play(clickSound);
-        Click(over, inGame);
+      // The control where the click lands (the pointer read after the press).
+      if (MouseHit(1) != 0) {
+        const Control over = ControlUnderPointer();
+        if (over != Control::None) {
+          Sound::Play(clickSound);
+          Click(over, inGame);
+        }
       }
       break;
     }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "board/reshuffle.h"
+#include "platform/random.h"
 #include "board/rules.h"
 #include "platform/stream.h"
 
@@ -208,14 +209,49 @@ TEST_F(Reshuffle, TwoStackedTilesEndSideBySideOnTheLowerLayer) {
   EXPECT_EQ(tileMap->map[1]->x, 6);
 }
 
-TEST_F(Reshuffle, AStackNoOrderCanClearStillEndsWithEveryFace) {
-  SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {4, 4, 2, 45}, {4, 4, 3, 45}});
+TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
+  // No order of removal frees two of these together: the reshuffle cannot help and changes nothing.
+  const std::vector<Tile> stack{{4, 4, 0, 44}, {4, 4, 1, 44}, {4, 4, 2, 45}, {4, 4, 3, 45}};
+  SetBoard(stack);
+  EXPECT_EQ(ReshuffleCanHelp(), 0);
+  EXPECT_EQ(ReShuffle(), 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tileMap->map[i]->layer, i);
+    EXPECT_EQ(tileMap->map[i]->image, stack[static_cast<size_t>(i)].face);
+  }
+  // Three stacked beside one more: the lone tile can take only one of the three.
+  SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {4, 4, 2, 45}, {10, 4, 0, 45}});
+  EXPECT_EQ(ReShuffle(), 0);
+  // Two columns of two pair off top with top: that one can be cleared.
+  SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {10, 4, 0, 45}, {10, 4, 1, 45}});
+  EXPECT_EQ(ReshuffleCanHelp(), 1);
+
+  // Under FreeCell the cells can dig the stack out: the faces are dealt again, every one kept, with no
+  // random start spent on a pairing that cannot exist.
+  gameMode = MODE_FREECELL;
+  SetBoard(stack);
   const auto faces = SortedFaces();
   EXPECT_EQ(ReShuffle(), 1);
-  EXPECT_EQ(LastReshuffleRestarts(), RESHUFFLE_MAX_RESTARTS);
+  EXPECT_EQ(LastReshuffleRestarts(), 0);
   EXPECT_EQ(SortedFaces(), faces);
   EXPECT_TRUE(InDrawingOrder(4));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(tileMap->map[i]->layer, i);
+}
+
+// A column of three needs a partner from outside for each of its tiles: whether the random starts
+// find such an order or the search does, the board is dealt so that playing the pairs back clears it.
+TEST_F(Reshuffle, TallColumnRemainderIsDealtSoThatItCanBeCleared) {
+  int searched = 0;
+  for (int seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    platform::SeedRnd(seed);
+    SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {4, 4, 2, 45}, {10, 4, 0, 45}, {16, 4, 0, 46}, {16, 4, 1, 46}});
+    ASSERT_EQ(ReShuffle(), 1);
+    EXPECT_LE(LastReshuffleRestarts(), RESHUFFLE_MAX_RESTARTS);
+    if (LastReshuffleRestarts() == RESHUFFLE_MAX_RESTARTS) ++searched;
+    EXPECT_TRUE(Replay([](int, int) {}));
+  }
+  RecordProperty("searched", searched);
 }
 
 TEST_F(Reshuffle, FreeCellLoneTileWhosePartnerIsStillFadingIntoACell) {

@@ -82,6 +82,31 @@ TEST_F(FreeCellTest, CellsParkPairAndEmptyTheBoard) {
   EXPECT_EQ(gameCleared, 1);
 }
 
+// The plate's "Left" counter counts every tile still to clear: the faces on the board and the tiles
+// parked in the cells.
+TEST_F(FreeCellTest, LeftCounterCountsTheTilesParkedInTheCells) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}, {16, 0, 0, 46}, {20, 0, 0, 46}},
+        MODE_FREECELL);
+  auto left = [&] {
+    const std::vector<std::string> texts = FrameTexts();
+    const auto at = std::find(texts.begin(), texts.end(), sMsg[42] + ":");
+    return at != texts.end() && texts.end() - at > 4 ? *(at + 4) : std::string("?");
+  };
+  EXPECT_EQ(left(), "006");
+  ClickTileFrame(0);
+  ClickDesignFrame(kCell0, kCellY);
+  Frames(10);
+  EXPECT_EQ(left(), "006");
+  ClickTileFrame(1);
+  ClickDesignFrame(kCell1, kCellY);
+  Frames(10);
+  EXPECT_EQ(left(), "006");
+  // A pair taken from the board counts two less.
+  ClickTileFrame(4);
+  ClickTileFrame(5);
+  EXPECT_EQ(left(), "004");
+}
+
 TEST_F(FreeCellTest, UndoOfAParkBringsTheFaceBack) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}}, MODE_FREECELL);
   tFreeCellSlot& c0 = *freeCellSlot[0];

@@ -199,6 +199,28 @@ TEST_F(HelpsTest, NoMovesBoxPausesTheCandleAndItsAnswersCharge) {
   }
 }
 
+// A 144-position board whose last four tiles stand in one stack: no order of removal can ever free
+// two of them together, so the no-moves box's reshuffle changes nothing, costs nothing and the box
+// comes straight back.
+TEST_F(HelpsTest, ReshuffleOfAnUnclearableRemainderIsNotCharged) {
+  std::vector<Tile> tiles;
+  for (int k = 0; k < 140; ++k) tiles.push_back({(k % 14) * 2, (k / 14) * 2, 0, -1});
+  for (int layer = 0; layer < 4; ++layer) tiles.push_back({40, 4, layer, layer % 2 == 0 ? 44 : 45});
+  ASSERT_EQ(tiles.size(), 144u);
+  Start(tiles);
+  ASSERT_EQ(Msgbox::state, 1);
+  TScore::points = 3000;
+  Candle::penalty = 0;
+  const std::vector<int> faces = Faces();
+  ClickDesignFrame(335.5f, 371);
+  EXPECT_EQ(TScore::points, 3000);
+  EXPECT_EQ(ShuffleCount, 0);
+  EXPECT_EQ(Candle::penalty, 0);
+  EXPECT_EQ(Faces(), faces);
+  MainGame();
+  EXPECT_EQ(Msgbox::state, 1);
+}
+
 TEST_F(HelpsTest, GoldPairEndsTheBoardWithTheFinale) {
   Start({{0, 0, 0, 86}, {4, 0, 0, 86}, {8, 0, 0, 44}, {8, 0, 1, 44}, {12, 0, 0, 45}, {16, 0, 0, 45}},
         MODE_GOLD);

@@ -9,6 +9,8 @@
 #include "play/pause.h"
 #include "play/summary.h"
 #include "shell/config.h"
+#include "adventure/quest.h"
+#include "adventure/questlaunch.h"
 #include "boardloop_fixture.h"
 
 namespace boardloop {
@@ -92,6 +94,71 @@ TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsS
   gameConfig::arcadeHighScoreC[0] = 0;
   arcadeBookkeeping(false);
   EXPECT_EQ(gameConfig::arcadeHighScoreC[0], total);
+}
+
+// A won board is booked with the total and the time its summary showed, whether it is left through
+// OK, either pause entry (the second releases the board first, resetting the candle) or a quit request,
+// in the arcade and in the campaign.
+TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
+  enum Way { kOk, kPauseLeave, kPauseRelease, kQuit };
+  for (const bool campaign : {false, true}) {
+    for (const Way way : {kOk, kPauseLeave, kPauseRelease, kQuit}) {
+      SCOPED_TRACE(std::string(campaign ? "campaign" : "arcade") + " way " + std::to_string(way));
+      questLevel = 3;
+      force_gexit = 0;
+      Start({{0, 0, 0, 44}, {4, 0, 0, 44}}, campaign ? (MODE_CLASSIC | MODE_QUEST) : MODE_CLASSIC);
+      Frames(150);   // a few seconds burn
+      ClickTileFrame(0);
+      ClickTileFrame(1);
+      ASSERT_EQ(gameCleared, 1);
+      Frames(3);
+      const int64_t shownUsed = Candle::time / 1000;
+      ASSERT_GT(shownUsed, 0);
+      const std::string prefix = sMsg[55] + ": ";
+      int64_t shownTotal = -1;
+      for (const std::string& t : FrameTexts())
+        if (t.rfind(prefix, 0) == 0) shownTotal = std::stoll(t.substr(prefix.size()));
+      ASSERT_GT(shownTotal, 0);
+
+      if (way == kOk) {
+        ClickDesign(399, 498);
+        MainGame();
+      } else if (way == kQuit) {
+        T::InjectQuit();
+        MainGame();
+        EXPECT_EQ(force_gexit, 1);
+      } else {
+        const int row = way == kPauseLeave ? 0 : 1;
+        const int open = T::FrameCount() + 150;
+        session.at(open, [row] { T::InjectMouseMove(DX(137), static_cast<int>(Menu->rowY(row)) + 6); });
+        session.at(open + 2, [] {
+          T::InjectMouseButton(1, true);
+          T::InjectMouseButton(1, false);
+        });
+        ClickDesign(100, 40);
+        MainGame();
+      }
+      ASSERT_EQ(ExitGame, 1);
+
+      if (campaign) {
+        gameConfig::questHighScore[3] = 0;
+        gameConfig::questBestTime[3] = 0;
+        BookQuestBoard(3);
+        ReleaseGame(1);
+        EXPECT_EQ(gameConfig::questHighScore[3], shownTotal);
+        EXPECT_EQ(gameConfig::questBestTime[3], shownUsed);
+      } else {
+        curMap = 0;
+        gameConfig::arcadeHighScoreC[0] = 0;
+        gameConfig::arcadeBestTimeC[0] = 0;
+        arcadeBookkeeping(false);
+        EXPECT_EQ(gameConfig::arcadeHighScoreC[0], shownTotal);
+        EXPECT_EQ(gameConfig::arcadeBestTimeC[0], shownUsed);
+      }
+      force_gexit = 0;
+      if (Menu) Menu->state = MENU_CLOSED;
+    }
+  }
 }
 
 TEST_F(PlayTest, BurntCandleShowsTheTimeOutSummaryAndOnlyOkActs) {

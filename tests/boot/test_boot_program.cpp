@@ -27,7 +27,7 @@ struct TitleView {
   bool mouseVisible = true;
   std::string classicName, searchName, msg7, msg106;
   std::string lang;
-  std::string curPlayerName, slotName;
+  std::string curPlayerName, slotName, newProfileName;
 };
 TitleView view;
 
@@ -44,6 +44,8 @@ int ScriptedTitle() {
     view.lang = lang;
     view.curPlayerName = curPlayer ? curPlayer->name : "?";
     view.slotName = players[4] ? players[4]->name : "?";
+    // The name a profile made now gets, as after the current one is deleted.
+    view.newProfileName = tPlayer::New()->name;
   }
   return platform::AppTerminate() ? -1000 : 3;
 }
@@ -131,15 +133,27 @@ TEST_F(ProgramTest, FirstStartAndQuitSavesEverything) {
   EXPECT_FALSE(fs::exists(fs::path(session_.appDir()) / "trsnlog.txt"));
 }
 
-TEST_F(ProgramTest, ProfilesMadeBeforeAndAfterTheDefaultNameIsSet) {
-  // With USER empty the current profile of the first start is made before the game names its
-  // default user, the five slot profiles after it.
+TEST_F(ProgramTest, DefaultProfileNameFollowsTheLanguageChosenAtStartUp) {
+  // With USER empty, the current profile of the first start, the slot profiles and a profile made
+  // later (after a deletion) all take the default name of the language chosen at start-up.
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
   T::SetEnv("USER", "");
-  T::InjectQuit();
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(view.curPlayerName, "Player");
-  EXPECT_EQ(view.slotName, "Jogador");
+  const std::pair<std::string, std::string> cases[] = {{"en", "Player"}, {"pt", "Jogador"}};
+  for (const auto& [code, name] : cases) {
+    SCOPED_TRACE(code);
+    fs::remove_all(Settings());
+    T::SetEnv("LANGUAGE", code);
+    Translation::resetState();
+    bv::video::ResetState();
+    bv::commondata::ResetNames();
+    view = TitleView{};
+    T::InjectQuit();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(view.lang, code);
+    EXPECT_EQ(view.curPlayerName, name);
+    EXPECT_EQ(view.slotName, name);
+    EXPECT_EQ(view.newProfileName, name);
+  }
 }
 
 TEST_F(ProgramTest, WindowedStartFromThreeDesktops) {

@@ -44,7 +44,7 @@ class PlayerTest : public DialogTest {
   }
 };
 
-TEST_F(PlayerTest, NameBoxAdmitsLettersDigitsSpaceAndComposedAccentsOnly) {
+TEST_F(PlayerTest, NameBoxAdmitsLettersDigitsSpaceAndAccentsOrTheirPlainLetters) {
   struct Case { const char* what; std::vector<int> codes; std::string text; };
   const Case cases[] = {
       {"plain letters, digits and a space", {'A', 'n', 'a', ' ', '7'}, "Ana 7"},
@@ -52,7 +52,9 @@ TEST_F(PlayerTest, NameBoxAdmitsLettersDigitsSpaceAndComposedAccentsOnly) {
       {"dead tilde then n stays plain", {'~', 'n'}, "n"},
       {"dead circumflex then O", {'^', 'O'}, "\xD4"},
       {"a negative code is raised by 256", {-23}, "\xE9"},
-      {"grave, diaeresis and n-tilde typed directly are refused", {224, 252, 241, 209}, ""},
+      {"letters composed by the desktop fall back to their plain letter", {224, 252, 241, 209, 0xFF}, "aunNy"},
+      {"so do letters beyond Latin-1", {0x14D, 0x141, 0x11F}, "oLg"},
+      {"symbols and other scripts are refused", {0xD7, 0xF7, 0xC6, 0x3B1}, ""},
       {"c-cedilla both cases admitted", {231, 199}, "\xE7\xC7"},
       {"punctuation and controls refused", {'!', '-', '.', 9, 27}, ""},
   };
@@ -209,6 +211,34 @@ TEST_F(PlayerTest, DeletionAsksAndSelectsTheNearestProfile) {
     SelectPlayer::state = 0;
     Frame();
   }
+}
+
+// A click that arrives with its pointer move after the frame was drawn (a tap, a fast click after a
+// move) acts where it lands: a row, New, the name box's Cancel, Delete and the question's first button.
+TEST_F(PlayerTest, ClickArrivingWithItsPointerMoveActsWhereItLands) {
+  UseSlots({0, 1});
+  curPlayer = players[0];
+  OpenDialog();
+  auto tap = [&](float x, float y) {
+    MoveDesign(10, 10);   // the pointer rests elsewhere while the frame is drawn
+    Frame();
+    session->at(T::FrameCount() + 1, [x, y] {
+      MoveDesign(x, y);
+      Press();
+    });
+    Frame();
+  };
+  tap(300, 136 + 61 + 40 + 15);
+  EXPECT_EQ(SelectPlayer::selected, 1);
+  tap(200 + 84.5f, 136 + 285);
+  ASSERT_EQ(InputBox::state, 2);
+  tap(146.5f + 323, 194 + 177);
+  EXPECT_EQ(InputBox::state, 0);
+  tap(200 + 199.5f, 136 + 285);
+  ASSERT_EQ(Msgbox::state, 1);
+  tap(146.5f + 189, 194 + 177);
+  EXPECT_EQ(players[1]->index, -1);
+  EXPECT_EQ(SelectPlayer::countPlayers(), 1);
 }
 
 TEST_F(PlayerTest, KeepingTheProfileLeavesTheListAndLetsTheBoxGo) {

@@ -82,7 +82,7 @@ class SelectTest : public ::testing::Test {
     Terminated = 0;
     suspended = 0;
     Button::free();
-    SelBG::state = SLIDE_HIDDEN;
+    SelBG::state = SelBG::SLIDE_HIDDEN;
     T::InterceptEnd(true);
     T::SetNotifyHook([](const std::string&, bool, bool) { return true; });
     T::ClearNotifyLog();
@@ -95,7 +95,7 @@ class SelectTest : public ::testing::Test {
     T::SetPollStep(0);
     tParticleSystem::freeEmitters();
     Button::free();
-    SelBG::state = SLIDE_HIDDEN;
+    SelBG::state = SelBG::SLIDE_HIDDEN;
     levelList::list.assign(levelList::capacity, std::string());
     pointer = nullptr;
     clickSound = nullptr;

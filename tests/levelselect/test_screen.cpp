@@ -1,7 +1,14 @@
 // The level-select screen run whole, headless, on the virtual clock: page arithmetic at both ends,
 // the page turn's frames, click routing, the cyclers with locked sets, the background chooser and
 // every way off the screen.
+#include <type_traits>
+
 #include "levelselect_fixture.h"
+#include "play/levelselect_draw.h"
+#include "play/tutorial.h"
+
+// The background chooser and the tutorial overlay keep their slide states apart: one unit sees both.
+static_assert(!std::is_same_v<SelBG::SlideState, SlideState>);
 
 namespace lstest {
 namespace {
@@ -183,7 +190,7 @@ TEST_F(ClickTest, TheChooserTakesEveryPressWhileItIsOut) {
   };
   Then([&] { note("open"); Press(150, 50); });             // background button
   Then([&] { note("sliding"); Press(kNext[0], kNext[1]); });  // ignored while sliding
-  WaitUntil([] { return SelBG::state == SLIDE_SHOWN; }, [&] {
+  WaitUntil([] { return SelBG::state == SelBG::SLIDE_SHOWN; }, [&] {
     note("shown");
     Press(388, 258);                                       // chooser cell 7
   });
@@ -195,7 +202,7 @@ TEST_F(ClickTest, TheChooserTakesEveryPressWhileItIsOut) {
   });
   Then([&] { Press(391, 322); });                          // OK, seen by this frame's drawing
   Then([&] { note("ok"); });
-  WaitUntil([] { return SelBG::state == SLIDE_HIDDEN; }, [&] { note("closed"); });
+  WaitUntil([] { return SelBG::state == SelBG::SLIDE_HIDDEN; }, [&] { note("closed"); });
   EXPECT_EQ(Run(0), "");
   EXPECT_EQ(log, (std::vector<std::string>{
                      "open bg=0 pick=0 cur=0 next=1 sel=0",
@@ -213,7 +220,7 @@ TEST_F(ClickTest, EscapeWithTheChooserOpenKeepsTheOldBackground) {
   WriteLayouts(3);
   curPlayer->curBG = 2;
   Then([&] { Press(150, 50); });
-  WaitUntil([] { return SelBG::state == SLIDE_SHOWN; }, [&] { Press(388, 258); });
+  WaitUntil([] { return SelBG::state == SelBG::SLIDE_SHOWN; }, [&] { Press(388, 258); });
   Then([&] { Key(platform::KEY_ESCAPE); });
   EXPECT_EQ(Run(0), "");
   EXPECT_EQ(curPlayer->curBG, 2);

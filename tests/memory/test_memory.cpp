@@ -61,6 +61,13 @@ TEST(MemoryDeal, SameSeedSameDeal) {
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(memtiles[i]->image, first[i]);
 }
 
+// The amount a panel line ends on, before the unit: "Score: 240 points", "... x 5 = +2065 points".
+int64_t PanelAmount(const std::string& line) {
+  const size_t end = line.rfind(' ');
+  const size_t start = line.find_last_of("+:", end);
+  return std::stoll(line.substr(start + 1, end - start - 1));
+}
+
 TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
   for (int type = 1; type <= 5; ++type) {
     SCOPED_TRACE(type);
@@ -96,11 +103,14 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     const EndSummary s = MemorySummary();
     EXPECT_EQ(s.banner, bigFontImage);
     ASSERT_EQ(s.lines.size(), 3u);
-    EXPECT_EQ(s.lines[0].text, Msg(44) + ": " + std::to_string(TScore::points) + " " + Msg(46));
     EXPECT_EQ(s.lines[2].text, Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " +
                                    std::to_string(10 * fastCount) + " " + Msg(46));
-    // The total is the score itself: its bonuses are not counted a second time.
+    // The total is the score itself: its bonuses are not counted a second time; the score line
+    // shows the points before them, so score + time + fast = total on the panel.
     EXPECT_EQ(s.total.text, Msg(55) + ": " + std::to_string(TScore::points) + " " + Msg(46));
+    EXPECT_EQ(s.lines[0].text, Msg(44) + ": " + std::to_string(10 * pairs) + " " + Msg(46));
+    EXPECT_EQ(PanelAmount(s.lines[0].text) + PanelAmount(s.lines[1].text) + PanelAmount(s.lines[2].text),
+              PanelAmount(s.total.text));
 
     // What the game changed is put back.
     EXPECT_EQ(gameMode, MODE_QUEST);
@@ -169,6 +179,7 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EXPECT_EQ(seen.banner, timeOutImage);
   EXPECT_EQ(seen.lines.size(), 2u);
   EXPECT_EQ(seen.total.text, Msg(55) + ": 0 " + Msg(46));
+  EXPECT_EQ(PanelAmount(seen.lines[0].text) + PanelAmount(seen.lines[1].text), PanelAmount(seen.total.text));
   EXPECT_EQ(gameMode, MODE_QUEST);
 }
 
@@ -325,6 +336,46 @@ TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
   EXPECT_EQ(force_gexit, 1);
   EXPECT_EQ(memtiles[0], firstCard);   // no fresh deal
   EXPECT_EQ(gameMode, MODE_QUEST);
+}
+
+// An Escape pressed in the game stays there: none is pending when the launcher hands back to the map,
+// whose end-of-frame Escape would otherwise close it.
+TEST_F(MemoryTest, EscapeInTheGameIsNotLeftPendingForTheMap) {
+  int32_t state = 1, typed = 0, line = 3, typing = 0, frame = 0, level = 6;
+  float x = 0, y = 0, offset = 0;
+  ClearByPairs();
+  auto clear = hook;
+  bool pressed = false;
+  hook = [&, clear](const T::FrameInfo& f) {
+    if (!pressed && gameCleared != 0) {   // on the cleared panel
+      T::InjectKey(platform::KEY_ESCAPE, true);
+      T::InjectKey(platform::KEY_ESCAPE, false);
+      pressed = true;
+    }
+    clear(f);
+  };
+  float fade = 1.19f;
+  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, gameMusic), 0);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(level, 7);
+  EXPECT_EQ(platform::KeyHit(platform::KEY_ESCAPE), 0);
+  EXPECT_EQ(platform::MouseHit(1), 0);
+}
+
+// A quit request that arrives while the launcher sets up the game ends the program in order: the
+// game's own quit flag is set, no game is played, and the map is left without its music.
+TEST_F(MemoryTest, QuitRequestSeenByTheLauncherIsKept) {
+  int32_t state = 1, typed = 0, line = 3, typing = 0, frame = 0, level = 6;
+  float x = 0, y = 0, offset = 0;
+  const int before = T::FrameCount();
+  T::InjectQuit();
+  float fade = 1.19f;
+  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, gameMusic), 1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(T::FrameCount(), before);
+  EXPECT_EQ(level, 6);
+  force_gexit = 0;
+  Terminated = 0;
 }
 
 TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {

@@ -2,7 +2,9 @@
 // its typing, sign and hand-over; resuming at a stored step; Exit, Escape, quit; the restart box.
 #include <vector>
 
+#include "adventure/questlaunch.h"
 #include "platform/strings.h"
+#include "play/game.h"
 #include "questmap_fixture.h"
 
 using namespace platform;
@@ -168,6 +170,45 @@ TEST_F(ScreenTest, EscapeAndQuitLeaveAsSpecified) {
   DoQuest();
   EXPECT_EQ(Terminated, 1);
   EXPECT_EQ(flips, 5);   // the quit seen at the next frame top draws nothing more
+}
+
+// An Escape (and a click) made during a campaign board, here on its time-out summary, stays with the
+// board: the map goes on after it and closes only on Exit.
+TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
+  curPlayer->curQuest = 5;
+  curPlayer->curLine = 6;
+  const std::string savedLayout = questFiles[5];
+  questFiles[5] = "board.lay";   // the scripted board below stands in for it
+  int boardAt = -1;
+  QuestLaunchHooks::playBoard = [&](const std::string&, int) {
+    Escape();
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+    gameCleared = 0;
+    timeOut = 1;
+    boardAt = flips;
+    return 0;
+  };
+  bool exited = false;
+  perFlip = [&] {
+    const QuestScreen& q = Q();
+    if (boardAt < 0 && q.questFade == 0.0f && q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f && flips % 10 == 0)
+      Press(300, 300);
+    // Once the map is interactive again, Exit.
+    if (boardAt >= 0 && flips > boardAt + 1 && !exited && q.questScreenState == 1 && q.dialogueHeight == 81.0f &&
+        q.infoAlpha >= 1.0f) {
+      Press(680, 440);
+      exited = true;
+    }
+  };
+  DoQuest();
+  QuestLaunchHooks::playBoard = nullptr;
+  questFiles[5] = savedLayout;
+  timeOut = 0;
+  ASSERT_GE(boardAt, 0);
+  EXPECT_TRUE(exited) << "the map closed " << flips - boardAt << " frames after the board";
+  EXPECT_EQ(Terminated, 0);
+  EXPECT_EQ(curPlayer->curQuest, 5);
 }
 
 // The finished campaign asks first: No leaves without a map frame, Yes starts over at step 0.

@@ -121,6 +121,28 @@ TEST_F(FinaleTest, SolvingCrumblesTheChamberAndFinishesTheCampaign) {
   EXPECT_EQ(questLevel, 999);
 }
 
+// A quit request while the story line waits for its click, after the solve: the finished campaign
+// and the trophy that opens the blitz challenges are recorded together.
+TEST_F(FinaleTest, AQuitAtTheStoryLineKeepsTheFinishAndTrophyFive) {
+  std::vector<std::tuple<int, float, float>> clicks = {{70, 300, 300}, {300, 300, 300}};
+  const float buttonY[] = {0, 219, 289, 359};
+  const int order[] = {1, 1, 1, 2, 2, 2, 3, 3};
+  int at = kPuzzle;
+  for (int k : order) {
+    clicks.push_back({at, 694, buttonY[k]});
+    at += 180;
+  }
+  Script(clicks);
+  session.quit(session.frames() + at + 400);   // the story line is up and waits
+  curPlayer->achUnlocked[5] = 0;
+  q.stepPhase = 7;
+  Frames(1);
+  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(q.exitQuest, 1);
+  EXPECT_EQ(questLevel, 999);
+  EXPECT_EQ(curPlayer->achUnlocked[5], 1);
+}
+
 TEST_F(FinaleTest, SevenPressesNeverSolve) {
   std::vector<std::tuple<int, float, float>> clicks = {{70, 300, 300}, {300, 300, 300}};
   int at = kPuzzle;
