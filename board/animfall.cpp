@@ -19,6 +19,7 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenHeight;
@@ -59,7 +60,7 @@ void FallFrame(int playSound, int full) {
   WidescreenFix(0);
   SetScale(1.0f, 1.0f);
   SetColor(255, 255, 255);
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
   SetScale(XScale, YScale);
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
@@ -185,9 +186,10 @@ int FallingTile::free() {
 
 int ShowIntro(int midGame) {
   FallingTile::init();
+  int frames = 0;
   do {
     FallFrame(0, midGame == 0 ? -1 : 0);
-  } while (FallingTile::done == 0);
+  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   Msgbox::done = 0;
   return 0;
@@ -195,9 +197,10 @@ int ShowIntro(int midGame) {
 
 int ShowFall(int playSound) {
   FallingTile::initFall();
+  int frames = 0;
   do {
     FallFrame(playSound, 0);
-  } while (FallingTile::done == 0);
+  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/draw.h"
@@ -114,7 +115,34 @@ bool EnsureVideo() {
   G().videoTried = true;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // With no display SDL falls back to a driver that shows nothing; such a driver serves only
+  // when asked for by name (tests, CI), or the game would run unseen.
+  if (G().videoOk && !InvisibleDriverAllowed(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    G().videoOk = false;
+  }
   return G().videoOk;
+}
+
+bool InvisibleDriverAllowed(const char* driver) {
+  if (!driver) return false;
+  auto Lower = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return t;
+  };
+  std::string name = Lower(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string list = asked ? Lower(asked) : std::string();
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (list.substr(start, comma - start) == name) return true;
+    start = comma + 1;
+  }
+  return false;
 }
 
 bool OffscreenDriver() {

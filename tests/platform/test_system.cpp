@@ -178,6 +178,38 @@ TEST_F(System, PrintWritesUtf8LinesAndDebugLogIsCaptured) {
   EXPECT_EQ(test::PrintedOutput(), "");
 }
 
+// Debug lines are kept only while the debug setting is on, and then within a bound.
+TEST_F(System, DebugLogIsKeptOnlyWhenAskedAndStaysBounded) {
+  test::KeepDebugLog(false);
+  for (int i = 0; i < 1000; ++i) DebugLog("drawing messagebox!");
+  EXPECT_EQ(test::DebugOutput(), "");
+  test::KeepDebugLog(true);
+  const std::string line(100, 'x');
+  for (int i = 0; i < 50000; ++i) DebugLog(line + std::to_string(i));
+  const std::string& kept = test::DebugOutput();
+  EXPECT_LE(kept.size(), kDebugKeepLimit);
+  EXPECT_GE(kept.size(), kDebugKeepLimit / 2);
+  // The newest lines stay, whole.
+  EXPECT_EQ(kept.substr(kept.size() - 106), line + "49999\n");
+  EXPECT_EQ(kept.front(), 'x');
+}
+
+// Where no box can be shown (the off-screen driver shows none), a notice, a question and a fatal
+// notice still reach stderr; the fatal one ends the program with status 255.
+TEST(SystemNotices, WithoutABoxEveryNoticeGoesToStderr) {
+  harness::Session s{1, 0};
+  testing::internal::CaptureStderr();
+  Notify("Invalid translation file!", false);
+  EXPECT_FALSE(Confirm("Quit?", false));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Invalid translation file!"), std::string::npos) << err;
+  EXPECT_NE(err.find("Quit?"), std::string::npos) << err;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::InterceptEnd(false);
+  EXPECT_EXIT(FatalNotice("The game data file is missing."), testing::ExitedWithCode(255),
+              "The game data file is missing.");
+}
+
 TEST_F(System, EnvironmentReadsWithTestOverrides) {
   setenv("TSR_PROBE_VAR", "real", 1);
   EXPECT_EQ(EnvText("TSR_PROBE_VAR"), "real");
