@@ -377,11 +377,12 @@ void Flip(int sync) {
     if (sync == 0) {
       test::AdvanceVirtualTime(test::FlipCost());
     } else {
-      // Next refresh of a display ticking at hz from virtual time 0.
-      double period = 1000.0 / hz;
+      // Next refresh of a display ticking at hz from virtual time 0 (refresh k at ceil(k * 1000 / hz)),
+      // in integers so that it holds however far the clock has run.
+      const int64_t rate = hz > 0 ? hz : 60;
       int64_t now = test::VirtualTime();
-      double k = std::floor(double(now) / period) + 1.0;
-      int64_t next = int64_t(std::ceil(k * period - 1e-9));
+      int64_t k = now * rate / 1000 + 1;
+      int64_t next = (k * 1000 + rate - 1) / rate;
       if (next <= now) next = now + 1;
       test::SetVirtualTime(next);
     }

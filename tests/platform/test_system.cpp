@@ -10,6 +10,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/sdl_backend.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 #include "platform/testhooks.h"
@@ -176,6 +177,30 @@ TEST_F(System, PrintWritesUtf8LinesAndDebugLogIsCaptured) {
   EXPECT_EQ(test::DebugOutput(), "one\ntwo\n");
   test::ClearOutputs();
   EXPECT_EQ(test::PrintedOutput(), "");
+}
+
+// A driver that shows nothing serves only when SDL_VIDEODRIVER names it.
+TEST(SystemDisplay, InvisibleDriversOnlyWhenAskedFor) {
+  const char* saved = std::getenv("SDL_VIDEODRIVER");
+  const std::string keep = saved ? saved : "";
+  struct Case {
+    const char* driver;
+    const char* asked;   // null: unset
+    bool allowed;
+  } cases[] = {
+      {"x11", nullptr, true},         {"wayland", "x11", true},        {"offscreen", nullptr, false},
+      {"dummy", nullptr, false},      {"offscreen", "offscreen", true}, {"dummy", "x11,dummy", true},
+      {"offscreen", "dummy", false},  {"offscreen", "OffScreen", true}, {"offscreen", "", false},
+      {nullptr, "offscreen", false},
+  };
+  for (const Case& c : cases) {
+    if (c.asked) setenv("SDL_VIDEODRIVER", c.asked, 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(detail::InvisibleDriverAllowed(c.driver), c.allowed)
+        << (c.driver ? c.driver : "null") << " / " << (c.asked ? c.asked : "unset");
+  }
+  if (saved) setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
 }
 
 // Debug lines are kept only while the debug setting is on, and then within a bound.
