@@ -24,6 +24,7 @@
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -45,7 +46,8 @@ struct Ending {
   FontRef closingFont;
   bool bossLoaded = false;
 
-  float frameClock = 0.0f;
+  int64_t frameStart = 0;      // clock reading at the top of the current frame
+  float frameClock = 0.0f;     // the last frame's length in ms
   int32_t sceneFlag = 0;
   float sceneFade = 0.0f;
   float chamberScale = 1.0f;
@@ -87,12 +89,10 @@ struct Ending {
     WidescreenFix(0);
     if (withPointer) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
-    const int32_t started = static_cast<int32_t>(frameClock);
-    while (std::abs(MilliSecs() - started) < 17) Delay(1);
-    frameClock = static_cast<float>(std::abs(MilliSecs() - started));
+    frameClock = static_cast<float>(PaceFrame(frameStart));
   }
 
-  void startFrame() { frameClock = static_cast<float>(MilliSecs()); }
+  void startFrame() { frameStart = FrameClock(); }
 
   // The lady's slide to design x 11, bobbing, then settling; counted in frames.
   void ladyStep() {
@@ -485,7 +485,7 @@ bool Ending::closingCard() {
   textFade = 0.0f;
   int32_t fadingIn = 1, fadingOut = 0;
   while (sceneFlag == 0) {
-    FrameTime = static_cast<int64_t>(MilliSecs());
+    FrameTime = FrameClock();
     followSuspension();
     if (quitRequested()) return false;
     Cls();
@@ -499,8 +499,7 @@ bool Ending::closingCard() {
     if (fadingOut != 1) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     WidescreenFix(0);
     Flip(0);
-    while (std::llabs(static_cast<int64_t>(MilliSecs()) - FrameTime) < 17) Delay(1);
-    FrameTime = std::llabs(static_cast<int64_t>(MilliSecs()) - FrameTime);
+    FrameTime = PaceFrame(FrameTime);
     if (fadingIn == 1 || fadingOut == 1) {
       textFade += static_cast<float>(FrameTime) * 0.001f;
       if (textFade >= 1.0f) {

@@ -16,6 +16,7 @@
 #include "shell/particles.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -48,7 +49,7 @@ void FreeSounds(FinaleState& f) {
 // The quit request a frame of the finale answers at its top; a quit already unwinding counts too.
 bool QuitRequested() { return AppTerminate() || force_gexit != 0; }
 
-void StartClock(FinaleState& f) { f.frameClock = MilliSecs64(); }
+void StartClock(FinaleState& f) { f.frameClock = FrameClock(); }
 
 // Bars, pointer, flip, pacing to 17 ms and the frame's length; particles when the phase has dust.
 void FrameEnd(FinaleState& f, bool drawPointer, bool particles) {
@@ -61,8 +62,7 @@ void FrameEnd(FinaleState& f, bool drawPointer, bool particles) {
   SetScale(XScale, YScale);
   if (drawPointer && pointer) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
-  while (std::llabs(MilliSecs64() - f.frameClock) < 17) Delay(1);
-  f.frameClock = std::llabs(MilliSecs64() - f.frameClock);
+  f.frameClock = PaceFrame(f.frameClock);
   f.frameMs = static_cast<float>(f.frameClock);
   if (particles) tParticleSystem::update(f.frameMs);
 }

@@ -18,6 +18,7 @@
 #include "shell/sound.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -37,7 +38,8 @@ struct IntroScene {
   float fade = 0.0f;
   int32_t sceneDone = 0;
   int32_t captionStart = 0;
-  float frameStart = 0.0f;
+  int64_t frameBegin = 0;      // clock reading at the top of the current frame
+  float frameStart = 0.0f;     // then the frame's length in ms
   float ladyX = 0.0f, ladyY = 0.0f;
   float ladyHop = 40.0f;
   int32_t ladyTalking = 0, ladyTime = 0, ladyInterval = 0, ladyFrame = 0;
@@ -191,7 +193,7 @@ int gameIntro() {
   s.captionStart = MilliSecs();
 
   while (s.sceneDone == 0) {
-    s.frameStart = static_cast<float>(MilliSecs());
+    s.frameBegin = FrameClock();
     SetImageFont(s.font);
     if (AppSuspended()) {
       if (suspended == 0 && s.music) Sound::Pause(s.music);
@@ -226,9 +228,7 @@ int gameIntro() {
     SetScale(XScale, YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
-    const int32_t started = static_cast<int32_t>(s.frameStart);
-    while (std::abs(MilliSecs() - started) < 17) Delay(1);
-    s.frameStart = static_cast<float>(std::abs(MilliSecs() - started));
+    s.frameStart = static_cast<float>(PaceFrame(s.frameBegin));
     More::update(s.frameStart);
     if (s.fadeIn != 0 || s.fadeOut != 0) {
       s.fade += 0.001f * s.frameStart;

@@ -29,6 +29,7 @@
 #include "shell/particles.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -328,7 +329,7 @@ int32_t MemoryGame(int32_t memoryType) {
     SetAlpha(1.0f);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
-    if (timer1) WaitTimer(timer1);
+    WaitFrameTick();
 
     int64_t pauseStart = -1;
     if (MouseHit(1) != 0) {

@@ -18,6 +18,7 @@
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -103,7 +104,7 @@ void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
   Delay(1);
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
 }
 
 // The fade to black of the leaving entries over the paused picture (about 1.2 s).
@@ -132,7 +133,7 @@ void FadeOut(const ImageRef& picture) {
     SetColor(255, 255, 255);
     Flip(0);
     Delay(1);
-    if (timer1) WaitTimer(timer1);
+    WaitFrameTick();
     cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
   }
 }

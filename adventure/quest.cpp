@@ -27,6 +27,7 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenHeight;
@@ -347,7 +348,7 @@ int DoQuest() {
       suspended = 0;
       Sound::Resume(q.questMusic);
     }
-    q.frameStart = MilliSecs();
+    q.frameStart = FrameClock();
     if (AppTerminate() || force_gexit != 0) {
       Terminated = 1;
       break;
@@ -363,9 +364,9 @@ int DoQuest() {
     SetScale(XScale, YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
-    WaitTimer(timer1);
-    More::update(static_cast<float>(std::abs(MilliSecs() - q.frameStart)));
-    tParticleSystem::update(static_cast<float>(std::abs(MilliSecs() - q.frameStart)));
+    WaitFrameTick();
+    More::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));
+    tParticleSystem::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));
     if (KeyHit(KEY_ESCAPE) != 0) q.exitQuest = 1;
     if (curPlayer) {
       curPlayer->curLine = q.curLine;

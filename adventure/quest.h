@@ -46,7 +46,7 @@ struct QuestScreen {
   float pictureAlpha = 0.0f;
   float pictureHidden = 0.0f;
   float pieceAlpha = 0.0f;        // the opening step's path piece
-  int32_t frameStart = 0;
+  int64_t frameStart = 0;
   SoundRef questMusic;
   platform::FontRef textFont;     // dialogue font
   platform::FontRef infoFont;     // trophy button caption

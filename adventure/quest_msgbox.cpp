@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -35,7 +36,7 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
   const std::string* rows[4] = {&row1, &row2, &row3, &row4};
   const float offsets[4] = {13.0f, 56.0f, 90.0f, 116.0f};
   for (;;) {
-    const int frameStart = MilliSecs();
+    const int64_t frameStart = FrameClock();
     if (AppTerminate()) {
       force_gexit = 1;
       return 0;
@@ -83,7 +84,7 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
     WidescreenFix(0);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(-1);
-    while (std::abs(MilliSecs() - frameStart) < 17) Delay(1);
+    PaceFrame(frameStart);
     if (MouseHit(1) != 0) {
       if (yesNo != 0) {
         track();

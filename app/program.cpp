@@ -40,6 +40,22 @@ void SetUpArchive() {
   dataPath = kDataPrefix;
 }
 
+// The data archive must serve its members before anything reads from it; otherwise one notice
+// names the file and where it belongs, and the program stops before any file is written.
+void CheckDataArchive() {
+  const platform::ArchiveState state = platform::CheckArchive(kArchivePath);
+  if (state == platform::ArchiveState::Ok) return;
+  const std::string where = platform::ResolvePath(kArchivePath);
+  std::string text;
+  if (state == platform::ArchiveState::Missing)
+    text = "The game data file is missing. It belongs at " + where + ".";
+  else
+    text = "The game data file " + where + " cannot be read: it is damaged or does not belong to "
+           "this version of the game.";
+  WriteLog(text);
+  platform::FatalNotice(text + " Please reinstall the game.");
+}
+
 // The settings folder: the user's data folder, then one below HOME, then the folder that holds the
 // bundle. A try counts only when the folder exists and can be written.
 void MakeSettingsFolder() {
@@ -164,6 +180,7 @@ void StartUp() {
   MakeSettingsFolder();
   SetUpArchive();
   WriteLog("dataPath:" + dataPath);
+  CheckDataArchive();
   // Settings and display, then the one line of standard output.
   SetUpDisplay();
   platform::Print(dataPath);

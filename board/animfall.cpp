@@ -18,6 +18,7 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenHeight;
@@ -58,7 +59,7 @@ void FallFrame(int playSound, int full) {
   WidescreenFix(0);
   SetScale(1.0f, 1.0f);
   SetColor(255, 255, 255);
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
   SetScale(XScale, YScale);
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
@@ -184,9 +185,10 @@ int FallingTile::free() {
 
 int ShowIntro(int midGame) {
   FallingTile::init();
+  int frames = 0;
   do {
     FallFrame(0, midGame == 0 ? -1 : 0);
-  } while (FallingTile::done == 0);
+  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   if (boardScreenHooks.introEnded) boardScreenHooks.introEnded();
   return 0;
@@ -194,9 +196,10 @@ int ShowIntro(int midGame) {
 
 int ShowFall(int playSound) {
   FallingTile::initFall();
+  int frames = 0;
   do {
     FallFrame(playSound, 0);
-  } while (FallingTile::done == 0);
+  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   return 0;
 }

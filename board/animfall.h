@@ -6,6 +6,11 @@
 #include <memory>
 #include <vector>
 
+// The most frames a blocking board animation (fall-in, fall-away, gather) runs: its tiles move by
+// amounts proportional to the display scale, so a zero scale would never bring them home. Normal
+// animations end far sooner.
+inline constexpr int kMaxAnimationFrames = 1800;
+
 // One falling tile, mirroring one position of tileMap.
 class FallingTile {
  public:

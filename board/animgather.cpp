@@ -20,6 +20,7 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenHeight;
@@ -177,7 +178,7 @@ void GatherFrame() {
   PaintInterface(1, 0, 1);
   ParticleSystem.draw();
   WidescreenFix(0);
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
   SetScale(XScale, YScale);
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
@@ -192,16 +193,18 @@ int MoveTilesToCenter() {
   for (int i = 0; i < n; ++i)
     if (tileMap->map[i] && tileMap->map[i]->image != -1) MovingTiles::add(i);
 
+  int frames = 0;
   do GatherFrame();
-  while (MovingTiles::Update() == 0);
+  while (MovingTiles::Update() == 0 && ++frames < kMaxAnimationFrames);
 
   SetScale(XScale, YScale);
   SetAlpha(1.0f);
   SetBlend(ALPHABLEND);
   MovingTiles::BeforeFall();
 
+  frames = 0;
   do GatherFrame();
-  while (MovingTiles::UpdateFall() == 0);
+  while (MovingTiles::UpdateFall() == 0 && ++frames < kMaxAnimationFrames);
 
   MovingTiles::free();
   FallingTile::free();

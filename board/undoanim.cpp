@@ -15,6 +15,7 @@
 #include "shell/globals.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -172,7 +173,7 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
     SetColor(255, 255, 255);
     Flip(1);
 
-    if (timer1) WaitTimer(timer1);
+    WaitFrameTick();
     FrameTime = MilliSecs64() - StartTime;
     ParticleSystem.update(static_cast<float>(FrameTime));
   }

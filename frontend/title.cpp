@@ -20,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::XScale;
@@ -129,12 +130,12 @@ void HostedDialogs(TitleVisit& v) {
 void EndOfFrame(TitleVisit& v) {
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
-  WaitTimer(timer1);
+  WaitFrameTick();
   SetScale(XScale, YScale);
   SetBlend(ALPHABLEND);
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
-  v.frameMs = MilliSecs() - v.frameStart;
+  v.frameMs = static_cast<int32_t>(FrameClock() - v.frameStart);
   const float ms = static_cast<float>(v.frameMs);
   tParticleSystem::update(ms);
   SelectPlayer::update(ms);
@@ -152,7 +153,7 @@ void ExitStep(TitleVisit& v) {
 
 void Frame(TitleVisit& v) {
   Suspension(v);
-  v.frameStart = MilliSecs();
+  v.frameStart = FrameClock();
   SpawnBirds(v);
   TitleSceneryBack(v);
   TitleFlare(v);

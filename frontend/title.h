@@ -53,7 +53,7 @@ struct TitleVisit {
   int32_t lastBirdTime = 0;
   int32_t birdDelay = 500;
 
-  int32_t frameStart = 0;      // MilliSecs at the top of the current frame
+  int64_t frameStart = 0;      // clock reading at the top of the current frame
   int32_t frameMs = 0;         // length of the last finished frame
   int32_t frames = 0;          // frames drawn in this visit
 };

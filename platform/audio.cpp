@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "platform/stream.h"
 #include "platform/testhooks.h"
@@ -317,17 +318,22 @@ void Load(Channel& ch, Voice& v, const SampleRef& sample) {
 
 }  // namespace
 
+// Null when the data cannot be read or decoded; nothing thrown (memory running out included).
 SampleRef LoadSound(const std::string& url, int flags) {
-  std::vector<uint8_t> bytes;
-  if (!LoadBytes(url, bytes)) return nullptr;
-  auto s = std::make_shared<ALSample>();
-  if (!DecodeWav(bytes, *s)) {
-    s->pcm.clear();
-    if (!DecodeVorbis(bytes, *s)) return nullptr;
+  try {
+    std::vector<uint8_t> bytes;
+    if (!LoadBytes(url, bytes)) return nullptr;
+    auto s = std::make_shared<ALSample>();
+    if (!DecodeWav(bytes, *s)) {
+      s->pcm.clear();
+      if (!DecodeVorbis(bytes, *s)) return nullptr;
+    }
+    s->url = url;
+    s->loop = (flags & SOUND_LOOP) != 0;
+    return s;
+  } catch (const std::exception&) {
+    return nullptr;
   }
-  s->url = url;
-  s->loop = (flags & SOUND_LOOP) != 0;
-  return s;
 }
 
 ChannelRef CueSound(const SampleRef& sample, const ChannelRef& channel) {

@@ -1,6 +1,8 @@
 // Files and folders: listing, creating, renaming and deleting, and the two folders the game
 // starts from (the one holding the application bundle and the per-user data folder).
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +141,22 @@ int FileType(const std::string& path) {
 bool RenameFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
   return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+bool SyncFolder(const std::string& path) {
+  if (path.empty()) return false;
+  int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+int ProcessId() { return static_cast<int>(getpid()); }
+
+bool ProcessRunning(int pid) {
+  if (pid <= 0) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 bool DeleteFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/draw.h"
@@ -114,7 +115,34 @@ bool EnsureVideo() {
   G().videoTried = true;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // With no display SDL falls back to a driver that shows nothing; such a driver serves only
+  // when asked for by name (tests, CI), or the game would run unseen.
+  if (G().videoOk && !InvisibleDriverAllowed(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    G().videoOk = false;
+  }
   return G().videoOk;
+}
+
+bool InvisibleDriverAllowed(const char* driver) {
+  if (!driver) return false;
+  auto Lower = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return t;
+  };
+  std::string name = Lower(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string list = asked ? Lower(asked) : std::string();
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (list.substr(start, comma - start) == name) return true;
+    start = comma + 1;
+  }
+  return false;
 }
 
 bool OffscreenDriver() {
@@ -349,11 +377,12 @@ void Flip(int sync) {
     if (sync == 0) {
       test::AdvanceVirtualTime(test::FlipCost());
     } else {
-      // Next refresh of a display ticking at hz from virtual time 0.
-      double period = 1000.0 / hz;
+      // Next refresh of a display ticking at hz from virtual time 0 (refresh k at ceil(k * 1000 / hz)),
+      // in integers so that it holds however far the clock has run.
+      const int64_t rate = hz > 0 ? hz : 60;
       int64_t now = test::VirtualTime();
-      double k = std::floor(double(now) / period) + 1.0;
-      int64_t next = int64_t(std::ceil(k * period - 1e-9));
+      int64_t k = now * rate / 1000 + 1;
+      int64_t next = (k * 1000 + rate - 1) / rate;
       if (next <= now) next = now + 1;
       test::SetVirtualTime(next);
     }

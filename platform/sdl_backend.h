@@ -51,6 +51,8 @@ uint64_t RendererGeneration();
 bool DisplayOpen();
 bool EnsureVideo();                 // SDL video initialised (false when no video is available)
 bool OffscreenDriver();
+// False for a driver that shows nothing ("offscreen", "dummy") unless SDL_VIDEODRIVER names it.
+bool InvisibleDriverAllowed(const char* driver);
 
 // Applies the viewport (clipped to the display) as the renderer's clip rectangle.
 // Returns false when the visible area is empty.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
@@ -293,25 +295,42 @@ void WriteFixedText(const StreamRef& s, const std::string& text) {
   s->write(text.data(), text.size());
 }
 
-std::vector<uint8_t> LoadByteArray(const StreamRef& s) {
+namespace {
+
+// Reads up to maxBytes. The stated size only guides a first reservation of bounded size; the
+// buffer grows with the bytes that really arrive. Memory running out counts as a failed read.
+std::vector<uint8_t> ReadUpTo(const StreamRef& s, size_t maxBytes) {
+  constexpr int64_t kFirstReserve = 16 << 20;
   std::vector<uint8_t> out;
   if (!s) return out;
-  int64_t left = s->size() - s->pos();
-  if (left > 0) out.reserve(static_cast<size_t>(left));
-  uint8_t buf[16384];
-  for (;;) {
-    size_t r = s->read(buf, sizeof buf);
-    if (r == 0) break;
-    out.insert(out.end(), buf, buf + r);
+  try {
+    int64_t left = s->size() - s->pos();
+    if (left > kFirstReserve) left = kFirstReserve;
+    if (left > 0 && static_cast<uint64_t>(left) > maxBytes) left = static_cast<int64_t>(maxBytes);
+    if (left > 0) out.reserve(static_cast<size_t>(left));
+    uint8_t buf[16384];
+    while (out.size() < maxBytes) {
+      size_t want = maxBytes - out.size() < sizeof buf ? maxBytes - out.size() : sizeof buf;
+      size_t r = s->read(buf, want);
+      if (r == 0) break;
+      out.insert(out.end(), buf, buf + r);
+    }
+  } catch (const std::bad_alloc&) {
+    s->failed = true;
+    out = {};
   }
   return out;
 }
 
-bool LoadBytes(const std::string& url, std::vector<uint8_t>& out) {
+}  // namespace
+
+std::vector<uint8_t> LoadByteArray(const StreamRef& s) { return ReadUpTo(s, SIZE_MAX); }
+
+bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
   StreamRef s = ReadStream(url);
   if (!s) return false;
-  out = LoadByteArray(s);
+  out = ReadUpTo(s, maxBytes);
   bool ok = !s->failed;
   s->close();
   if (!ok) out.clear();

@@ -1,6 +1,7 @@
 // Streams behind URLs ("zip::archive//member", "incbin::name", "littleendian::url", plain paths
 // relative to AppDir) and files and folders.
 #pragma once
+#include <cstdint>
 #include <string>
 #include "platform/types.h"
 
@@ -36,8 +37,14 @@ void WriteOneByte(const StreamRef& s, int v);
 std::string ReadFixedText(const StreamRef& s, int n);
 void WriteFixedText(const StreamRef& s, const std::string& text);
 std::vector<uint8_t> LoadByteArray(const StreamRef& s);
-// Reads a whole URL into memory; false when it cannot be opened.
-bool LoadBytes(const std::string& url, std::vector<uint8_t>& out);
+// Reads a URL into memory, its first maxBytes at most; false (and out empty) when it cannot be
+// opened or read. Memory is taken as bytes arrive, never from a size the data states.
+bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
+
+// Whether an archive can serve its members: it exists as a file, its central directory reads
+// in full, and an encrypted member decrypts under the registered password.
+enum class ArchiveState { Ok, Missing, Unreadable, WrongPassword };
+ArchiveState CheckArchive(const std::string& archive);
 
 int SetZipStreamPasssword(const std::string& archive, const std::string& password);
 int SetZipStreamPassword(const std::string& archive, const std::string& password);
@@ -54,6 +61,11 @@ std::string AppDir();
 std::string UserSupportFolder();
 bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
+// Makes a folder's entries (a rename into it) durable; false when it cannot.
+bool SyncFolder(const std::string& path);
+// This process's id, and whether a process of that id is running (for naming temporary files).
+int ProcessId();
+bool ProcessRunning(int pid);
 // Resolves a plain path against the working folder (AppDir); "\" becomes "/".
 std::string ResolvePath(const std::string& path);
 // The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.

@@ -50,6 +50,8 @@ struct SystemState {
   bool interceptEnd = false;
   std::string printed;
   std::string debug;
+  bool echoDebug = std::getenv("TESSAROON_DEBUG") != nullptr;
+  bool keepDebug = echoDebug;
   std::map<std::string, std::string> env;
 };
 
@@ -62,7 +64,8 @@ bool CurrentFullScreen() { return detail::D().window && detail::D().fullScreen; 
 
 // Shows a box with one or two buttons; returns true for OK/Yes. Over a full-screen display the
 // window leaves full screen for the box and returns to it afterwards.
-bool ShowBox(const std::string& text, bool serious, bool question) {
+bool ShowBox(const std::string& text, bool serious, bool question, bool* shown = nullptr) {
+  if (shown) *shown = false;
   std::string title = detail::Latin1ToUtf8(AppTitle);
   std::string body = detail::Latin1ToUtf8(text);
   bool haveVideo = SDL_WasInit(SDL_INIT_VIDEO) || detail::EnsureVideo();
@@ -92,8 +95,12 @@ bool ShowBox(const std::string& text, bool serious, bool question) {
     // Input that reached the game while the box was up is not the game's.
     FlushKeys();
     FlushMouse();
-    if (rc == 0) return pressed == 1;
+    if (rc == 0) {
+      if (shown) *shown = true;
+      return pressed == 1;
+    }
   }
+  // No box could be shown (no display): the notice goes to stderr so it is never silent.
   std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
   std::fflush(stderr);
   return !question;
@@ -140,6 +147,24 @@ void RuntimeError(const std::string& text) {
   Exit(255);
 }
 
+void FatalNotice(const std::string& text) {
+  Sys().notifyLog.push_back(test::NotifyRecord{text, true, CurrentFullScreen(), false});
+  bool shown = false;
+  if (Sys().notifyHook) {
+    auto hook = Sys().notifyHook;
+    hook(text, true, CurrentFullScreen());
+  } else {
+    ShowBox(text, true, false, &shown);
+  }
+  if (Sys().interceptEnd) throw test::ProgramEnded(255, text);
+  // A box shown on screen is repeated on stderr; without one, ShowBox has written it there.
+  if (shown) {
+    std::string t = detail::Latin1ToUtf8(text);
+    std::fprintf(stderr, "%s: %s\n", detail::Latin1ToUtf8(AppTitle).c_str(), t.c_str());
+  }
+  Exit(255);
+}
+
 void Print(const std::string& text) {
   std::string line = detail::Latin1ToUtf8(text) + "\r\n";
   Sys().printed += line;
@@ -147,10 +172,19 @@ void Print(const std::string& text) {
   std::fflush(stdout);
 }
 
+// Debug lines are kept (and echoed to stderr) only while TESSAROON_DEBUG is set; the kept text
+// holds the newest lines within kDebugKeepLimit bytes, so a long session stays bounded.
 void DebugLog(const std::string& text) {
-  Sys().debug += text;
-  Sys().debug += "\n";
-  if (std::getenv("TESSAROON_DEBUG")) {
+  if (!Sys().keepDebug) return;
+  std::string& kept = Sys().debug;
+  kept += text;
+  kept += "\n";
+  if (kept.size() > kDebugKeepLimit) {
+    size_t cut = kept.size() - kDebugKeepLimit / 2;
+    size_t lineStart = kept.find('\n', cut);
+    kept.erase(0, lineStart == std::string::npos ? kept.size() : lineStart + 1);
+  }
+  if (Sys().echoDebug) {
     std::string t = detail::Latin1ToUtf8(text);
     std::fprintf(stderr, "%s\n", t.c_str());
   }
@@ -190,6 +224,7 @@ void ClearOutputs() {
   Sys().printed.clear();
   Sys().debug.clear();
 }
+void KeepDebugLog(bool on) { Sys().keepDebug = on; }
 void SetEnv(const std::string& name, const std::string& value) { Sys().env[name] = value; }
 void ClearEnv() { Sys().env.clear(); }
 
@@ -220,6 +255,7 @@ void SetUpHeadless() {
   Sys().notifyLog.clear();
   Sys().interceptEnd = true;
   ClearOutputs();
+  KeepDebugLog(true);
   ClearEnv();
   AutoMidHandle(false);
   ResetDrawState();

@@ -11,8 +11,14 @@ void Notify(const std::string& text, bool serious = false);
 bool Confirm(const std::string& text, bool serious = false);
 [[noreturn]] void End();
 [[noreturn]] void RuntimeError(const std::string& text);
+// A stop that must be seen: the notice in a box where one can be shown, the text on stderr in
+// every case, then the process ends with status 255 (as RuntimeError).
+[[noreturn]] void FatalNotice(const std::string& text);
 void Print(const std::string& text);
+// A debug line: kept in memory and echoed to stderr only while the environment variable
+// TESSAROON_DEBUG is set; the kept text is capped at its newest kDebugKeepLimit bytes.
 void DebugLog(const std::string& text);
+constexpr size_t kDebugKeepLimit = 1 << 20;
 std::string EnvText(const std::string& name);
 void GCCollect();
 

@@ -89,6 +89,7 @@ struct ProgramEnded : std::runtime_error {
 void InterceptEnd(bool on);
 const std::string& PrintedOutput();     // everything Print wrote
 const std::string& DebugOutput();
+void KeepDebugLog(bool on);             // keep debug lines as TESSAROON_DEBUG would (SetUpHeadless: on)
 void ClearOutputs();
 void SetEnv(const std::string& name, const std::string& value);   // overrides EnvText
 void ClearEnv();

@@ -1,11 +1,13 @@
 // "zip::archive//member" streams over minizip, and the per-archive password registry.
-// Each member open opens the archive file and closes it with the stream. A member that cannot
-// be inflated (damaged, or decrypted under the wrong password) never throws: the read returns
-// what it has, the stream is marked failed and stands at its end.
+// Each member open opens the archive file and closes it with the stream. A member whose stated
+// sizes the archive cannot hold, or whose encryption header fails its check byte (wrong password),
+// does not open. One that cannot be inflated (damaged) never throws: the read returns what it
+// has, the stream is marked failed and stands at its end.
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -90,6 +92,7 @@ class ZipMemberStream final : public Stream {
       return closeArchive(), false;
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
       return closeArchive(), false;
+    if (!SizesPlausible(info)) return closeArchive(), false;
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(uf_, &method, &level, /*raw=*/1) != UNZ_OK) return closeArchive(), false;
     memberOpen_ = true;
@@ -118,6 +121,11 @@ class ZipMemberStream final : public Stream {
         return true;  // opens, and reads as a failed, empty stream
       }
       for (uint8_t& b : header) b = crypt_->decode(b);
+      // The header's last byte repeats the checksum's top byte (the time's high byte when the
+      // sizes follow the data): a wrong password shows here, before any byte is handed out.
+      const uint8_t check = (info.flag & 8) ? static_cast<uint8_t>(info.dosDate >> 8)
+                                             : static_cast<uint8_t>(info.crc >> 24);
+      if (header[11] != check) return closeArchive(), false;
     }
     return true;
   }
@@ -166,6 +174,21 @@ class ZipMemberStream final : public Stream {
   void close() override { closeArchive(); }
 
  private:
+  // A member's stated sizes are believed only as far as the archive can hold them: the packed
+  // data lies inside the file, a stored member is as long as its data, and deflate expands at most
+  // 1032 to 1. Anything else is damage, and nothing may be sized from it.
+  bool SizesPlausible(const unz_file_info64& info) const {
+    struct stat st;
+    if (stat(path_.c_str(), &st) != 0) return false;
+    const uint64_t fileBytes = static_cast<uint64_t>(st.st_size);
+    const uint64_t packed = info.compressed_size;
+    if (packed > fileBytes) return false;
+    const uint64_t header = (info.flag & 1) ? 12 : 0;
+    const uint64_t data = packed >= header ? packed - header : 0;
+    if (info.compression_method == 0) return info.uncompressed_size == data;
+    return info.uncompressed_size <= data * kDeflateLimit + kDeflateLimit;
+  }
+
   // Finds the member through the index; a miss or an entry that no longer matches (the file
   // was rewritten within one time-stamp tick) walks the directory afresh before giving up.
   bool locate() {
@@ -257,6 +280,7 @@ class ZipMemberStream final : public Stream {
   }
 
   static constexpr unsigned kChunk = 16384;
+  static constexpr uint64_t kDeflateLimit = 1032;
   std::string path_, key_, member_;
   unzFile uf_ = nullptr;
   bool located_ = false;
@@ -291,6 +315,38 @@ StreamRef OpenZipMember(const std::string& archive, const std::string& member) {
 }
 
 }  // namespace detail
+
+ArchiveState CheckArchive(const std::string& archive) {
+  const std::string path = ResolvePath(archive);
+  if (archive.empty() || FileType(path) != 1) return ArchiveState::Missing;
+  unzFile uf = unzOpen64(path.c_str());
+  if (!uf) return ArchiveState::Unreadable;
+  // The whole directory must read; the smallest encrypted member is then read in full, so its
+  // check byte and its checksum both prove the password.
+  std::string smallest;
+  uint64_t smallestSize = UINT64_MAX;
+  int members = 0;
+  char name[65536];
+  int rc = unzGoToFirstFile(uf);
+  for (; rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    ++members;
+    if ((info.flag & 1) && info.uncompressed_size < smallestSize) {
+      smallestSize = info.uncompressed_size;
+      smallest.assign(name, info.size_filename < sizeof name ? info.size_filename : sizeof name - 1);
+    }
+  }
+  unzClose(uf);
+  if (rc != UNZ_END_OF_LIST_OF_FILE || members == 0) return ArchiveState::Unreadable;
+  if (smallest.empty()) return ArchiveState::Ok;
+  StreamRef s = detail::OpenZipMember(archive, smallest);
+  if (!s) return ArchiveState::WrongPassword;
+  uint8_t buf[16384];
+  while (s->read(buf, sizeof buf) > 0) {
+  }
+  return s->failed ? ArchiveState::WrongPassword : ArchiveState::Ok;
+}
 
 int SetZipStreamPassword(const std::string& archive, const std::string& password) {
   Passwords()[detail::ArchiveKey(archive)] = password;

@@ -37,6 +37,7 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -252,7 +253,7 @@ int MainGame() {
   WidescreenFix(0);
   SetScale(1, 1);
   SetColor(255, 255, 255);
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
   SetScale(video::XScale, video::YScale);
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);

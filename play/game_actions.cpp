@@ -25,6 +25,7 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -212,7 +213,7 @@ int GoldenEnd() {
     StartTime = MilliSecs64();
     DrawBoardScene(1, true);
     WidescreenFix(0);
-    if (timer1) WaitTimer(timer1);
+    WaitFrameTick();
     SetScale(video::XScale, video::YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);

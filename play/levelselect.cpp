@@ -23,6 +23,7 @@
 #include "shell/fatalstop.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -57,10 +58,8 @@ ImageRef LoadTileSheet() {
   return LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
 }
 
-// Elapsed milliseconds as a 32-bit difference, safe across a wrap of the counter.
-int32_t Since(int32_t start) {
-  return static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(start));
-}
+// Elapsed milliseconds since a reading of the 64-bit frame clock.
+int32_t Since(int64_t start) { return static_cast<int32_t>(FrameClock() - start); }
 
 // Pauses the music in every suspended frame and resumes it once afterwards.
 void SuspendHandling(const SelectScreenState& s) {
@@ -120,10 +119,10 @@ void DrawPicture(SelectScreenState& s, FrameKind kind) {
 // which is neither timed nor paced).
 int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
   const bool held = kind == FrameKind::Hold;
-  int32_t start = 0;
+  int64_t start = 0;
   if (!held) {
     SuspendHandling(s);
-    start = MilliSecs();
+    start = FrameClock();
   }
   if (kind == FrameKind::FadeOut || ((kind == FrameKind::FadeIn || kind == FrameKind::Main) && SelBG::state == SelBG::SLIDE_HIDDEN))
     PageButtonStates(s);
@@ -150,7 +149,7 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
   }
   Flip(held ? -1 : 0);
   if (held) return 0;
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
   return Since(start);
 }
 

@@ -22,6 +22,7 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -128,7 +129,7 @@ void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   DrawPointer();
   Flip(0);
   Delay(1);
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
 }
 
 // The menu of the board in play: campaign, blitz or arcade.
@@ -215,7 +216,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
     SetColor(255, 255, 255);
     Flip(0);
     Delay(1);
-    if (timer1) WaitTimer(timer1);
+    WaitFrameTick();
     cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
     if (cover > 1.2f) break;
   }

@@ -31,6 +31,7 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -141,7 +142,7 @@ void FrameEnd() {
   WidescreenFix(0);
   SetScale(1, 1);
   SetColor(255, 255, 255);
-  if (timer1) WaitTimer(timer1);
+  WaitFrameTick();
   SetScale(video::XScale, video::YScale);
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);

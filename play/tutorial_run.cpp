@@ -18,6 +18,7 @@
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/video/video.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -61,7 +62,7 @@ int Tutorial(int kind, int force, const SoundRef& music) {
     WidescreenFix(0);
     SetScale(1, 1);
     SetColor(255, 255, 255);
-    if (timer1) WaitTimer(timer1);
+    WaitFrameTick();
     SetScale(video::XScale, video::YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Set-up, build and run every test headless.
+# Set-up, build and run every test headless; then the sanitizer run of the core suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" --timeout 600
+./scripts/test-sanitized.sh

@@ -61,10 +61,20 @@ void forEachScoreSlot(Fn&& fn) {
   }
 }
 
-// A master volume read from the file, kept inside 0..1; NaN gives the start value.
+// True when the line, after blanks and a sign, spells "nan" or "inf" (any case).
+bool namesNonFinite(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && static_cast<unsigned char>(line[i]) <= 32) ++i;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+  const std::string word = Lower(line.substr(i, 3));
+  return word == "nan" || word == "inf";
+}
+
+// A master volume read from the file, kept inside 0..1; a line that says "nan" or "inf" gives the
+// start value (the number reader never yields NaN: it reads such words as 0).
 float volumeFromText(const std::string& line, float startValue) {
+  if (namesNonFinite(line)) return startValue;
   const float v = static_cast<float>(ParseFloat(line));
-  if (std::isnan(v)) return startValue;
   if (v < 0.0f) return 0.0f;
   if (v > 1.0f) return 1.0f;
   return v;
@@ -90,12 +100,17 @@ std::vector<std::string> splitLines(const std::string& bytes) {
   return lines;
 }
 
-bool readWholeFile(const std::string& file, std::string& out) {
+// The first maxBytes of a file: what lies past the records is never read (a larger file is
+// rewritten whole at the next save).
+bool readFileStart(const std::string& file, size_t maxBytes, std::string& out) {
   std::vector<uint8_t> bytes;
-  if (!LoadBytes(file, bytes)) return false;
+  if (!LoadBytes(file, bytes, maxBytes)) return false;
   out.assign(bytes.begin(), bytes.end());
   return true;
 }
+
+// Five short number lines; more than this is no settings file the game wrote.
+constexpr size_t kSettingsReadLimit = 64 * 1024;
 
 // The arcade table of the last rule bit set in mode, or null when none is set.
 template <class Pick>
@@ -182,11 +197,11 @@ void gameConfig::parseScores(const std::string& bytes) {
 
 int gameConfig::Load() {
   std::string bytes;
-  if (readWholeFile(path + "game.cfg", bytes))
+  if (readFileStart(path + "game.cfg", kSettingsReadLimit, bytes))
     parseSettings(bytes);
   else
     reset();
-  if (readWholeFile(path + "scores.dat", bytes))
+  if (readFileStart(path + "scores.dat", static_cast<size_t>(scoresFileBytes), bytes))
     parseScores(bytes);
   else
     resetScores();
@@ -254,8 +269,45 @@ std::string gameConfig::getBestTime(int index, int kind, int mode) {
   return twoDigits(minutes) + "'" + twoDigits(seconds) + "\"";
 }
 
+namespace {
+
+// The folder part of a path ("" when none) and the name after it.
+void splitPath(const std::string& file, std::string& folder, std::string& name) {
+  const size_t slash = file.find_last_of('/');
+  folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  name = slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// Removes temporary files a save of this file left behind: the old single name, and names of
+// processes that no longer run (a running copy's file is its own, mid-save).
+void removeLeftOvers(const std::string& folder, const std::string& name) {
+  const intptr_t dir = ReadDir(folder.empty() ? "." : folder);
+  if (!dir) return;
+  std::vector<std::string> stale;
+  const std::string head = name + ".";
+  for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
+    if (entry.size() <= head.size() + 4 || entry.compare(0, head.size(), head) != 0 ||
+        entry.compare(entry.size() - 4, 4, ".tmp") != 0)
+      continue;
+    const std::string middle = entry.substr(head.size(), entry.size() - head.size() - 4);
+    bool digits = !middle.empty() && middle.size() < 10;
+    for (char c : middle) digits = digits && c >= '0' && c <= '9';
+    if (digits && ProcessRunning(ParseInt(middle)) && ParseInt(middle) != ProcessId()) continue;
+    stale.push_back(entry);
+  }
+  CloseFolderListing(dir);
+  if (FileType(folder + name + ".tmp") == 1) DeleteFile(folder + name + ".tmp");
+  for (const std::string& entry : stale) DeleteFile(folder + entry);
+}
+
+}  // namespace
+
 bool SaveFileSafely(const std::string& file, const std::string& bytes) {
-  const std::string temp = file + ".tmp";
+  std::string folder, name;
+  splitPath(file, folder, name);
+  removeLeftOvers(folder, name);
+  // One temporary name per process: two running copies never write into one file.
+  const std::string temp = file + "." + IntText(ProcessId()) + ".tmp";
   StreamRef s = WriteStream(temp);
   if (!s) {
     DebugLog("could not save " + file);
@@ -269,6 +321,9 @@ bool SaveFileSafely(const std::string& file, const std::string& bytes) {
   if (!ok) {
     DeleteFile(temp);
     DebugLog("could not save " + file);
+    return false;
   }
-  return ok;
+  // The rename itself reaches the disk only with its folder.
+  SyncFolder(folder.empty() ? "." : folder);
+  return true;
 }

@@ -48,7 +48,8 @@ struct gameConfig {
   static void parseScores(const std::string& bytes);
 };
 
-// Writes bytes to file through "<file>.tmp" in the same folder: written, flushed, synced and
-// renamed over file. On any failure the temporary file is removed, file is left as it was, a
-// debug-log line names it and false is returned.
+// Writes bytes to file through "<file>.<process id>.tmp" in the same folder: written, flushed,
+// synced, renamed over file, then the folder synced. Temporary files of this file left by a
+// process that no longer runs are removed first. On any failure the temporary file is removed,
+// file is left as it was, a debug-log line names it and false is returned.
 bool SaveFileSafely(const std::string& file, const std::string& bytes);

@@ -204,7 +204,8 @@ int testCurPlayer() {
 
 int loadPlayers() {
   std::vector<uint8_t> raw;
-  if (LoadBytes(path + "players.cfg", raw)) {
+  // Only the five records are read; a longer file is rewritten whole at the next save.
+  if (LoadBytes(path + "players.cfg", raw, static_cast<size_t>(tPlayer::recordBytes) * 5)) {
     const std::string bytes(raw.begin(), raw.end());
     for (int j = 0; j < 5; ++j) {
       const int64_t offset = tPlayer::recordBytes * j;

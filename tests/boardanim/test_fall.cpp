@@ -3,6 +3,7 @@
 #include "boardanim_fixture.h"
 
 #include "ui/msgbox.h"
+#include "board/animgather.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "play/game.h"
@@ -31,6 +32,31 @@ TEST_F(FallAnim, FallInStartsHigherForUpperLayersAndLowerRows) {
     EXPECT_FLOAT_EQ(f.x, static_cast<float>(t.x * 31 - t.layer * 6));
     EXPECT_FLOAT_EQ(f.speed, 4.0f);
   }
+}
+
+// Tiles move by amounts proportional to the display scale: with a zero scale each blocking
+// animation still ends, at its frame cap, and the board is as it was.
+TEST_F(FallAnim, BlockingAnimationsEndAtAZeroScale) {
+  SetBoard(kBoard);
+  const auto before = Snapshot();
+  bv::video::XScale = 0.0f;
+  bv::video::YScale = 0.0f;
+  struct Case {
+    const char* what;
+    void (*run)();
+  } cases[] = {
+      {"fall-in", [] { ShowIntro(0); }},
+      {"fall-away", [] { ShowFall(0); }},
+      {"gather", [] { MoveTilesToCenter(); }},
+  };
+  for (const Case& c : cases) {
+    const int start = session->frames();
+    EXPECT_NO_THROW(c.run()) << c.what;
+    const int ran = session->frames() - start;
+    EXPECT_GT(ran, 0) << c.what;
+    EXPECT_LE(ran, 2 * kMaxAnimationFrames) << c.what;   // the gather has two stages
+  }
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(FallAnim, FallInRunsUntilTheLastTileRestsWhereTheBoardDrawsIt) {

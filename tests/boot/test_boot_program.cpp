@@ -13,6 +13,7 @@
 #include "app/toploop.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "archive_password_for_tests.h"
 #include "test_boot_support.h"
 
 using namespace boottest;
@@ -180,39 +181,92 @@ TEST_F(ProgramTest, WindowedStartFromThreeDesktops) {
   }
 }
 
-TEST_F(ProgramTest, SettingsFolderComesBeforeTheArchiveAndNoticesNeverEndTheProgram) {
-  // No usable settings folder anywhere and no archive: the folder's box comes first, then the two
-  // boxes of the message table, in full screen; the program still reaches its title and ends well.
+TEST_F(ProgramTest, SettingsFolderComesBeforeTheArchiveAndAMissingArchiveStops) {
+  // No usable settings folder anywhere and no archive: the folder's box comes first, then the one
+  // notice naming the archive and its place; the program stops before any display or file.
   T::SetUserSupportFolder("/proc/tessaroon-none");
   T::SetEnv("HOME", "/proc");
   T::SetAppDir("/proc/self");
-  // Each box notes whether a display was open and whether the archive line had been printed.
   struct Seen { std::string text; bool display; bool printed; };
   std::vector<Seen> seen;
   T::SetNotifyHook([&](const std::string& text, bool, bool) {
     seen.push_back({text, platform::CurrentGraphics() != nullptr, !T::PrintedOutput().empty()});
     return true;
   });
+  std::string error;
+  const int status = Run(&error);
+  T::SetNotifyHook(nullptr);
+  EXPECT_EQ(status, 255);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, "Error creating game settings folder!");
+  EXPECT_EQ(seen[1].text, error);
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  EXPECT_NE(error.find("/proc/self/Tessaroon.app/Contents/Resources/game.dat"), std::string::npos) << error;
+  for (const Seen& n : seen) {
+    EXPECT_FALSE(n.display);
+    EXPECT_FALSE(n.printed);
+  }
+  EXPECT_FALSE(view.reached);
+}
+
+TEST_F(ProgramTest, AnArchiveWithoutTheMessageTableGivesTheTwoNoticesAndRunsOn) {
+  // The archive serves its members, but holds no message table: the two notices of the table over
+  // the full-screen display, then the title screen with the built-in rule-set names.
+  const fs::path archive = fs::path(session_.appDir()) / "Tessaroon.app/Contents/Resources/game.dat";
+  fs::create_directories(archive.parent_path());
+  ASSERT_TRUE(harness::BuildArchive(archive.string(), {{"data/readme.txt", "no table here"}},
+                                    TESSAROON_TEST_ARCHIVE_PASSWORD));
+  struct Seen { std::string text; bool display; };
+  std::vector<Seen> seen;
+  T::SetNotifyHook([&](const std::string& text, bool, bool) {
+    seen.push_back({text, platform::CurrentGraphics() != nullptr});
+    return true;
+  });
   T::InjectQuit();
   const int status = Run();
   T::SetNotifyHook(nullptr);
   ASSERT_EQ(status, 0);
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0].text, "Error creating game settings folder!");
-  EXPECT_FALSE(seen[0].display);
-  EXPECT_FALSE(seen[0].printed);
-  EXPECT_EQ(seen[1].text, "Invalid translation file!");
-  EXPECT_EQ(seen[2].text, "Unsupported 'en' language!");
-  for (int i : {1, 2}) {
-    EXPECT_TRUE(seen[i].display);
-    EXPECT_TRUE(seen[i].printed);
-  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, "Invalid translation file!");
+  EXPECT_EQ(seen[1].text, "Unsupported 'en' language!");
+  for (const Seen& n : seen) EXPECT_TRUE(n.display);
   EXPECT_EQ(bv::video::ScreenBpp, 32);   // the boxes came over the full-screen display
   EXPECT_TRUE(view.reached);
-  EXPECT_EQ(path, "/proc/self/");
-  // The rule-set names keep their own names when the table lacks them.
   EXPECT_EQ(view.classicName, "Classic");
   EXPECT_EQ(view.searchName, "Search");
+}
+
+TEST_F(ProgramTest, DamagedOrForeignArchiveStopsWithOneNoticeAndWritesNothing) {
+  const fs::path archive = fs::path(session_.appDir()) / "Tessaroon.app/Contents/Resources/game.dat";
+  fs::create_directories(archive.parent_path());
+  const std::string cfg = "1\n0.5\n0.25\n-1\n-1\n";
+  WriteText(Settings() / "game.cfg", cfg);
+  WriteText(Settings() / "players.cfg", "short");
+  struct Case { const char* what; std::string password; std::string bytes; };
+  const Case cases[] = {
+      {"another password", "not the game's", ""},
+      {"not an archive", "", std::string(5000, 'z')},
+      {"empty file", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.password.empty()) {
+      ASSERT_TRUE(harness::BuildArchive(archive.string(), {{"lang.def", "x"}}, c.password));
+    } else {
+      WriteText(archive, c.bytes);
+    }
+    T::ClearNotifyLog();
+    std::string error;
+    EXPECT_EQ(Run(&error), 255);
+    ASSERT_EQ(NotifyTexts().size(), 1u);
+    EXPECT_EQ(NotifyTexts()[0], error);
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    EXPECT_NE(error.find(archive.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadText(Settings() / "game.cfg"), cfg);
+    EXPECT_EQ(ReadText(Settings() / "players.cfg"), "short");
+    EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
+    EXPECT_EQ(platform::CurrentGraphics(), nullptr);
+  }
 }
 
 TEST_F(ProgramTest, SettingsFolderFallBacks) {

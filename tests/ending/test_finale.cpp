@@ -5,6 +5,7 @@
 #include "adventure/intro.h"
 #include "ending_fixture.h"
 #include "platform/font.h"
+#include "platform/random.h"
 
 namespace endingtest {
 namespace {
@@ -74,6 +75,52 @@ TEST_F(FinaleTest, PhasesRunInOrderAndRecordTheCampaignAsFinished) {
   EXPECT_EQ(platform::GetImageFont(), h.dialogFont);
   // The last frame shown is black.
   EXPECT_TRUE(harness::PixelNear(session->frame(), 400, 300, 0x000000, 4));
+}
+
+// Started 2^30 ms (12.4 days) into a session, the ending runs frame for frame as early in one:
+// each stage comes at the same flip, and the whole takes the same time.
+TEST_F(FinaleTest, FramesAndFadesAreTheSameLateInALongSession) {
+  struct Run {
+    Seen seen;
+    int flipsTotal = 0;
+    int64_t ms = 0;
+  };
+  auto runAt = [&](int64_t base) {
+    TearDown();
+    SetUp();
+    platform::SeedRnd(1357);
+    curPlayer = tPlayer::New();
+    T::SetVirtualTime(base);
+    timer1 = platform::CreateTimer(60);
+    flips = 0;
+    Run r;
+    int lastClick = 0;
+    perFlip = [&] {
+      Watch(r.seen);
+      if (flips - lastClick >= 80) {
+        lastClick = flips;
+        Press(400, 300);
+        Escape();
+      }
+    };
+    EXPECT_EQ(RunFinaleEnding(h), 1);
+    r.flipsTotal = flips;
+    r.ms = T::VirtualTime() - base;
+    return r;
+  };
+  const Run early = runAt(20000);
+  ASSERT_GT(early.seen.boss, 0);
+  // The trophy room's vertical-sync flips tick on a 60 Hz grid from time 0: the late start lies on
+  // that grid (a multiple of 50 ms) as the early one does.
+  for (int64_t base : {(int64_t(1) << 30) / 50 * 50}) {
+    const Run late = runAt(base);
+    EXPECT_EQ(late.seen.white, early.seen.white) << base;
+    EXPECT_EQ(late.seen.trophy, early.seen.trophy) << base;
+    EXPECT_EQ(late.seen.credits, early.seen.credits) << base;
+    EXPECT_EQ(late.seen.boss, early.seen.boss) << base;
+    EXPECT_EQ(late.flipsTotal, early.flipsTotal) << base;
+    EXPECT_EQ(late.ms, early.ms) << base;
+  }
 }
 
 TEST_F(FinaleTest, QuitDuringTheZoomLeavesWithoutTheTrophy) {

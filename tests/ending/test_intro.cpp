@@ -3,6 +3,7 @@
 #include "adventure/intro.h"
 #include "adventure/quest.h"
 #include "ending_fixture.h"
+#include "platform/random.h"
 
 namespace endingtest {
 namespace {
@@ -35,6 +36,46 @@ TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
   // About one second of fade-out after the skip.
   EXPECT_GT(endedAt, skipAt + 50);
   EXPECT_LT(endedAt, skipAt + 70);
+}
+
+// Hours or days into a session the scene runs frame for frame as at its start: the clock is
+// kept in 64 bits, so the fades still last a second.
+TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
+  struct Run {
+    int endedAt = 0;
+    int64_t fadeOutMs = 0;
+  };
+  auto runAt = [&](int64_t base) {
+    TearDown();
+    SetUp();
+    platform::SeedRnd(1357);
+    T::SetVirtualTime(base);
+    timer1 = platform::CreateTimer(60);
+    flips = 0;
+    Run r;
+    int64_t skipMs = 0;
+    const int skipAt = 330;
+    T::InjectMouseMove(600, 500);
+    perFlip = [&] {
+      if (flips == skipAt) {
+        skipMs = T::VirtualTime();
+        Press(400, 10);
+      }
+    };
+    EXPECT_EQ(gameIntro(), 0);
+    r.endedAt = flips;
+    r.fadeOutMs = T::VirtualTime() - skipMs;
+    return r;
+  };
+  const Run early = runAt(20000);
+  EXPECT_GE(early.fadeOutMs, 1000);
+  EXPECT_LE(early.fadeOutMs, 1100);
+  // 4.7 hours, 2^30 ms (12.4 days), and across 2^31 ms.
+  for (int64_t base : {int64_t(17) * 1000 * 1000, int64_t(1) << 30, (int64_t(1) << 31) - 4000}) {
+    const Run late = runAt(base);
+    EXPECT_EQ(late.endedAt, early.endedAt) << base;
+    EXPECT_EQ(late.fadeOutMs, early.fadeOutMs) << base;
+  }
 }
 
 TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {

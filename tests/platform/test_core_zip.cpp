@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
@@ -93,16 +94,26 @@ TEST_F(ZipStreams, NotAZipOpensNothing) {
 }
 
 TEST_F(ZipStreams, WrongPasswordFailsWithoutThrowing) {
-  SetZipStreamPassword("game.dat", "wrong");
-  StreamRef s = ReadStream("zip::game.dat//lang.def");
-  ASSERT_TRUE(s);  // the password shows only when the member is read
-  std::string got;
-  int lines = 0;
-  while (!Eof(s) && lines < 100000) got += ReadLine(s), ++lines;
-  EXPECT_TRUE(s->failed);
-  EXPECT_TRUE(Eof(s));
-  EXPECT_NE(got, ManyLines());
-  EXPECT_EQ(ReadInt(s), 0);
+  // The encryption header's check byte refuses a wrong password when the member opens; the rare
+  // password that passes it still ends in a failed stream through the checksum.
+  int refusedAtOpen = 0;
+  for (const char* wrong : {"wrong", "S3cret", "s3cre", "x", "another one", "s3cret "}) {
+    SetZipStreamPassword("game.dat", wrong);
+    StreamRef s = ReadStream("zip::game.dat//lang.def");
+    if (!s) {
+      ++refusedAtOpen;
+      continue;
+    }
+    std::string got;
+    int lines = 0;
+    while (!Eof(s) && lines < 100000) got += ReadLine(s), ++lines;
+    EXPECT_TRUE(s->failed) << wrong;
+    EXPECT_NE(got, ManyLines());
+    EXPECT_EQ(ReadInt(s), 0);
+  }
+  EXPECT_GE(refusedAtOpen, 5);
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(LoadBytes("zip::game.dat//lang.def", out));
   // Registering again replaces the password.
   SetZipStreamPassword("game.dat", "s3cret");
   EXPECT_EQ(ReadAll(ReadStream("zip::game.dat//lang.def")), ManyLines());
@@ -192,6 +203,132 @@ TEST(ZipDamage, DamagedDeflateDataReadsToAFailedEnd) {
     std::vector<uint8_t> out;
     EXPECT_FALSE(LoadBytes("zip::bad.zip//m.txt", out)) << variant;
   }
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
+// Bytes of a file, and the same written back.
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
+}
+// Offsets of every record with this signature (local headers, central directory entries).
+std::vector<size_t> Records(const std::vector<uint8_t>& b, uint32_t signature) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i + 4 <= b.size(); ++i)
+    if ((b[i] | b[i + 1] << 8 | b[i + 2] << 16 | uint32_t(b[i + 3]) << 24) == signature) at.push_back(i);
+  return at;
+}
+
+// Archives whose stated member sizes or encryption header lie: every reader gives null or false,
+// nothing throws, nothing is reserved from the stated size.
+TEST(ZipHostile, StatedSizesAndCheckBytesThatLie) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  const std::string wav = [] {
+    std::string w = "RIFF____WAVEfmt ";
+    const unsigned char fmt[] = {16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0};
+    w.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+    w += "data";
+    const unsigned char len[] = {64, 0, 0, 0};
+    w.append(reinterpret_cast<const char*>(len), 4);
+    w += std::string(64, '\x10');
+    return w;
+  }();
+  struct Case {
+    const char* what;
+    bool deflate;
+    const char* password;       // the archive's; the reader uses "pw"
+    uint32_t statedSize;        // 0: as written
+    uint32_t packedSize;        // 0: as written
+  } cases[] = {
+      {"stored, size 0xFFFFFFF0", false, "pw", 0xFFFFFFF0u, 0},
+      {"deflated, size 0xFFFFFFF0", true, "pw", 0xFFFFFFF0u, 0},
+      {"plain stored, size 0xFFFFFFF0", false, "", 0xFFFFFFF0u, 0},
+      {"stored, one byte longer than its data", false, "", 0, 0},
+      {"packed size past the file's end", true, "pw", 0, 0x7FFFFFF0u},
+      {"stored, other password", false, "other", 0, 0},
+      {"deflated, other password", true, "other", 0, 0},
+  };
+  for (const Case& c : cases) {
+    {
+      tools::ZipWriter z;
+      ASSERT_TRUE(z.open(dir + "/h.zip"));
+      ASSERT_TRUE(z.add("s.wav", wav, c.password, c.deflate));
+      ASSERT_TRUE(z.close());
+    }
+    std::vector<uint8_t> b = FileBytes(dir + "/h.zip");
+    const bool lengthen = std::string(c.what).find("longer") != std::string::npos;
+    for (size_t at : Records(b, 0x04034b50u)) {
+      if (c.statedSize) Put32(b, at + 22, c.statedSize);
+      if (lengthen) Put32(b, at + 22, static_cast<uint32_t>(wav.size() + 1));
+      if (c.packedSize) Put32(b, at + 18, c.packedSize);
+    }
+    for (size_t at : Records(b, 0x02014b50u)) {
+      if (c.statedSize) Put32(b, at + 24, c.statedSize);
+      if (lengthen) Put32(b, at + 24, static_cast<uint32_t>(wav.size() + 1));
+      if (c.packedSize) Put32(b, at + 20, c.packedSize);
+    }
+    WriteBytes(dir + "/h.zip", b);
+    SetZipStreamPassword("h.zip", "pw");
+    std::vector<uint8_t> out;
+    EXPECT_NO_THROW({
+      EXPECT_FALSE(ReadStream("zip::h.zip//s.wav")) << c.what;
+      EXPECT_FALSE(LoadBytes("zip::h.zip//s.wav", out)) << c.what;
+      EXPECT_FALSE(LoadSound("zip::h.zip//s.wav", 0)) << c.what;
+    }) << c.what;
+    EXPECT_TRUE(out.empty());
+  }
+  // The same member, honest, loads.
+  {
+    tools::ZipWriter z;
+    ASSERT_TRUE(z.open(dir + "/h.zip"));
+    ASSERT_TRUE(z.add("s.wav", wav, "pw", false));
+    ASSERT_TRUE(z.close());
+  }
+  EXPECT_TRUE(LoadSound("zip::h.zip//s.wav", 0));
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
+// Whether an archive can serve its members, as start-up asks before reading anything.
+TEST(ZipCheck, MissingDamagedAndWrongPasswordArchives) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  ASSERT_TRUE(harness::BuildArchive(dir + "/good.zip", {{"big.txt", ManyLines()}, {"a.txt", "tiny"}}, "pw"));
+  ASSERT_TRUE(harness::BuildArchive(dir + "/plain.zip", {{"a.txt", "tiny"}}, ""));
+  std::vector<uint8_t> good = FileBytes(dir + "/good.zip");
+  std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  WriteBytes(dir + "/cut.zip", cut);
+  std::vector<uint8_t> dirDamaged = good;
+  for (size_t at : Records(dirDamaged, 0x02014b50u)) dirDamaged[at + 1] ^= 0x55;
+  WriteBytes(dir + "/dir.zip", dirDamaged);
+  WriteBytes(dir + "/text.zip", std::vector<uint8_t>(100, 'x'));
+  for (const char* a : {"good.zip", "cut.zip", "dir.zip", "text.zip", "plain.zip"}) SetZipStreamPassword(a, "pw");
+  SetZipStreamPassword("other.zip", "nope");
+  WriteBytes(dir + "/other.zip", good);
+  CreateDir(dir + "/folder.zip");
+  struct Case {
+    const char* archive;
+    ArchiveState state;
+  } cases[] = {
+      {"good.zip", ArchiveState::Ok},
+      {"plain.zip", ArchiveState::Ok},               // nothing to decrypt
+      {"none.zip", ArchiveState::Missing},
+      {"folder.zip", ArchiveState::Missing},
+      {"cut.zip", ArchiveState::Unreadable},         // no end of central directory
+      {"dir.zip", ArchiveState::Unreadable},         // directory entries damaged
+      {"text.zip", ArchiveState::Unreadable},
+      {"other.zip", ArchiveState::WrongPassword},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckArchive(c.archive), c.state) << c.archive;
   test::SetAppDir("");
   harness::RemoveTree(dir);
 }

@@ -10,6 +10,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/sdl_backend.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 #include "platform/testhooks.h"
@@ -176,6 +177,62 @@ TEST_F(System, PrintWritesUtf8LinesAndDebugLogIsCaptured) {
   EXPECT_EQ(test::DebugOutput(), "one\ntwo\n");
   test::ClearOutputs();
   EXPECT_EQ(test::PrintedOutput(), "");
+}
+
+// A driver that shows nothing serves only when SDL_VIDEODRIVER names it.
+TEST(SystemDisplay, InvisibleDriversOnlyWhenAskedFor) {
+  const char* saved = std::getenv("SDL_VIDEODRIVER");
+  const std::string keep = saved ? saved : "";
+  struct Case {
+    const char* driver;
+    const char* asked;   // null: unset
+    bool allowed;
+  } cases[] = {
+      {"x11", nullptr, true},         {"wayland", "x11", true},        {"offscreen", nullptr, false},
+      {"dummy", nullptr, false},      {"offscreen", "offscreen", true}, {"dummy", "x11,dummy", true},
+      {"offscreen", "dummy", false},  {"offscreen", "OffScreen", true}, {"offscreen", "", false},
+      {nullptr, "offscreen", false},
+  };
+  for (const Case& c : cases) {
+    if (c.asked) setenv("SDL_VIDEODRIVER", c.asked, 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(detail::InvisibleDriverAllowed(c.driver), c.allowed)
+        << (c.driver ? c.driver : "null") << " / " << (c.asked ? c.asked : "unset");
+  }
+  if (saved) setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+}
+
+// Debug lines are kept only while the debug setting is on, and then within a bound.
+TEST_F(System, DebugLogIsKeptOnlyWhenAskedAndStaysBounded) {
+  test::KeepDebugLog(false);
+  for (int i = 0; i < 1000; ++i) DebugLog("drawing messagebox!");
+  EXPECT_EQ(test::DebugOutput(), "");
+  test::KeepDebugLog(true);
+  const std::string line(100, 'x');
+  for (int i = 0; i < 50000; ++i) DebugLog(line + std::to_string(i));
+  const std::string& kept = test::DebugOutput();
+  EXPECT_LE(kept.size(), kDebugKeepLimit);
+  EXPECT_GE(kept.size(), kDebugKeepLimit / 2);
+  // The newest lines stay, whole.
+  EXPECT_EQ(kept.substr(kept.size() - 106), line + "49999\n");
+  EXPECT_EQ(kept.front(), 'x');
+}
+
+// Where no box can be shown (the off-screen driver shows none), a notice, a question and a fatal
+// notice still reach stderr; the fatal one ends the program with status 255.
+TEST(SystemNotices, WithoutABoxEveryNoticeGoesToStderr) {
+  harness::Session s{1, 0};
+  testing::internal::CaptureStderr();
+  Notify("Invalid translation file!", false);
+  EXPECT_FALSE(Confirm("Quit?", false));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Invalid translation file!"), std::string::npos) << err;
+  EXPECT_NE(err.find("Quit?"), std::string::npos) << err;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::InterceptEnd(false);
+  EXPECT_EXIT(FatalNotice("The game data file is missing."), testing::ExitedWithCode(255),
+              "The game data file is missing.");
 }
 
 TEST_F(System, EnvironmentReadsWithTestOverrides) {

@@ -1,6 +1,7 @@
 // The settings and record store: the byte layout of "game.cfg" and "scores.dat", damaged and short
 // files, saves that fail part-way, and the record lookups and their texts.
 #include <cmath>
+#include "platform/stream.h"
 #include "tests/shell/test_records_support.h"
 
 using namespace recordstest;
@@ -103,6 +104,10 @@ TEST_F(Store, DamagedSettingsFilesReadIntoRange) {
       {"volumes beyond the range are clamped", "1\n7.5\n-1\n2\n-3\n", 1, 1.0f, 0.0f, 2, -3},
       {"overflowing volumes are clamped too", "1\n1e999\n-1e999\n0\n0\n", 1, 1.0f, 0.0f, 0, 0},
       {"lines after the fifth are ignored", "0\n0.1\n0.2\n1\n3\n9\n9\n", 0, 0.1f, 0.2f, 1, 3},
+      {"nan and inf give the start values", "0\nnan\ninf\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
+      {"in any case, signed, after blanks", "0\n -NaN\n+INF\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
+      {"a word that only begins alike", "0\nnano\ninfinity\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
+      {"digits before the word read as usual", "0\n0.5nan\n1inf\n0\n0\n", 0, 0.5f, 1.0f, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +160,61 @@ TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
   platform::test::FailWritesAfter(-1);
   EXPECT_EQ(gameConfig::Windowed, 7);      // kept when "game.cfg" could not be written
   EXPECT_FALSE(HasTempFiles(folder));
+}
+
+// A file larger than its records is read only as far as the records go (one that never ends
+// included) and is rewritten whole at the next save.
+TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
+  std::string bytes(static_cast<size_t>(gameConfig::scoresFileBytes), '\0');
+  PutIntAt(bytes, 0, 7);
+  PutIntAt(bytes, bytes.size() - 4, 11);   // the last integer: the last blitz best time
+  WriteBytes(file("scores.dat"), bytes + std::string(4 << 20, '\x7f'));
+  WriteBytes(file("game.cfg"), "1\n0.5\n0.25\n2\n3\n" + std::string(1 << 20, '7'));
+  gameConfig::Load();
+  EXPECT_EQ(gameConfig::questHighScore[0], 7);
+  EXPECT_EQ(gameConfig::blitzBestTime[gameConfig::numBlitz - 1], 11);
+  EXPECT_EQ(gameConfig::lastPlayer, 3);
+  bv::video::ScreenBpp = 32;
+  gameConfig::save();
+  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(gameConfig::scoresFileBytes));
+  EXPECT_EQ(ReadBytes(file("scores.dat")), bytes);
+  // A records file that never ends.
+  fs::remove(file("scores.dat"));
+  fs::create_symlink("/dev/zero", file("scores.dat"));
+  gameConfig::questHighScore[0] = 5;
+  gameConfig::Load();
+  EXPECT_EQ(gameConfig::questHighScore[0], 0);
+  gameConfig::save();
+  EXPECT_FALSE(fs::is_symlink(file("scores.dat")));
+  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(gameConfig::scoresFileBytes));
+}
+
+// Each process saves through a temporary file of its own; temporary files left by processes that
+// no longer run are removed at the next save, a running one's are left alone.
+TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
+  int dead = 4194000;
+  while (platform::ProcessRunning(dead)) ++dead;
+  const std::string own = "scores.dat." + std::to_string(platform::ProcessId()) + ".tmp";
+  WriteBytes(file("scores.dat.tmp"), "old single name");
+  WriteBytes(file("scores.dat." + std::to_string(dead) + ".tmp"), "crashed copy");
+  WriteBytes(file("scores.dat.1.tmp"), "running copy");   // process 1 always runs
+  WriteBytes(file("scores.dat.x.tmp"), "not ours");
+  gameConfig::save();
+  EXPECT_FALSE(fs::exists(file("scores.dat.tmp")));
+  EXPECT_FALSE(fs::exists(file("scores.dat." + std::to_string(dead) + ".tmp")));
+  EXPECT_TRUE(fs::exists(file("scores.dat.1.tmp")));
+  EXPECT_FALSE(fs::exists(file("scores.dat.x.tmp")));
+  EXPECT_FALSE(fs::exists(file(own)));
+  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(gameConfig::scoresFileBytes));
+  // The temporary name is this process's own: blocking it fails the save and keeps the old file.
+  const std::string before = ReadBytes(file("scores.dat"));
+  fs::create_directory(file(own));
+  gameConfig::questHighScore[0] = 99;
+  EXPECT_FALSE(SaveFileSafely(file("scores.dat").string(), gameConfig::scoresBytes()));
+  EXPECT_EQ(ReadBytes(file("scores.dat")), before);
+  fs::remove(file(own));
+  EXPECT_TRUE(SaveFileSafely(file("scores.dat").string(), gameConfig::scoresBytes()));
+  EXPECT_NE(ReadBytes(file("scores.dat")), before);
 }
 
 TEST_F(Store, LookupsPickTheTableOfTheLastRuleBit) {

@@ -148,6 +148,27 @@ TEST_F(Players, ShortFileIsReadWithoutOverReading) {
   }
 }
 
+// Bytes after the five records are never read, even from a file that never ends.
+TEST_F(Players, OversizedFileIsReadOnlyAsFarAsTheRecords) {
+  for (int j = 0; j < 5; ++j) {
+    FillProfile(*players[j], j);
+    players[j]->name = "P" + std::to_string(j);
+  }
+  savePlayers();
+  const std::string records = ReadBytes(file("players.cfg"));
+  WriteBytes(file("players.cfg"), records + std::string(4 << 20, '\x55'));
+  fillPlayerSlots();
+  loadPlayers();
+  for (int j = 0; j < 5; ++j) EXPECT_EQ(players[j]->name, "P" + std::to_string(j));
+  savePlayers();
+  EXPECT_EQ(ReadBytes(file("players.cfg")), records);
+  fs::remove(file("players.cfg"));
+  fs::create_symlink("/dev/zero", file("players.cfg"));
+  fillPlayerSlots();
+  loadPlayers();   // five records of zero bytes: nameless, slot 0 each, brought into range
+  EXPECT_EQ(players[4]->index, 4);
+}
+
 TEST_F(Players, LastPlayerChoosesTheCurrentProfile) {
   const PlayerRef startProfile = curPlayer;
   gameConfig::lastPlayer = -1;

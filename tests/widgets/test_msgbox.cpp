@@ -1,5 +1,7 @@
 // The message box: opening, default and given captions, hover from the last drawing, answers of
 // one- and two-button boxes, clicks before the first drawing, closing.
+#include "platform/graphics.h"
+#include "platform/system.h"
 #include "widgets_fixture.h"
 
 namespace widgets {
@@ -14,6 +16,31 @@ class MsgboxTest : public WidgetTest {
     Msgbox::click();
   }
 };
+
+// A box left open for a long session (100,000 frames, about 28 minutes) logs a line per frame:
+// nothing is kept without the debug setting, and within the cap with it.
+TEST_F(MsgboxTest, LongOpenBoxKeepsTheDebugLogBounded) {
+  platform::test::SetRunLimit(0);
+  for (bool debugSetting : {false, true}) {
+    platform::test::KeepDebugLog(debugSetting);
+    platform::test::ClearOutputs();
+    Msgbox::init("T", "a", "b", "c", 0, "", "");
+    MoveTo(10, 10);
+    for (int frame = 0; frame < 100000; ++frame) {
+      Msgbox::draw();
+      Msgbox::click();
+      platform::Flip(0);
+    }
+    EXPECT_EQ(Msgbox::done, 0);
+    const size_t kept = platform::test::DebugOutput().size();
+    if (debugSetting) {
+      EXPECT_LE(kept, platform::kDebugKeepLimit);
+      EXPECT_NE(platform::test::DebugOutput().find("drawing messagebox!"), std::string::npos);
+    } else {
+      EXPECT_EQ(kept, 0u);
+    }
+  }
+}
 
 TEST_F(MsgboxTest, OpensWaitingWithDefaultOrGivenCaptions) {
   Msgbox::done = 1;

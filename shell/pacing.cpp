@@ -1,0 +1,27 @@
+// Frame pacing on the 64-bit clock (see pacing.h).
+#include "shell/pacing.h"
+
+#include <cstdlib>
+
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "shell/globals.h"
+
+int64_t FrameClock() { return platform::MilliSecs64(); }
+
+int64_t PaceFrame(int64_t start) {
+  while (std::llabs(platform::MilliSecs64() - start) < kFrameMs) platform::Delay(1);
+  return std::llabs(platform::MilliSecs64() - start);
+}
+
+void WaitFrameTick() {
+  if (timer1) {
+    platform::WaitTimer(timer1);
+    return;
+  }
+  // Tick k of a 60 Hz clock comes at ceil(k * 1000 / 60) ms.
+  const int64_t now = platform::MilliSecs64();
+  const int64_t next = ((now * 60 / 1000 + 1) * 1000 + 59) / 60;
+  if (next > now) platform::Delay(static_cast<int>(next - now));
+  platform::PollSystem();
+}

@@ -1,0 +1,64 @@
+// The one frame-pacing routine: 17 ms frames on the 64-bit clock wherever the clock stands, and
+// the 60 Hz wait that falls back to the clock when there is no timer.
+#include <gtest/gtest.h>
+
+#include "platform/testhooks.h"
+#include "platform/timer.h"
+#include "shell/globals.h"
+#include "shell/pacing.h"
+#include "tests/harness/harness.h"
+
+namespace T = platform::test;
+
+namespace {
+
+TEST(Pacing, FramesLastSeventeenMillisecondsAtAnyClockReading) {
+  harness::Session s;
+  // Where a single float can no longer hold the clock (2^24, 2^30) and across 2^31 and 2^32.
+  for (int64_t base : {int64_t(20000), int64_t(1) << 24, int64_t(1) << 30, (int64_t(1) << 31) - 5,
+                       (int64_t(1) << 32) - 3, int64_t(3) * 24 * 3600 * 1000}) {
+    T::SetVirtualTime(base);
+    int64_t start = FrameClock();
+    EXPECT_EQ(start, base);
+    EXPECT_EQ(PaceFrame(start), 17) << base;          // nothing happened in the frame
+    start = FrameClock();
+    T::AdvanceVirtualTime(5);
+    EXPECT_EQ(PaceFrame(start), 17) << base;          // a short frame is held
+    start = FrameClock();
+    T::AdvanceVirtualTime(40);
+    EXPECT_EQ(PaceFrame(start), 40) << base;          // a long one is not
+    // A second of frames is about 59 frames, wherever the clock stands.
+    start = FrameClock();
+    int frames = 0;
+    for (int64_t t = FrameClock(); FrameClock() - t < 1000; ++frames) start = FrameClock(), PaceFrame(start);
+    EXPECT_EQ(frames, 59) << base;
+  }
+}
+
+TEST(Pacing, WithoutATimerFramesWaitForTheNextSixtiethOfASecond) {
+  harness::Session s;
+  T::SetVirtualTime(1000);
+  timer1 = nullptr;
+  std::vector<int64_t> steps;
+  for (int i = 0; i < 6; ++i) {
+    const int64_t before = platform::MilliSecs64();
+    WaitFrameTick();
+    steps.push_back(platform::MilliSecs64() - before);
+  }
+  for (int64_t d : steps) {
+    EXPECT_GE(d, 16);
+    EXPECT_LE(d, 17);
+  }
+  // Sixty waits make one second.
+  const int64_t before = platform::MilliSecs64();
+  for (int i = 0; i < 60; ++i) WaitFrameTick();
+  EXPECT_EQ(platform::MilliSecs64() - before, 1000);
+  // With a timer, the timer paces.
+  timer1 = platform::CreateTimer(60);
+  const int64_t t0 = platform::MilliSecs64();
+  for (int i = 0; i < 60; ++i) WaitFrameTick();
+  EXPECT_NEAR(static_cast<double>(platform::MilliSecs64() - t0), 1000.0, 17.0);
+  timer1 = nullptr;
+}
+
+}  // namespace
