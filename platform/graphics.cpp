@@ -3,8 +3,11 @@
 // harness's frame and display hooks.
 #include "platform/graphics.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -93,7 +96,45 @@ bool DesktopMode(int display, SDL_DisplayMode& mode) {
   return SDL_GetDesktopDisplayMode(display, &mode) == 0;
 }
 
+// Which renderer a display gets: TESSAROON_RENDERER=software or =opengl forces one path; otherwise
+// the accelerated renderer unless its OpenGL is a rasteriser running on the processor.
+enum class RendererChoice { Auto, Software, Accelerated };
+
+RendererChoice ForcedRenderer() {
+  const char* e = std::getenv("TESSAROON_RENDERER");
+  if (!e) return RendererChoice::Auto;
+  std::string v(e);
+  for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (v == "software") return RendererChoice::Software;
+  if (v == "opengl" || v == "accelerated") return RendererChoice::Accelerated;
+  return RendererChoice::Auto;
+}
+
+// Found once per process: later displays go straight to the software path.
+bool gSoftwareRasteriser = false;
+
 }  // namespace
+
+bool IsSoftwareRasteriserName(const std::string& glRenderer) {
+  std::string v(glRenderer);
+  for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (v.find(name) != std::string::npos) return true;
+  return false;
+}
+
+bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (!(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's GL context is current right after it was made.
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto glGetStringFn = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!glGetStringFn) return false;
+  const unsigned char* name = glGetStringFn(0x1F01);   // GL_RENDERER
+  return name && IsSoftwareRasteriserName(reinterpret_cast<const char*>(name));
+}
 
 Display& D() {
   static Display d;
@@ -242,12 +283,30 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
     return nullptr;
   }
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  bool wantSoftware = OffscreenDriver() || (hint && std::strcmp(hint, "software") == 0);
+  const RendererChoice forced = ForcedRenderer();
+  bool wantSoftware = OffscreenDriver() || forced == RendererChoice::Software ||
+                      (forced == RendererChoice::Auto &&
+                       (gSoftwareRasteriser || (hint && std::strcmp(hint, "software") == 0)));
+  if (!wantSoftware) {
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (d.renderer && forced == RendererChoice::Auto && RendererIsSoftwareRasteriser(d.renderer)) {
+      // A rasteriser on the processor costs several cores for what the software path draws with a
+      // fraction of one: drop the GL window and open a plain one for the software path.
+      gSoftwareRasteriser = true;
+      SDL_DestroyRenderer(d.renderer);
+      d.renderer = nullptr;
+      SDL_DestroyWindow(d.window);
+      wantSoftware = true;
+      d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+      if (!d.window) {
+        CloseDisplay();
+        return nullptr;
+      }
+    }
+  }
   // The software renderer draws into the window surface; without this hint SDL first tries to
   // back that surface with a GL context, which costs much and buys nothing here.
   if (wantSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!wantSoftware)
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!d.renderer) {
     // Software: the renderer draws into a surface of ours, which the layer may also write
     // directly (the sprite cache's blits) and which Flip copies into the window surface.

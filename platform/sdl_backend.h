@@ -52,6 +52,11 @@ bool DisplayOpen();
 bool EnsureVideo();                 // SDL video initialised (false when no video is available)
 bool OffscreenDriver();
 
+// A GL_RENDERER string that names a rasteriser running on the processor (llvmpipe, softpipe, swrast).
+bool IsSoftwareRasteriserName(const std::string& glRenderer);
+// The renderer is not accelerated, or its OpenGL is such a rasteriser (its context must be current).
+bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer);
+
 // Applies the viewport (clipped to the display) as the renderer's clip rectangle.
 // Returns false when the visible area is empty.
 bool ApplyClip();
@@ -102,6 +107,9 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold);
 // A number that identifies the current pixels of one frame: it changes whenever they are handed
 // over again (UnlockImage, GrabImage, a new display). 0 without a display.
 uint64_t FrameStamp(Image& img, int frame);
+
+// Bytes of the image textures on the current renderer.
+int64_t LiveTextureBytes();
 
 // Software renderer only: draws a scaled or turned frame part (arguments as DrawTexture) from a
 // bounded cache of copies already transformed, so the blitter only copies. False when the draw does

@@ -21,6 +21,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/memstats.h"
 #include "platform/sdl_backend.h"
 
 namespace platform::detail {
@@ -430,3 +431,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
 }
 
 }  // namespace platform::detail
+
+namespace platform::test {
+int64_t SpriteCacheBytes() { return int64_t(detail::C().bytes); }
+}  // namespace platform::test
