@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ constexpr int kW = 1280, kH = 800;
 
 struct Leave {};
 
+// The screen hook of the moment (the session's hooks only accumulate).
+std::function<void(const T::FrameInfo&)> gHook;
+
 // Resident and peak resident memory of the process, in KiB.
 void ReadMemory(long& rss, long& peak) {
   std::ifstream status("/proc/self/status");
@@ -62,6 +66,9 @@ double CpuMs() {
 std::unique_ptr<harness::Session> StartGame() {
   auto session = std::make_unique<harness::Session>(99, 0);
   if (!session->linkBundle(TEST_BUILD_DIR)) return nullptr;
+  session->onFrame([](const T::FrameInfo& f) {
+    if (gHook) gHook(f);
+  });
   T::InterceptEnd(true);
   T::SetDesktop(kW, kH, 32, 60, {});
   Translation::resetState();
@@ -71,37 +78,37 @@ std::unique_ptr<harness::Session> StartGame() {
 }
 
 // The title until `frames` frames of its open main page were shown; returns the CPU ms they took.
-double VisitTitle(harness::Session& session, int frames) {
+double VisitTitle(int frames) {
   int shown = 0;
   double start = 0;
-  session.onFrame([&](const T::FrameInfo&) {
+  gHook = [&](const T::FrameInfo&) {
     if (tScrollMenu::scrollH < 155.0f) return;   // the opening is not counted
     if (shown == 0) start = CpuMs();
     if (++shown > frames) throw Leave{};
-  });
+  };
   try {
     TitleScreen();
   } catch (const Leave&) {
   }
   const double used = CpuMs() - start;
-  session.onFrame(nullptr);
+  gHook = nullptr;
   tScrollMenu::free();
   tBird::free();
   tParticleSystem::freeEmitters();
   return used;
 }
 
-void VisitLevelSelect(harness::Session& session, int frames) {
+void VisitLevelSelect(int frames) {
   int shown = 0;
-  session.onFrame([&](const T::FrameInfo&) {
+  gHook = [&](const T::FrameInfo&) {
     if (++shown >= frames) throw Leave{};
-  });
+  };
   Button::free();
   try {
     SelectLevel(40);
   } catch (const Leave&) {
   }
-  session.onFrame(nullptr);
+  gHook = nullptr;
   tParticleSystem::freeEmitters();
   levelList::drop();
   Button::free();
@@ -180,9 +187,9 @@ void BM_MemoryTenBoards(benchmark::State& state) {
       return;
     }
     Report(state, "1_startup");
-    VisitTitle(*session, 120);
+    VisitTitle(120);
     Report(state, "2_title");
-    VisitLevelSelect(*session, 30);
+    VisitLevelSelect(30);
     Report(state, "3_select");
     const std::string name = FirstLayout();
     long rssFirst = 0, rssLast = 0, unused = 0;
@@ -213,7 +220,7 @@ void BM_TitleCpuShare(benchmark::State& state) {
     return;
   }
   double cpu = 0;
-  for (auto _ : state) cpu = VisitTitle(*session, 600);
+  for (auto _ : state) cpu = VisitTitle(600);
   state.counters["cpu_ms_per_frame"] = cpu / 600;
   state.counters["core_share_at_60Hz"] = cpu / 600 * 60 / 1000;
 }

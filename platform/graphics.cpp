@@ -9,6 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -113,6 +118,63 @@ RendererChoice ForcedRenderer() {
 // Found once per process: later displays go straight to the software path.
 bool gSoftwareRasteriser = false;
 
+// Asks a bare OpenGL context on a hidden one-pixel window which rasteriser serves this display,
+// before the game's window exists: no renderer, no shaders, so the probe itself stays cheap.
+bool ProbeSoftwareRasteriser() {
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return false;
+  bool software = false;
+  if (SDL_GLContext c = SDL_GL_CreateContext(w)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto glGetStringFn = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = glGetStringFn ? glGetStringFn(0x1F01) : nullptr;   // GL_RENDERER
+    software = name && IsSoftwareRasteriserName(reinterpret_cast<const char*>(name));
+    SDL_GL_DeleteContext(c);
+  }
+  SDL_DestroyWindow(w);
+  return software;
+}
+
+// The probe runs in a child process started before this one connects to the display, so that the
+// rasteriser's libraries and memory (tens of MB) never enter the game's own. Without an answer the
+// game goes on as if the OpenGL were accelerated (Graphics then checks the renderer it gets).
+bool ProbeInChild() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    char answer = '0';
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeSoftwareRasteriser()) answer = '1';
+    ssize_t written = write(fds[1], &answer, 1);
+    (void)written;
+    _exit(0);
+  }
+  close(fds[1]);
+  char answer = '0';
+  pollfd pfd{fds[0], POLLIN, 0};
+  bool answered = poll(&pfd, 1, 3000) > 0 && read(fds[0], &answer, 1) == 1;
+  close(fds[0]);
+  if (!answered) kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return answer == '1';
+}
+
+// A probe is worth it only for a real display that the choice is left to.
+bool ProbeWanted() {
+  if (ForcedRenderer() != RendererChoice::Auto) return false;
+  const char* drv = std::getenv("SDL_VIDEODRIVER");
+  if (drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0)) return false;
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (hint && std::strcmp(hint, "software") == 0) return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 bool IsSoftwareRasteriserName(const std::string& glRenderer) {
@@ -153,6 +215,7 @@ bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (G().videoTried && !G().videoOk) return false;
   G().videoTried = true;
+  if (ProbeWanted()) gSoftwareRasteriser = ProbeInChild();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   return G().videoOk;
@@ -375,8 +438,9 @@ void Flip(int sync) {
     ComputePresentRect();
     SDL_Surface* ws = SDL_GetWindowSurface(d.window);
     if (ws) {
-      SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
       SDL_Rect r = d.presentRect;
+      // Black bars only where the back buffer does not cover the window.
+      if (r.x > 0 || r.y > 0 || r.w < ws->w || r.h < ws->h) SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
       if (r.w == d.width && r.h == d.height)
         SDL_BlitSurface(d.back, nullptr, ws, &r);
       else

@@ -48,6 +48,7 @@ struct ImageTextures {
     // Textures of a renderer that is gone were freed with it.
     if (generation != RendererGeneration()) return;
     for (auto& f : frames) {
+      ForgetFrameStamp(f.stamp);
       for (SDL_Texture* t : {f.tex, f.masked}) {
         if (!t) continue;
         SDL_DestroyTexture(t);
@@ -148,6 +149,7 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
     f.dirty = true;
   }
   if (f.dirty) {
+    ForgetFrameStamp(f.stamp);
     SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
     if (f.masked) f.maskThreshold = -1;
     f.dirty = false;

@@ -117,6 +117,9 @@ int64_t LiveTextureBytes();
 bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& blend, float srcX, float srcY, float srcW,
                          float srcH, float lx, float ly, float lw, float lh, float ax, float ay);
 
+// The pixels with this FrameStamp are gone: the sprite cache drops their copies before its next draw.
+void ForgetFrameStamp(uint64_t stamp);
+
 // Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,
                    float lx, float ly, float lw, float lh, float ax, float ay);
