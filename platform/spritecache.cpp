@@ -317,13 +317,32 @@ inline void BlendSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
     if (!sparse || (*s >> 24) != 0) *d = Combine<Mode>(*s, *d, m);
 }
 
+// n opaque pixels of a copy, tinted, at full drawing alpha: what the blend gives without reading
+// the pixels below.
+inline void TintSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
+#if defined(__SSE2__)
+  const __m128i f = _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), 255, short(m.fb), short(m.fg),
+                                   short(m.fr), 255);
+  const __m128i zero = _mm_setzero_si128();
+  for (; n >= 4; n -= 4, s += 4, d += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), f));
+    __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), f));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; n > 0; --n, ++s, ++d) *d = Combine<SDL_BLENDMODE_BLEND>(*s, *d, m);
+}
+
 // Rows [y0, y1) and columns [x0, x1) of the back buffer, the copy's top-left pixel at (dx, dy).
 template <int Mode>
 void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, const Mods& m) {
   SDL_Surface* back = D().back;
   const bool copy = Mode == SDL_BLENDMODE_NONE && e.opaque && (m.r & m.g & m.b & m.a) == 255;
-  // Blending an opaque pixel untinted at full alpha gives the pixel: such runs are copied.
-  const bool copyOpaque = Mode == SDL_BLENDMODE_BLEND && (m.r & m.g & m.b & m.a) == 255;
+  // Blending an opaque pixel at full drawing alpha replaces what is below: such runs are copied,
+  // tinted on the way when there is a tint.
+  const bool opaqueRuns = Mode == SDL_BLENDMODE_BLEND && m.a == 255;
+  const bool untinted = (m.r & m.g & m.b) == 255;
   for (int y = y0; y < y1; ++y) {
     const Entry::Row& row = e.rows[size_t(y - dy)];
     int a = std::max(x0, dx + row.l), z = std::min(x1, dx + row.r);  // whole rows if opaque
@@ -335,12 +354,15 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
       std::memcpy(d, s, size_t(n) * 4);
       continue;
     }
-    if (copyOpaque && row.orr > row.ol) {
+    if (opaqueRuns && row.orr > row.ol) {
       const int oa = std::max(a, dx + row.ol), oz = std::min(z, dx + row.orr);
       if (oa < oz) {
         // Left of the run, the run itself, then the rest of the row the ordinary way.
         BlendSpan<Mode>(s, d, oa - a, m);
-        std::memcpy(d + (oa - a), s + (oa - a), size_t(oz - oa) * 4);
+        if (untinted)
+          std::memcpy(d + (oa - a), s + (oa - a), size_t(oz - oa) * 4);
+        else
+          TintSpan(s + (oa - a), d + (oa - a), oz - oa, m);
         s += oz - a;
         d += oz - a;
         n = z - oz;
