@@ -168,7 +168,7 @@ bool ProbeInChild() {
 // A probe is worth it only for a real display that the choice is left to.
 bool ProbeWanted() {
   if (ForcedRenderer() != RendererChoice::Auto) return false;
-  const char* drv = std::getenv("SDL_VIDEODRIVER");
+  const char* drv = SDL_GetHint(SDL_HINT_VIDEODRIVER);   // the environment or a hint
   if (drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0)) return false;
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (hint && std::strcmp(hint, "software") == 0) return false;
