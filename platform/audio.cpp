@@ -1,5 +1,7 @@
-// Audio on OpenAL Soft: a sample is a decoded PCM buffer, a channel is an OpenAL source taken from a
-// pool. Channel state is kept here as well as in OpenAL, so that without a device (or under the test
+// Audio on OpenAL Soft: a WAV sample is a decoded PCM buffer, an Ogg Vorbis sample stays encoded and
+// a playing channel decodes it chunk by chunk into a few queued buffers, refilled by one streaming
+// thread (the program's own calls and that thread share one lock). A channel is an OpenAL source
+// taken from a pool. Channel state is kept here as well as in OpenAL, so that without a device (or under the test
 // harness's null audio) every call still moves a channel through cued, playing, paused, stopped and
 // finished, a non-looping channel finishing when the clock passes its length.
 #include "platform/audio.h"
@@ -9,10 +11,16 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <thread>
 
+#include "platform/memstats.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
@@ -22,6 +30,8 @@ namespace {
 
 // ---- device -------------------------------------------------------------------------------------
 
+struct Voice;
+
 struct Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -29,6 +39,12 @@ struct Device {
   bool nullAudio = false;     // behave as with no device
   std::vector<ALuint> freeSources;
   std::vector<ChannelRef> channels;   // every channel created and not yet recycled
+  // Streaming: the voices whose sources play encoded samples, and the thread that refills them.
+  std::recursive_mutex lock;
+  std::condition_variable_any wake;
+  std::vector<Voice*> streaming;
+  std::thread streamer;
+  bool quit = false;
 };
 
 // Never destroyed: samples and channels held by static objects may outlive any ordinary static.
@@ -62,10 +78,22 @@ bool DeviceOpen() {
 
 // ---- samples ------------------------------------------------------------------------------------
 
+// Bytes held by live samples (platform/memstats.h).
+std::atomic<int64_t> gDecodedBytes{0}, gEncodedBytes{0}, gBufferBytes{0};
+
 class ALSample : public Sample {
  public:
   ALuint buffer = 0;
+  int64_t tallied = 0, talliedBuffer = 0;
+  void Tally() {
+    tallied = int64_t(pcm.size() * sizeof(int16_t));
+    gDecodedBytes += tallied;
+    if (encoded) gEncodedBytes += int64_t(encoded->size());
+  }
   ~ALSample() override {
+    gDecodedBytes -= tallied;
+    if (encoded) gEncodedBytes -= int64_t(encoded->size());
+    gBufferBytes -= talliedBuffer;
     if (buffer && Dev().context) alDeleteBuffers(1, &buffer);
   }
   // The OpenAL buffer, made on first use (a sample loaded without a device has none).
@@ -79,6 +107,9 @@ class ALSample : public Sample {
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &buffer);
       buffer = 0;
+    } else {
+      talliedBuffer = int64_t(pcm.size() * sizeof(int16_t));
+      gBufferBytes += talliedBuffer;
     }
     return buffer;
   }
@@ -155,45 +186,145 @@ int MemSeek(void* src, ogg_int64_t off, int whence) {
 
 long MemTell(void* src) { return long(static_cast<MemSource*>(src)->pos); }
 
-// Ogg Vorbis, mono or stereo, decoded whole.
-bool DecodeVorbis(const std::vector<uint8_t>& b, Sample& s) {
-  if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) return false;
-  MemSource src{&b, 0};
-  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
-  OggVorbis_File vf;
-  if (ov_open_callbacks(&src, &vf, nullptr, 0, cb) != 0) return false;
-  vorbis_info* info = ov_info(&vf, -1);
-  bool ok = info && (info->channels == 1 || info->channels == 2) && info->rate > 0;
-  if (ok) {
-    s.channels = info->channels;
-    s.rate = int(info->rate);
-    char buf[16384];
-    int section = 0;
-    for (;;) {
-      long got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
-      if (got == OV_HOLE) continue;
-      if (got < 0) { ok = !s.pcm.empty(); break; }
-      if (got == 0) break;
-      size_t at = s.pcm.size();
-      s.pcm.resize(at + size_t(got) / 2);
-      std::memcpy(s.pcm.data() + at, buf, size_t(got) / 2 * 2);
+// Decodes an encoded sample from its start, in pieces of any size; at the end of a looping sample
+// it goes on from the start within the same read, so the join is sample-exact.
+class OggReader {
+ public:
+  OggReader() = default;
+  OggReader(const OggReader&) = delete;
+  OggReader& operator=(const OggReader&) = delete;
+  ~OggReader() { Close(); }
+
+  bool Open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    Close();
+    bytes_ = std::move(bytes);
+    if (!bytes_ || bytes_->size() < 4 || std::memcmp(bytes_->data(), "OggS", 4) != 0) return false;
+    src_ = MemSource{bytes_.get(), 0};
+    ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+    if (ov_open_callbacks(&src_, &vf_, nullptr, 0, cb) != 0) return false;
+    open_ = true;
+    vorbis_info* info = ov_info(&vf_, -1);
+    if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0) {
+      Close();
+      return false;
     }
-    s.pcm.resize(s.pcm.size() - s.pcm.size() % size_t(s.channels));
+    channels_ = info->channels;
+    rate_ = int(info->rate);
+    passHadSound_ = false;
+    return true;
   }
-  ov_clear(&vf);
-  return ok;
+
+  void Close() {
+    if (open_) ov_clear(&vf_);
+    open_ = false;
+  }
+
+  bool Rewind() {
+    passHadSound_ = false;
+    return open_ && ov_pcm_seek(&vf_, 0) == 0;
+  }
+
+  int channels() const { return channels_; }
+  int rate() const { return rate_; }
+  // Length in frames from the stream's last granule position (no decoding); -1 when unknown.
+  int64_t TotalFrames() { return open_ ? int64_t(ov_pcm_total(&vf_, -1)) : -1; }
+
+  // Up to `frames` frames into out; fewer only at the end of a non-looping sample (ended set) or
+  // where the data cannot be decoded any further.
+  size_t Read(int16_t* out, size_t frames, bool loop, bool& ended) {
+    ended = false;
+    size_t got = 0;
+    int section = 0;
+    while (open_ && got < frames) {
+      long n = ov_read(&vf_, reinterpret_cast<char*>(out + got * size_t(channels_)),
+                       int((frames - got) * size_t(channels_) * 2), 0, 2, 1, &section);
+      if (n == OV_HOLE) continue;
+      if (n > 0) {
+        got += size_t(n) / (2 * size_t(channels_));
+        passHadSound_ = true;
+        continue;
+      }
+      // End of the data, or data that does not decode: what came so far is the sample.
+      if (loop && passHadSound_ && Rewind()) continue;
+      ended = true;
+      break;
+    }
+    return got;
+  }
+
+ private:
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
+  MemSource src_{nullptr, 0};
+  OggVorbis_File vf_{};
+  bool open_ = false;
+  bool passHadSound_ = false;   // a looping sample that yields nothing in a whole pass ends
+  int channels_ = 0, rate_ = 0;
+};
+
+// Checks an Ogg Vorbis file and takes its format and length; the sample keeps the encoded bytes.
+// A file that stops short counts as long as what decodes of it.
+bool OpenVorbis(std::vector<uint8_t>&& b, Sample& s) {
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(b));
+  OggReader r;
+  if (!r.Open(bytes)) return false;
+  int64_t total = r.TotalFrames();
+  if (total < 0) {
+    // No length in the stream: count by decoding once (only damaged files come here).
+    std::vector<int16_t> buf(4096 * size_t(r.channels()));
+    bool ended = false;
+    total = 0;
+    while (!ended) total += int64_t(r.Read(buf.data(), 4096, false, ended));
+  } else {
+    // Check that sound comes out at all (a stub with headers only does not).
+    int16_t probe[2 * 64];
+    bool ended = false;
+    if (r.Read(probe, 64, false, ended) == 0) return false;
+  }
+  if (total <= 0) return false;
+  s.channels = r.channels();
+  s.rate = r.rate();
+  s.frames = total;
+  s.encoded = std::move(bytes);
+  return true;
 }
 
 // ---- channels -----------------------------------------------------------------------------------
 
-// What a channel needs besides its public fields: its source (0 when silent) and, for the clock
-// that finishes a silent channel, the position reached before the current run and when that run began.
+constexpr size_t kChunkFrames = 4096;   // one queued buffer: about 93 ms at 44.1 kHz
+constexpr int kStreamBuffers = 4;       // queued ahead: about 370 ms
+constexpr auto kStreamPeriod = std::chrono::milliseconds(25);
+
+std::recursive_mutex& Lock() { return Dev().lock; }
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+// A channel's playback of an encoded sample: its decoder and the buffers it cycles through.
+struct StreamPlay {
+  OggReader reader;
+  SampleRef sample;
+  ALuint buffers[kStreamBuffers] = {};
+  bool ended = false;        // the decoder reached the end of a non-looping sample
+  std::vector<int16_t> scratch;
+  ~StreamPlay() {
+    if (Dev().context) alDeleteBuffers(kStreamBuffers, buffers);
+  }
+};
+
+// What a channel needs besides its public fields: its source (0 when silent), its stream when the
+// sample is encoded and, for the clock that finishes a silent channel, the position reached before
+// the current run and when that run began.
 struct Voice {
+  Channel* owner = nullptr;
   ALuint source = 0;
+  std::unique_ptr<StreamPlay> stream;
   double posMs = 0;
   int64_t runStart = 0;
-  ~Voice() { ReleaseSource(); }
+  ~Voice() {
+    Guard g(Lock());
+    ReleaseSource();
+  }
+  void EndStream();
   void ReleaseSource() {
+    EndStream();
     if (!source) return;
     if (Dev().context) {
       alSourceStop(source);
@@ -204,12 +335,75 @@ struct Voice {
   }
 };
 
+void Voice::EndStream() {
+  if (!stream) return;
+  auto& list = Dev().streaming;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (source && Dev().context) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);   // unqueues every buffer of a stopped source
+  }
+  stream.reset();
+}
+
 Voice* VoiceOf(const ChannelRef& ch) { return ch ? static_cast<Voice*>(ch->backend.get()) : nullptr; }
 
 // Playback speed as applied: a rate must stay positive.
 float AppliedRate(float r) { return std::clamp(r, 0.01f, 100.0f); }
 
 int64_t Now() { return MilliSecs64(); }
+
+// Decodes the next chunk into buffer b; false when nothing is left to queue.
+bool FillBuffer(StreamPlay& sp, ALuint b) {
+  if (sp.ended) return false;
+  const int ch = sp.reader.channels();
+  sp.scratch.resize(kChunkFrames * size_t(ch));
+  size_t got = sp.reader.Read(sp.scratch.data(), kChunkFrames, sp.sample->loop, sp.ended);
+  if (got == 0) return false;
+  alBufferData(b, ch == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sp.scratch.data(),
+               ALsizei(got * size_t(ch) * sizeof(int16_t)), sp.reader.rate());
+  return alGetError() == AL_NO_ERROR;
+}
+
+// Refills the buffers a streaming source has played and restarts a source that ran dry early
+// (a stall of the process longer than the queue). Called with the lock held.
+void ServiceStream(Voice& v) {
+  if (!v.stream || !v.source || !v.owner) return;
+  ChannelState state = v.owner->state;
+  if (state != ChannelState::Playing && state != ChannelState::Paused) return;
+  StreamPlay& sp = *v.stream;
+  alGetError();
+  ALint processed = 0;
+  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0; --processed) {
+    ALuint b = 0;
+    alSourceUnqueueBuffers(v.source, 1, &b);
+    if (alGetError() != AL_NO_ERROR || !b) break;
+    if (FillBuffer(sp, b)) alSourceQueueBuffers(v.source, 1, &b);
+  }
+  if (state == ChannelState::Playing) {
+    ALint st = AL_PLAYING, queued = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &st);
+    alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+    if (st == AL_STOPPED && queued > 0) alSourcePlay(v.source);
+  }
+}
+
+void StreamerLoop() {
+  Device& d = Dev();
+  std::unique_lock<std::recursive_mutex> lk(d.lock);
+  while (!d.quit) {
+    if (d.context) {
+      for (Voice* v : d.streaming) ServiceStream(*v);
+    }
+    d.wake.wait_for(lk, kStreamPeriod);
+  }
+}
+
+void StartStreamer() {
+  Device& d = Dev();
+  if (!d.streamer.joinable() && !d.quit) d.streamer = std::thread(StreamerLoop);
+}
 
 void Recycle();
 
@@ -230,16 +424,17 @@ ALuint TakeSource() {
   return 0;
 }
 
-// Brings a playing channel's state up to date: it finishes when its source has stopped by itself or,
-// when silent, once the clock passes the end of a non-looping sample.
+// Brings a playing channel's state up to date: it finishes when its source has stopped by itself
+// after the last of its sound or, when silent, once the clock passes the end of a non-looping sample.
 void Refresh(Channel& ch) {
   if (ch.state != ChannelState::Playing) return;
   auto* v = static_cast<Voice*>(ch.backend.get());
   if (!v || !ch.sample) return;
   if (v->source && Dev().context) {
+    if (v->stream) ServiceStream(*v);
     ALint st = AL_PLAYING;
     alGetSourcei(v->source, AL_SOURCE_STATE, &st);
-    if (st == AL_STOPPED) ch.state = ChannelState::Finished;
+    if (st == AL_STOPPED && (!v->stream || v->stream->ended)) ch.state = ChannelState::Finished;
     return;
   }
   if (ch.sample->loop) return;
@@ -260,10 +455,17 @@ void Recycle() {
   list.swap(keep);
 }
 
-// At process end: silences every channel and closes the device. Samples destroyed later find no
-// context and leave OpenAL alone.
+// At process end: stops the streaming thread, silences every channel and closes the device.
+// Samples destroyed later find no context and leave OpenAL alone.
 void CloseDevice() {
   Device& d = Dev();
+  {
+    Guard g(d.lock);
+    d.quit = true;
+  }
+  d.wake.notify_all();
+  if (d.streamer.joinable()) d.streamer.join();
+  Guard g(d.lock);
   if (!d.context) return;
   for (auto& ch : d.channels) {
     if (auto* v = static_cast<Voice*>(ch->backend.get())) v->ReleaseSource();
@@ -288,8 +490,39 @@ void StartRun(Channel& ch, Voice& v) {
   ch.state = ChannelState::Playing;
 }
 
+// Queues the first chunks of an encoded sample on the voice's source; false when that fails.
+bool StartStream(Voice& v, const SampleRef& sample) {
+  if (!v.stream) {
+    auto sp = std::make_unique<StreamPlay>();
+    alGetError();
+    alGenBuffers(kStreamBuffers, sp->buffers);
+    if (alGetError() != AL_NO_ERROR) {
+      std::fill(std::begin(sp->buffers), std::end(sp->buffers), 0u);
+      return false;
+    }
+    v.stream = std::move(sp);
+    Dev().streaming.push_back(&v);
+  }
+  StreamPlay& sp = *v.stream;
+  bool same = sp.sample && sp.sample->encoded == sample->encoded;
+  sp.sample = sample;
+  sp.ended = false;
+  if (!(same ? sp.reader.Rewind() : sp.reader.Open(sample->encoded))) return false;
+  alGetError();
+  int queued = 0;
+  for (ALuint b : sp.buffers) {
+    if (!FillBuffer(sp, b)) break;
+    alSourceQueueBuffers(v.source, 1, &b);
+    ++queued;
+  }
+  if (queued == 0 || alGetError() != AL_NO_ERROR) return false;
+  StartStreamer();
+  return true;
+}
+
 // Puts a sample at the start of a channel, paused, with its volume, rate and loop flag in place.
 void Load(Channel& ch, Voice& v, const SampleRef& sample) {
+  v.owner = &ch;
   if (v.source) {
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);
@@ -299,13 +532,23 @@ void Load(Channel& ch, Voice& v, const SampleRef& sample) {
   v.runStart = Now();
   if (!v.source && DeviceOpen()) v.source = TakeSource();
   if (v.source) {
-    auto* al = dynamic_cast<ALSample*>(sample.get());
-    ALuint buf = al ? al->Buffer() : 0;
-    if (!buf) {
+    bool ok = false;
+    if (sample->encoded) {
+      ok = StartStream(v, sample);
+      alSourcei(v.source, AL_LOOPING, AL_FALSE);   // the stream loops itself
+    } else {
+      v.EndStream();
+      auto* al = dynamic_cast<ALSample*>(sample.get());
+      ALuint buf = al ? al->Buffer() : 0;
+      ok = buf != 0;
+      if (ok) {
+        alSourcei(v.source, AL_BUFFER, ALint(buf));
+        alSourcei(v.source, AL_LOOPING, sample->loop ? AL_TRUE : AL_FALSE);
+      }
+    }
+    if (!ok) {
       v.ReleaseSource();
     } else {
-      alSourcei(v.source, AL_BUFFER, ALint(buf));
-      alSourcei(v.source, AL_LOOPING, sample->loop ? AL_TRUE : AL_FALSE);
       alSourcef(v.source, AL_GAIN, ch.volume);
       alSourcef(v.source, AL_PITCH, AppliedRate(ch.rate));
       alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -326,10 +569,11 @@ SampleRef LoadSound(const std::string& url, int flags) {
     auto s = std::make_shared<ALSample>();
     if (!DecodeWav(bytes, *s)) {
       s->pcm.clear();
-      if (!DecodeVorbis(bytes, *s)) return nullptr;
+      if (!OpenVorbis(std::move(bytes), *s)) return nullptr;
     }
     s->url = url;
     s->loop = (flags & SOUND_LOOP) != 0;
+    s->Tally();
     return s;
   } catch (const std::exception&) {
     return nullptr;
@@ -338,6 +582,7 @@ SampleRef LoadSound(const std::string& url, int flags) {
 
 ChannelRef CueSound(const SampleRef& sample, const ChannelRef& channel) {
   if (!sample) return nullptr;
+  Guard g(Lock());
   ChannelRef ch = VoiceOf(channel) ? channel : nullptr;
   if (!ch) {
     Recycle();
@@ -350,6 +595,7 @@ ChannelRef CueSound(const SampleRef& sample, const ChannelRef& channel) {
 }
 
 ChannelRef PlaySound(const SampleRef& sample, const ChannelRef& channel) {
+  Guard g(Lock());
   ChannelRef ch = CueSound(sample, channel);
   if (ch) StartRun(*ch, *VoiceOf(ch));
   return ch;
@@ -358,6 +604,7 @@ ChannelRef PlaySound(const SampleRef& sample, const ChannelRef& channel) {
 void SetPaused(const ChannelRef& ch, bool paused) {
   Voice* v = VoiceOf(ch);
   if (!v) return;
+  Guard g(Lock());
   Refresh(*ch);
   if (paused) {
     if (ch->state == ChannelState::Playing) {
@@ -372,6 +619,7 @@ void SetPaused(const ChannelRef& ch, bool paused) {
 void SetVolume(const ChannelRef& ch, float vol) {
   Voice* v = VoiceOf(ch);
   if (!v) return;
+  Guard g(Lock());
   ch->volume = std::clamp(vol, 0.0f, 1.0f);
   if (v->source) alSourcef(v->source, AL_GAIN, ch->volume);
 }
@@ -379,6 +627,7 @@ void SetVolume(const ChannelRef& ch, float vol) {
 void SetRate(const ChannelRef& ch, float r) {
   Voice* v = VoiceOf(ch);
   if (!v) return;
+  Guard g(Lock());
   Refresh(*ch);
   if (ch->state == ChannelState::Playing) {   // the position so far counts at the old rate
     v->posMs += double(Now() - v->runStart) * AppliedRate(ch->rate);
@@ -391,6 +640,7 @@ void SetRate(const ChannelRef& ch, float r) {
 void StopChannel(const ChannelRef& ch) {
   Voice* v = VoiceOf(ch);
   if (!v) return;
+  Guard g(Lock());
   if (v->source) alSourceStop(v->source);
   ch->state = ChannelState::Stopped;
 }
@@ -398,12 +648,14 @@ void StopChannel(const ChannelRef& ch) {
 void ResumeChannel(const ChannelRef& ch) {
   Voice* v = VoiceOf(ch);
   if (!v) return;
+  Guard g(Lock());
   Refresh(*ch);
   if (ch->state == ChannelState::Paused || ch->state == ChannelState::Cued) StartRun(*ch, *v);
 }
 
 bool ChannelPlaying(const ChannelRef& ch) {
   if (!VoiceOf(ch)) return false;
+  Guard g(Lock());
   Refresh(*ch);
   return ch->state == ChannelState::Playing;
 }
@@ -415,6 +667,7 @@ bool AudioDeviceOpen() { return DeviceOpen(); }
 namespace test {
 
 std::vector<ChannelRef> LiveChannels() {
+  Guard g(Lock());
   Recycle();
   for (auto& ch : Dev().channels) Refresh(*ch);
   return Dev().channels;
@@ -422,6 +675,7 @@ std::vector<ChannelRef> LiveChannels() {
 
 void UseNullAudio(bool on) {
   Device& d = Dev();
+  Guard g(d.lock);
   if (on == d.nullAudio) return;
   if (on) {
     // Channels already sounding go silent and carry on by the clock from where they are.
@@ -439,6 +693,61 @@ void UseNullAudio(bool on) {
     }
   }
   d.nullAudio = on;
+}
+
+std::vector<int16_t> DecodeWhole(const SampleRef& sample) {
+  if (!sample) return {};
+  if (!sample->encoded) return sample->pcm;
+  return StreamedPcm(sample, size_t(sample->frames), 1 << 16);
+}
+
+std::vector<int16_t> StreamedPcm(const SampleRef& sample, size_t frames, size_t chunkFrames) {
+  std::vector<int16_t> out;
+  if (!sample || chunkFrames == 0) return out;
+  const size_t ch = size_t(std::max(sample->channels, 1));
+  if (!sample->encoded) {
+    // A decoded sample loops the same way: whole frames from the start again.
+    const size_t n = sample->pcm.size() / ch;
+    for (size_t f = 0; f < frames && n > 0; ++f) {
+      if (!sample->loop && f >= n) break;
+      const size_t at = (f % n) * ch;
+      out.insert(out.end(), sample->pcm.begin() + long(at), sample->pcm.begin() + long(at + ch));
+    }
+    return out;
+  }
+  OggReader r;
+  if (!r.Open(sample->encoded)) return out;
+  std::vector<int16_t> buf(chunkFrames * ch);
+  bool ended = false;
+  while (out.size() / ch < frames && !ended) {
+    const size_t want = std::min(chunkFrames, frames - out.size() / ch);
+    const size_t got = r.Read(buf.data(), want, sample->loop, ended);
+    out.insert(out.end(), buf.begin(), buf.begin() + long(got * ch));
+    if (got == 0) break;
+  }
+  return out;
+}
+
+void SoundBytes(int64_t& decoded, int64_t& encoded, int64_t& buffers) {
+  decoded = gDecodedBytes.load();
+  encoded = gEncodedBytes.load();
+  buffers = gBufferBytes.load();
+}
+
+double QueuedAheadMs(const ChannelRef& ch) {
+  Voice* v = VoiceOf(ch);
+  if (!v || !v->source || !Dev().context || !ch->sample) return 0;
+  Guard g(Lock());
+  if (!v->stream) return 0;
+  ALint queued = 0, processed = 0, offset = 0;
+  alGetSourcei(v->source, AL_BUFFERS_QUEUED, &queued);
+  alGetSourcei(v->source, AL_BUFFERS_PROCESSED, &processed);
+  alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+  // The offset counts from the start of the queue, played buffers included; every buffer is a whole
+  // chunk except at the end of a non-looping sample.
+  (void)processed;
+  const double frames = double(queued) * double(kChunkFrames) - double(offset);
+  return std::max(0.0, frames * 1000.0 / ch->sample->rate);
 }
 
 }  // namespace test

@@ -3,9 +3,16 @@
 // harness's frame and display hooks.
 #include "platform/graphics.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -94,7 +101,102 @@ bool DesktopMode(int display, SDL_DisplayMode& mode) {
   return SDL_GetDesktopDisplayMode(display, &mode) == 0;
 }
 
+// Which renderer a display gets: TESSAROON_RENDERER=software or =opengl forces one path; otherwise
+// the accelerated renderer unless its OpenGL is a rasteriser running on the processor.
+enum class RendererChoice { Auto, Software, Accelerated };
+
+RendererChoice ForcedRenderer() {
+  const char* e = std::getenv("TESSAROON_RENDERER");
+  if (!e) return RendererChoice::Auto;
+  std::string v(e);
+  for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (v == "software") return RendererChoice::Software;
+  if (v == "opengl" || v == "accelerated") return RendererChoice::Accelerated;
+  return RendererChoice::Auto;
+}
+
+// Found once per process: later displays go straight to the software path.
+bool gSoftwareRasteriser = false;
+
+// Asks a bare OpenGL context on a hidden one-pixel window which rasteriser serves this display,
+// before the game's window exists: no renderer, no shaders, so the probe itself stays cheap.
+bool ProbeSoftwareRasteriser() {
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return false;
+  bool software = false;
+  if (SDL_GLContext c = SDL_GL_CreateContext(w)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto glGetStringFn = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = glGetStringFn ? glGetStringFn(0x1F01) : nullptr;   // GL_RENDERER
+    software = name && IsSoftwareRasteriserName(reinterpret_cast<const char*>(name));
+    SDL_GL_DeleteContext(c);
+  }
+  SDL_DestroyWindow(w);
+  return software;
+}
+
+// The probe runs in a child process started before this one connects to the display, so that the
+// rasteriser's libraries and memory (tens of MB) never enter the game's own. Without an answer the
+// game goes on as if the OpenGL were accelerated (Graphics then checks the renderer it gets).
+bool ProbeInChild() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    char answer = '0';
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeSoftwareRasteriser()) answer = '1';
+    ssize_t written = write(fds[1], &answer, 1);
+    (void)written;
+    _exit(0);
+  }
+  close(fds[1]);
+  char answer = '0';
+  pollfd pfd{fds[0], POLLIN, 0};
+  bool answered = poll(&pfd, 1, 3000) > 0 && read(fds[0], &answer, 1) == 1;
+  close(fds[0]);
+  if (!answered) kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return answer == '1';
+}
+
+// A probe is worth it only for a real display that the choice is left to.
+bool ProbeWanted() {
+  if (ForcedRenderer() != RendererChoice::Auto) return false;
+  const char* drv = SDL_GetHint(SDL_HINT_VIDEODRIVER);   // the environment or a hint
+  if (drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0)) return false;
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (hint && std::strcmp(hint, "software") == 0) return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
 }  // namespace
+
+bool IsSoftwareRasteriserName(const std::string& glRenderer) {
+  std::string v(glRenderer);
+  for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (v.find(name) != std::string::npos) return true;
+  return false;
+}
+
+bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (!(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's GL context is current right after it was made.
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto glGetStringFn = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!glGetStringFn) return false;
+  const unsigned char* name = glGetStringFn(0x1F01);   // GL_RENDERER
+  return name && IsSoftwareRasteriserName(reinterpret_cast<const char*>(name));
+}
 
 Display& D() {
   static Display d;
@@ -113,6 +215,7 @@ bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (G().videoTried && !G().videoOk) return false;
   G().videoTried = true;
+  if (ProbeWanted()) gSoftwareRasteriser = ProbeInChild();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   // With no display SDL falls back to a driver that shows nothing; such a driver serves only
@@ -270,12 +373,30 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
     return nullptr;
   }
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  bool wantSoftware = OffscreenDriver() || (hint && std::strcmp(hint, "software") == 0);
+  const RendererChoice forced = ForcedRenderer();
+  bool wantSoftware = OffscreenDriver() || forced == RendererChoice::Software ||
+                      (forced == RendererChoice::Auto &&
+                       (gSoftwareRasteriser || (hint && std::strcmp(hint, "software") == 0)));
+  if (!wantSoftware) {
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (d.renderer && forced == RendererChoice::Auto && RendererIsSoftwareRasteriser(d.renderer)) {
+      // A rasteriser on the processor costs several cores for what the software path draws with a
+      // fraction of one: drop the GL window and open a plain one for the software path.
+      gSoftwareRasteriser = true;
+      SDL_DestroyRenderer(d.renderer);
+      d.renderer = nullptr;
+      SDL_DestroyWindow(d.window);
+      wantSoftware = true;
+      d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+      if (!d.window) {
+        CloseDisplay();
+        return nullptr;
+      }
+    }
+  }
   // The software renderer draws into the window surface; without this hint SDL first tries to
   // back that surface with a GL context, which costs much and buys nothing here.
   if (wantSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!wantSoftware)
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!d.renderer) {
     // Software: the renderer draws into a surface of ours, which the layer may also write
     // directly (the sprite cache's blits) and which Flip copies into the window surface.
@@ -344,8 +465,9 @@ void Flip(int sync) {
     ComputePresentRect();
     SDL_Surface* ws = SDL_GetWindowSurface(d.window);
     if (ws) {
-      SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
       SDL_Rect r = d.presentRect;
+      // Black bars only where the back buffer does not cover the window.
+      if (r.x > 0 || r.y > 0 || r.w < ws->w || r.h < ws->h) SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
       if (r.w == d.width && r.h == d.height)
         SDL_BlitSurface(d.back, nullptr, ws, &r);
       else

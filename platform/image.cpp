@@ -3,10 +3,12 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "platform/draw.h"
+#include "platform/memstats.h"
 #include "platform/png_jpeg.h"
 #include "platform/sdl_backend.h"
 #include "platform/stream.h"
@@ -15,6 +17,19 @@ namespace platform {
 namespace detail {
 
 namespace {
+
+// Bytes of the textures made for images on the current renderer; textures of an older renderer
+// were freed with it.
+int64_t gTextureBytes = 0;
+uint64_t gTextureGeneration = 0;
+
+int64_t& TextureTally() {
+  if (gTextureGeneration != RendererGeneration()) {
+    gTextureGeneration = RendererGeneration();
+    gTextureBytes = 0;
+  }
+  return gTextureBytes;
+}
 
 struct FrameTex {
   SDL_Texture* tex = nullptr;
@@ -27,13 +42,18 @@ struct FrameTex {
 // Textures of one image on one renderer.
 struct ImageTextures {
   uint64_t generation = 0;
+  int64_t bytes = 0;              // of one frame's texture
   std::vector<FrameTex> frames;
   ~ImageTextures() {
     // Textures of a renderer that is gone were freed with it.
     if (generation != RendererGeneration()) return;
     for (auto& f : frames) {
-      if (f.tex) SDL_DestroyTexture(f.tex);
-      if (f.masked) SDL_DestroyTexture(f.masked);
+      ForgetFrameStamp(f.stamp);
+      for (SDL_Texture* t : {f.tex, f.masked}) {
+        if (!t) continue;
+        SDL_DestroyTexture(t);
+        TextureTally() -= bytes;
+      }
     }
   }
 };
@@ -47,6 +67,7 @@ ImageTextures* Textures(Image& img, bool create) {
   if (!create) return nullptr;
   auto fresh = std::make_shared<ImageTextures>();
   fresh->generation = RendererGeneration();
+  fresh->bytes = int64_t(img.width) * img.height * 4;
   fresh->frames.resize(img.frames.size());
   img.backend = fresh;
   return fresh.get();
@@ -61,6 +82,7 @@ SDL_Texture* MakeTexture(const Image& img) {
   SDL_Texture* t = SDL_CreateTexture(D().renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                      img.width, img.height);
   if (t) SDL_SetTextureScaleMode(t, (img.flags & FILTEREDIMAGE) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (t) TextureTally() += int64_t(img.width) * img.height * 4;
   return t;
 }
 
@@ -114,6 +136,8 @@ PixmapRef LoadPicture(const std::string& url) {
 
 }  // namespace
 
+int64_t LiveTextureBytes() { return TextureTally(); }
+
 SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
   if (!DisplayOpen() || frame < 0 || size_t(frame) >= img.frames.size()) return nullptr;
   ImageTextures* t = Textures(img, true);
@@ -125,6 +149,7 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
     f.dirty = true;
   }
   if (f.dirty) {
+    ForgetFrameStamp(f.stamp);
     SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
     if (f.masked) f.maskThreshold = -1;
     f.dirty = false;
@@ -170,8 +195,21 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
 
 using namespace detail;
 
+namespace {
+std::atomic<int64_t> gPixmapBytes{0};
+}  // namespace
+
+PixelTally::PixelTally(size_t bytes) : n(bytes) { gPixmapBytes += int64_t(n); }
+PixelTally::~PixelTally() { gPixmapBytes -= int64_t(n); }
+
 Pixmap::Pixmap(int w, int h)
-    : width(w > 0 ? w : 0), height(h > 0 ? h : 0), pitch(width * 4), pixels(size_t(pitch) * height, 0) {}
+    : width(w > 0 ? w : 0), height(h > 0 ? h : 0), pitch(width * 4), pixels(size_t(pitch) * height, 0),
+      tally(pixels.size()) {}
+
+namespace test {
+int64_t PixmapBytes() { return gPixmapBytes.load(); }
+int64_t TextureBytes() { return detail::LiveTextureBytes(); }
+}  // namespace test
 
 PixmapRef CreatePixmap(int w, int h, int, int) {
   if (w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 28)) return nullptr;

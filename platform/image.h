@@ -8,6 +8,15 @@ namespace platform {
 enum ImageFlags : int { MASKEDIMAGE = 1, FILTEREDIMAGE = 2, MIPMAPPEDIMAGE = 4, DYNAMICIMAGE = 8 };
 enum PixFormat : int { PF_RGBA8888 = 6 };
 
+// Counts the bytes of live pixel buffers (platform/memstats.h).
+struct PixelTally {
+  explicit PixelTally(size_t n);
+  PixelTally(const PixelTally& o) : PixelTally(o.n) {}
+  PixelTally& operator=(const PixelTally&) { return *this; }   // a buffer keeps its own size
+  ~PixelTally();
+  size_t n;
+};
+
 // Pixel buffer with R, G, B, A bytes in memory; the API speaks ARGB integers.
 class Pixmap {
  public:
@@ -16,6 +25,7 @@ class Pixmap {
   int pitch = 0;                     // bytes per row
   std::vector<uint8_t> pixels;       // RGBA
   bool ownAlpha = true;              // decoded picture carried its own alpha
+  PixelTally tally;
   uint8_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * pitch; }
   const uint8_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * pitch; }
 };

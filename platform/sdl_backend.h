@@ -54,6 +54,11 @@ bool OffscreenDriver();
 // False for a driver that shows nothing ("offscreen", "dummy") unless SDL_VIDEODRIVER names it.
 bool InvisibleDriverAllowed(const char* driver);
 
+// A GL_RENDERER string that names a rasteriser running on the processor (llvmpipe, softpipe, swrast).
+bool IsSoftwareRasteriserName(const std::string& glRenderer);
+// The renderer is not accelerated, or its OpenGL is such a rasteriser (its context must be current).
+bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer);
+
 // Applies the viewport (clipped to the display) as the renderer's clip rectangle.
 // Returns false when the visible area is empty.
 bool ApplyClip();
@@ -105,11 +110,17 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold);
 // over again (UnlockImage, GrabImage, a new display). 0 without a display.
 uint64_t FrameStamp(Image& img, int frame);
 
+// Bytes of the image textures on the current renderer.
+int64_t LiveTextureBytes();
+
 // Software renderer only: draws a scaled or turned frame part (arguments as DrawTexture) from a
 // bounded cache of copies already transformed, so the blitter only copies. False when the draw does
 // not qualify or the copy is not made yet; the caller then draws it the ordinary way.
 bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& blend, float srcX, float srcY, float srcW,
                          float srcH, float lx, float ly, float lw, float lh, float ax, float ay);
+
+// The pixels with this FrameStamp are gone: the sprite cache drops their copies before its next draw.
+void ForgetFrameStamp(uint64_t stamp);
 
 // Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,

@@ -15,12 +15,14 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "platform/memstats.h"
 #include "platform/sdl_backend.h"
 
 namespace platform::detail {
@@ -32,6 +34,11 @@ constexpr size_t kKeepBytes = size_t(48) << 20;     // what is left after a clea
 constexpr size_t kMaxEntries = 16384;
 constexpr size_t kKeepEntries = 12288;
 constexpr int kEagerTurnedArea = 128 * 128;         // smaller turned copies are made on first use
+// Copies not drawn in the last kIdleDraws cached draws (a few seconds of any screen) are dropped,
+// checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
+// pile up to the budget board after board.
+constexpr uint64_t kIdleDraws = 1 << 16;
+constexpr uint64_t kSweepDraws = 1 << 13;
 
 struct Key {
   uint64_t stamp;
@@ -63,6 +70,7 @@ struct Entry {
   struct Row {
     uint32_t start;
     uint16_t l, r;
+    uint16_t ol, orr;   // the first run of opaque pixels in the row (empty when ol == orr)
   };
   std::vector<uint32_t> px;
   std::vector<Row> rows;
@@ -75,6 +83,7 @@ struct Cache {
   uint64_t clock = 0;
   size_t bytes = 0;
   std::unordered_map<Key, Entry, KeyHash> entries;
+  std::unordered_set<uint64_t> dead;   // stamps of pixels no image holds any more
 };
 
 Cache& C() {
@@ -113,7 +122,7 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
   }
   e.w = w;
   e.h = h;
-  e.rows.assign(size_t(h), Entry::Row{0, 0, 0});
+  e.rows.assign(size_t(h), Entry::Row{0, 0, 0, 0, 0});
   e.px.clear();
   e.px.reserve(px.size());
   for (int y = 0; y < h; ++y) {
@@ -121,7 +130,11 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
     int l = 0, r = w;
     while (l < r && (row[l] >> 24) == 0) ++l;
     while (r > l && (row[r - 1] >> 24) == 0) --r;
-    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r)};
+    int ol = l;
+    while (ol < r && (row[ol] >> 24) != 255) ++ol;
+    int orr = ol;
+    while (orr < r && (row[orr] >> 24) == 255) ++orr;
+    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr)};
     e.px.insert(e.px.end(), row + l, row + r);
   }
   e.px.shrink_to_fit();
@@ -284,16 +297,52 @@ inline __m128i Combine4(__m128i s, __m128i d, __m128i f) {
 }
 #endif
 
+// n pixels of a copy onto the back buffer.
+template <int Mode>
+inline void BlendSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
+  constexpr bool sparse = Mode == SDL_BLENDMODE_BLEND || Mode == SDL_BLENDMODE_ADD;  // clear pixels change nothing
+#if defined(__SSE2__)
+  if (sparse) {
+    const short fa = Mode == SDL_BLENDMODE_ADD ? 0 : short(m.a);
+    const __m128i f =
+        _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), fa, short(m.fb), short(m.fg), short(m.fr), fa);
+    for (; n >= 4; n -= 4, s += 4, d += 4) {
+      __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Combine4<Mode>(sv, dv, f));
+    }
+  }
+#endif
+  for (; n > 0; --n, ++s, ++d)
+    if (!sparse || (*s >> 24) != 0) *d = Combine<Mode>(*s, *d, m);
+}
+
+// n opaque pixels of a copy, tinted, at full drawing alpha: what the blend gives without reading
+// the pixels below.
+inline void TintSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
+#if defined(__SSE2__)
+  const __m128i f = _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), 255, short(m.fb), short(m.fg),
+                                   short(m.fr), 255);
+  const __m128i zero = _mm_setzero_si128();
+  for (; n >= 4; n -= 4, s += 4, d += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), f));
+    __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), f));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; n > 0; --n, ++s, ++d) *d = Combine<SDL_BLENDMODE_BLEND>(*s, *d, m);
+}
+
 // Rows [y0, y1) and columns [x0, x1) of the back buffer, the copy's top-left pixel at (dx, dy).
 template <int Mode>
 void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, const Mods& m) {
   SDL_Surface* back = D().back;
-  constexpr bool sparse = Mode == SDL_BLENDMODE_BLEND || Mode == SDL_BLENDMODE_ADD;  // clear pixels change nothing
   const bool copy = Mode == SDL_BLENDMODE_NONE && e.opaque && (m.r & m.g & m.b & m.a) == 255;
-#if defined(__SSE2__)
-  const short fa = Mode == SDL_BLENDMODE_ADD ? 0 : short(m.a);
-  const __m128i f = _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), fa, short(m.fb), short(m.fg), short(m.fr), fa);
-#endif
+  // Blending an opaque pixel at full drawing alpha replaces what is below: such runs are copied,
+  // tinted on the way when there is a tint.
+  const bool opaqueRuns = Mode == SDL_BLENDMODE_BLEND && m.a == 255;
+  const bool untinted = (m.r & m.g & m.b) == 255;
   for (int y = y0; y < y1; ++y) {
     const Entry::Row& row = e.rows[size_t(y - dy)];
     int a = std::max(x0, dx + row.l), z = std::min(x1, dx + row.r);  // whole rows if opaque
@@ -305,17 +354,21 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
       std::memcpy(d, s, size_t(n) * 4);
       continue;
     }
-#if defined(__SSE2__)
-    if (sparse) {
-      for (; n >= 4; n -= 4, s += 4, d += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Combine4<Mode>(sv, dv, f));
+    if (opaqueRuns && row.orr > row.ol) {
+      const int oa = std::max(a, dx + row.ol), oz = std::min(z, dx + row.orr);
+      if (oa < oz) {
+        // Left of the run, the run itself, then the rest of the row the ordinary way.
+        BlendSpan<Mode>(s, d, oa - a, m);
+        if (untinted)
+          std::memcpy(d + (oa - a), s + (oa - a), size_t(oz - oa) * 4);
+        else
+          TintSpan(s + (oa - a), d + (oa - a), oz - oa, m);
+        s += oz - a;
+        d += oz - a;
+        n = z - oz;
       }
     }
-#endif
-    for (; n > 0; --n, ++s, ++d)
-      if (!sparse || (*s >> 24) != 0) *d = Combine<Mode>(*s, *d, m);
+    BlendSpan<Mode>(s, d, n, m);
   }
 }
 
@@ -336,6 +389,32 @@ void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
     case SDL_BLENDMODE_ADD: BlitRows<SDL_BLENDMODE_ADD>(e, dx, dy, x0, x1, y0, y1, m); break;
     case SDL_BLENDMODE_MOD: BlitRows<SDL_BLENDMODE_MOD>(e, dx, dy, x0, x1, y0, y1, m); break;
     default: BlitRows<SDL_BLENDMODE_BLEND>(e, dx, dy, x0, x1, y0, y1, m); break;
+  }
+}
+
+// Drops the copies of pixels that are gone (images freed, frames handed over again): no draw can
+// ask for them again, so they would only wait for the budget to push them out.
+void Purge(Cache& c) {
+  for (auto it = c.entries.begin(); it != c.entries.end();) {
+    if (c.dead.count(it->first.stamp)) {
+      c.bytes -= Bytes(it->second);
+      it = c.entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  c.dead.clear();
+}
+
+void DropIdle(Cache& c) {
+  const uint64_t before = c.clock - kIdleDraws;
+  for (auto it = c.entries.begin(); it != c.entries.end();) {
+    if (it->second.lastUse < before) {
+      c.bytes -= Bytes(it->second);
+      it = c.entries.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -364,9 +443,12 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   Cache& c = C();
   if (c.generation != RendererGeneration()) {
     c.entries.clear();
+    c.dead.clear();
     c.bytes = 0;
     c.generation = RendererGeneration();
   }
+  if (!c.dead.empty()) Purge(c);
+  if (c.clock % kSweepDraws == 0 && c.clock >= kIdleDraws) DropIdle(c);
   SDL_Rect src{int(srcX), int(srcY), int(srcW), int(srcH)};
   Key k{stamp, src.x, src.y, src.w, src.h, 0, 0, 0, 0, -1};
   float x0 = 0, y0 = 0;
@@ -429,4 +511,13 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   return true;
 }
 
+void ForgetFrameStamp(uint64_t stamp) {
+  Cache& c = C();
+  if (stamp != 0 && !c.entries.empty()) c.dead.insert(stamp);
+}
+
 }  // namespace platform::detail
+
+namespace platform::test {
+int64_t SpriteCacheBytes() { return int64_t(detail::C().bytes); }
+}  // namespace platform::test

@@ -139,7 +139,8 @@ TEST(AudioArchive, MusicDecodesAndLoopsWithoutAJump) {
     EXPECT_NEAR(seconds, song.bars * 4 * 60.0 / song.bpm, 0.01) << song.name;
     // Across the seam (last frame -> first frame) the signal moves no more than it does between
     // neighbouring frames inside the loop.
-    const auto& p = sample->pcm;
+    const auto p = platform::test::DecodeWhole(sample);
+    ASSERT_EQ(p.size(), size_t(sample->frames) * 2) << song.name;
     const size_t frames = p.size() / 2;
     int largestStep = 0, peak = 0;
     for (size_t i = 1; i < frames; ++i)

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "archive_password_for_tests.h"
 #include "platform/audio.h"
 #include "platform/testhooks.h"
 #include "test_audio_wav.h"
@@ -247,6 +250,101 @@ TEST_F(Audio, DeviceKeepsChannelStates) {
   T::AdvanceVirtualTime(100000);
   EXPECT_TRUE(ChannelPlaying(voices[2]));
   for (auto& v : voices) StopChannel(v);
+}
+
+// Music from the built archive: Ogg Vorbis stays encoded and is decoded as it plays.
+class StreamedMusic : public Audio {
+ protected:
+  SampleRef Song(int flags) {
+    const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
+    if (!FileExists(archive)) return nullptr;
+    SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    return LoadSound("zip::" + archive + "//data/music/song02.ogg", flags);
+  }
+};
+
+TEST_F(StreamedMusic, ChunksJoinTheLoopSampleExactly) {
+  auto song = Song(SOUND_LOOP | 2);
+  if (!song) GTEST_SKIP() << "no data archive";
+  EXPECT_TRUE(song->pcm.empty());
+  ASSERT_TRUE(song->encoded);
+  const std::vector<int16_t> whole = T::DecodeWhole(song);
+  const size_t ch = size_t(song->channels), frames = whole.size() / ch;
+  ASSERT_EQ(frames, size_t(song->frames));
+  // Two passes and a bit, read in chunk sizes that do and do not divide the length.
+  std::vector<int16_t> twice(whole);
+  twice.insert(twice.end(), whole.begin(), whole.end());
+  twice.insert(twice.end(), whole.begin(), whole.begin() + long(777 * ch));
+  for (size_t chunk : {size_t(4096), size_t(1000), size_t(1)}) {
+    if (chunk == 1) {   // one frame at a time only around the join
+      auto around = T::StreamedPcm(song, frames + 64, 1);
+      ASSERT_EQ(around.size(), (frames + 64) * ch);
+      EXPECT_TRUE(std::equal(around.begin(), around.end(), twice.begin()));
+      continue;
+    }
+    auto streamed = T::StreamedPcm(song, 2 * frames + 777, chunk);
+    ASSERT_EQ(streamed.size(), twice.size()) << chunk;
+    EXPECT_TRUE(streamed == twice) << "chunk " << chunk;
+  }
+  // Without the loop flag the stream ends with the sample.
+  auto once = Song(2);
+  EXPECT_EQ(T::StreamedPcm(once, 3 * frames, 4096), whole);
+}
+
+TEST_F(StreamedMusic, SilentChannelsKeepTheirStateByTheClock) {
+  auto once = Song(2);
+  if (!once) GTEST_SKIP() << "no data archive";
+  auto ch = CueSound(once);
+  EXPECT_EQ(ch->state, ChannelState::Cued);
+  SetPaused(ch, false);
+  const int64_t length = int64_t(once->lengthMs());
+  T::AdvanceVirtualTime(length / 2);
+  SetPaused(ch, true);
+  T::AdvanceVirtualTime(100000);
+  ResumeChannel(ch);
+  T::AdvanceVirtualTime(length - length / 2 - 1);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  T::AdvanceVirtualTime(2);
+  EXPECT_FALSE(ChannelPlaying(ch));
+  auto loop = PlaySound(Song(SOUND_LOOP | 2));
+  T::AdvanceVirtualTime(10 * length);
+  EXPECT_TRUE(ChannelPlaying(loop));
+  EXPECT_DOUBLE_EQ(T::QueuedAheadMs(loop), 0.0);
+}
+
+// On a device a playing tune keeps a few hundred ms queued, refilled while it plays; pausing,
+// stopping, volume and a new cue on the channel behave as with a decoded sample.
+TEST_F(StreamedMusic, DeviceQueuesAFewHundredMsAhead) {
+  auto song = Song(SOUND_LOOP | 2);
+  if (!song) GTEST_SKIP() << "no data archive";
+  T::UseNullAudio(false);
+  if (!AudioDeviceOpen()) GTEST_SKIP() << "no audio device";
+  auto ch = CueSound(song);
+  EXPECT_EQ(ch->state, ChannelState::Cued);
+  const double ahead = T::QueuedAheadMs(ch);
+  EXPECT_GE(ahead, 200.0);
+  EXPECT_LE(ahead, 500.0);
+  SetVolume(ch, 0.3f);
+  SetPaused(ch, false);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  // Longer than the queue: the streaming thread must have refilled it meanwhile.
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_TRUE(ChannelPlaying(ch));
+  EXPECT_GT(T::QueuedAheadMs(ch), 100.0);
+  SetPaused(ch, true);
+  EXPECT_EQ(ch->state, ChannelState::Paused);
+  ResumeChannel(ch);
+  EXPECT_TRUE(ChannelPlaying(ch));
+  StopChannel(ch);
+  EXPECT_FALSE(ChannelPlaying(ch));
+  ResumeChannel(ch);
+  EXPECT_FALSE(ChannelPlaying(ch));
+  // A decoded sample cued on the same channel takes over from the stream.
+  auto effect = Silence(50);
+  EXPECT_EQ(PlaySound(effect, ch), ch);
+  EXPECT_DOUBLE_EQ(T::QueuedAheadMs(ch), 0.0);
+  EXPECT_FLOAT_EQ(ch->volume, 0.3f);
+  StopChannel(ch);
 }
 
 }  // namespace

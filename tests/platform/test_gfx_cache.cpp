@@ -107,6 +107,8 @@ TEST_F(GfxCache, BlendsHoldWhenScaledOrTurned) {
       {"solid ignores both alphas", SOLIDBLEND, Argb(64, 200, 100, 50), 255, 255, 255, 0.3f, 0x0A141E, 0xC86432},
       {"alpha, tint and half alpha", ALPHABLEND, Argb(255, 200, 100, 50), 255, 128, 255, 0.5f, 0x0A141E, 0x692328},
       {"alpha, source alpha", ALPHABLEND, Argb(128, 255, 255, 255), 255, 255, 255, 1.0f, 0x000000, 0x808080},
+      {"alpha, opaque, untinted", ALPHABLEND, Argb(255, 200, 100, 50), 255, 255, 255, 1.0f, 0x0A141E, 0xC86432},
+      {"alpha, opaque, tinted", ALPHABLEND, Argb(255, 200, 100, 50), 128, 255, 64, 1.0f, 0x0A141E, 0x64640C},
       {"light adds", LIGHTBLEND, Argb(255, 100, 50, 200), 255, 255, 255, 0.5f, 0x646464, 0x967DC8},
       {"light clamps, tinted", LIGHTBLEND, Argb(200, 255, 255, 255), 200, 200, 200, 1.0f, 0xC8C8C8, 0xFFFFFF},
       {"light of black adds nothing", LIGHTBLEND, Argb(255, 0, 0, 0), 255, 255, 255, 1.0f, 0x336699, 0x336699},

@@ -264,3 +264,18 @@ TEST_F(System, InitPlatformEntersAppDirAndTurnsSignalsIntoQuitRequests) {
 }
 
 }  // namespace
+
+// An OpenGL that rasterises on the processor is passed over for the software path.
+TEST(RendererChoice, RecognisesSoftwareRasterisers) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa DRI swrast", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases)
+    EXPECT_EQ(platform::detail::IsSoftwareRasteriserName(name), software) << name;
+}

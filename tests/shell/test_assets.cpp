@@ -138,8 +138,9 @@ TEST_F(SharedAssets, WithoutAnArchiveLoadingGoesOnSilently) {
   EXPECT_FALSE(bigFont);
 }
 
-// The board music decodes whole from Ogg Vorbis; a file cut short keeps what decodes, a stub none.
-TEST_F(SharedAssets, OggMusicDecodesWholeAndCutFilesAreSafe) {
+// The board music stays encoded (it is decoded while it plays) and knows its length; a file cut
+// short keeps what decodes, a stub none.
+TEST_F(SharedAssets, OggMusicStaysEncodedAndCutFilesAreSafe) {
   UseBuiltArchive();
   std::vector<uint8_t> ogg;
   ASSERT_TRUE(LoadBytes(dataPath + "data/music/song03.ogg", ogg));
@@ -148,13 +149,15 @@ TEST_F(SharedAssets, OggMusicDecodesWholeAndCutFilesAreSafe) {
   EXPECT_TRUE(whole->loop);
   EXPECT_TRUE(whole->channels == 1 || whole->channels == 2);
   EXPECT_GT(whole->lengthMs(), 1000);
-  EXPECT_EQ(whole->pcm.size() % size_t(whole->channels), 0u);
+  EXPECT_TRUE(whole->pcm.empty());
+  EXPECT_EQ(platform::test::DecodeWhole(whole).size(), size_t(whole->frames) * size_t(whole->channels));
 
   std::vector<uint8_t> half(ogg.begin(), ogg.begin() + long(ogg.size() / 2));
   auto cut = LoadSound(audiotest::Serve(half));
   ASSERT_TRUE(cut);
   EXPECT_LT(cut->lengthMs(), whole->lengthMs());
   EXPECT_GT(cut->lengthMs(), 0);
+  EXPECT_FALSE(platform::test::DecodeWhole(cut).empty());
   std::vector<uint8_t> stub(ogg.begin(), ogg.begin() + 100);
   EXPECT_FALSE(LoadSound(audiotest::Serve(stub)));
 }

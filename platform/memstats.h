@@ -1,0 +1,24 @@
+// Where the layer's memory goes, for the benchmarks: bytes held now by each kind of buffer.
+#pragma once
+#include <cstdint>
+
+namespace platform::test {
+
+struct MemoryUse {
+  int64_t imagePixels = 0;    // pixels of every live pixmap (image frames, grabs, decoded pictures)
+  int64_t textures = 0;       // textures on the current renderer (system memory on the software path)
+  int64_t spriteCache = 0;    // scaled and turned copies kept by the software path's sprite cache
+  int64_t soundDecoded = 0;   // decoded PCM of live samples (WAV)
+  int64_t soundEncoded = 0;   // encoded bytes of live streamed samples (Ogg Vorbis)
+  int64_t soundBuffers = 0;   // OpenAL buffers made from decoded samples (0 without a device)
+};
+
+MemoryUse MemoryInUse();
+
+// Parts of MemoryInUse, each kept by its own unit.
+int64_t PixmapBytes();
+int64_t TextureBytes();
+int64_t SpriteCacheBytes();
+void SoundBytes(int64_t& decoded, int64_t& encoded, int64_t& buffers);
+
+}  // namespace platform::test
