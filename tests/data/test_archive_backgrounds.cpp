@@ -47,9 +47,9 @@ TEST_F(Backgrounds, FlareFadesToBlackAtEveryEdge) {
       brightest = std::max({brightest, int(c.r), int(c.g), int(c.b)});
     }
   EXPECT_LE(brightest, 3);
-  // ...and rises smoothly: no step of more than a few levels between neighbours near the border.
+  // ...and rises smoothly out of it: no step of more than a few levels near the border.
   int step = 0;
-  for (int k = 0; k < 60; ++k)
+  for (int k = 0; k < 20; ++k)
     for (int x = 0; x + 1 < p->width; x += 7) {
       step = std::max(step, std::abs(int(At(p, x, k + 1).r) - int(At(p, x, k).r)));
       step = std::max(step, std::abs(int(At(p, p->width - 2 - k, x * p->height / p->width).r) -

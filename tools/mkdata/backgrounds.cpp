@@ -793,8 +793,8 @@ Canvas levelSelect() {
   cairo_t* cr = c.cr;
   verticalGradient(cr, 0, 0, W, H, {{0, Color::hex(0x2A1A16)}, {1, Color::hex(0x140C0A)}});
   lattice(cr, 0, 0, W, H, 40, Color::hex(0x3A221A, 0.5), 2);
-  // Top bar.
-  panel(cr, 10, 8, 780, 70, 10, pal::lacquerBlack, pal::gold, 2.5);
+  // Top bar, deep enough for the background and trophy plates (down to y 78) inside its rim.
+  panel(cr, 10, 6, 780, 80, 10, pal::lacquerBlack, pal::gold, 2.5);
   // Eight slots.
   for (int r = 0; r < 2; ++r)
     for (int i = 0; i < 4; ++i) {
@@ -924,7 +924,11 @@ MKDATA_GENERATOR(backgrounds, 20) {
     jpeg(name, bkg(k));
   }
   jpeg("titlebg.jpg", titleScene());
-  jpeg("flare.jpg", flare());
+  {
+    Canvas f = flare();
+    checkOpaque(f, "flare.jpg");
+    ctx.add("data/bgs/flare.jpg", encodeJPEG(f, 92, true));
+  }
   jpeg("questbg.jpg", questMap());
   jpeg("temple.jpg", templeInterior());
   jpeg("expo.jpg", exhibition());
