@@ -53,7 +53,7 @@ const Shape kShapes[] = {
     {"gui/btnrestart.png", 70, 62, 70, 62, 1},     {"gui/next.png", 54, 50, 54, 50, 1},
     {"gui/prev.png", 54, 50, 54, 50, 1},           {"gui/btnok.png", 182, 58, 182, 58, 1},
     {"gui/btnselect.png", 129, 51, 129, 51, 1},    {"gui/bkgbtn.png", 186, 52, 186, 52, 1},
-    {"gui/trophies.png", 155, 56, 155, 56, 1},     {"gui/stars.png", 38, 16, 19, 16, 2},
+    {"gui/trophies.png", 155, 54, 155, 54, 1},     {"gui/stars.png", 38, 16, 19, 16, 2},
     {"gui/smalltile.png", 7, 8, 7, 8, 1},          {"gui/classic.png", 62, 62, 62, 62, 1},
     {"gui/freecell.png", 62, 62, 62, 62, 1},       {"gui/golden.png", 62, 62, 62, 62, 1},
     {"gui/ten.png", 62, 62, 62, 62, 1},            {"gui/search.png", 62, 62, 62, 62, 1},
@@ -436,7 +436,7 @@ TEST_F(GuiArt, PlatesLeaveRoomWhereTheirCaptionsStand) {
     double maxLuma;  // the ground there stays dark (white text) or red (banner)
   };
   const Case cases[] = {
-      {"data/gui/trophies.png", {46, 20, 100, 27}, 70},    // seag 22 at (46,15), descenders to 45
+      {"data/gui/trophies.png", {46, 20, 100, 26}, 70},    // seag 22 at (46,15), descenders to 45
       {"data/gui/bkgbtn.png", {10, 15, 124, 27}, 70},      // seag 22 centred on 72, top 10
       {"data/gui/login.png", {28, 37, 222, 28}, 70},       // the player's name, seag 22 at y 33
       {"data/gui/login.png", {12, 77, 254, 19}, 70},       // the hint, seag 14 at y 75

@@ -229,9 +229,10 @@ void bkgButton(mkdata::Context& ctx) {
 
 // The trophy button, shared by the title, the quest map and the level select. Its caption (seag 22,
 // white) begins at offset (46,15): ink from y 21 (accents) to 45 (descenders). Inner box kept free
-// for it: x 44..150, y 9..49. The cup sits in the left 44 units around the sparkle at (24,23).
+// for it: x 44..150, y 8..47. The plate ends at y 50, clear of the quest map's info panel 52 units
+// below the button's top. The cup sits in the left 44 units around the sparkle at (24,23).
 void trophiesButton(mkdata::Context& ctx) {
-  Canvas c = barPlate(155, 56, 5, 47);
+  Canvas c = barPlate(155, 54, 4, 46);
   goldCup(c.cr, 24, 40, 25);
   emit(ctx, "data/gui/trophies.png", c);
 }
