@@ -40,6 +40,13 @@ struct ActiveGuard {
 
 ImageRef LoadTitleImage(const char* name) { return LoadImage(dataPath + name, 3); }
 
+// The plate and button captions at 14 and 22 design units, in display pixels of the current scale.
+void LoadTitleFonts(TitleVisit& v) {
+  const std::string fontUrl = dataPath + "data/fonts/seag.ttf";
+  v.titleSmallFont = LoadImageFont(fontUrl, static_cast<int>(14.0f * YScale), SMOOTHFONT);
+  v.titleBigFont = LoadImageFont(fontUrl, static_cast<int>(22.0f * YScale), SMOOTHFONT);
+}
+
 void SetUp(TitleVisit& v) {
   Msgbox::done = 0;
   v.titleBg = LoadTitleImage("data/bgs/titlebg.jpg");
@@ -58,9 +65,7 @@ void SetUp(TitleVisit& v) {
   TitleFishStart(v);
   v.loginImg = LoadTitleImage("data/gui/login.png");
   v.plateY = static_cast<float>(bv::video::ScreenTop + bv::video::ScreenHeight);
-  const std::string fontUrl = dataPath + "data/fonts/seag.ttf";
-  v.titleSmallFont = LoadImageFont(fontUrl, static_cast<int>(14.0f * YScale), SMOOTHFONT);
-  v.titleBigFont = LoadImageFont(fontUrl, static_cast<int>(22.0f * YScale), SMOOTHFONT);
+  LoadTitleFonts(v);
 
   v.fadingOut = 0;
   v.fadeAlpha = 0;
@@ -140,7 +145,10 @@ void EndOfFrame(TitleVisit& v) {
   tParticleSystem::update(ms);
   SelectPlayer::update(ms);
   TOptions::update(ms, 0);
-  if (TOptions::reset == 1) v.trophyChecked = 0;
+  if (TOptions::reset == 1) {
+    v.trophyChecked = 0;
+    LoadTitleFonts(v);  // the display changed scale: captions must keep fitting their plates
+  }
 }
 
 void ExitStep(TitleVisit& v) {

@@ -53,6 +53,9 @@ void TextCentredOnColumn(const std::string& text, double a, double b, double y) 
 struct SlotPlace {
   int x, y, starsRow;
 };
+// A thumbnail holds the whole 34x20 grid at its top left: the grid's pictures span x 0..108 of the
+// 128 wide image, so the image stands 10 units right of the slot's inset to sit centred in the slot.
+constexpr int kThumbLeft = 8 + 10, kThumbTop = 18;
 constexpr SlotPlace kSlots[8] = {
     {96, 92, 197}, {255, 92, 197}, {414, 92, 197}, {573, 92, 197},
     {96, 229, 337}, {255, 229, 337}, {414, 229, 337}, {573, 229, 337},
@@ -85,14 +88,14 @@ void DrawSlots(const std::array<ImageRef, 8>& thumbs, int32_t selMap, const std:
       SetColor(200, 200, 200);
       SetAlpha(0.5f * a);
     }
-    DrawImage(thumb, DX(p.x + 8), DY(p.y + 18), 0);
+    DrawImage(thumb, DX(p.x + kThumbLeft), DY(p.y + kThumbTop), 0);
     SetAlpha(isSel ? 1.0f * a : 0.65f * a);
     for (int star = 0; star < 5; ++star)
       DrawImage(starsImage, DX(p.x + 14 + 20 * star), DY(p.starsRow), Won(star, first + s) ? 1 : 0);
     if (isSel) {
       SetBlend(LIGHTBLEND);
       SetAlpha(0.2f * a);
-      DrawImage(thumb, DX(p.x + 8), DY(p.y + 18), 0);
+      DrawImage(thumb, DX(p.x + kThumbLeft), DY(p.y + kThumbTop), 0);
       SetAlpha(1.0f);
       SetBlend(ALPHABLEND);
     }

@@ -1,5 +1,8 @@
 // Backgrounds in the archive: every picture of data/bgs at its size; the JPEGs and the solid-blend
 // PNGs opaque; no pixel the game shows is pure black; the ring chamber open where the rings turn.
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/data/data_archive_fixture.h"
 
 namespace {
@@ -26,8 +29,35 @@ TEST_F(Backgrounds, EveryPictureAtItsSizeOpaqueAndWithoutPureBlack) {
     EXPECT_EQ(p->width, 800);
     EXPECT_EQ(p->height, 600);
     EXPECT_TRUE(FullyOpaque(p));
-    EXPECT_EQ(MaskedBlackPixels(p), 0);
+    // The flare is added onto the scene, where black adds nothing, masked or not.
+    if (name != "data/bgs/flare.jpg") EXPECT_EQ(MaskedBlackPixels(p), 0);
   }
+}
+
+TEST_F(Backgrounds, FlareFadesToBlackAtEveryEdge) {
+  // The flare turns up to 5 degrees about its top-left corner while it is added onto the title: any
+  // light on its border would show the rectangle as a band or a seam.
+  auto p = Load("data/bgs/flare.jpg");
+  ASSERT_TRUE(p);
+  int brightest = 0;
+  for (int y = 0; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x) {
+      if (x >= 3 && x < p->width - 3 && y >= 3 && y < p->height - 3) continue;
+      Px c = At(p, x, y);
+      brightest = std::max({brightest, int(c.r), int(c.g), int(c.b)});
+    }
+  EXPECT_LE(brightest, 3);
+  // ...and rises smoothly out of it: no step of more than a few levels near the border.
+  int step = 0;
+  for (int k = 0; k < 20; ++k)
+    for (int x = 0; x + 1 < p->width; x += 7) {
+      step = std::max(step, std::abs(int(At(p, x, k + 1).r) - int(At(p, x, k).r)));
+      step = std::max(step, std::abs(int(At(p, p->width - 2 - k, x * p->height / p->width).r) -
+                                     int(At(p, p->width - 1 - k, x * p->height / p->width).r)));
+    }
+  EXPECT_LE(step, 12);
+  // There is still a flare inside.
+  EXPECT_GT(At(p, 500, 120).r, 100);
 }
 
 TEST_F(Backgrounds, BoardBackgroundsAreCalmerInTheMiddle) {

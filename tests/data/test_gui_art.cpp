@@ -52,8 +52,8 @@ const Shape kShapes[] = {
     {"gui/btnhint.png", 70, 62, 70, 62, 1},        {"gui/btnshuffle.png", 70, 62, 70, 62, 1},
     {"gui/btnrestart.png", 70, 62, 70, 62, 1},     {"gui/next.png", 54, 50, 54, 50, 1},
     {"gui/prev.png", 54, 50, 54, 50, 1},           {"gui/btnok.png", 182, 58, 182, 58, 1},
-    {"gui/btnselect.png", 129, 51, 129, 51, 1},    {"gui/bkgbtn.png", 155, 42, 155, 42, 1},
-    {"gui/trophies.png", 155, 42, 155, 42, 1},     {"gui/stars.png", 38, 16, 19, 16, 2},
+    {"gui/btnselect.png", 129, 51, 129, 51, 1},    {"gui/bkgbtn.png", 186, 52, 186, 52, 1},
+    {"gui/trophies.png", 155, 54, 155, 54, 1},     {"gui/stars.png", 38, 16, 19, 16, 2},
     {"gui/smalltile.png", 7, 8, 7, 8, 1},          {"gui/classic.png", 62, 62, 62, 62, 1},
     {"gui/freecell.png", 62, 62, 62, 62, 1},       {"gui/golden.png", 62, 62, 62, 62, 1},
     {"gui/ten.png", 62, 62, 62, 62, 1},            {"gui/search.png", 62, 62, 62, 62, 1},
@@ -67,7 +67,7 @@ const Shape kShapes[] = {
     {"gui/optionsbg.png", 400, 330, 400, 330, 1},  {"gui/selector.png", 48, 40, 48, 40, 1},
     {"gui/check.png", 30, 28, 30, 28, 1},          {"gui/scroll-top.png", 234, 34, 234, 34, 1},
     {"gui/scroll-bottom.png", 224, 30, 224, 30, 1}, {"gui/scroll-back.png", 194, 155, 194, 155, 1},
-    {"gui/selplayer.png", 400, 315, 400, 315, 1},  {"gui/login.png", 278, 100, 278, 100, 1},
+    {"gui/selplayer.png", 400, 315, 400, 315, 1},  {"gui/login.png", 278, 106, 278, 106, 1},
     {"gui/logo.png", 237, 150, 237, 150, 1},       {"gui/bvlogo.png", 300, 180, 300, 180, 1},
     {"gui/hint.png", 263, 102, 263, 102, 1},       {"gui/questmap.png", 435, 348, 435, 348, 1},
     {"gui/mapsign.png", 21, 21, 21, 21, 1},        {"gui/more.png", 16, 16, 16, 16, 1},
@@ -420,3 +420,79 @@ TEST_F(GuiArt, WholeManifestIsInTheArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+double Luma(const Px& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+}  // namespace
+
+// Plates, banners and ribbons keep room for the captions that code draws on them, at the places
+// code draws them: the plate lies under the whole ink of the caption, and no ornament lies there.
+TEST_F(GuiArt, PlatesLeaveRoomWhereTheirCaptionsStand) {
+  struct Case {
+    const char* name;
+    Rect ink;        // where the caption's ink lies (design units of the picture)
+    double maxLuma;  // the ground there stays dark (white text) or red (banner)
+  };
+  const Case cases[] = {
+      {"data/gui/trophies.png", {46, 20, 100, 26}, 70},    // seag 22 at (46,15), descenders to 45
+      {"data/gui/bkgbtn.png", {10, 15, 124, 27}, 70},      // seag 22 centred on 72, top 10
+      {"data/gui/login.png", {28, 37, 222, 28}, 70},       // the player's name, seag 22 at y 33
+      {"data/gui/login.png", {12, 77, 254, 19}, 70},       // the hint, seag 14 at y 75
+      {"data/gui/selplayer.png", {60, 31, 280, 22}, 110},  // title banner, seag 18 at y 28
+      {"data/gui/placar.png", {18, 12, 506, 24}, 70},      // the three score fields
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto p = Load(c.name);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(Inside(c.ink, p->width, p->height));
+    int open = 0, bright = 0;
+    for (int y = c.ink.y; y < c.ink.y + c.ink.h; ++y)
+      for (int x = c.ink.x; x < c.ink.x + c.ink.w; ++x) {
+        Px px = At(p, x, y);
+        open += px.a < 250;
+        bright += Luma(px) > c.maxLuma;
+      }
+    EXPECT_EQ(open, 0) << "the caption would hang off the plate";
+    EXPECT_EQ(bright, 0) << "an ornament or rim lies under the caption";
+  }
+  // The player dialog's banner is red where its title stands.
+  auto sel = Load("data/gui/selplayer.png");
+  ASSERT_TRUE(sel);
+  for (int y = 31; y <= 52; ++y) EXPECT_GT(At(sel, 200, y).r, 2 * At(sel, 200, y).g) << y;
+}
+
+TEST_F(GuiArt, RibbonsWithoutWordsCarryAnOrnament) {
+  // The tile-set dialog's ribbon (x 30..268, y 4..24) has no caption: gold or jade shows in it.
+  auto p = Load("data/gui/select_tiles.png");
+  ASSERT_TRUE(p);
+  int ornament = 0;
+  for (int y = 6; y < 23; ++y)
+    for (int x = 60; x < 240; ++x) ornament += At(p, x, y).g > 120;
+  EXPECT_GT(ornament, 100);
+}
+
+TEST_F(GuiArt, NextArrowKeepsClearOfTheFourthSlotColumn) {
+  // Next stands at x 710; the fourth slot column ends at x 718, so nothing may show left of 9.
+  auto p = Load("data/gui/next.png");
+  ASSERT_TRUE(p);
+  for (int y = 0; y < p->height; ++y)
+    for (int x = 0; x < 9; ++x) EXPECT_LT(At(p, x, y).a, 24) << x << "," << y;
+}
+
+TEST_F(GuiArt, ThumbnailTileKeepsItsOutlineWhenBrightened) {
+  // The chosen thumbnail is drawn white with an additive copy at 0.2 on top: each channel times 1.2.
+  // The outline (left column, top row, which neighbours never cover) must still stand out then.
+  auto p = Load("data/gui/smalltile.png");
+  ASSERT_TRUE(p);
+  auto lit = [](Px c) {
+    return 0.299 * std::min(255.0, c.r * 1.2) + 0.587 * std::min(255.0, c.g * 1.2) + 0.114 * std::min(255.0, c.b * 1.2);
+  };
+  const double face = lit(At(p, 3, 4));
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_GT(face - lit(At(p, 0, k + 1)), 100) << "left column " << k;
+    EXPECT_GT(face - lit(At(p, k, 0)), 100) << "top row " << k;
+  }
+}

@@ -1,6 +1,7 @@
 // The title screen run whole, headless, on the virtual clock: the codes each menu row returns, the
 // opening and the scroll's unroll and roll-up frames, the leaving fade with its music, the locked
 // blitz page, click routing, the trophy-room trip and a quit request at every stage.
+#include "platform/font.h"
 #include "title_fixture.h"
 
 namespace titletest {
@@ -279,6 +280,43 @@ TEST_F(TitleTest, WideDisplayShowsTheOpenMenuBetweenBlackBars) {
   EXPECT_TRUE(harness::PixelNear(shot, 1050, 300, 0x000000, 0));
   // The sky of the background shows inside the play area.
   EXPECT_FALSE(harness::PixelNear(shot, 133 + 100, 100, 0x000000, 16));
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// The captions over the trophy button and the name plate are drawn at 22 and 14 units: after a
+// switch of display the title's fonts follow the new scale, so "Trophies" stays inside its plate.
+TEST_F(TitleTest, DisplaySwitchReloadsTheTitleFontsAtTheNewScale) {
+  int before = 0, after = 0;
+  float scaleBefore = 0, scaleAfter = 0;
+  ClickRowWhenOpen(PAGE_MAIN, 1);
+  WaitUntil([] { return TOptions::state == 2; }, [&] {
+    platform::SetImageFont(Visit().titleBigFont);
+    before = platform::TextHeight("Troféus");
+    scaleBefore = bv::video::YScale;
+    // The options dialog's full-screen box.
+    T::InjectMouseMove(static_cast<int>(TOptions::posX + 130 * bv::video::XScale),
+                       static_cast<int>(TOptions::posY + 187 * bv::video::YScale));
+    T::InjectMouseButton(1, true);
+    T::InjectMouseButton(1, false);
+  });
+  // The display is reopened inside the click's frame; the title reads the switch when it ends.
+  WaitUntil([] { return bv::video::YScale != 1.0f; }, [] {});
+  Then([&] {
+    platform::SetImageFont(Visit().titleBigFont);
+    after = platform::TextHeight("Troféus");
+    scaleAfter = bv::video::YScale;
+    T::InjectQuit();
+  });
+  EXPECT_EQ(TitleScreen(), -1000);
+  ASSERT_FLOAT_EQ(scaleBefore, 1.0f);
+  ASSERT_GT(scaleAfter, 1.1f);
+  ASSERT_GT(before, 0);
+  EXPECT_NEAR(static_cast<double>(after) / before, scaleAfter / scaleBefore, 0.08);
 }
 
 }  // namespace

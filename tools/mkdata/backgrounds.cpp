@@ -2,6 +2,7 @@
 // campaign map, the temple, the exhibition, the office, the level-select screen, the trophy cabinet,
 // the ring-chamber wall and the pit behind the rings. All 800x600 design pictures in the temple-at-
 // dusk look; board backgrounds stay calm and mid-dark in the middle, where the tiles lie.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -582,21 +583,25 @@ Canvas titleScene() {
   return c;
 }
 
+// The title flare, added onto the scene with the light blend while it turns up to about 5 degrees
+// about its top-left corner. Its rectangle must never show: the picture is pure black (adds
+// nothing) at every edge and fades smoothly into it, wide enough at the top and right for the turn.
 Canvas flare() {
   Canvas c(W, H);
   cairo_t* cr = c.cr;
-  cairo_set_source_rgb(cr, 0.012, 0.012, 0.012);
+  cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
   Rng rng(9);
+  const double ox = 500, oy = 40;
   // Rays from the upper area, fading with distance.
   for (int i = 0; i < 14; ++i) {
     double a = 0.25 + i * 0.19 + rng.range(-0.05, 0.05);
     double w = rng.range(0.03, 0.08);
-    cairo_move_to(cr, 520, -40);
-    cairo_line_to(cr, 520 + std::cos(a - w) * 900, -40 + std::sin(a - w) * 900);
-    cairo_line_to(cr, 520 + std::cos(a + w) * 900, -40 + std::sin(a + w) * 900);
+    cairo_move_to(cr, ox, oy);
+    cairo_line_to(cr, ox + std::cos(a - w) * 700, oy + std::sin(a - w) * 700);
+    cairo_line_to(cr, ox + std::cos(a + w) * 700, oy + std::sin(a + w) * 700);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(520, -40, 0, 520, -40, 700);
+    cairo_pattern_t* p = cairo_pattern_create_radial(ox, oy, 0, ox, oy, 560);
     double v = rng.range(0.2, 0.45);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.85, v);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.85, 0);
@@ -604,9 +609,25 @@ Canvas flare() {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   }
-  glow(cr, 520, -20, 320, Color::hex(0xFFF4E0, 0.8));
-  glow(cr, 420, 140, 40, Color::hex(0xFFFFFF, 0.25));
-  glow(cr, 330, 260, 25, Color::hex(0xFFFFFF, 0.2));
+  glow(cr, ox, oy + 10, 300, Color::hex(0xFFF4E0, 0.8));
+  glow(cr, 400, 170, 40, Color::hex(0xFFFFFF, 0.25));
+  glow(cr, 320, 280, 25, Color::hex(0xFFFFFF, 0.2));
+  // Fade to pure black toward every edge (widest at the top and right, which the turn exposes).
+  auto ramp = [](double d, double m) {
+    double t = std::clamp(d / m, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+  };
+  for (int y = 0; y < H; ++y) {
+    uint32_t* r = c.row(y);
+    double fy = ramp(y - 2, 110) * ramp(H - 3 - y, 70);
+    for (int x = 0; x < W; ++x) {
+      double f = fy * ramp(x - 2, 70) * ramp(W - 3 - x, 130);
+      uint32_t px = r[x];
+      auto ch = [&](int sh) { return static_cast<uint32_t>(((px >> sh) & 255) * f) << sh; };
+      r[x] = 0xFF000000u | ch(16) | ch(8) | ch(0);
+    }
+  }
+  c.markDirty();
   return c;
 }
 
@@ -772,8 +793,8 @@ Canvas levelSelect() {
   cairo_t* cr = c.cr;
   verticalGradient(cr, 0, 0, W, H, {{0, Color::hex(0x2A1A16)}, {1, Color::hex(0x140C0A)}});
   lattice(cr, 0, 0, W, H, 40, Color::hex(0x3A221A, 0.5), 2);
-  // Top bar.
-  panel(cr, 10, 8, 780, 70, 10, pal::lacquerBlack, pal::gold, 2.5);
+  // Top bar, deep enough for the background and trophy plates (down to y 78) inside its rim.
+  panel(cr, 10, 6, 780, 80, 10, pal::lacquerBlack, pal::gold, 2.5);
   // Eight slots.
   for (int r = 0; r < 2; ++r)
     for (int i = 0; i < 4; ++i) {
@@ -903,7 +924,11 @@ MKDATA_GENERATOR(backgrounds, 20) {
     jpeg(name, bkg(k));
   }
   jpeg("titlebg.jpg", titleScene());
-  jpeg("flare.jpg", flare());
+  {
+    Canvas f = flare();
+    checkOpaque(f, "flare.jpg");
+    ctx.add("data/bgs/flare.jpg", encodeJPEG(f, 92, true));
+  }
   jpeg("questbg.jpg", questMap());
   jpeg("temple.jpg", templeInterior());
   jpeg("expo.jpg", exhibition());

@@ -1,11 +1,14 @@
 // Lays every PNG and JPEG member out on grey sheets with its name and size, plus one sheet that shows
-// the tile faces at the size the board draws them, so that faces and numerals can be judged.
+// the tile faces at the size the board draws them, so that faces and numerals can be judged, and one
+// sheet with every captioned picture wearing its widest caption, so that text and art can be judged.
 #include "tools/mkdata/contact_sheet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "tools/mkdata/draw.h"
 
@@ -40,6 +43,132 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
       cairo_fill(cr);
     }
   cairo_restore(cr);
+}
+
+
+// --- captions drawn on their art -------------------------------------------------------------------
+
+// The messages of every language in lang.def, as UTF-8 (the table is Latin-1).
+std::vector<std::vector<std::string>> languages(const Context& ctx) {
+  std::vector<std::vector<std::string>> out;
+  if (!ctx.has("lang.def")) return out;
+  const auto& b = ctx.get("lang.def");
+  std::vector<std::string> lines(1);
+  for (uint8_t ch : b) {
+    if (ch == '\r') continue;
+    if (ch == '\n') { lines.emplace_back(); continue; }
+    if (ch < 0x80) lines.back() += char(ch);
+    else { lines.back() += char(0xC0 | (ch >> 6)); lines.back() += char(0x80 | (ch & 0x3F)); }
+  }
+  if (lines.size() < 2) return out;
+  const int n = std::atoi(lines[1].c_str() + std::min<size_t>(20, lines[1].size()));
+  for (size_t i = 2; i < lines.size(); ++i) {
+    if (lines[i].size() < 3 || lines[i][0] != '<' || lines[i].back() != '>') continue;
+    std::vector<std::string> lang;
+    for (int k = 0; k < n && i + 1 + k < lines.size(); ++k) lang.push_back(lines[i + 1 + k].substr(std::min<size_t>(4, lines[i + 1 + k].size())));
+    out.push_back(lang);
+    i += n;
+  }
+  return out;
+}
+
+// One caption the game draws over a picture: message ids (the widest of them in any language is
+// shown, with `suffix` appended), its place in picture units (top of the text line, left edge or
+// centre), the font and pixel size that screen uses, and its colour.
+struct Caption {
+  std::vector<int> ids;
+  double x, y;
+  Align align;
+  Font font;
+  double size;
+  uint32_t rgb;
+  std::string suffix = "";
+};
+struct Captioned {
+  const char* member;
+  const char* title;
+  std::vector<Caption> captions;
+};
+
+const uint32_t kWhite = 0xFFFFFF, kDarkRed = 0x800000, kScoreGold = 0x8E702C, kYellow = 0xFFFF40;
+
+std::vector<Captioned> captionedArt() {
+  const Align L = Align::Left, C = Align::Center;
+  const Font S = Font::Seag, W = Font::Wonton;
+  return {
+      {"data/gui/trophies.png", "trophies (title, quest map, level select)", {{{269}, 46, 15, L, S, 22, kWhite}}},
+      {"data/gui/bkgbtn.png", "bkgbtn (level select)", {{{355}, 72, 10, C, S, 22, kWhite}}},
+      {"data/gui/btnselect.png", "btnselect (level select plates)", {{{11, 12}, 64.5, 4, C, W, 25, kDarkRed}}},
+      {"data/gui/selplayer.png", "selplayer (player dialog)",
+       {{{362}, 200, 28, C, S, 18, kWhite}, {{363}, 84.5, 273, C, S, 18, kWhite},
+        {{364}, 199.5, 273, C, S, 18, kWhite}, {{56}, 314.5, 273, C, S, 18, kWhite}}},
+      {"data/gui/msgbox.png", "msgbox (message boxes)",
+       {{{367, 103, 387, 356}, 253.5, 13, C, S, 18, kWhite}, {{368, 371, 357}, 253.5, 56, C, S, 18, kWhite},
+        {{369, 372, 388, 358}, 253.5, 90, C, S, 18, kWhite, ""}, {{373, 359}, 253.5, 116, C, S, 18, kWhite},
+        {{360, 84}, 189, 165, C, S, 18, kWhite}, {{361, 85}, 323, 165, C, S, 18, kWhite}}},
+      {"data/gui/msgbox.png", "msgbox (name box)",
+       {{{366}, 80, 62, L, S, 18, kWhite}, {{360}, 189, 165, C, S, 18, kWhite}, {{361}, 323, 165, C, S, 18, kWhite}}},
+      {"data/gui/placar.png", "placar (score plate)",
+       {{{42}, 23, 12, L, W, 20, kScoreGold, ": 00"}, {{43}, 205, 12, L, W, 20, kScoreGold, ": 000"},
+        {{44}, 350, 12, L, W, 20, kScoreGold, ": 00000000"}}},
+      {"data/gui/selbkg.png", "selbkg (background chooser)",
+       {{{270}, 249, 16, C, S, 18, kWhite}, {{56}, 249, 202, C, S, 18, kWhite}}},
+      {"data/gui/select_tiles.png", "select_tiles (tile-set dialog)",
+       {{{103}, 72, 91, L, S, 18, kWhite}, {{56}, 143, 293, C, S, 18, kWhite}}},
+      {"data/gui/login.png", "login (title name plate)",
+       {{{58}, 20, 13, L, S, 14, kYellow}, {{60}, 144, 33, C, S, 22, kWhite}, {{59}, 139, 75, C, S, 14, 0x80FF80}}},
+  };
+}
+
+void writeCaptionSheet(const Context& ctx, const std::string& path) {
+  const auto langs = languages(ctx);
+  const double z = 1.5;  // every piece enlarged alike, so small text can be judged
+  const int W = 1700, pad = 16;
+  struct Placed { const Captioned* art; Canvas img; double x, y; };
+  std::vector<Placed> placed;
+  const auto arts = captionedArt();
+  double x = pad, y = pad, rowH = 0;
+  for (const Captioned& a : arts) {
+    if (!ctx.has(a.member)) continue;
+    Canvas img = decode(ctx.get(a.member));
+    double w = img.w * z, h = img.h * z + 24;
+    if (x + w > W - pad) { x = pad; y += rowH + pad; rowH = 0; }
+    placed.push_back({&a, std::move(img), x, y});
+    x += std::max(w, 200.0) + pad;
+    rowH = std::max(rowH, h);
+  }
+  Canvas sheet = newSheet(W, int(y + rowH + pad));
+  cairo_t* cr = sheet.cr;
+  for (Placed& p : placed) {
+    checker(cr, p.x, p.y, p.img.w * z, p.img.h * z);
+    paintScaled(cr, p.img, p.x, p.y, p.img.w * z, p.img.h * z);
+    cairo_save(cr);
+    cairo_translate(cr, p.x, p.y);
+    cairo_scale(cr, z, z);
+    for (const Caption& c : p.art->captions) {
+      setFont(cr, c.font, c.size);
+      std::string widest;
+      double best = -1;
+      for (const auto& lang : langs)
+        for (int id : c.ids) {
+          if (id < 0 || size_t(id) >= lang.size()) continue;
+          std::string t = lang[size_t(id)] + c.suffix;
+          cairo_text_extents_t e;
+          cairo_text_extents(cr, t.c_str(), &e);
+          if (e.x_advance > best) { best = e.x_advance; widest = t; }
+        }
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr, &fe);
+      // The game puts the top of the line at y and the baseline one (rounded up) ascender lower.
+      setColor(cr, Color::rgb8((c.rgb >> 16) & 255, (c.rgb >> 8) & 255, c.rgb & 255));
+      text(cr, widest, c.x, c.y + std::ceil(fe.ascent), c.align);
+    }
+    cairo_restore(cr);
+    setColor(cr, Color::rgb8(250, 250, 250));
+    setFont(cr, Font::Seag, 12);
+    text(cr, p.art->title, p.x, p.y + p.img.h * z + 16);
+  }
+  savePNG(sheet, path);
 }
 
 }  // namespace
@@ -81,6 +210,7 @@ void writeContactSheets(const Context& ctx, const std::string& dir) {
     any = true;
   }
   flush();
+  writeCaptionSheet(ctx, dir + "/captions.png");
 
   // Tile faces at game scale (0.56) on a mid-dark backdrop, every set one band.
   static const char* sets[] = {"data/tiles/default2.png", "data/tiles/art.png", "data/tiles/cards2.png",

@@ -559,9 +559,10 @@ static std::vector<uint8_t> jpegBytes(const std::vector<uint8_t>& rgb, int w, in
   return out;
 }
 
-std::vector<uint8_t> encodeJPEG(Canvas& c, int quality) {
+std::vector<uint8_t> encodeJPEG(Canvas& c, int quality, bool keepBlack) {
   // Raise the darkest values until no decoded pixel is exactly black (the codec may undershoot).
-  for (int floor = 6; floor <= 40; floor += 8) {
+  // A picture that is only ever added onto the screen keeps its black: there it adds nothing.
+  for (int floor = keepBlack ? 0 : 6; floor <= 40; floor += 8) {
     std::vector<uint8_t> rgb(static_cast<size_t>(c.w) * c.h * 3);
     for (int y = 0; y < c.h; ++y) {
       const uint32_t* r = c.row(y);
@@ -576,7 +577,7 @@ std::vector<uint8_t> encodeJPEG(Canvas& c, int quality) {
     if (!decodeJpegRGB(bytes, w, h, back)) throw Error("JPEG round trip failed");
     bool black = false;
     for (size_t i = 0; i + 2 < back.size() && !black; i += 3) black = back[i] == 0 && back[i + 1] == 0 && back[i + 2] == 0;
-    if (!black) return bytes;
+    if (!black || keepBlack) return bytes;
   }
   throw Error("JPEG keeps pure black pixels");
 }

@@ -119,7 +119,9 @@ void paintScaled(cairo_t* cr, const Canvas& src, double x, double y, double w, d
 // Encoders. PNG: 32-bit RGBA, straight alpha, no opaque pure black. JPEG: opaque RGB over the
 // given backdrop, checked after a decode so that no pixel comes back as (0,0,0).
 std::vector<uint8_t> encodePNG(Canvas& c);
-std::vector<uint8_t> encodeJPEG(Canvas& c, int quality = 90);
+// keepBlack: leave exact black as it is (pictures drawn additively); otherwise the darkest values are
+// raised until no decoded pixel is pure black.
+std::vector<uint8_t> encodeJPEG(Canvas& c, int quality = 90, bool keepBlack = false);
 // Writes a canvas as PNG to a file (contact sheets, debugging).
 void savePNG(Canvas& c, const std::string& path);
 

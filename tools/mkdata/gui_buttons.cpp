@@ -121,20 +121,22 @@ void gameButton(mkdata::Context& ctx, const char* name, SymbolFn symbol) {
   emit(ctx, name, c);
 }
 
-// Level-select page arrow: a lacquer-red disc with a gold chevron.
+// Level-select page arrow: a lacquer-red disc with a gold chevron. The picture stands at (710,203)
+// or (30,203) with its 46x46 hit square at offset (4,2); the disc keeps inside that square and sits
+// toward the outer side, so Next keeps clear of the fourth slot column, which ends at x 718.
 void pageArrow(mkdata::Context& ctx, const char* name, int dir) {
   Canvas c(54, 50);
-  disc(c.cr, 27, 25, 21.5, pal::lacquerRed, pal::gold);
+  const double cx = dir > 0 ? 31 : 23, cy = 25, d = dir;
+  disc(c.cr, cx, cy, 19, pal::lacquerRed, pal::gold);
   cairo_t* cr = c.cr;
   cairo_new_path(cr);
-  double d = dir;
-  cairo_move_to(cr, 27 + d * 11, 25);
-  cairo_line_to(cr, 27 - d * 5, 25 - 12);
-  cairo_line_to(cr, 27 - d * 5, 25 - 5);
-  cairo_line_to(cr, 27 - d * 12, 25 - 5);
-  cairo_line_to(cr, 27 - d * 12, 25 + 5);
-  cairo_line_to(cr, 27 - d * 5, 25 + 5);
-  cairo_line_to(cr, 27 - d * 5, 25 + 12);
+  cairo_move_to(cr, cx + d * 10, cy);
+  cairo_line_to(cr, cx - d * 4.5, cy - 11);
+  cairo_line_to(cr, cx - d * 4.5, cy - 4.5);
+  cairo_line_to(cr, cx - d * 11, cy - 4.5);
+  cairo_line_to(cr, cx - d * 11, cy + 4.5);
+  cairo_line_to(cr, cx - d * 4.5, cy + 4.5);
+  cairo_line_to(cr, cx - d * 4.5, cy + 11);
   cairo_close_path(cr);
   carveFill(cr, pal::goldLight, Color::hex(0x3A0A08));
   emit(ctx, name, c);
@@ -179,49 +181,64 @@ void selectPlate(mkdata::Context& ctx) {
   emit(ctx, "data/gui/btnselect.png", c);
 }
 
-// A dark top-bar plate (bkgbtn, trophies, questbutton) of w x h with an optional icon.
-Canvas barPlate(int w, int h) {
+// A dark top-bar plate of w x h whose plate body spans y0..y0+ph (the rest is shadow margin).
+Canvas barPlate(int w, int h, double y0, double ph) {
   Canvas c(w, h);
-  dropShadow(c, 1.5, 2, 2, 0.5, [&](cairo_t* s) { roundedRect(s, 2, 2, w - 5, h - 5, 8); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
-  darkPlate(c.cr, 2, 2, w - 5, h - 5, 8, 2);
+  dropShadow(c, 1.5, 2, 2, 0.5, [&](cairo_t* s) { roundedRect(s, 2, y0, w - 5, ph, 8); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  darkPlate(c.cr, 2, y0, w - 5, ph, 8, 2);
   return c;
 }
 
+// The background button. Its caption (seag 22, white) is centred on offset x 72 with its top at
+// offset y 10: ink from y 16 (accents) to 40 (descenders). Inner box kept free for it: x 8..136,
+// y 6..44. The landscape medallion hangs off the plate's right end, outside that box.
 void bkgButton(mkdata::Context& ctx) {
-  Canvas c = barPlate(155, 42);
+  Canvas c(186, 52);
   cairo_t* cr = c.cr;
-  // A tiny landscape: moon, mountains and water in a round window at the left.
+  dropShadow(c, 1.5, 2, 2, 0.5, [](cairo_t* s) {
+    roundedRect(s, 2, 3, 150, 44, 8);
+    cairo_arc(s, 166, 25, 17, 0, 2 * M_PI);
+    cairo_set_source_rgb(s, 1, 1, 1);
+    cairo_fill(s);
+  });
+  darkPlate(cr, 2, 3, 150, 44, 8, 2);
+  // A round window onto a dusk landscape: moon, mountains and water.
+  const double cx = 166, cy = 25, r = 15;
+  disc(cr, cx, cy, r + 1.5, pal::lacquerBlack, pal::gold);
   cairo_save(cr);
-  cairo_arc(cr, 17, 20, 10, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, r - 1, 0, 2 * M_PI);
   cairo_clip(cr);
-  verticalGradient(cr, 5, 8, 24, 24, {{0, pal::duskTop}, {1, pal::duskBottom}});
-  cairo_move_to(cr, 5, 27);
-  cairo_line_to(cr, 12, 17);
-  cairo_line_to(cr, 16, 22);
-  cairo_line_to(cr, 21, 14);
-  cairo_line_to(cr, 29, 27);
+  verticalGradient(cr, cx - r, cy - r, 2 * r, 2 * r, {{0, pal::duskTop}, {1, pal::duskBottom}});
+  cairo_move_to(cr, cx - r, cy + 8);
+  cairo_line_to(cr, cx - 7, cy - 4);
+  cairo_line_to(cr, cx - 2, cy + 2);
+  cairo_line_to(cr, cx + 5, cy - 8);
+  cairo_line_to(cr, cx + r, cy + 8);
   cairo_close_path(cr);
   setColor(cr, pal::jadeDark);
   cairo_fill(cr);
-  cairo_arc(cr, 21, 12, 2.5, 0, 2 * M_PI);
+  cairo_rectangle(cr, cx - r, cy + 8, 2 * r, r);
+  setColor(cr, Color::hex(0x3A4A6A));
+  cairo_fill(cr);
+  cairo_arc(cr, cx + 6, cy - 8, 3, 0, 2 * M_PI);
   setColor(cr, pal::goldLight);
   cairo_fill(cr);
   cairo_restore(cr);
-  cairo_arc(cr, 17, 20, 10, 0, 2 * M_PI);
-  setColor(cr, pal::gold);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
   emit(ctx, "data/gui/bkgbtn.png", c);
 }
 
+// The trophy button, shared by the title, the quest map and the level select. Its caption (seag 22,
+// white) begins at offset (46,15): ink from y 21 (accents) to 45 (descenders). Inner box kept free
+// for it: x 44..150, y 8..47. The plate ends at y 50, clear of the quest map's info panel 52 units
+// below the button's top. The cup sits in the left 44 units around the sparkle at (24,23).
 void trophiesButton(mkdata::Context& ctx) {
-  Canvas c = barPlate(155, 42);
-  goldCup(c.cr, 24, 34, 23);
+  Canvas c = barPlate(155, 54, 4, 46);
+  goldCup(c.cr, 24, 40, 25);
   emit(ctx, "data/gui/trophies.png", c);
 }
 
 void questButton(mkdata::Context& ctx) {
-  Canvas c = barPlate(151, 42);
+  Canvas c = barPlate(151, 42, 2, 37);
   cloudScroll(c.cr, 16, 21, 9, -1, pal::gold.withAlpha(0.8));
   cloudScroll(c.cr, 135, 21, 9, 1, pal::gold.withAlpha(0.8));
   emit(ctx, "data/gui/questbutton.png", c);

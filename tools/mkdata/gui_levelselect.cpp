@@ -30,13 +30,17 @@ void stars(mkdata::Context& ctx) {
   emit(ctx, "data/gui/stars.png", c);
 }
 
-// smalltile.png: a 7x8 opaque tile seen from above (copied pixel for pixel into thumbnails).
+// smalltile.png: a 7x8 opaque tile seen from above (copied pixel for pixel into thumbnails, where
+// neighbours stand 6 across and 7 down, so each tile covers its left and upper neighbour's last
+// column and row). The left column and top row are a dark ink outline, so every tile edge stays
+// drawn between neighbours, and still shows when the chosen thumbnail is brightened to white.
 void smallTile(mkdata::Context& ctx) {
   Canvas c(7, 8);
-  uint32_t face = 0xFFF4EBD6, edge = 0xFF8A7A58, hi = 0xFFFFFBF0;
+  const uint32_t ink = 0xFF4A3622, face = 0xFFEADDBE, hi = 0xFFFFF8E6, side = 0xFF8A7450;
   for (int y = 0; y < 8; ++y) {
     uint32_t* r = c.row(y);
-    for (int x = 0; x < 7; ++x) r[x] = (x == 6 || y == 7) ? edge : (x == 0 || y == 0) ? hi : face;
+    for (int x = 0; x < 7; ++x)
+      r[x] = (x == 0 || y == 0) ? ink : (x == 6 || y == 7) ? side : (x == 1 || y == 1) ? hi : face;
   }
   c.markDirty();
   emit(ctx, "data/gui/smalltile.png", c);
@@ -207,6 +211,29 @@ void tileSetDialog(mkdata::Context& ctx) {
   Canvas c(298, 330);
   cairo_t* cr = c.cr;
   dialogGround(c, 4, 20);
+  // This band carries no words: a gold cord with a tile-shaped jade seal in its middle.
+  cairo_move_to(cr, 44, 14.5);
+  cairo_line_to(cr, 254, 14.5);
+  setColor(cr, pal::gold.withAlpha(0.75));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  for (double x : {60.0, 96.0, 202.0, 238.0}) {
+    cairo_move_to(cr, x, 10.5);
+    cairo_line_to(cr, x + 4, 14.5);
+    cairo_line_to(cr, x, 18.5);
+    cairo_line_to(cr, x - 4, 14.5);
+    cairo_close_path(cr);
+    fillLinear(cr, x - 4, 10.5, pal::goldLight, x + 4, 18.5, pal::gold, true);
+    setColor(cr, pal::goldShadow);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+  }
+  roundedRect(cr, 136, 6, 26, 17, 3);
+  fillLinear(cr, 136, 6, pal::jadeLight, 162, 23, pal::jadeDark, true);
+  setColor(cr, pal::goldLight);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cloudScroll(cr, 149, 14.5, 8, 1, pal::goldLight);
   static const int rowTop[5] = {30, 82, 131, 181, 231};
   static const int faces[5] = {44, 53, 62, 78, 72};
   for (int set = 0; set < 5; ++set) {

@@ -97,14 +97,19 @@ void menuSilk(mkdata::Context& ctx) {
   emit(ctx, "data/gui/menu-bg.png", c);
 }
 
-// The score plate under the board: black lacquer with a gold rim.
+// The score plate under the board: black lacquer with a gold rim. The three labels (wonton 20,
+// gold, top y 12) begin at x 23, 205 and 350 and their values run on to at most x 520, so the plate
+// keeps every ornament out of the inner box x 18..524, y 8..38: a plain double hem inside the rim
+// and a jade stud at each end.
 void scorePlate(mkdata::Context& ctx) {
   Canvas c(540, 44);
   darkPlate(c.cr, 1, 1, 538, 42, 10, 2.2);
-  fretBorder(c.cr, 6, 6, 528, 32, pal::gold.withAlpha(0.22));
-  // Small jade studs between the three fields.
-  for (double x : {197.0, 342.0}) {
-    cairo_arc(c.cr, x, 22, 3, 0, 2 * M_PI);
+  roundedRect(c.cr, 5.5, 5.5, 529, 33, 6);
+  setColor(c.cr, pal::gold.withAlpha(0.22));
+  cairo_set_line_width(c.cr, 1);
+  cairo_stroke(c.cr);
+  for (double x : {11.5, 528.5}) {
+    cairo_arc(c.cr, x, 22, 2.6, 0, 2 * M_PI);
     setColor(c.cr, pal::jadeLight);
     cairo_fill(c.cr);
   }
@@ -153,18 +158,47 @@ void notice(mkdata::Context& ctx) {
   emit(ctx, "data/gui/dialog.png", c);
 }
 
-// The message box: a dark lacquer panel with a title band; code adds the text field and buttons.
+// The message box: a dark lacquer panel with a brocade title band; code adds the text field and
+// buttons. The same picture serves the name box, whose caption stands below the band, so the band is
+// woven silk that reads as finished with or without a title on it.
+// Inner boxes (seag 18, white): the title row (top y 13, ink y 18..38) inside x 64..443, y 10..40;
+// the rows at y 56, 90 and 116 and the name box's caption at (80,62) inside x 16..491, y 48..158.
 void messageBox(mkdata::Context& ctx) {
   Canvas c(507, 210);
   cairo_t* cr = c.cr;
   dropShadow(c, 2, 4, 3, 0.5, [](cairo_t* s) { roundedRect(s, 2, 2, 501, 202, 14); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
   darkPlate(cr, 2, 2, 501, 202, 14, 3);
   silk(cr, 8, 8, 489, 190, Color::hex(0x4A3426).withAlpha(0.25));
-  // Title band behind the first line (y 13).
-  roundedRect(cr, 40, 8, 427, 32, 8);
-  fillLinear(cr, 0, 8, pal::lacquerRed.scaled(0.9), 0, 40, pal::lacquerRed.scaled(0.55));
-  cairo_move_to(cr, 40, 44.5);
-  cairo_line_to(cr, 467, 44.5);
+  // Title band: red silk woven with a faint gold lattice, a gold hem and a medallion at each end.
+  roundedRect(cr, 40, 7, 427, 35, 8);
+  fillLinear(cr, 0, 7, pal::lacquerRed.scaled(0.9), 0, 42, pal::lacquerRed.scaled(0.55), true);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  setColor(cr, pal::gold.withAlpha(0.13));
+  cairo_set_line_width(cr, 0.8);
+  for (double d = -40; d < 470; d += 7) {
+    cairo_move_to(cr, 40 + d, 7);
+    cairo_line_to(cr, 40 + d + 35, 42);
+    cairo_move_to(cr, 40 + d + 35, 7);
+    cairo_line_to(cr, 40 + d, 42);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  setColor(cr, pal::gold.withAlpha(0.6));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  for (double x : {53.0, 454.0}) {
+    cairo_arc(cr, x, 24.5, 5, 0, 2 * M_PI);
+    fillLinear(cr, x - 5, 19.5, pal::goldLight, x + 5, 29.5, pal::goldShadow, true);
+    setColor(cr, pal::goldShadow.scaled(0.6));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    cairo_arc(cr, x, 24.5, 1.6, 0, 2 * M_PI);
+    setColor(cr, pal::lacquerRed);
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, 40, 45.5);
+  cairo_line_to(cr, 467, 45.5);
   setColor(cr, pal::gold.withAlpha(0.6));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);

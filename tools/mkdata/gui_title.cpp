@@ -89,18 +89,23 @@ void makerSplash(mkdata::Context& ctx) {
 }
 
 // The title's name plate (278x100): dark lacquer behind the caption, the name and the hint.
+// The title's name plate. Code draws three texts on it: the yellow label (seag 14) at (20,13), ink
+// y 16..32; the player's name (seag 22, centred on x 144) at y 33, ink y 37..63; and the green
+// hint (seag 14, centred) at y 75, ink y 78..94. Inner boxes: label x 18..260, y 12..34; name
+// x 28..250, y 36..66; hint x 10..268, y 74..98. The divider runs between name and hint and the
+// cloud scrolls sit at the ends of the name's row, outside its box.
 void loginPlate(mkdata::Context& ctx) {
-  Canvas c(278, 100);
-  dropShadow(c, 2, 3, 2, 0.5, [](cairo_t* s) { roundedRect(s, 2, 6, 273, 90, 12); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
-  darkPlate(c.cr, 2, 6, 273, 90, 12, 2.5);
+  Canvas c(278, 106);
+  dropShadow(c, 2, 3, 2, 0.5, [](cairo_t* s) { roundedRect(s, 2, 6, 273, 96, 12); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  darkPlate(c.cr, 2, 6, 273, 96, 12, 2.5);
   cairo_t* cr = c.cr;
-  cairo_move_to(cr, 30, 48.5);
-  cairo_line_to(cr, 248, 48.5);
+  cairo_move_to(cr, 30, 70.5);
+  cairo_line_to(cr, 248, 70.5);
   setColor(cr, pal::gold.withAlpha(0.3));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  cloudScroll(cr, 16, 26, 10, -1, pal::gold.withAlpha(0.6));
-  cloudScroll(cr, 262, 26, 10, 1, pal::gold.withAlpha(0.6));
+  cloudScroll(cr, 13, 52, 8, -1, pal::gold.withAlpha(0.6));
+  cloudScroll(cr, 265, 52, 8, 1, pal::gold.withAlpha(0.6));
   emit(ctx, "data/gui/login.png", c);
 }
 
@@ -217,8 +222,15 @@ void playerPanel(mkdata::Context& ctx) {
   cairo_t* cr = c.cr;
   dropShadow(c, 2, 4, 3, 0.5, [](cairo_t* s) { roundedRect(s, 2, 2, 394, 309, 14); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
   darkPlate(cr, 2, 2, 394, 309, 14, 3);
-  roundedRect(cr, 30, 8, 340, 34, 8);
-  fillLinear(cr, 0, 8, pal::lacquerRed.scaled(0.9), 0, 42, pal::lacquerRed.scaled(0.5));
+  // The title banner. Its caption (seag 18, white, centred on x 200) has its top at y 28: ink from
+  // y 31 (accents) to 52 (descenders). Inner box: x 44..356, y 24..55, clear of the rows at y 61.
+  roundedRect(cr, 30, 21, 340, 36, 8);
+  fillLinear(cr, 0, 21, pal::lacquerRed.scaled(0.9), 0, 57, pal::lacquerRed.scaled(0.5), true);
+  setColor(cr, pal::gold.withAlpha(0.55));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cloudScroll(cr, 17, 39, 10, -1, pal::gold.withAlpha(0.7));
+  cloudScroll(cr, 383, 39, 10, 1, pal::gold.withAlpha(0.7));
   for (int i = 0; i < 5; ++i) {
     roundedRect(cr, 39, 59 + 40 * i, 323, 34, 5);
     setColor(cr, Color::hex(0x0E0A09).withAlpha(0.55));
