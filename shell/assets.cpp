@@ -15,6 +15,7 @@
 #include "play/menu.h"
 #include "play/selecttiles.h"
 #include "play/tutorial.h"
+#include "play/warning.h"
 #include "shell/drawhelpers.h"
 #include "shell/fireworks.h"
 #include "shell/globals.h"
@@ -25,7 +26,7 @@ using namespace platform;
 using bv::video::XScale;
 using bv::video::YScale;
 
-FontRef chiFont, bigFont, sumFont;
+FontRef chiFont, bigFont, sumFont, noticeTitleFont, noticeFont;
 ImageRef bigFontImage, bigFontShadow, timeOutImage, timeOutShadow;
 ImageRef btnOKImg;
 ImageRef imgParticle, imgParticle2, imgParticle3, imgParticle4, imgParticle5;
@@ -68,6 +69,8 @@ int32_t LoadGraphics() {
   chiFont = LoadImageFont(kWonton, int32_t(20 * XScale), SMOOTHFONT);
   bigFont = LoadImageFont(kWonton, int32_t(70 * XScale), SMOOTHFONT);
   sumFont = LoadImageFont(kWonton, int32_t(24 * XScale), SMOOTHFONT);
+  noticeTitleFont = LoadImageFont(kWonton, int32_t(static_cast<float>(Warning::kTitleFontSize) * XScale), SMOOTHFONT);
+  noticeFont = LoadImageFont(kSeag, int32_t(static_cast<float>(Warning::kBodyFontSize) * XScale), SMOOTHFONT);
   WriteLog("done.");
   WriteLog("Loading Game Messages");
   GameMessage::Load();
@@ -146,6 +149,8 @@ int32_t FreeGraphics() {
   imgParticle4 = nullptr;
   imgParticle5 = nullptr;
   chiFont = nullptr;
+  noticeTitleFont = nullptr;
+  noticeFont = nullptr;
   sumFont = nullptr;
   bigFont = nullptr;
   imgUndo = nullptr;

@@ -91,16 +91,22 @@ void makerSplash(mkdata::Context& ctx) {
 // The title's name plate (278x100): dark lacquer behind the caption, the name and the hint.
 void loginPlate(mkdata::Context& ctx) {
   Canvas c(278, 100);
-  dropShadow(c, 2, 3, 2, 0.5, [](cairo_t* s) { roundedRect(s, 2, 6, 273, 90, 12); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
-  darkPlate(c.cr, 2, 6, 273, 90, 12, 2.5);
+  dropShadow(c, 2, 3, 2, 0.5, [](cairo_t* s) { roundedRect(s, 2, 4, 273, 95, 12); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
+  darkPlate(c.cr, 2, 4, 273, 95, 12, 2.5);
   cairo_t* cr = c.cr;
-  cairo_move_to(cr, 30, 48.5);
-  cairo_line_to(cr, 248, 48.5);
+  // The game writes the caption from (20,13), the name centred about y 36..62 and the hint
+  // centred about y 78..93 (outlined): the plate reaches y 99, the divider runs between name and hint, the scroll sits top right.
+  cairo_move_to(cr, 36, 68.5);
+  cairo_line_to(cr, 242, 68.5);
   setColor(cr, pal::gold.withAlpha(0.3));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  cloudScroll(cr, 16, 26, 10, -1, pal::gold.withAlpha(0.6));
-  cloudScroll(cr, 262, 26, 10, 1, pal::gold.withAlpha(0.6));
+  for (double x : {33.0, 245.0}) {
+    cairo_arc(cr, x, 68.5, 2, 0, 2 * M_PI);
+    setColor(cr, pal::gold.withAlpha(0.6));
+    cairo_fill(cr);
+  }
+  cloudScroll(cr, 256, 22, 10, 1, pal::gold.withAlpha(0.6));
   emit(ctx, "data/gui/login.png", c);
 }
 
