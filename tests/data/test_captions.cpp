@@ -102,6 +102,16 @@ const std::map<std::string, Box>& Art() {
       {"select@heading", {226, 383, 560, 433}},
       {"select@centre", {290, 434, 515, 575}},
       {"select@right", {515, 383, 737, 575}},
+      // Options panel (400x330) open at (200,148): inside its rim; the close plate 108x28 at (146,287).
+      {"options", {210, 158, 590, 432}},
+      {"options@close", {346, 435, 454, 463}},
+      // Tile-set dialog open at (251,130): its OK plate (90,290) 108x28 and a locked row's caption
+      // in the row's veil (22,82)-(257,127), right of the lock (it underlines the caption).
+      {"selecttiles@ok", {341, 420, 449, 448}},
+      {"selecttiles@locked", {319, 212, 508, 257}},
+      // Background chooser open at (143,108): the title band and the OK plate (194,200) 108x28.
+      {"selbkg@title", {153, 116, 631, 150}},
+      {"selbkg@ok", {337, 308, 445, 336}},
       // Quest dialogue box (609x81) at (142,470): inside the rim, above the ornament strip.
       {"questDialog", {144, 472, 749, 542}},
   };
@@ -268,6 +278,19 @@ std::vector<Caption> Captions() {
        }},
       {"select rule heading", "select@left", Seag, 15, 0, CentreAt, 153, 392, Ids({4})},
       {"select rule name", "select@left", Seag, 15, 0, CentreAt, 153, 479, Ids({7, 8, 9, 10, 106})},
+      {"options music", "options", Seag, 18, 0, CentreAt, 400, 148 + 40, Ids({63, 64})},
+      {"options checks", "options", Seag, 18, 0, LeftAt, 355, 148 + 212, Ids({65, 370})},
+      {"options language", "options", Seag, 18, 0, CentreAt, 400, 148 + 249,
+       [](const Msgs& m) {
+         std::vector<std::string> out;
+         for (int k : {390, 391, 392}) out.push_back(m[389] + ":  " + m[size_t(k)]);
+         return out;
+       }},
+      {"options close", "options@close", Seag, 18, 0, CentreAt, 400, 148 + 289, Ids({56})},
+      {"tile sets ok", "selecttiles@ok", Seag, 18, 0, CentreAt, 251 + 143, 130 + 293, Ids({56})},
+      {"tile sets locked", "selecttiles@locked", Seag, 18, 0, LeftAt, 251 + 72, 130 + 91, Ids({103})},
+      {"chooser title", "selbkg@title", Seag, 18, 0, CentreAt, 143 + 249, 108 + 16, Ids({270})},
+      {"chooser ok", "selbkg@ok", Seag, 18, 0, CentreAt, 143 + 249, 108 + 202, Ids({56})},
       // the dialogue's first and third lines (from x 150, 20 units apart), with its tallest and
       // deepest letters
       {"speech line 1", "questDialog", Seag, 18, 0, LeftAt, 150, 475,
@@ -319,6 +342,14 @@ std::map<std::string, Msgs> Languages() {
   return out;
 }
 
+// Fonts that the screens load at size x YScale rather than XScale (the letter-boxed 1280x800
+// has XScale 1.3325 but YScale 1.3333, which can be one pixel apart).
+bool LoadedByHeight(const std::string& art) {
+  for (const char* p : {"msgbox", "selplayer", "login", "trophies", "bkgbtn", "options", "selecttiles", "selbkg"})
+    if (art.rfind(p, 0) == 0) return true;
+  return false;
+}
+
 class CaptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -351,7 +382,7 @@ TEST_F(CaptionsTest, EveryCaptionLiesInsideItsArt) {
     const Box& box = it->second;
     for (const auto& [code, msgs] : langs_) {
       for (const Display& d : Displays()) {
-        const auto f = font(c.face, c.size, d.xs);
+        const auto f = font(c.face, c.size, LoadedByHeight(c.art) ? d.ys : d.xs);
         if (!f) continue;
         for (const std::string& text : c.texts(msgs)) {
           const Placed p = Place(c, Measure(f, text, c.textScale > 0 ? c.textScale : 1.0f), d);
