@@ -441,7 +441,7 @@ TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
     for (int y = b.r.y; y < b.r.y + b.r.h; ++y)
       for (int x = b.r.x; x < b.r.x + b.r.w; ++x) {
         const Px c = At(p, x, y);
-        const bool g = c.a > 128 && c.r > 100 && c.g > 70 && c.r - c.b > 60;
+        const bool g = c.a > 128 && c.r > 60 && c.g > 45 && c.r - c.b > 35;   // gold, faint ones too
         if (g && gold < 3) ADD_FAILURE() << b.name << " gold at " << x << "," << y;
         gold += g;
       }
