@@ -113,7 +113,7 @@ void TitleNamePlate(TitleVisit& v) {
 
   SetImageFont(v.titleBigFont);
   SetColor(255, 255, 255);
-  // A long name is shrunk, and past that cut, to stay between the plate's cloud ornaments.
+  // A long name is shrunk (kept centred on its line), and past that cut, to stay inside the plate.
   const std::string name = curPlayer ? curPlayer->name : sMsg[60];
   const FittedText fit = FitText(name, kTitleNameWidth * XScale);
   const float drop = (1.0f - fit.scale) * static_cast<float>(TextHeight(fit.text)) / 2.0f;

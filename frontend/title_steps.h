@@ -23,7 +23,7 @@ void TitleClick(TitleVisit& v);
 // Hit boxes in design units, all four edges inside.
 bool TitleInBox(float x0, float y0, float x1, float y1);
 bool InNamePlate();
+bool InTrophiesButton();
 
 // Widest name, in design units, drawn on the name plate: centred on x 405, inside its rim.
 constexpr float kTitleNameWidth = 240.0f;
-bool InTrophiesButton();
