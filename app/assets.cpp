@@ -14,6 +14,7 @@
 #include "ui/candle.h"
 #include "ui/menu.h"
 #include "ui/selecttiles.h"
+#include "ui/warning.h"
 #include "play/tutorial.h"
 #include "shell/drawhelpers.h"
 #include "shell/fireworks.h"
@@ -39,6 +40,8 @@ int32_t LoadGraphics() {
   chiFont = LoadImageFont(kWonton, int32_t(20 * XScale), SMOOTHFONT);
   bigFont = LoadImageFont(kWonton, int32_t(70 * XScale), SMOOTHFONT);
   sumFont = LoadImageFont(kWonton, int32_t(24 * XScale), SMOOTHFONT);
+  noticeTitleFont = LoadImageFont(kWonton, int32_t(static_cast<float>(Warning::kTitleFontSize) * XScale), SMOOTHFONT);
+  noticeFont = LoadImageFont(kSeag, int32_t(static_cast<float>(Warning::kBodyFontSize) * XScale), SMOOTHFONT);
   WriteLog("done.");
   WriteLog("Loading Game Messages");
   GameMessage::Load();
@@ -107,6 +110,8 @@ int32_t FreeGraphics() {
   imgParticle4 = nullptr;
   imgParticle5 = nullptr;
   chiFont = nullptr;
+  noticeTitleFont = nullptr;
+  noticeFont = nullptr;
   sumFont = nullptr;
   bigFont = nullptr;
   imgUndo = nullptr;

@@ -126,6 +126,13 @@ void ChooseSelected(int32_t& check) {
 
 }  // namespace
 
+std::string DeleteQuestion(const std::string& name) {
+  SetImageFont(TOptions::diagFont);
+  const std::string head = sMsg[369] + " \"", tail = "\"?";
+  const float room = kMsgboxLineWidth * video::XScale - static_cast<float>(TextWidth(head + tail));
+  return head + CutToWidth(name, room) + tail;
+}
+
 int32_t SelectPlayer::Load() {
   image = nullptr;
   image = LoadImage(dataPath + "data/gui/selplayer.png", -1);
@@ -234,8 +241,15 @@ int32_t SelectPlayer::draw() {
   DrawCentred(sMsg[364], sMsg[364], 199.5f, 273);
   SetAlpha(1.0f);
   DrawCentred(sMsg[56], fixString(sMsg[56]), 314.5f, 273);
-  for (int i = 0; i < 5; ++i)
-    if (Used(i)) DrawText(players[static_cast<size_t>(i)]->name, PX(46), PY(63.0f + 40.0f * static_cast<float>(i)));
+  // A long name is shrunk (centred in its row's height), and past that cut, to stay inside its row.
+  for (int i = 0; i < 5; ++i) {
+    if (!Used(i)) continue;
+    const FittedText fit = FitText(players[static_cast<size_t>(i)]->name, kRowNameWidth * video::XScale);
+    const float drop = (1.0f - fit.scale) * static_cast<float>(TextHeight(fit.text)) / 2.0f;
+    SetScale(fit.scale, fit.scale);
+    DrawText(fit.text, PX(46), PY(63.0f + 40.0f * static_cast<float>(i)) + drop);
+    SetScale(1, 1);
+  }
 
   InputBox::draw();
   Msgbox::draw();
@@ -273,7 +287,7 @@ int32_t SelectPlayer::click(int32_t& check) {
     Sound::Play(clickSound);
     const PlayerRef& p = players[static_cast<size_t>(selected)];
     const std::string name = p ? p->name : std::string();
-    Msgbox::init(sMsg[367], sMsg[368], sMsg[369] + " \"" + name + "\"?", "", 0, "", "");
+    Msgbox::init(sMsg[367], sMsg[368], DeleteQuestion(name), "", 0, "", "");
   }
   for (int i = 0; i < 5; ++i) {
     if (overPlayer[static_cast<size_t>(i)] != 1) continue;

@@ -5,9 +5,19 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "frontend/player_namebox.h"
 #include "platform/types.h"
+
+// Widest name, in design units, drawn in a profile row (from x 46 in the 319-wide row at x 41).
+constexpr float kRowNameWidth = 306.0f;
+// Widest line of the message box, in design units (inside its 507-wide panel's rim).
+constexpr float kMsgboxLineWidth = 470.0f;
+
+// The deletion question about a profile: its prefix, then the name in quotes, the name cut with
+// "..." so that the line fits the message box in the dialog font. The profile's name is unchanged.
+std::string DeleteQuestion(const std::string& name);
 
 struct SelectPlayer {
   static platform::ImageRef image;   // the panel, "data/gui/selplayer.png"

@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "shell/assets.h"
+#include "shell/drawhelpers.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -112,8 +113,14 @@ void TitleNamePlate(TitleVisit& v) {
 
   SetImageFont(v.titleBigFont);
   SetColor(255, 255, 255);
+  // A long name is shrunk (kept centred on its line), and past that cut, to stay inside the plate.
   const std::string name = curPlayer ? curPlayer->name : sMsg[60];
-  DrawText(name, Centred(TextWidth(name)) + 5.0f * XScale, v.plateY + 33.0f * YScale);
+  const FittedText fit = FitText(name, kTitleNameWidth * XScale);
+  const float drop = (1.0f - fit.scale) * static_cast<float>(TextHeight(fit.text)) / 2.0f;
+  SetScale(fit.scale, fit.scale);
+  DrawText(fit.text, Centred(static_cast<int>(fit.scale * static_cast<float>(TextWidth(fit.text)))) + 5.0f * XScale,
+           v.plateY + 33.0f * YScale + drop);
+  SetScale(1, 1);
 
   SetImageFont(v.titleSmallFont);
   SetScale(1, 1);

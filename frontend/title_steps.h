@@ -24,3 +24,6 @@ void TitleClick(TitleVisit& v);
 bool TitleInBox(float x0, float y0, float x1, float y1);
 bool InNamePlate();
 bool InTrophiesButton();
+
+// Widest name, in design units, drawn on the name plate: centred on x 405, inside its rim.
+constexpr float kTitleNameWidth = 240.0f;

@@ -11,7 +11,7 @@ using namespace platform;
 using bv::video::XScale;
 using bv::video::YScale;
 
-FontRef chiFont, bigFont, sumFont;
+FontRef chiFont, bigFont, sumFont, noticeTitleFont, noticeFont;
 ImageRef bigFontImage, bigFontShadow, timeOutImage, timeOutShadow;
 ImageRef btnOKImg;
 ImageRef imgParticle, imgParticle2, imgParticle3, imgParticle4, imgParticle5;

@@ -8,6 +8,8 @@
 
 // Fonts.
 extern platform::FontRef chiFont;        // interface texts
+extern platform::FontRef noticeTitleFont; // titles of the notices
+extern platform::FontRef noticeFont;     // body lines of the notices
 extern platform::FontRef bigFont;        // only while the banners are baked
 extern platform::FontRef sumFont;        // end-of-board summaries
 

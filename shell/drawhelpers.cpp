@@ -190,3 +190,22 @@ std::string fixString(const std::string& text) {
   }
   return Trim(out);
 }
+
+std::string CutToWidth(const std::string& text, float maxWidth, float scale) {
+  auto width = [&](const std::string& s) { return scale * static_cast<float>(TextWidth(s)); };
+  if (width(text) <= maxWidth) return text;
+  std::string head = text;
+  while (!head.empty()) {
+    head.pop_back();
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    if (width(head + "...") <= maxWidth) return head + "...";
+  }
+  return "...";
+}
+
+FittedText FitText(const std::string& text, float maxWidth, float minScale) {
+  const float w = static_cast<float>(TextWidth(text));
+  if (w <= maxWidth || w <= 0.0f) return {text, 1.0f};
+  const float scale = std::max(minScale, maxWidth / w);
+  return {CutToWidth(text, maxWidth, scale), scale};
+}

@@ -40,3 +40,16 @@ int DrawTextArea(const std::string& text, float x, float y, float width, float a
 // The text used for measuring layout: common accented letters folded to plain ones, then trimmed.
 // Callers measure fixString(text) and draw text itself.
 std::string fixString(const std::string& text);
+
+// The text, or its longest head followed by "...", whose width in the current font at the given
+// text scale is at most maxWidth (screen pixels). The stored text is never changed: this is what
+// a screen draws when a player's name is wider than its box.
+std::string CutToWidth(const std::string& text, float maxWidth, float scale = 1.0f);
+
+// A text made to fit maxWidth (screen pixels) in the current font: whole at scale 1 while it fits,
+// else shrunk, but not below minScale, and past that cut with "..." at minScale.
+struct FittedText {
+  std::string text;
+  float scale = 1.0f;
+};
+FittedText FitText(const std::string& text, float maxWidth, float minScale = 0.7f);

@@ -42,6 +42,13 @@ int32_t* KindFlag(int32_t kind) {
 
 float BottomEdge() { return static_cast<float>(ScreenTop + GraphicsHeight()); }
 
+// Top edge of a notice at rest: its whole panel on screen and a small gap above the score plate,
+// which lies at the bottom of every board screen (drawn at 601 - its height).
+float RestTop() {
+  const float above = placar ? static_cast<float>(ImageHeight(placar)) - 1.0f + Warning::kRestGap : 0.0f;
+  return static_cast<float>(ScreenTop) + (600.0f - above - Warning::kPanelHeight) * YScale;
+}
+
 float PanelLeft(const Warning& w) {
   return static_cast<float>(ScreenLeft) + (w.special != 0 ? 590.0f : 5.0f) * XScale;
 }
@@ -69,11 +76,16 @@ void Draw(const Warning& w) {
   SetScale(XScale, YScale);
   DrawImage(warnImg, L, w.yPos, 0);
 
+  // Title and body lines in their own faces (when loaded), sized so that the title stays clear of
+  // the first line and two lines 13 units apart keep a gap.
+  const FontRef callerFont = GetImageFont();
+  if (noticeTitleFont) SetImageFont(noticeTitleFont);
   SetScale(0.8f, 0.8f);
   if (w.special != 0) SetColor(255, 0, 0);
   else SetColor(0, 0, 0);
   DrawText(w.title, L + 18.0f * XScale, w.yPos + 10.0f * YScale);
 
+  if (noticeFont) SetImageFont(noticeFont);
   SetScale(0.74f, 0.74f);
   const float rows[2] = {30.0f, 43.0f};
   const std::string* lines[2] = {&w.text1, &w.text2};
@@ -87,6 +99,7 @@ void Draw(const Warning& w) {
     }
     DrawText(*lines[i], x, w.yPos + rows[i] * YScale);
   }
+  SetImageFont(callerFont);
   SetScale(XScale, YScale);
 }
 
@@ -125,7 +138,7 @@ int32_t Warning::add(int32_t kind) {
 int32_t Warning::update() {
   if (!list) return 0;
   const float B = BottomEdge();
-  const float T = B - 64.0f * YScale;
+  const float T = RestTop();
   list->forEach([&](const std::shared_ptr<Warning>& w) {
     const int64_t age = std::llabs(static_cast<int64_t>(MilliSecs()) - static_cast<int64_t>(w->time));
     if (w->yPos > T && age < kHoldMs) {

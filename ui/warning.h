@@ -1,6 +1,7 @@
 // Notices: small panels that slide up from the bottom edge of a board screen, stay five seconds and
-// sink again. Left-hand panels say why a click did nothing (one of each kind at a time); right-hand
-// panels announce a trophy won in play. A click on a panel's close box sends the top one away early.
+// sink again. At rest a panel stands wholly on screen, just above the score plate. Left-hand panels
+// say why a click did nothing (one of each kind at a time); right-hand panels announce a trophy won
+// in play. A click on a panel's close box sends the top one away early.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +26,11 @@ class Warning {
   std::string text2;
   int32_t id = 0;        // a WarningKind
   int32_t special = 0;   // 1 for a trophy notice (right-hand panel)
+
+  static constexpr float kPanelHeight = 64.0f;   // design rows of the panel shown at rest
+  static constexpr float kRestGap = 3.0f;        // design units between a resting panel and the score plate
+  static constexpr int kTitleFontSize = 16;      // design size of the title's display face (drawn at 0.8)
+  static constexpr int kBodyFontSize = 14;       // design size of the body lines' clear face (drawn at 0.74)
 
   static platform::ListRef<Warning> list;   // notices in play, oldest first
   static int32_t id1, id2, id3;             // 1 while a notice of kind 1, 2, 3 is in the list

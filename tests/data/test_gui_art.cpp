@@ -496,3 +496,31 @@ TEST_F(GuiArt, ThumbnailTileKeepsItsOutlineWhenBrightened) {
     EXPECT_GT(face - lit(At(p, k, 0)), 100) << "top row " << k;
   }
 }
+
+// Ornaments (gold strokes and dots) keep out of the bands where the game writes text over the art:
+// the dialogue box's three lines, the name plate's caption, name and hint, and the level select's
+// board heading above its dividers.
+TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
+  struct Band { const char* name; Rect r; };
+  const Band bands[] = {
+      {"gui/questDialog1.png", {6, 3, 598, 66}},   // lines from (8,5), 20 apart, to about (603,66)
+      {"gui/login.png", {16, 11, 200, 22}},        // caption from (20,13)
+      {"gui/login.png", {8, 34, 262, 30}},         // name, centred, y 36..62
+      {"gui/login.png", {10, 76, 258, 19}},        // hint, centred, y 78..93
+      {"bgs/level_select.png", {226, 393, 334, 38}},   // board heading centred on x 400 at y 395
+  };
+  for (const Band& b : bands) {
+    auto p = Load(std::string("data/") + b.name);
+    ASSERT_TRUE(p) << b.name;
+    ASSERT_TRUE(Inside(b.r, p->width, p->height)) << b.name;
+    int gold = 0;
+    for (int y = b.r.y; y < b.r.y + b.r.h; ++y)
+      for (int x = b.r.x; x < b.r.x + b.r.w; ++x) {
+        const Px c = At(p, x, y);
+        const bool g = c.a > 128 && c.r > 60 && c.g > 45 && c.r - c.b > 35;   // gold, faint ones too
+        if (g && gold < 3) ADD_FAILURE() << b.name << " gold at " << x << "," << y;
+        gold += g;
+      }
+    EXPECT_EQ(gold, 0) << b.name << " band (" << b.r.x << "," << b.r.y << "," << b.r.w << "," << b.r.h << ")";
+  }
+}

@@ -49,8 +49,9 @@ std::map<int, Place> Places() {
   Range(m, 26, 30, {Serious, 32, 144});
   m[57] = {Serious, 32, 144};
   Range(m, 100, 102, {Serious, 32, 144});
-  for (int i : {31, 36, 39}) m[i] = {Wonton, 20, 190};
-  for (int i : {32, 33, 34, 35, 37, 38, 40, 41, 353, 354}) m[i] = {Wonton, 20, 240};
+  // notices: titles in wonton 16, lines in seag 14 (both drawn scaled; placed exactly in test_captions)
+  for (int i : {31, 36, 39}) m[i] = {Wonton, 16, 190};
+  for (int i : {32, 33, 34, 35, 37, 38, 40, 41, 353, 354}) m[i] = {Seag, 14, 240};
   m[42] = {Wonton, 20, 140};
   m[43] = {Wonton, 20, 100};
   m[44] = {Wonton, 20, 100};
@@ -171,7 +172,7 @@ TEST(LangWidths, EveryTextFitsItsPlace) {
     EXPECT_LE(Width(wonton24, msg[44] + ": 12345678 " + msg[46]), 760) << code;
     EXPECT_LE(Width(wonton24, msg[55] + ": 12345678 " + msg[46]), 760) << code;
     EXPECT_LE(Width(seag(18), msg[369] + " \"Maximiliana Ferreira\"?"), 480) << code;
-    EXPECT_LE(Width(fonts.get(Wonton, 20), msg[251]), 240) << code;
+    EXPECT_LE(Width(seag(14), msg[251]), 240) << code;
     for (int i : {84, 85}) EXPECT_LE(Width(seag(18), msg[i]), 100) << code << " " << i;
     // the options dialog's language line: label + ":  " + the longest name
     for (int k : {390, 391, 392}) EXPECT_LE(Width(seag(18), msg[389] + ":  " + msg[k]), 370) << code << " " << k;

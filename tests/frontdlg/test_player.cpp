@@ -307,3 +307,38 @@ TEST_F(PlayerTest, ChoosingAnotherPlayerRendersTheMenuPagesOnlyWhenTheCampaignTr
 
 }  // namespace
 }  // namespace frontdlg
+
+// A name of twenty wide letters stays inside its row (shrunk, then cut) and inside the deletion
+// question's box (cut with "..."); the stored name is unchanged.
+TEST_F(PlayerTest, LongNamesAreFittedInTheRowAndTheQuestion) {
+  const std::string wide(20, 'W');
+  UseSlots({0, 1});
+  players[1]->name = wide;
+  curPlayer = players[0];
+  OpenDialog();
+  T::RecordDraws(true);
+  T::ClearDrawLog();
+  Frame();
+  bool seen = false;
+  SetImageFont(TOptions::diagFont);
+  for (const T::DrawRecord& d : T::DrawLog()) {
+    if (d.op != "text" || d.text.rfind("WWW", 0) != 0) continue;
+    seen = true;
+    const float right = d.x + d.sx * static_cast<float>(TextWidth(d.text));
+    EXPECT_GE(d.x, 200 + 41.0f);
+    EXPECT_LE(right, 200 + 41 + 319.0f - 4);
+    EXPECT_GE(d.sx, 0.7f);
+  }
+  T::RecordDraws(false);
+  EXPECT_TRUE(seen);
+
+  ClickRow(1);
+  ClickDelete();
+  ASSERT_EQ(Msgbox::state, 1);
+  const std::string& q = Msgbox::msg2;
+  EXPECT_EQ(q.rfind(sMsg[369] + " \"WWW", 0), 0u) << q;
+  EXPECT_EQ(q.substr(q.size() - 5), "...\"?") << q;
+  EXPECT_LE(TextWidth(q), 470);
+  EXPECT_EQ(players[1]->name, wide);
+  ClickSecondBoxButton();
+}

@@ -179,5 +179,30 @@ TEST_F(PieceTest, PlateShowsThePlayerOrTheNoPlayerText) {
   curPlayer = tPlayer::New();
 }
 
+// A name wider than the plate is drawn shrunk and cut, centred on x 405 inside the plate; the
+// player's name itself stays whole.
+TEST_F(PieceTest, PlateFitsALongName) {
+  const std::string wide(20, 'W');
+  curPlayer = tPlayer::New();
+  curPlayer->name = wide;
+  T::ClearDrawLog();
+  TitleNamePlate(v);
+  bool seen = false;
+  platform::SetImageFont(v.titleBigFont);
+  for (const T::DrawRecord& d : T::DrawLog()) {
+    if (d.op != "text" || d.text.rfind("WWW", 0) != 0) continue;
+    seen = true;
+    EXPECT_EQ(d.text.substr(d.text.size() - 3), "...");
+    EXPECT_GE(d.sx, 0.7f);
+    EXPECT_LT(d.sx, 1.0f);
+    const float w = d.sx * static_cast<float>(platform::TextWidth(d.text));
+    EXPECT_LE(w, kTitleNameWidth);
+    EXPECT_NEAR(d.x + w / 2.0f, 405.0f, 1.0f);
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(curPlayer->name, wide);
+  curPlayer = tPlayer::New();
+}
+
 }  // namespace
 }  // namespace titletest

@@ -100,15 +100,17 @@ class ScreenTest : public WidgetTest {
 TEST_F(ScreenTest, ButtonsCandlePlateNoticeAndMenuTabAreDrawn) {
   MoveList::list->push_back(std::make_shared<MoveList>());   // Undo available
   Warning::add(WARN_COVERED);
-  for (int i = 0; i < 25; ++i) Frame();
+  for (int i = 0; i < 45; ++i) Frame();
   Save("board");
   EXPECT_TRUE(Drawn(285, 5, 340, 55));     // Undo button
   EXPECT_TRUE(Drawn(6, 120, 90, 590));     // candle body
   EXPECT_TRUE(Drawn(140, 560, 660, 598));  // score plate
-  EXPECT_TRUE(Drawn(10, 540, 200, 598));   // the notice at rest
+  EXPECT_TRUE(Drawn(10, 494, 200, 552));   // the notice at rest, above the plate
   EXPECT_TRUE(Drawn(10, 2, 250, 40));      // menu tab
   EXPECT_FALSE(Drawn(600, 1, 735, 60));    // no cells on a Classic board
-  EXPECT_EQ(Warning::list->first()->yPos, 536.0f);
+  // wholly on screen and clear of the 44-row score plate (top at 557)
+  EXPECT_EQ(Warning::list->first()->yPos, 490.0f);
+  EXPECT_LE(Warning::list->first()->yPos + Warning::kPanelHeight, 557.0f - Warning::kRestGap);
 }
 
 TEST_F(ScreenTest, HoverShowsTheHintAfterHalfASecond) {

@@ -1,6 +1,8 @@
 // Notices: one per left-hand kind, the texts by kind and mode, rise-hold-sink timing, close clicks
 // (newest first) and clearing.
 #include "platform/font.h"
+#include "platform/image.h"
+#include "shell/assets.h"
 #include "widgets_fixture.h"
 
 namespace widgets {
@@ -90,6 +92,25 @@ TEST_F(WarningTest, RisesHoldsFiveSecondsAndSinksOut) {
   EXPECT_EQ(Warning::id1, 0);
   Warning::add(WARN_COVERED);
   EXPECT_EQ(Notices().size(), 1u);
+}
+
+// Over a score plate a notice rests wholly on screen and clear of the plate, at every display size.
+TEST_F(WarningTest, RestsAboveTheScorePlate) {
+  for (auto [w, h] : {std::pair{800, 600}, std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    Open(w, h);
+    placar = platform::CreateImage(540, 44, 1);
+    Warning::clear();
+    Warning::add(WARN_BLOCKED);
+    Warning::addSpecial(WARN_FAST_TROPHY);
+    for (int i = 0; i < 200; ++i) Warning::update();
+    const float plateTop = static_cast<float>(h) - 43.0f * bv::video::YScale;
+    for (const auto& n : Notices()) {
+      EXPECT_GE(n->yPos, 0.0f) << w;
+      EXPECT_LE(n->yPos + 64.0f * bv::video::YScale, plateTop - 2.0f * bv::video::YScale) << w;
+      EXPECT_GT(n->yPos + 64.0f * bv::video::YScale, plateTop - 8.0f * bv::video::YScale) << w;   // just above it
+    }
+    placar = nullptr;
+  }
 }
 
 TEST_F(WarningTest, RemovingANoticeKeepsTheOthersMoving) {

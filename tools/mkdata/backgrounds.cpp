@@ -804,10 +804,11 @@ Canvas levelSelect() {
       setColor(cr, Color::hex(0x120A08, 0.6));
       cairo_fill(cr);
     }
-  // Lower panel with three sections.
+  // Lower panel with three sections. The dividers start under the board heading (centred at
+  // y 395 across the middle), so a long heading never crosses them.
   panel(cr, 60, 380, 680, 198, 12, pal::lacquerBlack, pal::gold, 3);
   for (double x : {290.0, 515.0}) {
-    cairo_move_to(cr, x, 395);
+    cairo_move_to(cr, x, 434);
     cairo_line_to(cr, x, 500);
     setColor(cr, pal::goldShadow);
     cairo_set_line_width(cr, 1.5);

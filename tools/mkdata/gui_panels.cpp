@@ -275,13 +275,21 @@ void levelInfo(mkdata::Context& ctx) {
 }
 
 // The dialogue box of the lady and the boss: 609x81 dark silk (it unrolls from its middle row).
+// The game writes three lines from (8,5) to about (603,66) and the "more" arrow near (581,64), so
+// the rim hugs the edge to leave a gutter before the text, and the ornaments keep to the strip
+// below the third line, left of the arrow.
 void dialogueBox(mkdata::Context& ctx) {
   Canvas c(609, 81);
   cairo_t* cr = c.cr;
-  darkPlate(cr, 1, 1, 607, 79, 10, 2.5);
-  silk(cr, 6, 6, 597, 69, Color::hex(0x4A3426).withAlpha(0.3));
-  for (double x : {14.0, 595.0}) {
-    cairo_arc(cr, x, 40.5, 3, 0, 2 * M_PI);
+  darkPlate(cr, 0.5, 0.5, 608, 80, 7, 1.5);
+  silk(cr, 4, 4, 601, 73, Color::hex(0x4A3426).withAlpha(0.3));
+  cairo_move_to(cr, 22, 75.5);
+  cairo_line_to(cr, 552, 75.5);
+  setColor(cr, pal::gold.withAlpha(0.35));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  for (double x : {16.0, 558.0}) {
+    cairo_arc(cr, x, 75.5, 2.5, 0, 2 * M_PI);
     setColor(cr, pal::gold.withAlpha(0.8));
     cairo_fill(cr);
   }

@@ -88,7 +88,6 @@ void makerSplash(mkdata::Context& ctx) {
   emit(ctx, "data/gui/bvlogo.png", c);
 }
 
-// The title's name plate (278x100): dark lacquer behind the caption, the name and the hint.
 // The title's name plate. Code draws three texts on it: the yellow label (seag 14) at (20,13), ink
 // y 16..32; the player's name (seag 22, centred on x 144) at y 33, ink y 37..63; and the green
 // hint (seag 14, centred) at y 75, ink y 78..94. Inner boxes: label x 18..260, y 12..34; name

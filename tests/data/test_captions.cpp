@@ -1,0 +1,466 @@
+// Every caption that the game draws over a piece of art lies inside that art's inner box with a
+// margin, in English and in Portuguese, measured with the shipped fonts at the pixel sizes the
+// screens load at the display scales of 800x600, 1280x800 (letter-boxed) and 1920x1080. Text is
+// measured by its ink (the glyph images as drawn) and, across, by at least its advance width, which
+// is what the screens centre on.
+//
+// The art's inner boxes stand in one table (kArt) in design units of the 800x600 space, each where
+// the screen draws that art; a row marked pending is art still being redrawn, reported but not failed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ui/options.h"
+#include "frontend/player.h"
+#include "frontend/title_steps.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/platform.h"
+#include "ui/warning.h"
+#include "shell/drawhelpers.h"
+#include "shell/translation.h"
+#include "shell/video/video.h"
+#include "tests/harness/harness.h"
+#include "tools/mkdata/lang_table.h"
+
+#if __has_include("embedded_fonts.h")
+#include "embedded_fonts.h"
+#define CAPTIONS_HAVE_FONTS 1
+#endif
+
+namespace {
+
+// ---- the art: inner boxes where text may stand, in design units ----
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool pending = false;   // art being redrawn: a miss is reported, not failed
+};
+
+float NoticeRestTop() {
+  // as play/warning.cpp, over the shipped 44-row score plate
+  return 600.0f - 43.0f - Warning::kRestGap - Warning::kPanelHeight;
+}
+
+const std::map<std::string, Box>& Art() {
+  const float n = NoticeRestTop();
+  static const std::map<std::string, Box> art = {
+      // Top-bar and title plates (155x42 barPlate; caption right of the icon).
+      {"trophies@title", {368.5f, 434, 473.5f, 468, true}},
+      {"trophies@select", {607, 30, 712, 64, true}},
+      {"trophies@quest", {653, 26, 758, 60, true}},
+      {"bkgbtn@select", {115, 35, 236, 69, true}},
+      // Gold selection plates (129x51), inside the inner frame at (7,7)-(121,43).
+      {"btnselect@back", {99, 520, 213, 556}},
+      {"btnselect@play", {582, 520, 696, 556}},
+      {"btnselect@trophyroom", {27, 537, 141, 573, true}},
+      {"btnselect@quit", {50, 526, 164, 562, true}},
+      // Quest start and exit plates (151x42) between their cloud scrolls.
+      {"questbutton@start", {631, 377, 730, 412}},
+      {"questbutton@exit", {631, 423, 730, 458}},
+      // OK plate of the summaries: its red button area (32,11)-(148,46) at (309,470).
+      {"btnok", {343, 483, 455, 514}},
+      // Message box at (146.5,194): red title band (40,8)-(467,40), body above the buttons,
+      // 108x28 button shades at x 135, 269 (two buttons) and 200 (one) at y 163.
+      {"msgbox@title", {186.5f, 202, 613.5f, 234, true}},
+      {"msgbox@body", {158.5f, 240, 641.5f, 355}},
+      {"msgbox@yes", {281.5f, 357, 389.5f, 385}},
+      {"msgbox@no", {415.5f, 357, 523.5f, 385}},
+      {"msgbox@ok", {346.5f, 357, 454.5f, 385}},
+      // Player dialog at (200,136): red title band (30,8)-(370,42), rows (41,61+40i) 319x30,
+      // buttons 107x27 at x 31, 146, 261, y 272.
+      {"selplayer@title", {230, 144, 570, 178, true}},
+      {"selplayer@row0", {241, 197, 560, 227}},
+      {"selplayer@new", {231, 408, 338, 435}},
+      {"selplayer@delete", {346, 408, 453, 435}},
+      {"selplayer@ok", {461, 408, 568, 435}},
+      // Title name plate at (261,480): the caption left of the scroll at the top right, the name
+      // above the divider at y 548, the hint below it, all inside the rim.
+      {"login@caption", {267, 488, 504, 514}},
+      {"login@name", {267, 500, 532, 547}},
+      {"login@hint", {267, 549, 532, 576.5f}},
+      // Score plate (540x44) at (130,557): the three fields inside the fret border, between studs.
+      {"placar@pairs", {136, 562, 324, 595, true}},
+      {"placar@tiles", {335, 562, 469, 595, true}},
+      {"placar@points", {480, 562, 664, 595, true}},
+      // Notice panel (205x64) at rest, left (x 5) and trophy (x 590); top given by RestTop below.
+      // The title left of the close box (174..188); title and lines split at row 30.5.
+      {"dialog@title", {5 + 10, n + 4, 5 + 172, n + 31.5f}},
+      {"dialog@lines", {5 + 10, n + 29.5f, 5 + 197, n + 60}},
+      {"dialog@trophytitle", {590 + 10, n + 4, 590 + 172, n + 31.5f}},
+      {"dialog@trophylines", {590 + 8, n + 29.5f, 590 + 197, n + 60}},
+      // Quest info panel (151x296) at (605,74), inside its fret border.
+      {"levelinfo", {612, 81, 749, 363}},
+      // Level-select lower panel: three sections split by the dividers at x 290 and 515 (from
+      // y 434 down); the board heading runs across the middle above them, between the side headings.
+      {"select@left", {63, 383, 290, 575}},
+      {"select@heading", {226, 383, 560, 433}},
+      {"select@centre", {290, 434, 515, 575}},
+      {"select@right", {515, 383, 737, 575}},
+      // Options panel (400x330) open at (200,148): inside its rim; the close plate 108x28 at (146,287).
+      {"options", {210, 158, 590, 432}},
+      {"options@close", {346, 435, 454, 463}},
+      // Tile-set dialog open at (251,130): its OK plate (90,290) 108x28 and a locked row's caption
+      // in the row's veil (22,82)-(257,127), right of the lock (it underlines the caption).
+      {"selecttiles@ok", {341, 420, 449, 448}},
+      {"selecttiles@locked", {319, 212, 508, 257}},
+      // Background chooser open at (143,108): the title band and the OK plate (194,200) 108x28.
+      {"selbkg@title", {153, 116, 631, 150}},
+      {"selbkg@ok", {337, 308, 445, 336}},
+      // Quest dialogue box (609x81) at (142,470): inside the rim, above the ornament strip.
+      {"questDialog", {144, 472, 749, 542}},
+  };
+  return art;
+}
+
+constexpr float kMargin = 2.0f;   // design units between text ink and the inner box
+
+// ---- fonts at the sizes the screens load ----
+
+enum Face { Seag, Wonton };
+
+struct Display {
+  const char* name;
+  int w, h;
+  float xs, ys;
+};
+
+Display MakeDisplay(const char* name, int w, int h) {
+  // the letter-box of bv::video: 4:3 play area, centred across
+  const int left = (w - (4 * h) / 3) / 2;
+  return {name, w, h, float(w - 2 * left) / 800.0f, float(h) / 600.0f};
+}
+
+const std::vector<Display>& Displays() {
+  static const std::vector<Display> d = {MakeDisplay("800x600", 800, 600), MakeDisplay("1280x800", 1280, 800),
+                                         MakeDisplay("1920x1080", 1920, 1080)};
+  return d;
+}
+
+class Fonts {
+ public:
+  platform::FontRef get(Face face, int px) {
+    auto key = std::make_pair(int(face), px);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    const char* url = face == Wonton ? "incbin::data/fonts/wonton.ttf" : "incbin::data/fonts/seag.ttf";
+    return cache_[key] = platform::LoadImageFont(url, px, platform::SMOOTHFONT);
+  }
+
+ private:
+  std::map<std::pair<int, int>, platform::FontRef> cache_;
+};
+
+// Extent of a text drawn at pen (0,0) at a text scale, in screen pixels.
+struct Extent {
+  float left = 0, top = 0, right = 0, bottom = 0, advance = 0;
+};
+
+Extent Measure(const platform::FontRef& font, const std::string& text, float scale) {
+  Extent e;
+  float pen = 0;
+  bool any = false;
+  for (unsigned char ch : text) {
+    platform::GlyphRef g = font->glyph(int(ch));
+    if (!g) continue;
+    if (g->image) {
+      const float x0 = pen + float(g->xOffset), x1 = x0 + float(platform::ImageWidth(g->image));
+      const float y0 = float(g->yOffset), y1 = y0 + float(platform::ImageHeight(g->image));
+      if (!any) e.left = x0, e.right = x1, e.top = y0, e.bottom = y1;
+      e.left = std::min(e.left, x0), e.right = std::max(e.right, x1);
+      e.top = std::min(e.top, y0), e.bottom = std::max(e.bottom, y1);
+      any = true;
+    }
+    pen = float(int(pen + g->advance));   // as TextWidth steps
+  }
+  e.advance = pen;
+  e.left = std::min(e.left, 0.0f) * scale;
+  e.right = std::max(e.right, pen) * scale;
+  e.top *= scale;
+  e.bottom *= scale;
+  e.advance *= scale;
+  return e;
+}
+
+// ---- captions ----
+
+enum Anchor { LeftAt, CentreAt };
+
+struct Caption {
+  std::string what;      // for messages
+  std::string art;       // key of Art()
+  Face face;
+  float size;            // design size; the font is loaded at size x scale
+  float textScale;       // 0: drawn at scale 1; else SetScale(textScale) over the loaded font
+  Anchor anchor;
+  float x, y;            // design x (left edge or centre) and top of the line
+  std::function<std::vector<std::string>(const std::vector<std::string>&)> texts;
+};
+
+using Msgs = std::vector<std::string>;
+std::function<std::vector<std::string>(const Msgs&)> Ids(std::vector<int> ids) {
+  return [ids](const Msgs& m) {
+    std::vector<std::string> out;
+    for (int i : ids) out.push_back(m[size_t(i)]);
+    return out;
+  };
+}
+
+const std::string kWideName = "WWWWWWWWWWWWWWWWWWWW";   // the widest name the entry box takes
+const std::string kTallName = "\xC1gata J\xFAlia Pequ\xEDgny";
+
+std::vector<Caption> Captions() {
+  const float n = NoticeRestTop();
+  std::vector<Caption> c = {
+      {"trophies title", "trophies@title", Seag, 22, 0, LeftAt, 368.5f, 445, Ids({269})},
+      {"trophies select", "trophies@select", Seag, 22, 0, LeftAt, 607, 41, Ids({269})},
+      {"trophies quest", "trophies@quest", Seag, 22, 0, LeftAt, 653, 37, Ids({269})},
+      {"background button", "bkgbtn@select", Seag, 22, 0, CentreAt, 157, 41, Ids({355})},
+      {"select back", "btnselect@back", Wonton, 25, 0, CentreAt, 156.5f, 517, Ids({12})},
+      {"select play", "btnselect@play", Wonton, 25, 0, CentreAt, 639.5f, 517, Ids({11})},
+      {"trophy room back", "btnselect@trophyroom", Wonton, 20, 1.5f, CentreAt, 84.5f, 530, Ids({12})},
+      {"ring puzzle quit", "btnselect@quit", Wonton, 20, 1.5f, CentreAt, 107.5f, 519, Ids({12})},
+      {"quest start", "questbutton@start", Seag, 18, 0, CentreAt, 680.5f, 382, Ids({11})},
+      {"quest exit", "questbutton@exit", Seag, 18, 0, CentreAt, 680.5f, 428, Ids({62})},
+      {"summary ok", "btnok", Wonton, 24, 0, CentreAt, 400, 480, Ids({56})},
+      {"box titles", "msgbox@title", Seag, 18, 0, CentreAt, 400, 194 + 13, Ids({356, 367, 103, 387})},
+      {"box row 2", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 56, Ids({357, 368, 371})},
+      {"box row 3", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 90, Ids({358, 372, 388})},
+      {"box row 4", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 116, Ids({359, 373})},
+      {"box yes", "msgbox@yes", Seag, 18, 0, CentreAt, 146.5f + 189, 194 + 165, Ids({360, 84})},
+      {"box no", "msgbox@no", Seag, 18, 0, CentreAt, 146.5f + 323, 194 + 165, Ids({361, 85})},
+      {"box ok", "msgbox@ok", Seag, 18, 0, CentreAt, 146.5f + 254, 194 + 165, Ids({56})},
+      {"player title", "selplayer@title", Seag, 18, 0, CentreAt, 400, 136 + 28, Ids({362})},
+      {"player new", "selplayer@new", Seag, 18, 0, CentreAt, 200 + 84.5f, 136 + 273, Ids({363})},
+      {"player delete", "selplayer@delete", Seag, 18, 0, CentreAt, 200 + 199.5f, 136 + 273, Ids({364})},
+      {"player ok", "selplayer@ok", Seag, 18, 0, CentreAt, 200 + 314.5f, 136 + 273, Ids({56})},
+      {"plate caption", "login@caption", Seag, 14, 0, LeftAt, 281, 493, Ids({58})},
+      {"plate hint", "login@hint", Seag, 14, 0, CentreAt, 400, 555, Ids({59})},
+      {"plate no player", "login@name", Seag, 22, 0, CentreAt, 405, 513, Ids({60})},
+      {"plate pairs", "placar@pairs", Wonton, 20, 0, LeftAt, 130 + 23, 557 + 12,
+       [](const Msgs& m) { return std::vector<std::string>{m[42] + ": 99"}; }},
+      {"plate tiles", "placar@tiles", Wonton, 20, 0, LeftAt, 130 + 205, 557 + 12,
+       [](const Msgs& m) { return std::vector<std::string>{m[43] + ": 144"}; }},
+      {"plate points", "placar@points", Wonton, 20, 0, LeftAt, 130 + 350, 557 + 12,
+       [](const Msgs& m) { return std::vector<std::string>{m[44] + ": 12345678"}; }},
+      {"notice title", "dialog@title", Wonton, float(Warning::kTitleFontSize), 0.8f, LeftAt, 5 + 18, n + 10, Ids({31, 36, 39})},
+      {"notice line 1", "dialog@lines", Seag, float(Warning::kBodyFontSize), 0.74f, LeftAt, 5 + 20, n + 30,
+       Ids({32, 34, 37, 40})},
+      {"notice line 2", "dialog@lines", Seag, float(Warning::kBodyFontSize), 0.74f, LeftAt, 5 + 20, n + 43,
+       Ids({33, 35, 38, 41})},
+      {"trophy notice title", "dialog@trophytitle", Wonton, float(Warning::kTitleFontSize), 0.8f, LeftAt, 590 + 18, n + 10, Ids({263})},
+      {"trophy notice line 1", "dialog@trophylines", Seag, float(Warning::kBodyFontSize), 0.74f, CentreAt,
+       590 + 102.5f, n + 30, Ids({353, 251})},
+      {"trophy notice line 2", "dialog@trophylines", Seag, float(Warning::kBodyFontSize), 0.74f, CentreAt,
+       590 + 102.5f, n + 43, Ids({354})},
+      {"info board", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 92,
+       [](const Msgs& m) { return std::vector<std::string>{m[3] + " 50/50"}; }},
+      {"info step", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 138,
+       [](const Msgs& m) {
+         std::vector<std::string> out(m.begin() + 185, m.begin() + 235);
+         out.push_back(m[264]);
+         out.push_back(m[265]);
+         return out;
+       }},
+      {"info labels", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 205, Ids({4, 5, 6})},
+      {"info goal", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 224, Ids({7, 8, 9, 10, 106})},
+      {"select heading", "select@heading", Seag, 28, 0, CentreAt, 400, 395,
+       [](const Msgs& m) { return std::vector<std::string>{m[3] + ": 104/104"}; }},
+      {"select lines", "select@centre", Seag, 15, 0, CentreAt, 400, 446,
+       [](const Msgs& m) {
+         return std::vector<std::string>{m[5] + ": 99'59\"", m[6] + ": 99999 " + m[46],
+                                         m[17] + ": 999 - " + m[18] + ": 999"};
+       }},
+      {"select rule heading", "select@left", Seag, 15, 0, CentreAt, 153, 392, Ids({4})},
+      {"select rule name", "select@left", Seag, 15, 0, CentreAt, 153, 479, Ids({7, 8, 9, 10, 106})},
+      {"options music", "options", Seag, 18, 0, CentreAt, 400, 148 + 40, Ids({63, 64})},
+      {"options checks", "options", Seag, 18, 0, LeftAt, 355, 148 + 212, Ids({65, 370})},
+      {"options language", "options", Seag, 18, 0, CentreAt, 400, 148 + 249,
+       [](const Msgs& m) {
+         std::vector<std::string> out;
+         for (int k : {390, 391, 392}) out.push_back(m[389] + ":  " + m[size_t(k)]);
+         return out;
+       }},
+      {"options close", "options@close", Seag, 18, 0, CentreAt, 400, 148 + 289, Ids({56})},
+      {"tile sets ok", "selecttiles@ok", Seag, 18, 0, CentreAt, 251 + 143, 130 + 293, Ids({56})},
+      {"tile sets locked", "selecttiles@locked", Seag, 18, 0, LeftAt, 251 + 72, 130 + 91, Ids({103})},
+      {"chooser title", "selbkg@title", Seag, 18, 0, CentreAt, 143 + 249, 108 + 16, Ids({270})},
+      {"chooser ok", "selbkg@ok", Seag, 18, 0, CentreAt, 143 + 249, 108 + 202, Ids({56})},
+      // the dialogue's first and third lines (from x 150, 20 units apart), with its tallest and
+      // deepest letters
+      {"speech line 1", "questDialog", Seag, 18, 0, LeftAt, 150, 475,
+       [](const Msgs&) { return std::vector<std::string>{"\xC1\xC9\xC7gjpqy|"}; }},
+      {"speech line 3", "questDialog", Seag, 18, 0, LeftAt, 150, 515,
+       [](const Msgs&) { return std::vector<std::string>{"\xC1\xC9\xC7gjpqy|"}; }},
+      {"select tiles heading", "select@right", Seag, 15, 0, CentreAt, 633, 392, Ids({19})},
+  };
+  return c;
+}
+
+// The text's box in design units, drawn as the caption says at one display.
+struct Placed {
+  float x0, y0, x1, y1;
+};
+
+Placed Place(const Caption& c, const Extent& e, const Display& d) {
+  const float w = std::max(e.right - e.left, e.advance) / d.xs;
+  float left = c.anchor == LeftAt ? c.x : c.x - e.advance / d.xs / 2.0f;
+  return {left + e.left / d.xs, c.y + e.top / d.ys, left + e.left / d.xs + w, c.y + e.bottom / d.ys};
+}
+
+std::string Describe(const Placed& p, const Box& b) {
+  std::ostringstream s;
+  s << "text (" << p.x0 << "," << p.y0 << ")-(" << p.x1 << "," << p.y1 << ") box (" << b.x0 << "," << b.y0 << ")-("
+    << b.x1 << "," << b.y1 << ")";
+  return s.str();
+}
+
+bool Inside(const Placed& p, const Box& b, float m) {
+  return p.x0 >= b.x0 + m && p.x1 <= b.x1 - m && p.y0 >= b.y0 + m && p.y1 <= b.y1 - m;
+}
+
+std::map<std::string, Msgs> Languages() {
+  const std::string table = mkdata::lang::BuildLangDefFromSources(TEST_SOURCE_DIR);
+  std::map<std::string, Msgs> out;
+  for (const std::string code : {"en", "pt"}) {
+    Msgs msg;
+    size_t at = table.find("<" + code + ">\n");
+    if (at == std::string::npos) continue;
+    at = table.find('\n', at) + 1;
+    for (int i = 0; i < 393; ++i) {
+      const size_t end = table.find('\n', at);
+      msg.push_back(end - at > 4 ? table.substr(at + 4, end - at - 4) : std::string());
+      at = end + 1;
+    }
+    out[code] = msg;
+  }
+  return out;
+}
+
+// Fonts that the screens load at size x YScale rather than XScale (the letter-boxed 1280x800
+// has XScale 1.3325 but YScale 1.3333, which can be one pixel apart).
+bool LoadedByHeight(const std::string& art) {
+  for (const char* p : {"msgbox", "selplayer", "login", "trophies", "bkgbtn", "options", "selecttiles", "selbkg"})
+    if (art.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+class CaptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef CAPTIONS_HAVE_FONTS
+    GTEST_SKIP() << "no embedded fonts in this build";
+#else
+    session_ = std::make_unique<harness::Session>();
+    session_->openDisplay(800, 600);
+    platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
+    platform::RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
+    langs_ = Languages();
+    ASSERT_EQ(langs_.size(), 2u);
+#endif
+  }
+  platform::FontRef font(Face f, float size, float scale) {
+    auto r = fonts_.get(f, int(size * scale));
+    EXPECT_TRUE(r) << int(f) << " " << size;
+    return r;
+  }
+  std::unique_ptr<harness::Session> session_;
+  std::map<std::string, Msgs> langs_;
+  Fonts fonts_;
+};
+
+TEST_F(CaptionsTest, EveryCaptionLiesInsideItsArt) {
+  std::vector<std::string> pending;
+  for (const Caption& c : Captions()) {
+    const auto it = Art().find(c.art);
+    ASSERT_NE(it, Art().end()) << c.art;
+    const Box& box = it->second;
+    for (const auto& [code, msgs] : langs_) {
+      for (const Display& d : Displays()) {
+        const auto f = font(c.face, c.size, LoadedByHeight(c.art) ? d.ys : d.xs);
+        if (!f) continue;
+        for (const std::string& text : c.texts(msgs)) {
+          const Placed p = Place(c, Measure(f, text, c.textScale > 0 ? c.textScale : 1.0f), d);
+          if (Inside(p, box, kMargin)) continue;
+          const std::string why = c.what + " [" + code + ", " + d.name + "] \"" + text + "\": " + Describe(p, box);
+          if (box.pending) pending.push_back(why);
+          else ADD_FAILURE() << why;
+        }
+      }
+    }
+  }
+  for (const std::string& p : pending) std::cout << "[ pending art ] " << p << "\n";
+}
+
+// The notice's two body lines keep a clear gap between them and stay above the panel's lower edge,
+// whatever letters they hold.
+TEST_F(CaptionsTest, NoticeLinesKeepAGap) {
+  for (const Display& d : Displays()) {
+    const auto f = font(Seag, float(Warning::kBodyFontSize), d.xs);
+    ASSERT_TRUE(f);
+    const Extent tall = Measure(f, "\xC1\xC9\xCD" "bdfhklt|", 0.74f), deep = Measure(f, "gjpqy\xE7", 0.74f);
+    const float bottom1 = 30.0f + deep.bottom / d.ys, top2 = 43.0f + tall.top / d.ys;
+    EXPECT_GE(top2 - bottom1, 1.0f) << d.name;
+    EXPECT_LE(43.0f + deep.bottom / d.ys, 60.0f) << d.name;
+  }
+}
+
+// Names are drawn to fit their box: the widest and the tallest name, shrunk and cut, on the title
+// plate, in a player row and in the deletion question; the stored name is left alone.
+TEST_F(CaptionsTest, NamesFitTheirBoxes) {
+  const float savedXScale = bv::video::XScale;
+  for (const Display& d : Displays()) {
+    for (const std::string& name : {kWideName, kTallName}) {
+      // title plate: seag 22, centred on x 405 at y 513
+      auto f = font(Seag, 22, d.ys);
+      platform::SetImageFont(f);
+      FittedText fit = FitText(name, kTitleNameWidth * d.xs);
+      Extent e = Measure(f, fit.text, fit.scale);
+      const float drop = (1.0f - fit.scale) * float(f->lineHeight) / 2.0f / d.ys;
+      Caption plate{"plate name", "login@name", Seag, 22, fit.scale, CentreAt, 405, 513 + drop, nullptr};
+      Placed p = Place(plate, e, d);
+      EXPECT_TRUE(Inside(p, Art().at("login@name"), kMargin)) << d.name << " " << name << ": " << Describe(p, Art().at("login@name"));
+      EXPECT_GE(fit.scale, 0.7f);
+
+      // player row 0: seag 18 from x 46 of the panel at (200,136), top 63
+      f = font(Seag, 18, d.ys);
+      platform::SetImageFont(f);
+      fit = FitText(name, kRowNameWidth * d.xs);
+      e = Measure(f, fit.text, fit.scale);
+      const float drop2 = (1.0f - fit.scale) * float(f->lineHeight) / 2.0f / d.ys;
+      Caption row{"row name", "selplayer@row0", Seag, 18, fit.scale, LeftAt, 246, 199 + drop2, nullptr};
+      p = Place(row, e, d);
+      EXPECT_TRUE(Inside(p, Art().at("selplayer@row0"), kMargin)) << d.name << " " << name << ": " << Describe(p, Art().at("selplayer@row0"));
+    }
+    // the deletion question, in each language, through the dialog's own wording
+    for (const auto& [code, msgs] : langs_) {
+      sMsg.reset(400);
+      sMsg.set(369, msgs[369]);
+      bv::video::XScale = d.xs;
+      TOptions::diagFont = font(Seag, 18, d.ys);
+      for (const std::string& name : {kWideName, kTallName}) {
+        const std::string q = DeleteQuestion(name);
+        Caption row{"deletion question", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 90, nullptr};
+        const Placed p = Place(row, Measure(TOptions::diagFont, q, 1.0f), d);
+        EXPECT_TRUE(Inside(p, Art().at("msgbox@body"), kMargin)) << d.name << " " << code << " " << q << ": " << Describe(p, Art().at("msgbox@body"));
+        EXPECT_EQ(q.substr(0, msgs[369].size()), msgs[369]);
+      }
+    }
+    // the cut keeps the head of the name and marks the cut
+    auto f = font(Seag, 18, d.ys);
+    platform::SetImageFont(f);
+    const std::string cut = CutToWidth(kWideName, 100.0f * d.xs);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_EQ(cut.substr(0, cut.size() - 3), kWideName.substr(0, cut.size() - 3));
+    EXPECT_EQ(CutToWidth("Ana", 100.0f * d.xs), "Ana");
+  }
+  bv::video::XScale = savedXScale;
+  TOptions::diagFont = nullptr;
+}
+
+}  // namespace
