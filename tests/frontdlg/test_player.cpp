@@ -305,9 +305,6 @@ TEST_F(PlayerTest, ChoosingAnotherPlayerRendersTheMenuPagesOnlyWhenTheCampaignTr
   tScrollMenu::free();
 }
 
-}  // namespace
-}  // namespace frontdlg
-
 // A name of twenty wide letters stays inside its row (shrunk, then cut) and inside the deletion
 // question's box (cut with "..."); the stored name is unchanged.
 TEST_F(PlayerTest, LongNamesAreFittedInTheRowAndTheQuestion) {
@@ -342,3 +339,6 @@ TEST_F(PlayerTest, LongNamesAreFittedInTheRowAndTheQuestion) {
   EXPECT_EQ(players[1]->name, wide);
   ClickSecondBoxButton();
 }
+
+}  // namespace
+}  // namespace frontdlg
