@@ -26,4 +26,4 @@ bool InNamePlate();
 bool InTrophiesButton();
 
 // Widest name, in design units, drawn on the name plate: centred on x 405, inside its rim.
-constexpr float kTitleNameWidth = 240.0f;
+constexpr float kTitleNameWidth = 216.0f;

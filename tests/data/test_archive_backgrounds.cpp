@@ -30,7 +30,9 @@ TEST_F(Backgrounds, EveryPictureAtItsSizeOpaqueAndWithoutPureBlack) {
     EXPECT_EQ(p->height, 600);
     EXPECT_TRUE(FullyOpaque(p));
     // The flare is added onto the scene, where black adds nothing, masked or not.
-    if (name != "data/bgs/flare.jpg") EXPECT_EQ(MaskedBlackPixels(p), 0);
+    if (name != "data/bgs/flare.jpg") {
+      EXPECT_EQ(MaskedBlackPixels(p), 0);
+    }
   }
 }
 

@@ -43,51 +43,52 @@ struct Box {
 };
 
 float NoticeRestTop() {
-  // as play/warning.cpp, over the shipped 44-row score plate
-  return 600.0f - 43.0f - Warning::kRestGap - Warning::kPanelHeight;
+  // as play/warning.cpp, over the shipped 48-row score plate
+  return 600.0f - 47.0f - Warning::kRestGap - Warning::kPanelHeight;
 }
 
 const std::map<std::string, Box>& Art() {
   const float n = NoticeRestTop();
   static const std::map<std::string, Box> art = {
-      // Top-bar and title plates (155x42 barPlate; caption right of the icon).
-      {"trophies@title", {368.5f, 434, 473.5f, 468, true}},
-      {"trophies@select", {607, 30, 712, 64, true}},
-      {"trophies@quest", {653, 26, 758, 60, true}},
-      {"bkgbtn@select", {115, 35, 236, 69, true}},
-      // Gold selection plates (129x51), inside the inner frame at (7,7)-(121,43).
-      {"btnselect@back", {99, 520, 213, 556}},
-      {"btnselect@play", {582, 520, 696, 556}},
-      {"btnselect@trophyroom", {27, 537, 141, 573, true}},
-      {"btnselect@quit", {50, 526, 164, 562, true}},
+      // Top-bar and title plates (155x54, inner x 44..150, y 8..47; the background plate 186x52 at
+      // (85,31), inner x 8..136, y 6..44, its icon in a medallion to the right).
+      {"trophies@title", {366.5f, 438, 472.5f, 477}},
+      {"trophies@select", {605, 34, 711, 73}},
+      {"trophies@quest", {651, 30, 757, 69}},
+      {"bkgbtn@select", {93, 37, 221, 75}},
+      // Gold selection plates (129x51), inside the rim (4,4)-(125,47).
+      {"btnselect@back", {96, 517, 217, 560}},
+      {"btnselect@play", {579, 517, 700, 560}},
+      {"btnselect@trophyroom", {24, 534, 145, 577}},
+      {"btnselect@quit", {47, 523, 168, 566}},
       // Quest start and exit plates (151x42) between their cloud scrolls.
       {"questbutton@start", {631, 377, 730, 412}},
       {"questbutton@exit", {631, 423, 730, 458}},
       // OK plate of the summaries: its red button area (32,11)-(148,46) at (309,470).
       {"btnok", {343, 483, 455, 514}},
-      // Message box at (146.5,194): red title band (40,8)-(467,40), body above the buttons,
+      // Message box at (146.5,194): title row inside (64,10)-(443,40), body above the buttons,
       // 108x28 button shades at x 135, 269 (two buttons) and 200 (one) at y 163.
-      {"msgbox@title", {186.5f, 202, 613.5f, 234, true}},
+      {"msgbox@title", {210.5f, 204, 589.5f, 234}},
       {"msgbox@body", {158.5f, 240, 641.5f, 355}},
       {"msgbox@yes", {281.5f, 357, 389.5f, 385}},
       {"msgbox@no", {415.5f, 357, 523.5f, 385}},
       {"msgbox@ok", {346.5f, 357, 454.5f, 385}},
-      // Player dialog at (200,136): red title band (30,8)-(370,42), rows (41,61+40i) 319x30,
+      // Player dialog at (200,136): title banner inside (44,24)-(356,55), rows (41,61+40i) 319x30,
       // buttons 107x27 at x 31, 146, 261, y 272.
-      {"selplayer@title", {230, 144, 570, 178, true}},
+      {"selplayer@title", {244, 160, 556, 191}},
       {"selplayer@row0", {241, 197, 560, 227}},
       {"selplayer@new", {231, 408, 338, 435}},
       {"selplayer@delete", {346, 408, 453, 435}},
       {"selplayer@ok", {461, 408, 568, 435}},
-      // Title name plate at (261,480): the caption left of the scroll at the top right, the name
-      // above the divider at y 548, the hint below it, all inside the rim.
-      {"login@caption", {267, 488, 504, 514}},
-      {"login@name", {267, 500, 532, 547}},
-      {"login@hint", {267, 549, 532, 576.5f}},
-      // Score plate (540x44) at (130,557): the three fields inside the fret border, between studs.
-      {"placar@pairs", {136, 562, 324, 595, true}},
-      {"placar@tiles", {335, 562, 469, 595, true}},
-      {"placar@points", {480, 562, 664, 595, true}},
+      // Title name plate (278x106) at (261,480): the caption (15,12)-(260,34), the name
+      // (33,33)-(255,66), centred on x 144 between the cloud scrolls, above the divider, the hint (10,74)-(268,98) below it.
+      {"login@caption", {276, 492, 521, 514}},
+      {"login@name", {294, 513, 516, 546}},
+      {"login@hint", {271, 554, 529, 578}},
+      // Score plate (540x48) at (130,553): the three fields inside (18,8)-(524,42).
+      {"placar@pairs", {148, 561, 332, 595}},
+      {"placar@tiles", {332, 561, 477, 595}},
+      {"placar@points", {477, 561, 654, 595}},
       // Notice panel (205x64) at rest, left (x 5) and trophy (x 590); top given by RestTop below.
       // The title left of the close box (174..188); title and lines split at row 30.5.
       {"dialog@title", {5 + 10, n + 4, 5 + 172, n + 31.5f}},
@@ -242,11 +243,11 @@ std::vector<Caption> Captions() {
       {"plate caption", "login@caption", Seag, 14, 0, LeftAt, 281, 493, Ids({58})},
       {"plate hint", "login@hint", Seag, 14, 0, CentreAt, 400, 555, Ids({59})},
       {"plate no player", "login@name", Seag, 22, 0, CentreAt, 405, 513, Ids({60})},
-      {"plate pairs", "placar@pairs", Wonton, 20, 0, LeftAt, 130 + 23, 557 + 12,
+      {"plate pairs", "placar@pairs", Wonton, 20, 0, LeftAt, 130 + 23, 553 + 12,
        [](const Msgs& m) { return std::vector<std::string>{m[42] + ": 99"}; }},
-      {"plate tiles", "placar@tiles", Wonton, 20, 0, LeftAt, 130 + 205, 557 + 12,
+      {"plate tiles", "placar@tiles", Wonton, 20, 0, LeftAt, 130 + 205, 553 + 12,
        [](const Msgs& m) { return std::vector<std::string>{m[43] + ": 144"}; }},
-      {"plate points", "placar@points", Wonton, 20, 0, LeftAt, 130 + 350, 557 + 12,
+      {"plate points", "placar@points", Wonton, 20, 0, LeftAt, 130 + 350, 553 + 12,
        [](const Msgs& m) { return std::vector<std::string>{m[44] + ": 12345678"}; }},
       {"notice title", "dialog@title", Wonton, float(Warning::kTitleFontSize), 0.8f, LeftAt, 5 + 18, n + 10, Ids({31, 36, 39})},
       {"notice line 1", "dialog@lines", Seag, float(Warning::kBodyFontSize), 0.74f, LeftAt, 5 + 20, n + 30,

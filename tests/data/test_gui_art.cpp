@@ -60,7 +60,7 @@ const Shape kShapes[] = {
     {"gui/smallcandle.png", 41, 57, 41, 57, 1},    {"gui/not.png", 48, 48, 48, 48, 1},
     {"gui/lock.png", 34, 40, 34, 40, 1},           {"gui/selbkg.png", 498, 240, 498, 240, 1},
     {"gui/menu.png", 270, 48, 270, 48, 1},         {"gui/menu-bg.png", 187, 220, 187, 220, 1},
-    {"gui/placar.png", 540, 44, 540, 44, 1},       {"gui/slots.png", 186, 84, 186, 84, 1},
+    {"gui/placar.png", 540, 48, 540, 48, 1},       {"gui/slots.png", 186, 84, 186, 84, 1},
     {"gui/dialog.png", 205, 64, 205, 64, 1},       {"gui/msgbox.png", 507, 210, 507, 210, 1},
     {"gui/bigdialog.png", 480, 232, 480, 232, 1},  {"gui/tutorial.png", 504, 377, 504, 377, 1},
     {"gui/select_tiles.png", 298, 330, 298, 330, 1}, {"gui/current_tileset.png", 242, 52, 242, 52, 1},
@@ -505,7 +505,7 @@ TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
   const Band bands[] = {
       {"gui/questDialog1.png", {6, 3, 598, 66}},   // lines from (8,5), 20 apart, to about (603,66)
       {"gui/login.png", {16, 11, 200, 22}},        // caption from (20,13)
-      {"gui/login.png", {8, 34, 262, 30}},         // name, centred, y 36..62
+      {"gui/login.png", {33, 36, 222, 30}},        // name, centred on x 144, inside x 33..255, y 36..66
       {"gui/login.png", {10, 76, 258, 19}},        // hint, centred, y 78..93
       {"bgs/level_select.png", {226, 393, 334, 38}},   // board heading centred on x 400 at y 395
   };

@@ -105,12 +105,12 @@ TEST_F(ScreenTest, ButtonsCandlePlateNoticeAndMenuTabAreDrawn) {
   EXPECT_TRUE(Drawn(285, 5, 340, 55));     // Undo button
   EXPECT_TRUE(Drawn(6, 120, 90, 590));     // candle body
   EXPECT_TRUE(Drawn(140, 560, 660, 598));  // score plate
-  EXPECT_TRUE(Drawn(10, 494, 200, 552));   // the notice at rest, above the plate
+  EXPECT_TRUE(Drawn(10, 490, 200, 548));   // the notice at rest, above the plate
   EXPECT_TRUE(Drawn(10, 2, 250, 40));      // menu tab
   EXPECT_FALSE(Drawn(600, 1, 735, 60));    // no cells on a Classic board
-  // wholly on screen and clear of the 44-row score plate (top at 557)
-  EXPECT_EQ(Warning::list->first()->yPos, 490.0f);
-  EXPECT_LE(Warning::list->first()->yPos + Warning::kPanelHeight, 557.0f - Warning::kRestGap);
+  // wholly on screen and clear of the 48-row score plate (top at 553)
+  EXPECT_EQ(Warning::list->first()->yPos, 486.0f);
+  EXPECT_LE(Warning::list->first()->yPos + Warning::kPanelHeight, 553.0f - Warning::kRestGap);
 }
 
 TEST_F(ScreenTest, HoverShowsTheHintAfterHalfASecond) {

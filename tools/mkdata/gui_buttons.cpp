@@ -170,10 +170,8 @@ void selectPlate(mkdata::Context& ctx) {
   setColor(cr, pal::goldShadow);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  roundedRect(cr, 7, 7, 114, 36, 7);
-  setColor(cr, Color::hex(0xFFF1C0).withAlpha(0.7));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  // No inner hairline: the captions (up to wonton 20 at scale 1.5) fill the plate inside its rim,
+  // x 4..124, y 4..46.
   // Highlight band on the upper half.
   roundedRect(cr, 8, 8, 112, 14, 6);
   setColor(cr, pal::white.withAlpha(0.18));

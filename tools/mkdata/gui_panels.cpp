@@ -98,18 +98,18 @@ void menuSilk(mkdata::Context& ctx) {
 }
 
 // The score plate under the board: black lacquer with a gold rim. The three labels (wonton 20,
-// gold, top y 12) begin at x 23, 205 and 350 and their values run on to at most x 520, so the plate
-// keeps every ornament out of the inner box x 18..524, y 8..38: a plain double hem inside the rim
-// and a jade stud at each end.
+// gold, top y 12) begin at x 23, 205 and 350 and their values run on to at most x 520; the script
+// face's descenders reach y 40. The plate keeps every ornament out of the inner box x 18..524,
+// y 8..42: a plain hem inside the rim and a jade stud at each end.
 void scorePlate(mkdata::Context& ctx) {
-  Canvas c(540, 44);
-  darkPlate(c.cr, 1, 1, 538, 42, 10, 2.2);
-  roundedRect(c.cr, 5.5, 5.5, 529, 33, 6);
+  Canvas c(540, 48);
+  darkPlate(c.cr, 1, 1, 538, 46, 10, 2.2);
+  roundedRect(c.cr, 5.5, 5.5, 529, 37.5, 6);
   setColor(c.cr, pal::gold.withAlpha(0.22));
   cairo_set_line_width(c.cr, 1);
   cairo_stroke(c.cr);
   for (double x : {11.5, 528.5}) {
-    cairo_arc(c.cr, x, 22, 2.6, 0, 2 * M_PI);
+    cairo_arc(c.cr, x, 24, 2.6, 0, 2 * M_PI);
     setColor(c.cr, pal::jadeLight);
     cairo_fill(c.cr);
   }
