@@ -26,24 +26,15 @@
 #include "shell/player.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
 const QuestScreen* activeScreen = nullptr;
 
 constexpr int32_t kStepOneX = 459, kStepOneY = 409;   // where the sign stands on step 1
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 float LadyRestY() { return static_cast<float>(ScreenTop + GraphicsHeight()) - 282.0f * YScale; }
 

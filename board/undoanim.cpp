@@ -14,13 +14,9 @@
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/tables.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 

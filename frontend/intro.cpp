@@ -7,13 +7,9 @@
 #include "platform/input.h"
 #include "platform/timer.h"
 #include "shell/globals.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 

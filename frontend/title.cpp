@@ -19,11 +19,9 @@
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::XScale;
-using bv::video::YScale;
 
 int32_t show_Intro = 0;
 

@@ -15,15 +15,12 @@
 #include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/tables.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
 namespace video = bv::video;
 
 namespace {
-
-float DX(float x) { return static_cast<float>(video::ScreenLeft) + x * video::XScale; }
-float DY(float y) { return static_cast<float>(video::ScreenTop) + y * video::YScale; }
 
 tilePos& TileAt(int i) { return *tileMap->map[static_cast<size_t>(i)]; }
 

@@ -41,9 +41,9 @@ SelectScreenState* active = nullptr;
 // between the two phases of a turn, and the fade-out.
 enum class FrameKind { FadeIn, Main, TurnFade, Hold, FadeOut };
 
-float DX(double x) { return static_cast<float>(ScreenLeft + x * XScale); }
-float DY(double y) { return static_cast<float>(ScreenTop + y * YScale); }
-void DesignScale() { SetScale(XScale, YScale); }
+using selectdesign::DesignScale;
+using selectdesign::DX;
+using selectdesign::DY;
 
 ImageRef Img(const std::string& member, int flags = -1) { return LoadImage(dataPath + member, flags); }
 

@@ -22,7 +22,7 @@
 #include "shell/particles.h"
 #include "shell/player.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -37,9 +37,6 @@ struct Room {
   FontRef hintTitleFont, hintTextFont;
   ImageRef banner, bannerShadow;
 };
-
-float DX(float x) { return static_cast<float>(video::ScreenLeft) + x * video::XScale; }
-float DY(float y) { return static_cast<float>(video::ScreenTop) + y * video::YScale; }
 
 // The visit's profile: the current player (a blank one stands in when there is none).
 PlayerRef visitor;
