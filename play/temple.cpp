@@ -31,6 +31,7 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/numbers.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -103,10 +104,6 @@ void DrawScene() {
   GameMessage::draw();
 }
 
-int32_t Times(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
-}
-
 // The summary of an ended board: the time left counts 5 points a second, relaxed candle or not.
 void Summary() {
   const bool cleared = gameCleared != 0;
@@ -116,15 +113,15 @@ void Summary() {
   const std::string unit = " " + Msg(46);
   const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
   const std::string fast =
-      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Times(fastCount, 10)) + unit;
-  const int64_t total = TScore::points + Times(secs, 5) + Times(fastCount, 10) + Times(doubleCount, 10);
+      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) + unit;
+  const int64_t total = TScore::points + Product32(secs, 5) + Product32(fastCount, 10) + Product32(doubleCount, 10);
   EndSummary s;
   if (cleared) {
     s.banner = bigFontImage;
     s.bannerShadow = bigFontShadow;
     s.bannerRow = 70;
     s.lines = {{240, score},
-               {280, Msg(53) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Times(secs, 5)) + unit},
+               {280, Msg(53) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Product32(secs, 5)) + unit},
                {320, fast}};
   } else {
     s.banner = timeOutImage;
