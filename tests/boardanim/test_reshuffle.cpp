@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "board/reshuffle.h"
+#include "tests/support/shuffle_seams.h"
 #include "board/rules.h"
 #include "platform/stream.h"
 
