@@ -23,18 +23,12 @@
 #include "shell/particles.h"
 #include "shell/player.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 float LadyFloor() { return static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale; }
 
 struct Ending {
@@ -96,24 +90,14 @@ struct Ending {
 
   // The lady's slide to design x 11, bobbing, then settling; counted in frames.
   void ladyStep() {
-    const float home = DX(11);
-    if (!(ladyX + 4.0f * XScale > home)) {
-      ladyX += 4.0f * XScale;
-      ladyOffset += 10.0f;
-      if (ladyOffset >= 180.0f) ladyOffset = 0.0f;
-    } else {
-      ladyX = home;
-      ladyOffset -= 10.0f;
-      if (ladyOffset <= 0.0f) {
-        ladyOffset = 0.0f;
-        ladyState = 1;
-        ladyTalking = 1;
-      }
+    if (LadySlideStep(ladyX, ladyOffset)) {
+      ladyState = 1;
+      ladyTalking = 1;
     }
   }
 
   void drawBobbingLady() {
-    DrawImage(ladyImage, ladyX, ladyY + static_cast<float>(Sin(ladyOffset)) * 10.0f * YScale, ladyFrame);
+    DrawBobbingLady(ladyImage, ladyX, ladyY, ladyOffset, ladyFrame);
   }
 
   void veil(float alpha, float w, float h) {
@@ -301,19 +285,7 @@ bool Ending::expo() {
     if (quitRequested()) return false;
     SetBlend(ALPHABLEND);
     if (expoCaption == 1) {
-      SetClsColor(0, 0, 0);
-      Cls();
-      SetScale(1.0f, 1.0f);
-      SetColor(0, 0, 0);
-      SetAlpha(1.0f);
-      DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(caption)) + 22.0f * XScale,
-               static_cast<float>(TextHeight(caption)) + 7.0f * YScale);
-      SetColor(251, 224, 85);
-      DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(caption)) + 20.0f * XScale,
-               static_cast<float>(TextHeight(caption)) + 5.0f * YScale);
-      SetColor(0, 0, 0);
-      DrawText(caption, DX(5), DY(2));
-      SetColor(255, 255, 255);
+      DrawCaptionCard(caption);
     } else {
       SetColor(255, 255, 255);
       SetAlpha(1.0f);
@@ -402,21 +374,11 @@ bool Ending::office() {
         Boss::speak(sMsg[336], h.dialogImage, 0);
         break;
       case 1: {
-        DrawImage(ladyImage, ladyX, ladyY + static_cast<float>(Sin(ladyOffset)) * 10.0f * YScale, 0);
-        const float home = DX(11);
-        if (!(ladyX + 4.0f * XScale > home)) {
-          ladyX += 4.0f * XScale;
-          ladyOffset += 10.0f;
-          if (ladyOffset >= 180.0f) ladyOffset = 0.0f;
-        } else {
-          ladyX = home;
-          if (ladyOffset >= 0.0f) ladyOffset -= 10.0f;
-          if (ladyOffset <= 0.0f) {
-            ladyOffset = 0.0f;
-            sceneStep = 2;
-            Boss::reset();
-            Boss::state = 1;
-          }
+        DrawBobbingLady(ladyImage, ladyX, ladyY, ladyOffset, 0);
+        if (LadySlideStep(ladyX, ladyOffset)) {
+          sceneStep = 2;
+          Boss::reset();
+          Boss::state = 1;
         }
         break;
       }
