@@ -17,22 +17,17 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/player.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::XScale;
-using bv::video::YScale;
 
 std::function<int(const std::string&, int)> QuestLaunchHooks::playBoard;
 
-int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
-              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
-              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music) {
-  using namespace bv::video;
+bool LaunchFadeFrame(float& fade, const SoundRef& music) {
   if (fade <= 0.0f) {
     SetScale(XScale, YScale);
     SetAlpha(1.0f);
-    return 0;
+    return false;
   }
   SetColor(0, 0, 0);
   SetAlpha(fade);
@@ -48,22 +43,16 @@ int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int 
   if (fade <= 1.2f) {
     SetScale(XScale, YScale);
     SetAlpha(1.0f);
-    return 0;
+    return false;
   }
 
   fade = 1.0f;
   Sound::Stop(music);
-  failed = 1;
-  const int r = QuestLaunchHooks::playBoard ? QuestLaunchHooks::playBoard(layout, mode)
-                                            : PlayQuestGame(layout, mode);
-  if (gameCleared != 0) {
-    line = lineOk;
-    questLevel = nextStep;
-    failed = 0;
-  } else {
-    line = lineFail;
-    questLevel = step;
-  }
+  return true;
+}
+
+void MapAfterLaunch(int r, int& questScreenState, int& typedPos, float& ladyX, float& ladyY, float& ladyOffset,
+                    int& typing, int& ladyFrame, const SoundRef& music) {
   ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
   ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
   ladyOffset = 40.0f;
@@ -75,6 +64,24 @@ int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int 
   if (r == 0) Sound::Play(music);
   SetScale(XScale, YScale);
   SetAlpha(1.0f);
+}
+
+int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
+              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
+              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music) {
+  if (!LaunchFadeFrame(fade, music)) return 0;
+  failed = 1;
+  const int r = QuestLaunchHooks::playBoard ? QuestLaunchHooks::playBoard(layout, mode)
+                                            : PlayQuestGame(layout, mode);
+  if (gameCleared != 0) {
+    line = lineOk;
+    questLevel = nextStep;
+    failed = 0;
+  } else {
+    line = lineFail;
+    questLevel = step;
+  }
+  MapAfterLaunch(r, questScreenState, typedPos, ladyX, ladyY, ladyOffset, typing, ladyFrame, music);
   return r;
 }
 
