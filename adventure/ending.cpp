@@ -24,6 +24,7 @@
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 
@@ -67,13 +68,7 @@ struct Ending {
 
   // The temple music pauses and resumes with the application; the scene itself runs on.
   void followSuspension() const {
-    if (AppSuspended()) {
-      if (suspended == 0) Sound::Pause(templeMusic);
-      suspended = 1;
-    } else {
-      if (suspended != 0) Sound::Resume(templeMusic);
-      suspended = 0;
-    }
+    FollowSuspension(templeMusic);
   }
 
   // Bars, pointer, flip, then at least 17 ms from the frame's start; frameClock becomes its length.

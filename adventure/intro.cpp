@@ -18,6 +18,7 @@
 #include "shell/sound.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 
@@ -158,13 +159,7 @@ int gameIntro() {
   while (s.sceneDone == 0) {
     s.frameStart = static_cast<float>(MilliSecs());
     SetImageFont(s.font);
-    if (AppSuspended()) {
-      if (suspended == 0 && s.music) Sound::Pause(s.music);
-      suspended = 1;
-    } else {
-      if (suspended == 1 && s.music) Sound::Resume(s.music);
-      suspended = 0;
-    }
+    FollowSuspension(s.music);
     if (AppTerminate()) {
       force_gexit = 1;
       // The music would otherwise play on while the program shuts down.

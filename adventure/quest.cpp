@@ -27,6 +27,7 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 
@@ -331,13 +332,7 @@ int DoQuest() {
   activeScreen = &q;
   Enter(q);
   while (q.exitQuest == 0) {
-    if (AppSuspended()) {
-      Sound::Pause(q.questMusic);
-      suspended = 1;
-    } else if (suspended == 1) {
-      suspended = 0;
-      Sound::Resume(q.questMusic);
-    }
+    FollowSuspension(q.questMusic, true);
     q.frameStart = MilliSecs();
     if (AppTerminate() || force_gexit != 0) {
       Terminated = 1;

@@ -26,6 +26,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/numbers.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 
@@ -60,13 +61,7 @@ bool hasSlot(const PlayerRef& p) { return p && p->index >= 0 && p->index <= 4; }
 
 // The pause and resume of the music at the edges of an application suspension.
 void suspensionEdge() {
-  if (AppSuspended()) {
-    if (suspended == 0) Sound::Pause(gameMusic);
-    suspended = 1;
-  } else {
-    if (suspended != 0) Sound::Resume(gameMusic);
-    suspended = 0;
-  }
+  FollowSuspension(gameMusic);
 }
 
 // Frames of an arcade board until it ends. A quit request that comes once the board has ended is

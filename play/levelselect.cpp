@@ -23,6 +23,7 @@
 #include "shell/fatalstop.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -64,13 +65,7 @@ int32_t Since(int32_t start) {
 
 // Pauses the music in every suspended frame and resumes it once afterwards.
 void SuspendHandling(const SelectScreenState& s) {
-  if (AppSuspended()) {
-    suspended = 1;
-    Sound::Pause(s.selectMusic);
-  } else {
-    if (suspended != 0) Sound::Resume(s.selectMusic);
-    suspended = 0;
-  }
+  FollowSuspension(s.selectMusic, true);
 }
 
 void PageButtonStates(SelectScreenState& s) {

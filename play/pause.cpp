@@ -351,3 +351,17 @@ int32_t renderSmall(int32_t mode) {
   Candle::resume();
   return result;
 }
+
+int32_t SuspensionPauseMenu() {
+  Candle::pause();
+  if (video::ScreenBpp != 0) {
+    while (AppSuspended()) Delay(250);
+    video::ReopenDisplay();
+  }
+  SetScale(video::XScale, video::YScale);
+  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
+  Menu->state = MENU_OPEN;
+  const int32_t r = renderSmall(100);
+  Candle::resume();
+  return r;
+}

@@ -32,6 +32,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/numbers.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -63,26 +64,10 @@ void DisableButtons() {
 // Frame head: music paused once per suspension; a board in play stops for the pause menu.
 Exit Suspension() {
   StartTime = MilliSecs64();
-  if (!AppSuspended()) {
-    if (suspended != 0) Sound::Resume(gameMusic);
-    suspended = 0;
-    return {};
-  }
-  if (suspended == 0) Sound::Pause(gameMusic);
-  suspended = 1;
+  if (!FollowSuspension(gameMusic)) return {};
   if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return {};
   const int64_t pauseStart = MilliSecs64();
-  // Time away from a full-screen game is not the player's: the candle holds from here.
-  Candle::pause();
-  if (video::ScreenBpp != 0) {
-    while (AppSuspended()) Delay(250);
-    video::ReopenDisplay();
-  }
-  SetScale(video::XScale, video::YScale);
-  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
-  Menu->state = MENU_OPEN;
-  const int32_t r = renderSmall(100);
-  Candle::resume();
+  const int32_t r = SuspensionPauseMenu();
   const Exit e = MenuResult(r);
   if (e.now) {
     FlushMouse();

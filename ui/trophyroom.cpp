@@ -23,6 +23,7 @@
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -116,13 +117,7 @@ int32_t TrophyRoom(const SoundRef& music) {
   bool leave = false;
 
   while (!leave) {
-    if (AppSuspended()) {
-      Sound::Pause(music);
-      suspended = 1;
-    } else if (suspended == 1) {
-      suspended = 0;
-      Sound::Resume(music);
-    }
+    FollowSuspension(music, true);
     if (AppTerminate()) {
       force_gexit = 1;
       leave = true;
