@@ -83,6 +83,19 @@ struct Ending {
 
   void startFrame() { frameClock = static_cast<float>(MilliSecs()); }
 
+  // A scene frame's head: the clock, the suspension and a quit request (false), then the scene
+  // picture drawn solid, leaving the alpha blend.
+  bool sceneFrameHead() {
+    startFrame();
+    followSuspension();
+    if (quitRequested()) return false;
+    SetBlend(SOLIDBLEND);
+    SetScale(XScale, YScale);
+    DrawImage(sceneImage, DX(0), DY(0), 0);
+    SetBlend(ALPHABLEND);
+    return true;
+  }
+
   // The lady's slide to design x 11, bobbing, then settling; counted in frames.
   void ladyStep() {
     if (LadySlideStep(ladyX, ladyOffset)) {
@@ -171,13 +184,7 @@ bool Ending::zoom() {
 bool Ending::temple() {
   const std::string& line = sMsg[179];
   while (sceneFlag == 1) {
-    startFrame();
-    followSuspension();
-    if (quitRequested()) return false;
-    SetBlend(SOLIDBLEND);
-    SetScale(XScale, YScale);
-    DrawImage(sceneImage, DX(0), DY(0), 0);
-    SetBlend(ALPHABLEND);
+    if (!sceneFrameHead()) return false;
     SetAlpha(sceneFade);
     SetColor(255, 255, 255);
     SetScale(1.0f, 1.0f);
@@ -232,13 +239,7 @@ bool Ending::credits() {
   int32_t creditsDone = 0;
   textFade = 0.0f;
   while (sceneFlag == 0) {
-    startFrame();
-    followSuspension();
-    if (quitRequested()) return false;
-    SetBlend(SOLIDBLEND);
-    SetScale(XScale, YScale);
-    DrawImage(sceneImage, DX(0), DY(0), 0);
-    SetBlend(ALPHABLEND);
+    if (!sceneFrameHead()) return false;
     SetAlpha(1.0f);
     SetColor(255, 255, 255);
     DrawImage(logoImage, DX(281.5f), DY(35), 0);

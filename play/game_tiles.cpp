@@ -98,6 +98,20 @@ void ClickCell(int k) {
   }
 }
 
+// The matched pair of tile1 and tile2 leaves the board: a shine on each, faces and selection cleared,
+// the pick emptied and the glow started again.
+void TakeMatchedPair(tilePos& a, tilePos& b) {
+  AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
+  AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
+  a.selected = 0;
+  a.image = -1;
+  b.selected = 0;
+  b.image = -1;
+  tile1 = -1;
+  tile2 = -1;
+  RestartGlow();
+}
+
 }  // namespace
 
 bool CellStageClick() {
@@ -188,15 +202,7 @@ void TileStageClick() {
   if ((hit == tile1 || hit == tile2) && tileMatch(tileMap->map[tile1], tileMap->map[tile2]) != 0) {
     IdleReset();
     if (!freeCell && (gameMode & MODE_GOLD) != 0 && a.image == GOLD_TILE) {
-      AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
-      AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
-      a.selected = 0;
-      a.image = -1;
-      b.selected = 0;
-      b.image = -1;
-      tile1 = -1;
-      tile2 = -1;
-      RestartGlow();
+      TakeMatchedPair(a, b);
       GoldenEnd();
       // The counts the interface shows follow the emptied board.
       numMatchs = CountMatchs(-1);
@@ -204,15 +210,7 @@ void TileStageClick() {
       return;
     }
     MoveList::add(tile1, tile2, -1, -1, 0);
-    AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
-    AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
-    a.selected = 0;
-    a.image = -1;
-    b.selected = 0;
-    b.image = -1;
-    tile1 = -1;
-    tile2 = -1;
-    RestartGlow();
+    TakeMatchedPair(a, b);
     numMatchs = CountMatchs(-1);
   } else {
     Warning::add(WARN_NO_MATCH);

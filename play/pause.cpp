@@ -206,13 +206,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
     WidescreenFix(0);
     DrawPointer();
 
-    SetScale(1, 1);
-    SetColor(0, 0, 0);
-    SetAlpha(std::min(cover, 1.0f));
-    DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
-    SetScale(video::XScale, video::YScale);
-    SetAlpha(1.0f);
-    SetColor(255, 255, 255);
+    DrawPauseFadeCover(cover);
     Flip(0);
     Delay(1);
     if (timer1) WaitTimer(timer1);
@@ -236,6 +230,13 @@ int32_t renderSmall(int32_t mode) {
     if (release) ReleaseGame(1);
     ExitGame = 1;
     return release ? PAUSE_RELEASED : PAUSE_LEAVE;
+  };
+  // Leaving the board from the menu: the panel closes while the screen fades to black.
+  auto fadeAway = [&] {
+    Menu->state = MENU_CLOSING;
+    ExitGame = 1;
+    menu_fade_out(snap.blurred);
+    return PAUSE_LEAVE;
   };
   auto openOptions = [&] {
     TOptions::state = 1;
@@ -299,23 +300,13 @@ int32_t renderSmall(int32_t mode) {
             if (r == 4) openHelp();
             break;
           case MenuKind::Blitz:
-            if (r == 0) {
-              Menu->state = MENU_CLOSING;
-              ExitGame = 1;
-              menu_fade_out(snap.blurred);
-              return PAUSE_LEAVE;
-            }
+            if (r == 0) return fadeAway();
             if (r == 1) openOptions();
             if (r == 2) openTiles();
             if (r == 3) openHelp();
             break;
           case MenuKind::Arcade:
-            if (r == 0) {
-              Menu->state = MENU_CLOSING;
-              ExitGame = 1;
-              menu_fade_out(snap.blurred);
-              return PAUSE_LEAVE;
-            }
+            if (r == 0) return fadeAway();
             if (r == 1) return leave(true);
             if (r == 2) openOptions();
             if (r == 3) openTiles();
@@ -364,4 +355,15 @@ int32_t SuspensionPauseMenu() {
   const int32_t r = renderSmall(100);
   Candle::resume();
   return r;
+}
+
+void DrawPauseFadeCover(float cover) {
+  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  SetScale(1, 1);
+  SetColor(0, 0, 0);
+  SetAlpha(std::min(cover, 1.0f));
+  DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
+  SetScale(video::XScale, video::YScale);
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
 }

@@ -35,3 +35,7 @@ struct PauseSnapshot {
 void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel);
 // The same during a leaving fade: one picture drawn softly three times, darkened, with the panel.
 void DrawPauseFadeOverlay(const platform::ImageRef& picture);
+
+// The black cover of a pause menu's fade-out over the play area, at alpha cover (at most 1); leaves
+// the design scale, alpha 1 and white.
+void DrawPauseFadeCover(float cover);
