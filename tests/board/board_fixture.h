@@ -13,6 +13,7 @@
 #include "tests/support/board_tiles.h"
 #include "platform/testhooks.h"
 #include "shell/tables.h"
+#include "ui/gui.h"
 
 namespace boardtest {
 
@@ -55,6 +56,8 @@ class TempDir {
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The board reaches the interface through these hooks, as start-up installs them.
+    InstallBoardScreenHooks();
     platform::test::UseVirtualClock(true);
     platform::test::SetVirtualTime(100000);
     CreateFaceDeck();
