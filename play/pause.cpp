@@ -139,6 +139,18 @@ MenuKind CurrentMenu() {
   return MenuKind::Arcade;
 }
 
+// The play area darkened at alpha, then the menu panel over it.
+void DarkenUnderMenu(float alpha) {
+  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  SetAlpha(alpha);
+  SetColor(0, 0, 0);
+  SetScale(1, 1);
+  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  if (Menu) Menu->Draw();
+}
+
 }  // namespace
 
 void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
@@ -158,13 +170,7 @@ void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
   }
   tParticleSystem::draw();
 
-  SetAlpha(1.0f - static_cast<float>(fadeLevel) / 250.0f);
-  SetColor(0, 0, 0);
-  SetScale(1, 1);
-  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
-  if (Menu) Menu->Draw();
+  DarkenUnderMenu(1.0f - static_cast<float>(fadeLevel) / 250.0f);
 }
 
 void DrawPauseFadeOverlay(const ImageRef& picture) {
@@ -178,13 +184,7 @@ void DrawPauseFadeOverlay(const ImageRef& picture) {
   DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
   tParticleSystem::draw();
 
-  SetAlpha(0.6f);
-  SetColor(0, 0, 0);
-  SetScale(1, 1);
-  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
-  if (Menu) Menu->Draw();
+  DarkenUnderMenu(0.6f);
 }
 
 int32_t menu_fade_out(const ImageRef& picture) {
