@@ -7,12 +7,9 @@
 #include "platform/strings.h"
 #include "shell/drawhelpers.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 std::list<CreditsRef> Credits::list;
 float Credits::speed = 0.025f;

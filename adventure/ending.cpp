@@ -25,17 +25,13 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 float LadyFloor() { return static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale; }
 
 struct Ending {
@@ -75,13 +71,7 @@ struct Ending {
 
   // The temple music pauses and resumes with the application; the scene itself runs on.
   void followSuspension() const {
-    if (AppSuspended()) {
-      if (suspended == 0) Sound::Pause(templeMusic);
-      suspended = 1;
-    } else {
-      if (suspended != 0) Sound::Resume(templeMusic);
-      suspended = 0;
-    }
+    FollowSuspension(templeMusic);
   }
 
   // Bars, pointer, flip, then at least 17 ms from the frame's start; frameClock becomes its length.
@@ -94,26 +84,29 @@ struct Ending {
 
   void startFrame() { frameStart = FrameClock(); }
 
+  // A scene frame's head: the clock, the suspension and a quit request (false), then the scene
+  // picture drawn solid, leaving the alpha blend.
+  bool sceneFrameHead() {
+    startFrame();
+    followSuspension();
+    if (quitRequested()) return false;
+    SetBlend(SOLIDBLEND);
+    SetScale(XScale, YScale);
+    DrawImage(sceneImage, DX(0), DY(0), 0);
+    SetBlend(ALPHABLEND);
+    return true;
+  }
+
   // The lady's slide to design x 11, bobbing, then settling; counted in frames.
   void ladyStep() {
-    const float home = DX(11);
-    if (!(ladyX + 4.0f * XScale > home)) {
-      ladyX += 4.0f * XScale;
-      ladyOffset += 10.0f;
-      if (ladyOffset >= 180.0f) ladyOffset = 0.0f;
-    } else {
-      ladyX = home;
-      ladyOffset -= 10.0f;
-      if (ladyOffset <= 0.0f) {
-        ladyOffset = 0.0f;
-        ladyState = 1;
-        ladyTalking = 1;
-      }
+    if (LadySlideStep(ladyX, ladyOffset)) {
+      ladyState = 1;
+      ladyTalking = 1;
     }
   }
 
   void drawBobbingLady() {
-    DrawImage(ladyImage, ladyX, ladyY + static_cast<float>(Sin(ladyOffset)) * 10.0f * YScale, ladyFrame);
+    DrawBobbingLady(ladyImage, ladyX, ladyY, ladyOffset, ladyFrame);
   }
 
   void veil(float alpha, float w, float h) {
@@ -192,13 +185,7 @@ bool Ending::zoom() {
 bool Ending::temple() {
   const std::string& line = sMsg[179];
   while (sceneFlag == 1) {
-    startFrame();
-    followSuspension();
-    if (quitRequested()) return false;
-    SetBlend(SOLIDBLEND);
-    SetScale(XScale, YScale);
-    DrawImage(sceneImage, DX(0), DY(0), 0);
-    SetBlend(ALPHABLEND);
+    if (!sceneFrameHead()) return false;
     SetAlpha(sceneFade);
     SetColor(255, 255, 255);
     SetScale(1.0f, 1.0f);
@@ -253,13 +240,7 @@ bool Ending::credits() {
   int32_t creditsDone = 0;
   textFade = 0.0f;
   while (sceneFlag == 0) {
-    startFrame();
-    followSuspension();
-    if (quitRequested()) return false;
-    SetBlend(SOLIDBLEND);
-    SetScale(XScale, YScale);
-    DrawImage(sceneImage, DX(0), DY(0), 0);
-    SetBlend(ALPHABLEND);
+    if (!sceneFrameHead()) return false;
     SetAlpha(1.0f);
     SetColor(255, 255, 255);
     DrawImage(logoImage, DX(281.5f), DY(35), 0);
@@ -301,19 +282,7 @@ bool Ending::expo() {
     if (quitRequested()) return false;
     SetBlend(ALPHABLEND);
     if (expoCaption == 1) {
-      SetClsColor(0, 0, 0);
-      Cls();
-      SetScale(1.0f, 1.0f);
-      SetColor(0, 0, 0);
-      SetAlpha(1.0f);
-      DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(caption)) + 22.0f * XScale,
-               static_cast<float>(TextHeight(caption)) + 7.0f * YScale);
-      SetColor(251, 224, 85);
-      DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(caption)) + 20.0f * XScale,
-               static_cast<float>(TextHeight(caption)) + 5.0f * YScale);
-      SetColor(0, 0, 0);
-      DrawText(caption, DX(5), DY(2));
-      SetColor(255, 255, 255);
+      DrawCaptionCard(caption);
     } else {
       SetColor(255, 255, 255);
       SetAlpha(1.0f);
@@ -402,21 +371,11 @@ bool Ending::office() {
         Boss::speak(sMsg[336], h.dialogImage, 0);
         break;
       case 1: {
-        DrawImage(ladyImage, ladyX, ladyY + static_cast<float>(Sin(ladyOffset)) * 10.0f * YScale, 0);
-        const float home = DX(11);
-        if (!(ladyX + 4.0f * XScale > home)) {
-          ladyX += 4.0f * XScale;
-          ladyOffset += 10.0f;
-          if (ladyOffset >= 180.0f) ladyOffset = 0.0f;
-        } else {
-          ladyX = home;
-          if (ladyOffset >= 0.0f) ladyOffset -= 10.0f;
-          if (ladyOffset <= 0.0f) {
-            ladyOffset = 0.0f;
-            sceneStep = 2;
-            Boss::reset();
-            Boss::state = 1;
-          }
+        DrawBobbingLady(ladyImage, ladyX, ladyY, ladyOffset, 0);
+        if (LadySlideStep(ladyX, ladyOffset)) {
+          sceneStep = 2;
+          Boss::reset();
+          Boss::state = 1;
         }
         break;
       }

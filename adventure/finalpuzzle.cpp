@@ -17,17 +17,11 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 // The rings each button turns, in the order they are updated, and the direction of its turn.
 struct ButtonTurn {
@@ -105,7 +99,7 @@ void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
     SetColor(128, 0, 0);
     SetScale(1.5f, 1.5f);
     f.quitHover = 0;
-    if (MouseX() >= DX(43) && MouseX() <= DX(172) && MouseY() >= DY(519) && MouseY() <= DY(570)) {
+    if (PointerIn(43, 519, 172, 570)) {
       SetColor(255, 255, 255);
       f.quitHover = 1;
     }

@@ -10,20 +10,13 @@
 #include "shell/globals.h"
 #include "shell/player.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
 constexpr const char* kRetryLine = "I'm so close... I shouldn't give up now!";
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 void SpeakLine(QuestScreen& q, const std::string& text) {
   if (q.dialogueHeight == 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);

@@ -19,12 +19,10 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
@@ -46,25 +44,6 @@ struct IntroScene {
   int32_t lastWordTime = 0, typedPos = 0;
 };
 
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
-
-void DrawCaption(const std::string& text) {
-  SetClsColor(0, 0, 0);
-  Cls();
-  SetScale(1.0f, 1.0f);
-  SetColor(0, 0, 0);
-  SetAlpha(1.0f);
-  DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(text)) + 22.0f * XScale,
-           static_cast<float>(TextHeight(text)) + 7.0f * YScale);
-  SetColor(251, 224, 85);
-  DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(text)) + 20.0f * XScale,
-           static_cast<float>(TextHeight(text)) + 5.0f * YScale);
-  SetColor(0, 0, 0);
-  DrawText(text, DX(5), DY(2));
-  SetColor(255, 255, 255);
-}
-
 void DrawOffice(IntroScene& s) {
   SetBlend(ALPHABLEND);
   SetColor(255, 255, 255);
@@ -81,20 +60,8 @@ void DrawOffice(IntroScene& s) {
       Boss::speak(sMsg[336], s.dialog, 0);
       break;
     case 1: {
-      DrawImage(s.lady, s.ladyX, s.ladyY + static_cast<float>(Sin(s.ladyHop)) * 10.0f * YScale, 0);
-      const float home = DX(11);
-      if (s.ladyX + 4.0f * XScale > home) {
-        s.ladyX = home;
-        s.ladyHop -= 10.0f;
-        if (s.ladyHop <= 0.0f) {
-          s.ladyHop = 0.0f;
-          s.sceneStep = 2;
-        }
-      } else {
-        s.ladyX += 4.0f * XScale;
-        s.ladyHop += 10.0f;
-        if (s.ladyHop >= 180.0f) s.ladyHop = 0.0f;
-      }
+      DrawBobbingLady(s.lady, s.ladyX, s.ladyY, s.ladyHop, 0);
+      if (LadySlideStep(s.ladyX, s.ladyHop)) s.sceneStep = 2;
       break;
     }
     case 2:
@@ -195,13 +162,7 @@ int gameIntro() {
   while (s.sceneDone == 0) {
     s.frameBegin = FrameClock();
     SetImageFont(s.font);
-    if (AppSuspended()) {
-      if (suspended == 0 && s.music) Sound::Pause(s.music);
-      suspended = 1;
-    } else {
-      if (suspended == 1 && s.music) Sound::Resume(s.music);
-      suspended = 0;
-    }
+    FollowSuspension(s.music);
     if (AppTerminate()) {
       force_gexit = 1;
       // The music would otherwise play on while the program shuts down.
@@ -210,7 +171,7 @@ int gameIntro() {
       return 0;
     }
     if (s.captionShown == 1) {
-      DrawCaption(sMsg[344]);
+      DrawCaptionCard(sMsg[344]);
     } else {
       DrawOffice(s);
       DrawSkipBar();

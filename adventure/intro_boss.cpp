@@ -9,13 +9,9 @@
 #include "platform/timer.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 ImageRef Boss::image;
 int32_t Boss::state = 0;

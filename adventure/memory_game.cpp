@@ -30,6 +30,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/numbers.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -137,10 +138,6 @@ void CardPass(Round& r, const MemoryLayout& g) {
   }
 }
 
-int32_t Times(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
-}
-
 // Puts back what the game changed for its length: on every way out.
 void Restore(const Round& r) {
   Sound::Stop(gameMusic);
@@ -190,11 +187,11 @@ EndSummary MemorySummary() {
   const std::string unit = " " + Msg(46);
   // The score already holds the fast and time bonuses: its line shows the points before them, so
   // that the lines add up to the total, which is the score itself.
-  const int64_t timePart = gameCleared != 0 && Candle::relaxed == 0 ? Times(secs, 5) : 0;
-  const int64_t before = TScore::points - timePart - Times(fastCount, 10);
+  const int64_t timePart = gameCleared != 0 && Candle::relaxed == 0 ? Product32(secs, 5) : 0;
+  const int64_t before = TScore::points - timePart - Product32(fastCount, 10);
   const std::string score = Msg(44) + ": " + std::to_string(before) + unit;
   const std::string fast =
-      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Times(fastCount, 10)) + unit;
+      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) + unit;
   if (gameCleared != 0) {
     const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
     s.banner = bigFontImage;
@@ -296,7 +293,7 @@ int32_t MemoryGame(int32_t memoryType) {
     DrawMemoryTiles();
     SetScale(video::XScale, video::YScale);
     if (tilesFree == 0) {
-      if (gameCleared == 0) TScore::addBonus(Times(static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000), 5));
+      if (gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000), 5));
       gameCleared = 1;
     }
     DrawMemGUI(0, 1);

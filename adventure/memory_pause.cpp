@@ -81,13 +81,18 @@ Snapshot TakeSnapshot() {
   return s;
 }
 
-void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
+// The board picture over the play area, solid, at the design scale.
+void DrawBoardPicture() {
   const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
   SetScale(video::XScale, video::YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   DrawImage(bkg, left, top, 0);
+}
+
+void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
+  DrawBoardPicture();
   if (fadeLevel > 150) DrawMemoryTiles();
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
@@ -112,25 +117,14 @@ void FadeOut(const ImageRef& picture) {
   float cover = 0.0f;
   while (cover <= 1.2f) {
     const int64_t t0 = MilliSecs64();
-    const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
-    SetScale(video::XScale, video::YScale);
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 255, 255);
-    SetAlpha(1.0f);
-    DrawImage(bkg, left, top, 0);
+    DrawBoardPicture();
     SetBlend(ALPHABLEND);
     DrawMemGUI(0, 0);
     DrawPauseFadeOverlay(picture);
     WidescreenFix(0);
     SetScale(video::XScale, video::YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    SetScale(1, 1);
-    SetColor(0, 0, 0);
-    SetAlpha(std::min(cover, 1.0f));
-    DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
-    SetScale(video::XScale, video::YScale);
-    SetAlpha(1.0f);
-    SetColor(255, 255, 255);
+    DrawPauseFadeCover(cover);
     Flip(0);
     Delay(1);
     WaitFrameTick();

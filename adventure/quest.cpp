@@ -28,23 +28,16 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
 const QuestScreen* activeScreen = nullptr;
 
 constexpr int32_t kStepOneX = 459, kStepOneY = 409;   // where the sign stands on step 1
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 float LadyRestY() { return static_cast<float>(ScreenTop + GraphicsHeight()) - 282.0f * YScale; }
 
@@ -341,13 +334,7 @@ int DoQuest() {
   activeScreen = &q;
   Enter(q);
   while (q.exitQuest == 0) {
-    if (AppSuspended()) {
-      Sound::Pause(q.questMusic);
-      suspended = 1;
-    } else if (suspended == 1) {
-      suspended = 0;
-      Sound::Resume(q.questMusic);
-    }
+    FollowSuspension(q.questMusic, true);
     q.frameStart = FrameClock();
     if (AppTerminate() || force_gexit != 0) {
       Terminated = 1;

@@ -15,24 +15,11 @@
 #include "shell/player.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
-
-// Pointer inside the design rectangle, bounds included (tests in the order x low, x high, y low, y high).
-bool PointerIn(float l, float t, float r, float b) {
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  return mx >= DX(l) && mx <= DX(r) && my >= DY(t) && my <= DY(b);
-}
 
 struct Piece {
   float x, y, w, h;

@@ -18,22 +18,17 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/player.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::XScale;
-using bv::video::YScale;
 
 std::function<int(const std::string&, int)> QuestLaunchHooks::playBoard;
 
-int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
-              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
-              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music) {
-  using namespace bv::video;
+bool LaunchFadeFrame(float& fade, const SoundRef& music) {
   if (fade <= 0.0f) {
     SetScale(XScale, YScale);
     SetAlpha(1.0f);
-    return 0;
+    return false;
   }
   SetColor(0, 0, 0);
   SetAlpha(fade);
@@ -49,11 +44,33 @@ int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int 
   if (fade <= 1.2f) {
     SetScale(XScale, YScale);
     SetAlpha(1.0f);
-    return 0;
+    return false;
   }
 
   fade = 1.0f;
   Sound::Stop(music);
+  return true;
+}
+
+void MapAfterLaunch(int r, int& questScreenState, int& typedPos, float& ladyX, float& ladyY, float& ladyOffset,
+                    int& typing, int& ladyFrame, const SoundRef& music) {
+  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  ladyOffset = 40.0f;
+  typing = 1;
+  ladyFrame = 0;
+  questScreenState = -1;
+  typedPos = 0;
+  Sound::SetVolume(music, 0.8f);
+  if (r == 0) Sound::Play(music);
+  SetScale(XScale, YScale);
+  SetAlpha(1.0f);
+}
+
+int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
+              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
+              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music) {
+  if (!LaunchFadeFrame(fade, music)) return 0;
   failed = 1;
   const int r = QuestLaunchHooks::playBoard ? QuestLaunchHooks::playBoard(layout, mode)
                                             : PlayQuestGame(layout, mode);
@@ -68,17 +85,7 @@ int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int 
     line = lineFail;
     questLevel = step;
   }
-  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
-  ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
-  ladyOffset = 40.0f;
-  typing = 1;
-  ladyFrame = 0;
-  questScreenState = -1;
-  typedPos = 0;
-  Sound::SetVolume(music, 0.8f);
-  if (r == 0) Sound::Play(music);
-  SetScale(XScale, YScale);
-  SetAlpha(1.0f);
+  MapAfterLaunch(r, questScreenState, typedPos, ladyX, ladyY, ladyOffset, typing, ladyFrame, music);
   return r;
 }
 

@@ -14,21 +14,14 @@
 #include "shell/drawhelpers.h"
 #include "shell/particles.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
 constexpr float kLaunchFade = 0.001f;
 constexpr float kCarriedFade = 0.0001f;
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 // Where the click carried by clickPending was made (display pixels).
 int pendingX = 0, pendingY = 0;

@@ -7,18 +7,15 @@
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
+#include "platform/mathx.h"
 #include "platform/random.h"
 #include "platform/strings.h"
 #include "platform/timer.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 float More::triScale = 1.0f;
 float More::triY = 0.0f;
@@ -119,4 +116,39 @@ int doWoman(int32_t typing, int32_t& blinkTime, int32_t& blinkInterval, int32_t&
     DrawImage(image, x, y, frame);
   }
   return 0;
+}
+
+bool LadySlideStep(float& ladyX, float& hop) {
+  const float home = DX(11);
+  if (!(ladyX + 4.0f * XScale > home)) {
+    ladyX += 4.0f * XScale;
+    hop += 10.0f;
+    if (hop >= 180.0f) hop = 0.0f;
+    return false;
+  }
+  ladyX = home;
+  hop -= 10.0f;
+  if (hop > 0.0f) return false;
+  hop = 0.0f;
+  return true;
+}
+
+void DrawBobbingLady(const ImageRef& image, float x, float y, float hop, int32_t frame) {
+  DrawImage(image, x, y + static_cast<float>(Sin(hop)) * 10.0f * YScale, frame);
+}
+
+void DrawCaptionCard(const std::string& text) {
+  SetClsColor(0, 0, 0);
+  Cls();
+  SetScale(1.0f, 1.0f);
+  SetColor(0, 0, 0);
+  SetAlpha(1.0f);
+  DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(text)) + 22.0f * XScale,
+           static_cast<float>(TextHeight(text)) + 7.0f * YScale);
+  SetColor(251, 224, 85);
+  DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(text)) + 20.0f * XScale,
+           static_cast<float>(TextHeight(text)) + 5.0f * YScale);
+  SetColor(0, 0, 0);
+  DrawText(text, DX(5), DY(2));
+  SetColor(255, 255, 255);
 }

@@ -23,6 +23,15 @@ struct More {
   static int update(float ms);
 };
 
+// The lady's slide in from the left to design x 11, one frame: she moves 4 design units while her
+// bob (hop, in degrees) swings; once home the bob dies down. True on the frame she has settled.
+bool LadySlideStep(float& ladyX, float& hop);
+// The lady drawn bobbing: raised by sin(hop) times 10 design units.
+void DrawBobbingLady(const platform::ImageRef& image, float x, float y, float hop, int32_t frame);
+
+// A caption card on a black screen: the text in black on a yellow box in the top-left corner.
+void DrawCaptionCard(const std::string& text);
+
 // Animates and draws the lady portrait: blinks at rest (typing 0), moves her mouth while talking.
 int doWoman(int32_t typing, int32_t& blinkTime, int32_t& blinkInterval, int32_t& frame,
             const platform::ImageRef& image, float x, float y);

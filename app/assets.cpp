@@ -20,11 +20,9 @@
 #include "shell/fireworks.h"
 #include "shell/globals.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 

@@ -26,6 +26,8 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
+#include "shell/numbers.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 
@@ -40,40 +42,27 @@ ModeScreens screens = kGameScreens;
 
 // The records and counters of one rule letter.
 struct RuleBook {
-  int bit;
-  gameConfig::ArcadeTable& highScore;
-  gameConfig::ArcadeTable& bestTime;
+  const gameConfig::RuleRecords& records;
   tPlayer::Counters tPlayer::*victories;
   tPlayer::Counters tPlayer::*defeats;
 };
 
 // In booking order: C, G, T, F, S.
 const RuleBook kRuleBooks[] = {
-    {1, gameConfig::arcadeHighScoreC, gameConfig::arcadeBestTimeC, &tPlayer::victoriesC, &tPlayer::defeatsC},
-    {2, gameConfig::arcadeHighScoreG, gameConfig::arcadeBestTimeG, &tPlayer::victoriesG, &tPlayer::defeatsG},
-    {8, gameConfig::arcadeHighScoreT, gameConfig::arcadeBestTimeT, &tPlayer::victoriesT, &tPlayer::defeatsT},
-    {0x10, gameConfig::arcadeHighScoreF, gameConfig::arcadeBestTimeF, &tPlayer::victoriesF, &tPlayer::defeatsF},
-    {0x20, gameConfig::arcadeHighScoreS, gameConfig::arcadeBestTimeS, &tPlayer::victoriesS, &tPlayer::defeatsS},
+    {gameConfig::ruleRecords()[0], &tPlayer::victoriesC, &tPlayer::defeatsC},
+    {gameConfig::ruleRecords()[1], &tPlayer::victoriesG, &tPlayer::defeatsG},
+    {gameConfig::ruleRecords()[2], &tPlayer::victoriesT, &tPlayer::defeatsT},
+    {gameConfig::ruleRecords()[3], &tPlayer::victoriesF, &tPlayer::defeatsF},
+    {gameConfig::ruleRecords()[4], &tPlayer::victoriesS, &tPlayer::defeatsS},
 };
 
 bool recordKeyValid(int key) { return key >= 0 && key < gameConfig::numLevels; }
 bool counterKeyValid(int key) { return key >= 0 && key < tPlayer::numLayoutCounters; }
 bool hasSlot(const PlayerRef& p) { return p && p->index >= 0 && p->index <= 4; }
 
-// Signed 32-bit product, as the bonus terms are formed.
-int32_t product32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
-}
-
 // The pause and resume of the music at the edges of an application suspension.
 void suspensionEdge() {
-  if (AppSuspended()) {
-    if (suspended == 0) Sound::Pause(gameMusic);
-    suspended = 1;
-  } else {
-    if (suspended != 0) Sound::Resume(gameMusic);
-    suspended = 0;
-  }
+  FollowSuspension(gameMusic);
 }
 
 // Frames of an arcade board until it ends. A quit request that comes once the board has ended is
@@ -118,23 +107,23 @@ void arcadeBookkeeping(bool searchBoard) {
     const int32_t left = static_cast<int32_t>((SummaryTimeLimit() - SummaryBurntTime()) / 1000);
     // The time part the end summary showed: none on a board-loop board while the candle is kept
     // from burning; the Search loop always counts the seconds left.
-    const int32_t timePart = (!searchBoard && Candle::relaxed != 0) ? 0 : product32(left, 5);
+    const int32_t timePart = (!searchBoard && Candle::relaxed != 0) ? 0 : Product32(left, 5);
     TScore::points += static_cast<int64_t>(timePart);
-    TScore::points += static_cast<int64_t>(product32(fastCount, 10));
-    TScore::points += static_cast<int64_t>(product32(doubleCount, 10));
+    TScore::points += static_cast<int64_t>(Product32(fastCount, 10));
+    TScore::points += static_cast<int64_t>(Product32(doubleCount, 10));
     for (const RuleBook& book : kRuleBooks) {
-      if ((gameMode & book.bit) == 0) continue;
+      if ((gameMode & book.records.bit) == 0) continue;
       if (recordKeyValid(curMap)) {
-        int32_t& high = book.highScore[curMap];
+        int32_t& high = book.records.highScore[curMap];
         if (TScore::points > static_cast<int64_t>(high)) high = recordScore(TScore::points);
-        int32_t& best = book.bestTime[curMap];
+        int32_t& best = book.records.bestTime[curMap];
         if (best == 0 || (used > 0 && used < best)) best = used;
       }
       if (curPlayer && counterKeyValid(curMap)) bumpCounter(((*curPlayer).*book.victories)[curMap]);
     }
   } else if (timeOut != 0) {
     for (const RuleBook& book : kRuleBooks) {
-      if ((gameMode & book.bit) == 0) continue;
+      if ((gameMode & book.records.bit) == 0) continue;
       if (curPlayer && counterKeyValid(curMap)) bumpCounter(((*curPlayer).*book.defeats)[curMap]);
     }
   }

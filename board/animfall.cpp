@@ -19,14 +19,9 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 std::vector<FallingTile::Ref> FallingTile::map;
 int FallingTile::done = 0;
@@ -36,14 +31,6 @@ int64_t FallingTile::lastSound = 0;
 namespace {
 
 void FreshMap() { FallingTile::map.assign(MAP_CAPACITY, nullptr); }
-
-float BoardX(const tilePos& t) {
-  return static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX;
-}
-
-float BoardY(const tilePos& t) {
-  return static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY;
-}
 
 // The frame around a fall: background, the falling tiles, the interface, particles, bars, the wait,
 // the pointer and the flip.
@@ -79,8 +66,8 @@ int FallingTile::init() {
     const tilePos* t = tileMap->map[i].get();
     if (!t) continue;
     auto f = std::make_shared<FallingTile>();
-    f->x = BoardX(*t);
-    f->endY = BoardY(*t);
+    f->x = FaceX(*t);
+    f->endY = FaceY(*t);
     f->srcY = t->y;
     f->image = t->image;
     f->layer = t->layer;
@@ -100,8 +87,8 @@ int FallingTile::initFall() {
     const tilePos* t = tileMap->map[i].get();
     if (!t) continue;
     auto f = std::make_shared<FallingTile>();
-    f->x = BoardX(*t);
-    f->y = BoardY(*t);
+    f->x = FaceX(*t);
+    f->y = FaceY(*t);
     f->endY = static_cast<float>(ScreenHeight) * 2.4f + static_cast<float>(tileMap->TILEH);
     f->srcY = t->y;
     f->image = t->image;
@@ -118,12 +105,8 @@ int FallingTile::update(int playSound) {
     return 0;
   }
   // The origin here holds the screen offsets; the next recentring board draw takes them out again.
-  boardLeft = static_cast<int>(static_cast<float>(ScreenLeft) + 24.0f * XScale +
-                               (static_cast<float>(ScreenWidth) -
-                                static_cast<float>(tileMap->Width * 31) * XScale * tileZoom) / 2.0f);
-  boardTop = static_cast<int>(static_cast<float>(ScreenTop) + 36.0f * YScale +
-                              (static_cast<float>(ScreenHeight) -
-                               static_cast<float>(tileMap->Height * 41) * YScale * tileZoom) / 2.0f);
+  boardLeft = static_cast<int>(CentredBoardX(tileZoom, static_cast<float>(ScreenLeft)));
+  boardTop = static_cast<int>(CentredBoardY(tileZoom, static_cast<float>(ScreenTop)));
   SetBlend(ALPHABLEND);
   SetScale(XScale * tileZoom, YScale * tileZoom);
 

@@ -21,13 +21,9 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 std::vector<MovingTiles::Ref> MovingTiles::List;
 float MovingTiles::baseSpeed = 0.2f;
@@ -39,10 +35,8 @@ int MovingTiles::add(int index) {
   const tilePos& t = *tileMap->map[index];
   const float s = tileZoom;
   auto m = std::make_shared<MovingTiles>();
-  const float bx = static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX;
-  const float by = static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY;
-  m->x = static_cast<int>(static_cast<float>(ScreenLeft + boardLeft) + bx * XScale * s);
-  m->y = static_cast<int>(static_cast<float>(ScreenTop + boardTop) + by * YScale * s);
+  m->x = static_cast<int>(FaceLeft(t));
+  m->y = static_cast<int>(FaceTop(t));
 
   const float w = static_cast<float>(GraphicsWidth());
   const float h = static_cast<float>(GraphicsHeight());

@@ -7,12 +7,7 @@
 #include "platform/random.h"
 #include "shell/assets.h"
 #include "shell/particles.h"
-#include "shell/video/video.h"
-
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
+#include "shell/video/design.h"
 
 namespace {
 
@@ -106,8 +101,8 @@ int AddShineFX(int index, int group, float x, float y, int forceSound) {
 
   float fx = 0.0f, fy = 0.0f;
   if (t) {
-    fx = static_cast<float>(t->x * tileMap->TILEW) - static_cast<float>(t->layer) * layerOffsetX;
-    fy = static_cast<float>(t->y * tileMap->TILEH) - static_cast<float>(t->layer) * layerOffsetY;
+    fx = FaceX(*t);
+    fy = FaceY(*t);
   }
   float cx = static_cast<float>(ScreenLeft + boardLeft) + fx * XScale * tileZoom + 32.0f * XScale * tileZoom;
   float cy = static_cast<float>(ScreenTop + boardTop) + fy * YScale * tileZoom + 44.0f * YScale * tileZoom;

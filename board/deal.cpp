@@ -12,7 +12,6 @@
 
 namespace {
 
-std::vector<tPair> lastPairs;
 int lastRestarts = 0;
 
 int boardCount() {
@@ -34,6 +33,8 @@ int pickPosition(const FreeIndex& index, const std::vector<int>& face, int n, in
 }
 
 }  // namespace
+
+std::vector<tPair>* dealPairsOut = nullptr;
 
 void SwapTiles(tilePos& a, tilePos& b) {
   std::swap(a.x, b.x);
@@ -89,7 +90,7 @@ void ShuffleDeck() {
 }
 
 int ForwardSolve() {
-  lastPairs.clear();
+  if (dealPairsOut) dealPairsOut->clear();
   lastRestarts = 0;
   const int n = boardCount();
   bool ok = n >= 2 && n % 2 == 0;
@@ -172,8 +173,8 @@ int ForwardSolve() {
       std::swap(tileMap->map[i]->image, tileMap->map[j]->image);
     }
   }
-  lastPairs.reserve(tPair::count);
-  for (int k = 0; k < tPair::count; ++k) lastPairs.push_back(*pairList[k]);
+  if (dealPairsOut)
+    for (int k = 0; k < tPair::count; ++k) dealPairsOut->push_back(*pairList[k]);
   tPair::free();
   return 1;
 }
@@ -252,5 +253,4 @@ int GoldPairChoice(const std::vector<int>& countA, const std::vector<int>& count
   return result;
 }
 
-const std::vector<tPair>& LastDealPairs() { return lastPairs; }
 int LastDealRestarts() { return lastRestarts; }

@@ -33,7 +33,8 @@ int GetMaxStack();
 // that reaches the maximum wins with a higher total. -1 when no tile has a neighbour.
 int GoldPairChoice(const std::vector<int>& countA, const std::vector<int>& countB);
 
-// The removal steps of the last deal, in removal order (pairList itself is freed when the deal ends).
-const std::vector<tPair>& LastDealPairs();
+// A seam for tests: when set, each removal pass clears it and a deal that succeeds fills it with its
+// removal steps, in removal order (pairList itself is freed when the deal ends). Unset in the game.
+extern std::vector<tPair>* dealPairsOut;
 // How often the removal pass of the last deal started over.
 int LastDealRestarts();

@@ -10,15 +10,9 @@
 #include "shell/assets.h"
 #include "shell/player.h"
 #include "shell/tables.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 float alphaGlow = 0.0f;
 float alphaDir = 0.0f;
@@ -32,21 +26,13 @@ int LayerTint(int layer) {
 
 void RecenterBoard(float scale) {
   if (!tileMap) return;
-  boardLeft = static_cast<int>(24.0f * XScale +
-                               (static_cast<float>(ScreenWidth) -
-                                static_cast<float>(tileMap->Width * 31) * XScale * scale) / 2.0f);
-  boardTop = static_cast<int>(36.0f * YScale +
-                              (static_cast<float>(ScreenHeight) -
-                               static_cast<float>(tileMap->Height * 41) * YScale * scale) / 2.0f);
+  boardLeft = static_cast<int>(CentredBoardX(scale));
+  boardTop = static_cast<int>(CentredBoardY(scale));
 }
 
-int FacePixelX(const tilePos& t) {
-  return static_cast<int>(static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX);
-}
+int FacePixelX(const tilePos& t) { return static_cast<int>(FaceX(t)); }
 
-int FacePixelY(const tilePos& t) {
-  return static_cast<int>(static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY);
-}
+int FacePixelY(const tilePos& t) { return static_cast<int>(FaceY(t)); }
 
 void AdvanceGlow() {
   alphaGlow = alphaGlow + alphaDir;

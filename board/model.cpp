@@ -7,6 +7,7 @@
 #include "board/order.h"
 #include "platform/stream.h"
 #include "shell/globals.h"
+#include "shell/video/video.h"
 
 TMapRef tileMap = std::make_shared<tMap>();
 TMapRef bkpMap = std::make_shared<tMap>();
@@ -130,4 +131,32 @@ int PrepareLayout(const std::string& name) {
   if (!ShuffleMap_new()) return 0;
   SortMapTiles();
   return 1;
+}
+
+float FaceX(const tilePos& t) {
+  return static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX;
+}
+
+float FaceY(const tilePos& t) {
+  return static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY;
+}
+
+float FaceLeft(const tilePos& t) {
+  return static_cast<float>(bv::video::ScreenLeft + boardLeft) + FaceX(t) * bv::video::XScale * tileZoom;
+}
+
+float FaceTop(const tilePos& t) {
+  return static_cast<float>(bv::video::ScreenTop + boardTop) + FaceY(t) * bv::video::YScale * tileZoom;
+}
+
+float CentredBoardX(float scale, float origin) {
+  return origin + 24.0f * bv::video::XScale +
+         (static_cast<float>(bv::video::ScreenWidth) -
+          static_cast<float>(tileMap->Width * 31) * bv::video::XScale * scale) / 2.0f;
+}
+
+float CentredBoardY(float scale, float origin) {
+  return origin + 36.0f * bv::video::YScale +
+         (static_cast<float>(bv::video::ScreenHeight) -
+          static_cast<float>(tileMap->Height * 41) * bv::video::YScale * scale) / 2.0f;
 }

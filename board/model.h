@@ -53,6 +53,16 @@ extern float layerOffsetY;    // 9.0
 extern int boardLeft;         // display pixels from ScreenLeft; 40 at start, recentred by the board drawing
 extern int boardTop;          // 50 at start
 
+// A face's corner in board units: x * TILEW - layer * layerOffsetX (and the same for y).
+float FaceX(const tilePos& t);
+float FaceY(const tilePos& t);
+// A face's corner on the display, at the board's origin, zoom and scale.
+float FaceLeft(const tilePos& t);
+float FaceTop(const tilePos& t);
+// The board origin (display pixels from origin) that centres the layout in the play area at a zoom.
+float CentredBoardX(float scale, float origin = 0.0f);
+float CentredBoardY(float scale, float origin = 0.0f);
+
 // Reads a layout file (the URL is opened through "littleendian::") into tileMap: name, positions in file
 // order without faces, MAX_TILES, Width and Height. 1 when read, 0 when it cannot be opened or a read
 // error occurs (tileMap and MAX_TILES are then unchanged). Stores at most 144 positions; a grid that

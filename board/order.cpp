@@ -6,13 +6,9 @@
 
 #include "board/model.h"
 
-int SortMapTiles() {
-  if (!tileMap || !bkpMap) return 0;
-  const int n = std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
-  if (bkpMap->map.size() < static_cast<size_t>(n)) bkpMap->map.resize(n);
-
+std::vector<int> DrawingOrder(int n) {
   // The sweep visits every cell of layers 0..4 with column + row <= 59 once, in drawing order, and
-  // copies the first faced position found there. Sorting the faced positions by the same key, earlier
+  // takes the first faced position found there. Sorting the faced positions by the same key, earlier
   // index first, yields the same order in O(n log n).
   struct Key {
     int layer, diag, x, index;
@@ -31,6 +27,22 @@ int SortMapTiles() {
     if (a.x != b.x) return a.x < b.x;
     return a.index < b.index;
   });
+  std::vector<int> order;
+  order.reserve(keys.size());
+  for (size_t s = 0; s < keys.size(); ++s) {
+    // Two positions on one cell: only the first is met by the sweep.
+    if (s > 0 && keys[s].layer == keys[s - 1].layer && keys[s].diag == keys[s - 1].diag &&
+        keys[s].x == keys[s - 1].x)
+      continue;
+    order.push_back(keys[s].index);
+  }
+  return order;
+}
+
+int SortMapTiles() {
+  if (!tileMap || !bkpMap) return 0;
+  const int n = std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
+  if (bkpMap->map.size() < static_cast<size_t>(n)) bkpMap->map.resize(n);
 
   std::vector<char> copied(n, 0);
   int k = 0;
@@ -45,14 +57,10 @@ int SortMapTiles() {
     q->alpha = 1.0f;
     bkpMap->map[k++] = q;
   };
-  for (size_t s = 0; s < keys.size(); ++s) {
-    // Two positions on one cell: only the first is met by the sweep.
-    if (s > 0 && keys[s].layer == keys[s - 1].layer && keys[s].diag == keys[s - 1].diag &&
-        keys[s].x == keys[s - 1].x)
-      continue;
-    const tilePos& p = *tileMap->map[keys[s].index];
+  for (int index : DrawingOrder(n)) {
+    const tilePos& p = *tileMap->map[index];
     put(p, p.image);
-    copied[keys[s].index] = 1;
+    copied[index] = 1;
   }
   // Guard: positions the sweep did not copy keep their place after the faced ones, without a face,
   // so no entry is left empty.

@@ -14,12 +14,12 @@
 #include "board/freeindex.h"
 #include "board/model.h"
 #include "board/movelist.h"
+#include "board/order.h"
 #include "platform/random.h"
 #include "shell/tables.h"
 
 namespace {
 
-std::vector<tPair> lastPairs;
 int lastRestarts = 0;
 
 // The faces left, sorted and then mixed by whole-pair swaps (see the removal pass for why pairs).
@@ -335,6 +335,8 @@ int ReshuffleCanHelp() {
   return RemainderVerdict(n) == EmptyingSearch::kNever ? 0 : 1;
 }
 
+void (*reshufflePairsTaken)() = nullptr;
+
 int ReShuffle() {
   if (ReshuffleCanHelp() == 0) return 0;
   MoveTilesToCenter();
@@ -363,40 +365,11 @@ int ReshuffleDeal() {
   if (TakePairs(n) && tPair::count == 1) RepairTwoTiles();
   GiveFaces(faces, n);
 
-  // Remember the removal steps by place, to name them again once the board is resorted.
-  struct Place {
-    int x, y, layer;
-  };
-  std::vector<std::pair<Place, Place>> steps;
-  for (int k = 0; k < tPair::count; ++k) {
-    const tilePos& a = *tileMap->map[pairList[k]->pos1];
-    Place pb{-1, -1, -1};
-    if (pairList[k]->pos2 >= 0) {
-      const tilePos& b = *tileMap->map[pairList[k]->pos2];
-      pb = {b.x, b.y, b.layer};
-    }
-    steps.push_back({{a.x, a.y, a.layer}, pb});
-  }
+  if (reshufflePairsTaken) reshufflePairsTaken();
   tPair::free();
 
   ResortMapTiles();
   MoveList::free();
-
-  lastPairs.clear();
-  auto indexOf = [n](const Place& p) {
-    if (p.layer < 0) return -1;
-    for (int i = 0; i < n; ++i) {
-      const tilePos& t = *tileMap->map[i];
-      if (t.image >= 0 && t.x == p.x && t.y == p.y && t.layer == p.layer) return i;
-    }
-    return -1;
-  };
-  for (const auto& s : steps) {
-    tPair p;
-    p.pos1 = indexOf(s.first);
-    p.pos2 = indexOf(s.second);
-    lastPairs.push_back(p);
-  }
 
   FreeCellSwaps(static_cast<int>(faces.size()));
   return 1;
@@ -405,32 +378,12 @@ int ReshuffleDeal() {
 int ResortMapTiles() {
   if (!tileMap) return 0;
   const int n = BoardCount();
-  // The sweep over layers 0..4, diagonals 0..59 and columns takes the lowest index on each cell;
-  // sorting the faced positions by the same key, lower index first, gives the same order.
-  struct Key {
-    int layer, diag, x, index;
-  };
-  std::vector<Key> keys;
-  for (int i = 0; i < n; ++i) {
-    const tilePos* p = tileMap->map[i].get();
-    if (!p || p->image < 0) continue;
-    if (p->layer < 0 || p->layer > 4 || p->x < 0 || p->y < 0 || p->x + p->y > 59) continue;
-    keys.push_back({p->layer, p->x + p->y, p->x, i});
-  }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.diag != b.diag) return a.diag < b.diag;
-    if (a.x != b.x) return a.x < b.x;
-    return a.index < b.index;
-  });
   struct Tile {
     int x, y, layer, image;
   };
   std::vector<Tile> sorted;
-  for (size_t s = 0; s < keys.size(); ++s) {
-    if (s > 0 && keys[s].layer == keys[s - 1].layer && keys[s].diag == keys[s - 1].diag && keys[s].x == keys[s - 1].x)
-      continue;
-    const tilePos& p = *tileMap->map[keys[s].index];
+  for (int index : DrawingOrder(n)) {
+    const tilePos& p = *tileMap->map[index];
     sorted.push_back({p.x, p.y, p.layer, p.image});
   }
   for (int i = 0; i < n; ++i) {
@@ -451,5 +404,4 @@ int ResortMapTiles() {
   return 0;
 }
 
-const std::vector<tPair>& LastReshufflePairs() { return lastPairs; }
 int LastReshuffleRestarts() { return lastRestarts; }

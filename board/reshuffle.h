@@ -29,8 +29,9 @@ int ReshuffleDeal();
 // their faces. The position objects stay in place. Always 0.
 int ResortMapTiles();
 
-// The pairs of the last reshuffle in the order they were taken off the board (a second position of
-// -1 marks the lone tile of a FreeCell board), before the faces were put into drawing order.
-const std::vector<tPair>& LastReshufflePairs();
+// A seam for tests: when set, called once the removal pass has taken its pairs and the faces are
+// given, while pairList still holds them in removal order (indices of tileMap before the drawing-order
+// sort; a second position of -1 marks the lone tile of a FreeCell board). Unset in the game.
+extern void (*reshufflePairsTaken)();
 // How often the removal pass of the last reshuffle started over.
 int LastReshuffleRestarts();

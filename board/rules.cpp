@@ -51,10 +51,8 @@ int SelectTile(float px, float py) {
   for (int i = 0; i < n; ++i) {
     const tilePos* q = m[i].get();
     if (!q || q->image == -1) continue;
-    const float left = static_cast<float>(ScreenLeft + boardLeft) +
-                       (static_cast<float>(q->x * tileMap->TILEW) - q->layer * layerOffsetX) * XScale * tileZoom;
-    const float top = static_cast<float>(ScreenTop + boardTop) +
-                      (static_cast<float>(q->y * tileMap->TILEH) - q->layer * layerOffsetY) * YScale * tileZoom;
+    const float left = FaceLeft(*q);
+    const float top = FaceTop(*q);
     if (px < left || px > left + w || py < top || py > top + h) continue;
     if (hit < 0 || q->layer > m[hit]->layer) hit = i;
   }

@@ -16,12 +16,9 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 

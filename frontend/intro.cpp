@@ -7,13 +7,10 @@
 #include "platform/input.h"
 #include "platform/timer.h"
 #include "shell/globals.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
@@ -21,13 +18,7 @@ constexpr float kFadeStep = 0.002f;   // overlay alpha per millisecond
 
 // Pauses the sound when a suspension begins and resumes it when it ends.
 void SuspendEdge(const SoundRef& sound) {
-  if (AppSuspended()) {
-    if (suspended == 0) Sound::Pause(sound);
-    suspended = 1;
-  } else {
-    if (suspended == 1) Sound::Resume(sound);
-    suspended = 0;
-  }
+  FollowSuspension(sound);
 }
 
 // One frame: black over the whole display, the picture, the black overlay while fading, present.

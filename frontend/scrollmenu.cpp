@@ -10,13 +10,9 @@
 #include "shell/globals.h"
 #include "shell/player.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 ImageRef tScrollMenu::scrollTop;
 ImageRef tScrollMenu::scrollBottom;

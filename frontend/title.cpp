@@ -21,10 +21,10 @@
 #include "shell/particles.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
-using bv::video::XScale;
-using bv::video::YScale;
 
 int32_t show_Intro = 0;
 
@@ -103,15 +103,7 @@ void SetUp(TitleVisit& v) {
 
 // Pauses the music once when a suspension begins and resumes it once when it ends.
 void Suspension(TitleVisit& v) {
-  if (AppSuspended()) {
-    if (suspended == 0) {
-      Sound::Pause(v.music);
-      suspended = 1;
-    }
-  } else if (suspended == 1) {
-    suspended = 0;
-    Sound::Resume(v.music);
-  }
+  FollowSuspension(v.music);
 }
 
 // A flock of one to four birds, first 500 ms after the set-up, then every 5 to 20 seconds.

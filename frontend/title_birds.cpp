@@ -8,14 +8,9 @@
 #include "platform/random.h"
 #include "platform/timer.h"
 #include "shell/globals.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 ImageRef tBird::image;
 ListRef<tBird> tBird::list;

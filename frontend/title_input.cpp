@@ -11,13 +11,9 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "shell/assets.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
 
 namespace {
 

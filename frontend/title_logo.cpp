@@ -17,18 +17,11 @@
 #include "shell/drawhelpers.h"
 #include "shell/player.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 // Sparkles over the trophies button's cup: still glints that flash and fade, a burst every 350 ms.
 tEmitterRef MakeTitleTrophySparkle() { return MakeTrophySparkle(DX(348.0f), DY(455.0f)); }
@@ -42,8 +35,7 @@ float Centred(int w) { return static_cast<float>(ScreenLeft) + (800.0f * XScale 
 }  // namespace
 
 bool TitleInBox(float x0, float y0, float x1, float y1) {
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  return mx >= DX(x0) && mx <= DX(x1) && my >= DY(y0) && my <= DY(y1);
+  return PointerIn(x0, y0, x1, y1);
 }
 
 bool InNamePlate() { return TitleInBox(262.0f, 486.0f, 538.0f, 574.0f); }

@@ -13,15 +13,9 @@
 #include "platform/timer.h"
 #include "shell/drawhelpers.h"
 #include "shell/particles.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -176,30 +177,12 @@ namespace {
 
 // The suspension path of a frame; returns true when the frame must return result 1 at once.
 bool HandleSuspension() {
-  if (!AppSuspended()) {
-    if (suspended != 0) {
-      suspended = 0;
-      Sound::Resume(gameMusic);
-    }
-    return false;
-  }
-  if (suspended == 0) Sound::Pause(gameMusic);
-  suspended = 1;
+  if (!FollowSuspension(gameMusic)) return false;
   if (Menu) Menu->ResetOptions();
   if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return false;
 
   const int64_t t0 = MilliSecs64();
-  // The candle holds from the moment the suspension is seen, the full-screen wait included.
-  Candle::pause();
-  if (video::ScreenBpp != 0) {
-    while (AppSuspended()) Delay(250);
-    video::ReopenDisplay();
-  }
-  SetScale(video::XScale, video::YScale);
-  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
-  Menu->state = MENU_OPEN;
-  const int32_t r = renderSmall(100);
-  Candle::resume();
+  const int32_t r = SuspensionPauseMenu();
   if (r == PAUSE_QUIT || r == PAUSE_LEAVE) {
     ExitGame = 1;
     return true;

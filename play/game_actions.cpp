@@ -156,14 +156,8 @@ void NoMovesBoxClick() {
   Msgbox::state = 0;
   Candle::resume();
   if (Msgbox::retval == 1) {
-    const bool acts = ShuffleWouldAct();
-    if (acts) TScore::subtract(1000);
+    if (ShuffleWouldAct()) ChargeShuffle();
     ZeroStreaks();
-    if (acts) {
-      FloatText("- 1000");
-      ++ShuffleCount;
-      Candle::penalty += ShuffleCount == 1 ? 5 : (ShuffleCount == 2 ? 20 : 30);
-    }
     ReShuffle();
     numMatchs = CountMatchs(-1);
     StartTime = MilliSecs64();

@@ -15,15 +15,12 @@
 #include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/tables.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
 namespace video = bv::video;
 
 namespace {
-
-float DX(float x) { return static_cast<float>(video::ScreenLeft) + x * video::XScale; }
-float DY(float y) { return static_cast<float>(video::ScreenTop) + y * video::YScale; }
 
 tilePos& TileAt(int i) { return *tileMap->map[static_cast<size_t>(i)]; }
 
@@ -99,6 +96,20 @@ void ClickCell(int k) {
   } else if (cell.alpha >= 1.0f) {
     cell.selected = cell.selected == 0 ? 1 : 0;
   }
+}
+
+// The matched pair of tile1 and tile2 leaves the board: a shine on each, faces and selection cleared,
+// the pick emptied and the glow started again.
+void TakeMatchedPair(tilePos& a, tilePos& b) {
+  AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
+  AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
+  a.selected = 0;
+  a.image = -1;
+  b.selected = 0;
+  b.image = -1;
+  tile1 = -1;
+  tile2 = -1;
+  RestartGlow();
 }
 
 }  // namespace
@@ -191,15 +202,7 @@ void TileStageClick() {
   if ((hit == tile1 || hit == tile2) && tileMatch(tileMap->map[tile1], tileMap->map[tile2]) != 0) {
     IdleReset();
     if (!freeCell && (gameMode & MODE_GOLD) != 0 && a.image == GOLD_TILE) {
-      AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
-      AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
-      a.selected = 0;
-      a.image = -1;
-      b.selected = 0;
-      b.image = -1;
-      tile1 = -1;
-      tile2 = -1;
-      RestartGlow();
+      TakeMatchedPair(a, b);
       GoldenEnd();
       // The counts the interface shows follow the emptied board.
       numMatchs = CountMatchs(-1);
@@ -207,15 +210,7 @@ void TileStageClick() {
       return;
     }
     MoveList::add(tile1, tile2, -1, -1, 0);
-    AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
-    AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
-    a.selected = 0;
-    a.image = -1;
-    b.selected = 0;
-    b.image = -1;
-    tile1 = -1;
-    tile2 = -1;
-    RestartGlow();
+    TakeMatchedPair(a, b);
     numMatchs = CountMatchs(-1);
   } else {
     Warning::add(WARN_NO_MATCH);

@@ -24,6 +24,7 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 using bv::video::ScreenLeft;
@@ -42,9 +43,9 @@ SelectScreenState* active = nullptr;
 // between the two phases of a turn, and the fade-out.
 enum class FrameKind { FadeIn, Main, TurnFade, Hold, FadeOut };
 
-float DX(double x) { return static_cast<float>(ScreenLeft + x * XScale); }
-float DY(double y) { return static_cast<float>(ScreenTop + y * YScale); }
-void DesignScale() { SetScale(XScale, YScale); }
+using selectdesign::DesignScale;
+using selectdesign::DX;
+using selectdesign::DY;
 
 ImageRef Img(const std::string& member, int flags = -1) { return LoadImage(dataPath + member, flags); }
 
@@ -63,13 +64,7 @@ int32_t Since(int64_t start) { return static_cast<int32_t>(FrameClock() - start)
 
 // Pauses the music in every suspended frame and resumes it once afterwards.
 void SuspendHandling(const SelectScreenState& s) {
-  if (AppSuspended()) {
-    suspended = 1;
-    Sound::Pause(s.selectMusic);
-  } else {
-    if (suspended != 0) Sound::Resume(s.selectMusic);
-    suspended = 0;
-  }
+  FollowSuspension(s.selectMusic, true);
 }
 
 void PageButtonStates(SelectScreenState& s) {

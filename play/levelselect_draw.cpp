@@ -17,6 +17,7 @@
 #include "shell/player.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
+#include "shell/video/pointer.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -27,11 +28,9 @@ using bv::video::YScale;
 
 namespace {
 
-// Display position of a design point.
-float DX(double x) { return static_cast<float>(ScreenLeft + x * XScale); }
-float DY(double y) { return static_cast<float>(ScreenTop + y * YScale); }
-
-void DesignScale() { SetScale(XScale, YScale); }
+using selectdesign::DesignScale;
+using selectdesign::DX;
+using selectdesign::DY;
 
 bool PointerIn(double x0, double y0, double x1, double y1) {
   return InDesignBox(MouseX(), MouseY(), x0, y0, x1, y1);
@@ -176,8 +175,7 @@ float PX(double x) { return static_cast<float>(ScreenLeft + 143.0 * XScale + x *
 float PY(double y) { return static_cast<float>(ScreenTop + static_cast<double>(SelBG::posY) * YScale + y * YScale); }
 
 bool PointerInPanel(double x0, double y0, double x1, double y1) {
-  const double mx = MouseX(), my = MouseY();
-  return mx >= PX(x0) && mx <= PX(x1) && my >= PY(y0) && my <= PY(y1);
+  return PointerInPixels(PX(x0), PY(y0), PX(x1), PY(y1));
 }
 
 void PanelTextCentred(const std::string& text, double cx, double top) {

@@ -5,9 +5,18 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/draw.h"
 #include "platform/types.h"
 #include "shell/particles.h"
 #include "shell/sound.h"
+#include "shell/video/video.h"
+
+// The select screen's design-space helpers: positions are formed in double precision.
+namespace selectdesign {
+inline float DX(double x) { return static_cast<float>(bv::video::ScreenLeft + x * bv::video::XScale); }
+inline float DY(double y) { return static_cast<float>(bv::video::ScreenTop + y * bv::video::YScale); }
+inline void DesignScale() { platform::SetScale(bv::video::XScale, bv::video::YScale); }
+}  // namespace selectdesign
 
 // Whether the display pixel (px, py) lies in the design box x0..x1 by y0..y1 of the play area:
 // both bounds inclusive, the edges computed in double precision with their fractions kept.

@@ -140,6 +140,18 @@ MenuKind CurrentMenu() {
   return MenuKind::Arcade;
 }
 
+// The play area darkened at alpha, then the menu panel over it.
+void DarkenUnderMenu(float alpha) {
+  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  SetAlpha(alpha);
+  SetColor(0, 0, 0);
+  SetScale(1, 1);
+  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  if (Menu) Menu->Draw();
+}
+
 }  // namespace
 
 void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
@@ -159,13 +171,7 @@ void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
   }
   tParticleSystem::draw();
 
-  SetAlpha(1.0f - static_cast<float>(fadeLevel) / 250.0f);
-  SetColor(0, 0, 0);
-  SetScale(1, 1);
-  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
-  if (Menu) Menu->Draw();
+  DarkenUnderMenu(1.0f - static_cast<float>(fadeLevel) / 250.0f);
 }
 
 void DrawPauseFadeOverlay(const ImageRef& picture) {
@@ -179,13 +185,7 @@ void DrawPauseFadeOverlay(const ImageRef& picture) {
   DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
   tParticleSystem::draw();
 
-  SetAlpha(0.6f);
-  SetColor(0, 0, 0);
-  SetScale(1, 1);
-  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
-  if (Menu) Menu->Draw();
+  DarkenUnderMenu(0.6f);
 }
 
 int32_t menu_fade_out(const ImageRef& picture) {
@@ -207,13 +207,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
     WidescreenFix(0);
     DrawPointer();
 
-    SetScale(1, 1);
-    SetColor(0, 0, 0);
-    SetAlpha(std::min(cover, 1.0f));
-    DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
-    SetScale(video::XScale, video::YScale);
-    SetAlpha(1.0f);
-    SetColor(255, 255, 255);
+    DrawPauseFadeCover(cover);
     Flip(0);
     Delay(1);
     WaitFrameTick();
@@ -237,6 +231,13 @@ int32_t renderSmall(int32_t mode) {
     if (release) ReleaseGame(1);
     ExitGame = 1;
     return release ? PAUSE_RELEASED : PAUSE_LEAVE;
+  };
+  // Leaving the board from the menu: the panel closes while the screen fades to black.
+  auto fadeAway = [&] {
+    Menu->state = MENU_CLOSING;
+    ExitGame = 1;
+    menu_fade_out(snap.blurred);
+    return PAUSE_LEAVE;
   };
   auto openOptions = [&] {
     TOptions::state = 1;
@@ -300,23 +301,13 @@ int32_t renderSmall(int32_t mode) {
             if (r == 4) openHelp();
             break;
           case MenuKind::Blitz:
-            if (r == 0) {
-              Menu->state = MENU_CLOSING;
-              ExitGame = 1;
-              menu_fade_out(snap.blurred);
-              return PAUSE_LEAVE;
-            }
+            if (r == 0) return fadeAway();
             if (r == 1) openOptions();
             if (r == 2) openTiles();
             if (r == 3) openHelp();
             break;
           case MenuKind::Arcade:
-            if (r == 0) {
-              Menu->state = MENU_CLOSING;
-              ExitGame = 1;
-              menu_fade_out(snap.blurred);
-              return PAUSE_LEAVE;
-            }
+            if (r == 0) return fadeAway();
             if (r == 1) return leave(true);
             if (r == 2) openOptions();
             if (r == 3) openTiles();
@@ -351,4 +342,29 @@ int32_t renderSmall(int32_t mode) {
 
   Candle::resume();
   return result;
+}
+
+int32_t SuspensionPauseMenu() {
+  Candle::pause();
+  if (video::ScreenBpp != 0) {
+    while (AppSuspended()) Delay(250);
+    video::ReopenDisplay();
+  }
+  SetScale(video::XScale, video::YScale);
+  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
+  Menu->state = MENU_OPEN;
+  const int32_t r = renderSmall(100);
+  Candle::resume();
+  return r;
+}
+
+void DrawPauseFadeCover(float cover) {
+  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  SetScale(1, 1);
+  SetColor(0, 0, 0);
+  SetAlpha(std::min(cover, 1.0f));
+  DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
+  SetScale(video::XScale, video::YScale);
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
 }

@@ -18,6 +18,11 @@ enum PauseResult : int32_t {
 // the picture is fully paused from the first frame (after a suspension; the caller has opened Menu).
 int32_t renderSmall(int32_t mode);
 
+// The pause menu a board loop opens on a suspension: the candle holds from the moment the suspension
+// is seen, the full-screen wait included (the display is re-opened after it), and the small pause menu
+// runs open at its resting place. The menu's result.
+int32_t SuspensionPauseMenu();
+
 // Fade to black over the given paused picture (about 1.2 s). Always 0.
 int32_t menu_fade_out(const platform::ImageRef& picture);
 
@@ -30,3 +35,7 @@ struct PauseSnapshot {
 void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel);
 // The same during a leaving fade: one picture drawn softly three times, darkened, with the panel.
 void DrawPauseFadeOverlay(const platform::ImageRef& picture);
+
+// The black cover of a pause menu's fade-out over the play area, at alpha cover (at most 1); leaves
+// the design scale, alpha 1 and white.
+void DrawPauseFadeCover(float cover);

@@ -20,14 +20,10 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
+#include "shell/numbers.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 
@@ -37,11 +33,6 @@ float SummaryAlpha() { return 0.2f + endAlpha; }
 float CentredX(const std::string& text) {
   const float w = static_cast<float>(TextWidth(fixString(text)));
   return static_cast<float>(ScreenLeft) + (static_cast<float>(ScreenWidth) - w) / 2.0f;
-}
-
-// Product of two 32-bit values as a 32-bit int (the bonus terms wrap as 32-bit products do).
-int32_t Product32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
 }
 
 // Seconds left on the candle, whole and truncated.

@@ -32,6 +32,8 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/numbers.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -63,26 +65,10 @@ void DisableButtons() {
 // Frame head: music paused once per suspension; a board in play stops for the pause menu.
 Exit Suspension() {
   StartTime = MilliSecs64();
-  if (!AppSuspended()) {
-    if (suspended != 0) Sound::Resume(gameMusic);
-    suspended = 0;
-    return {};
-  }
-  if (suspended == 0) Sound::Pause(gameMusic);
-  suspended = 1;
+  if (!FollowSuspension(gameMusic)) return {};
   if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return {};
   const int64_t pauseStart = MilliSecs64();
-  // Time away from a full-screen game is not the player's: the candle holds from here.
-  Candle::pause();
-  if (video::ScreenBpp != 0) {
-    while (AppSuspended()) Delay(250);
-    video::ReopenDisplay();
-  }
-  SetScale(video::XScale, video::YScale);
-  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
-  Menu->state = MENU_OPEN;
-  const int32_t r = renderSmall(100);
-  Candle::resume();
+  const int32_t r = SuspensionPauseMenu();
   const Exit e = MenuResult(r);
   if (e.now) {
     FlushMouse();
@@ -104,10 +90,6 @@ void DrawScene() {
   GameMessage::draw();
 }
 
-int32_t Times(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
-}
-
 // The summary of an ended board: the time left counts 5 points a second, relaxed candle or not.
 void Summary() {
   const bool cleared = gameCleared != 0;
@@ -117,15 +99,15 @@ void Summary() {
   const std::string unit = " " + Msg(46);
   const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
   const std::string fast =
-      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Times(fastCount, 10)) + unit;
-  const int64_t total = TScore::points + Times(secs, 5) + Times(fastCount, 10) + Times(doubleCount, 10);
+      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) + unit;
+  const int64_t total = TScore::points + Product32(secs, 5) + Product32(fastCount, 10) + Product32(doubleCount, 10);
   EndSummary s;
   if (cleared) {
     s.banner = bigFontImage;
     s.bannerShadow = bigFontShadow;
     s.bannerRow = 70;
     s.lines = {{240, score},
-               {280, Msg(53) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Times(secs, 5)) + unit},
+               {280, Msg(53) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Product32(secs, 5)) + unit},
                {320, fast}};
   } else {
     s.banner = timeOutImage;

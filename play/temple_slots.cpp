@@ -116,10 +116,8 @@ void TempleTileClick(int64_t& lastMatchTime) {
   if (now - lastMatchTime < 1000 && lastMatchTime - now < 1000) {
     TScore::points += 150;
     ++fastCount;
-    const float bx = 24.0f * video::XScale +
-                     (video::ScreenWidth - tileMap->Width * 31 * video::XScale * tileZoom) / 2.0f;
-    const float by = 36.0f * video::YScale +
-                     (video::ScreenHeight - tileMap->Height * 41 * video::YScale * tileZoom) / 2.0f;
+    const float bx = CentredBoardX(tileZoom);
+    const float by = CentredBoardY(tileZoom);
     const float x = (video::ScreenLeft + bx) / video::XScale + t.x * tileMap->TILEW * tileZoom;
     const float y = (video::ScreenTop + by) / video::YScale + (t.y * tileMap->TILEH + 10) * tileZoom;
     GameMessage::add(Msg(2) + " +150", x, y, x, y - 400.0f, 0.0f, -0.1f, 1.01f);

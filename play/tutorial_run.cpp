@@ -19,6 +19,7 @@
 #include "shell/particles.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -37,13 +38,7 @@ int Tutorial(int kind, int force, const SoundRef& music) {
   TTutorial::state = SLIDE_IN;
   bool done = false;
   while (!done) {
-    if (AppSuspended()) {
-      if (suspended == 0 && music) Sound::Pause(music);
-      suspended = 1;
-    } else {
-      if (suspended != 0 && music) Sound::Resume(music);
-      suspended = 0;
-    }
+    FollowSuspension(music);
     const int64_t frameStart = MilliSecs64();
     if (kind == 0) {
       DrawBoardBackdrop();

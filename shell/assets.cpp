@@ -5,11 +5,9 @@
 #include "platform/system.h"
 #include "shell/drawhelpers.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::XScale;
-using bv::video::YScale;
 
 FontRef chiFont, bigFont, sumFont, noticeTitleFont, noticeFont;
 ImageRef bigFontImage, bigFontShadow, timeOutImage, timeOutShadow;

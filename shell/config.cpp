@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/sound.h"
 #include "shell/video/video.h"
+#include "shell/numbers.h"
 
 using namespace platform;
 
@@ -116,30 +117,13 @@ constexpr size_t kSettingsReadLimit = 64 * 1024;
 template <class Pick>
 const gameConfig::ArcadeTable* lastRuleTable(int mode, Pick pick) {
   const gameConfig::ArcadeTable* table = nullptr;
-  for (int bit : {1, 2, 8, 0x10, 0x20})
-    if (mode & bit) table = &pick(bit);
+  for (const gameConfig::RuleRecords& r : gameConfig::ruleRecords())
+    if (mode & r.bit) table = &pick(r);
   return table;
 }
 
-const gameConfig::ArcadeTable& highScoreTable(int bit) {
-  switch (bit) {
-    case 1: return gameConfig::arcadeHighScoreC;
-    case 2: return gameConfig::arcadeHighScoreG;
-    case 8: return gameConfig::arcadeHighScoreT;
-    case 0x10: return gameConfig::arcadeHighScoreF;
-    default: return gameConfig::arcadeHighScoreS;
-  }
-}
-
-const gameConfig::ArcadeTable& bestTimeTable(int bit) {
-  switch (bit) {
-    case 1: return gameConfig::arcadeBestTimeC;
-    case 2: return gameConfig::arcadeBestTimeG;
-    case 8: return gameConfig::arcadeBestTimeT;
-    case 0x10: return gameConfig::arcadeBestTimeF;
-    default: return gameConfig::arcadeBestTimeS;
-  }
-}
+const gameConfig::ArcadeTable& highScoreTable(const gameConfig::RuleRecords& r) { return r.highScore; }
+const gameConfig::ArcadeTable& bestTimeTable(const gameConfig::RuleRecords& r) { return r.bestTime; }
 
 std::string twoDigits(int v) {
   std::string s = IntText(v);
@@ -173,11 +157,7 @@ std::string gameConfig::scoresBytes() {
   std::string out;
   out.reserve(static_cast<size_t>(scoresFileBytes));
   forEachScoreSlot([&out](int32_t& v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    out += static_cast<char>(u & 255);
-    out += static_cast<char>((u >> 8) & 255);
-    out += static_cast<char>((u >> 16) & 255);
-    out += static_cast<char>((u >> 24) & 255);
+    PutLE32(out, v);
   });
   return out;
 }
@@ -189,8 +169,7 @@ void gameConfig::parseScores(const std::string& bytes) {
   size_t pos = 0;
   forEachScoreSlot([&](int32_t& v) {
     if (pos + 4 > bytes.size()) return;
-    const auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[pos + k])); };
-    v = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+    v = GetLE32(bytes, pos);
     pos += 4;
   });
 }
@@ -221,6 +200,17 @@ int gameConfig::reset() {
   language = -1;
   lastPlayer = -1;
   return 0;
+}
+
+const std::array<gameConfig::RuleRecords, 5>& gameConfig::ruleRecords() {
+  static const std::array<RuleRecords, 5> records = {{
+      {1, arcadeHighScoreC, arcadeBestTimeC},
+      {2, arcadeHighScoreG, arcadeBestTimeG},
+      {8, arcadeHighScoreT, arcadeBestTimeT},
+      {0x10, arcadeHighScoreF, arcadeBestTimeF},
+      {0x20, arcadeHighScoreS, arcadeBestTimeS},
+  }};
+  return records;
 }
 
 int gameConfig::resetScores() {

@@ -34,6 +34,15 @@ struct gameConfig {
   static int reset();          // window mode 0, language -1, last player -1
   static int resetScores();    // every record 0
 
+  // The arcade records of one rule letter: its bit in the play mode and its two tables.
+  struct RuleRecords {
+    int bit;
+    ArcadeTable& highScore;
+    ArcadeTable& bestTime;
+  };
+  // The five rule letters in booking order: C (1), G (2), T (8), F (0x10), S (0x20).
+  static const std::array<RuleRecords, 5>& ruleRecords();
+
   // Record lookups. kind 1: campaign step, 2: arcade layout (the last set rule bit of mode among
   // 1, 2, 8, 0x10, 0x20 picks the table), 3: blitz challenge. Outside a table: 0.
   static int32_t getHighScoreInt(int index, int kind, int mode);

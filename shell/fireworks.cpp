@@ -15,14 +15,9 @@
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/sound.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 int32_t glowsize = 32;
 int32_t glowhalf = int32_t(float(glowsize) * 0.5f);

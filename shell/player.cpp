@@ -11,6 +11,7 @@
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
 #include "shell/globals.h"
+#include "shell/numbers.h"
 
 using namespace platform;
 
@@ -21,13 +22,7 @@ namespace {
 
 constexpr int kTrophyLayouts = 104;   // layouts 0..103 count for the rule-set trophies
 
-void putInt(std::string& out, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  out += static_cast<char>(u & 255);
-  out += static_cast<char>((u >> 8) & 255);
-  out += static_cast<char>((u >> 16) & 255);
-  out += static_cast<char>((u >> 24) & 255);
-}
+void putInt(std::string& out, int32_t v) { PutLE32(out, v); }
 
 // Reads whole fields from a byte range; once a field does not fit, every later read fails.
 class FieldReader {
@@ -36,10 +31,7 @@ class FieldReader {
       : bytes_(bytes), pos_(offset), end_(end) {}
   bool readInt(int32_t& v) {
     if (!ok_ || pos_ + 4 > end_) return ok_ = false;
-    const auto b = [&](int64_t k) {
-      return static_cast<uint32_t>(static_cast<unsigned char>(bytes_[static_cast<size_t>(pos_ + k)]));
-    };
-    v = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+    v = GetLE32(bytes_, static_cast<size_t>(pos_));
     pos_ += 4;
     return true;
   }

@@ -8,13 +8,9 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/timer.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 ListRef<Button> Button::List = CreateList<Button>();
 FontRef Button::hintFont;

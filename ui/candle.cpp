@@ -15,13 +15,9 @@
 #include "shell/globals.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 ImageRef Candle::image;
 int64_t Candle::startTime = 0;

@@ -24,23 +24,14 @@
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
 
 float matchAlpha = 0.0f;
 int32_t matchBlink = 1;
 
 namespace {
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 // True when at most ms of the candle's limit are left.
 bool LeftAtMost(int64_t ms) { return Candle::time + ms >= Candle::totalTime; }

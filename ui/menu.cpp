@@ -10,13 +10,9 @@
 #include "shell/globals.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 std::shared_ptr<tMenu> Menu = std::make_shared<tMenu>();
 
@@ -24,9 +20,6 @@ namespace {
 
 constexpr float kOpenSpeed = 0.3f;    // display pixels per millisecond
 constexpr float kCloseSpeed = 0.4f;
-
-float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 bool InTab(int32_t mx, int32_t my, float bottomY) {
   const float fx = static_cast<float>(mx), fy = static_cast<float>(my);

@@ -12,13 +12,9 @@
 #include "shell/globals.h"
 #include "shell/sound.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 int32_t Msgbox::state = 0;
 int32_t Msgbox::done = 0;

@@ -22,6 +22,7 @@
 #include "shell/player.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
+#include "shell/video/pointer.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -54,8 +55,7 @@ float PY(float v) { return TOptions::posY + v * video::YScale; }
 
 // The pointer inside the panel box (u0, v0)-(u1, v1), both edges included.
 bool Over(float u0, float v0, float u1, float v1) {
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  return mx >= PX(u0) && mx <= PX(u1) && my >= PY(v0) && my <= PY(v1);
+  return PointerInPixels(PX(u0), PY(v0), PX(u1), PY(v1));
 }
 
 // The language line: its label, the name shown for a choice, and the whole line as measured.

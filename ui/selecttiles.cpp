@@ -13,14 +13,9 @@
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 int32_t SelectTilesDialog::state = 0;
 ImageRef SelectTilesDialog::bgImage;

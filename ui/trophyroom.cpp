@@ -22,7 +22,8 @@
 #include "shell/particles.h"
 #include "shell/player.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -37,9 +38,6 @@ struct Room {
   FontRef hintTitleFont, hintTextFont;
   ImageRef banner, bannerShadow;
 };
-
-float DX(float x) { return static_cast<float>(video::ScreenLeft) + x * video::XScale; }
-float DY(float y) { return static_cast<float>(video::ScreenTop) + y * video::YScale; }
 
 // The visit's profile: the current player (a blank one stands in when there is none).
 PlayerRef visitor;
@@ -119,13 +117,7 @@ int32_t TrophyRoom(const SoundRef& music) {
   bool leave = false;
 
   while (!leave) {
-    if (AppSuspended()) {
-      Sound::Pause(music);
-      suspended = 1;
-    } else if (suspended == 1) {
-      suspended = 0;
-      Sound::Resume(music);
-    }
+    FollowSuspension(music, true);
     if (AppTerminate()) {
       force_gexit = 1;
       leave = true;

@@ -14,13 +14,9 @@
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
-#include "shell/video/video.h"
+#include "shell/video/design.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 ListRef<Warning> Warning::list = CreateList<Warning>();
 int32_t Warning::id1 = 0;

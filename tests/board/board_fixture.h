@@ -56,6 +56,8 @@ class TempDir {
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The board reaches the interface through these hooks, as start-up installs them.
+    InstallBoardScreenHooks();
     platform::test::UseVirtualClock(true);
     platform::test::SetVirtualTime(100000);
     CreateFaceDeck();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "board/deal.h"
+#include "tests/support/shuffle_seams.h"
 #include "board/rules.h"
 #include "board_fixture.h"
 #include "platform/random.h"

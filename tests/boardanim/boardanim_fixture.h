@@ -28,6 +28,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/board_tiles.h"
+#include "ui/gui.h"
 
 namespace animtest {
 
@@ -71,6 +72,8 @@ inline Log DrawsOf(const Log& log, const platform::ImageRef& img) {
 class AnimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The board reaches the interface through these hooks, as start-up installs them.
+    InstallBoardScreenHooks();
     session = std::make_unique<harness::Session>(4321);
     session->openDisplay(800, 600);
     InstallBoardScreenHooks();   // the board screen's interface painter and notices

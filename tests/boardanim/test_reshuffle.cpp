@@ -9,6 +9,7 @@
 
 #include "board/reshuffle.h"
 #include "platform/random.h"
+#include "tests/support/shuffle_seams.h"
 #include "board/rules.h"
 #include "platform/stream.h"
 

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "board/deal.h"
+#include "tests/support/shuffle_seams.h"
 #include "board/order.h"
 #include "play/pause.h"
 #include "play/summary.h"

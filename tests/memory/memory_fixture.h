@@ -30,12 +30,13 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/game_start.h"
+#include "tests/support/design_input.h"
 
 namespace memtest {
 
 namespace T = platform::test;
 
-class MemoryTest : public ::testing::Test {
+class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
@@ -54,14 +55,6 @@ class MemoryTest : public ::testing::Test {
     testsupport::EndGameHeadless();
   }
 
-  static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }
-  static int DY(float y) { return static_cast<int>(bv::video::ScreenTop + y * bv::video::YScale); }
-
-  static void ClickPixel(int x, int y) {
-    T::InjectMouseMove(x, y);
-    T::InjectMouseButton(1, true);
-    T::InjectMouseButton(1, false);
-  }
   static void ClickCard(int i) {
     const MemoryLayout g = MemoryGrid();
     ClickPixel(static_cast<int>(g.cardX(i) + 20 * g.scaleX), static_cast<int>(g.cardY(i) + 40 * g.scaleY));

@@ -38,6 +38,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/board_tiles.h"
+#include "tests/support/design_input.h"
 #include "tests/support/game_start.h"
 
 namespace modes {
@@ -46,7 +47,7 @@ namespace T = platform::test;
 
 using testsupport::Tile;
 
-class ModesTest : public ::testing::Test {
+class ModesTest : public ::testing::Test, public testsupport::DesignInput {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
@@ -68,28 +69,6 @@ class ModesTest : public ::testing::Test {
   // tileMap holds exactly these positions in this index order; bkpMap a copy.
   static void SetBoard(const std::vector<Tile>& tiles) { testsupport::SetBoard(tiles, true); }
 
-  static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }
-  static int DY(float y) { return static_cast<int>(bv::video::ScreenTop + y * bv::video::YScale); }
-
-  // A press and release of the first button at a display pixel, taken by the next MouseHit.
-  static void ClickPixel(int x, int y) {
-    T::InjectMouseMove(x, y);
-    T::InjectMouseButton(1, true);
-    T::InjectMouseButton(1, false);
-  }
-  static void ClickDesign(float x, float y) { ClickPixel(DX(x), DY(y)); }
-
-  // The middle of tile i's face as the board was last drawn.
-  static void TilePoint(int i, int& x, int& y) {
-    const tilePos& t = *tileMap->map[i];
-    const float z = tileZoom;
-    const float fx =
-        bv::video::ScreenLeft + boardLeft + (t.x * tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::XScale;
-    const float fy =
-        bv::video::ScreenTop + boardTop + (t.y * tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::YScale;
-    x = static_cast<int>(fx + 32.0f * z * bv::video::XScale);
-    y = static_cast<int>(fy + 44.0f * z * bv::video::YScale);
-  }
   static void ClickTile(int i) {
     int x = 0, y = 0;
     TilePoint(i, x, y);

@@ -26,12 +26,13 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/archive_screens.h"
 
 namespace questtest {
 
 namespace T = platform::test;
 
-inline std::string ArchivePath() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat"; }
+using testsupport::ArchivePath;
 
 class QuestTest : public ::testing::Test {
  public:
@@ -39,21 +40,8 @@ class QuestTest : public ::testing::Test {
     session = std::make_unique<harness::Session>(2468, 8000);
     session->openDisplay(800, 600);
     bv::video::ComputePlayArea(800, 600);
-    ASSERT_TRUE(platform::FileExists(ArchivePath())) << ArchivePath();
-    platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedDataPath = dataPath;
-    dataPath = "zip::" + ArchivePath() + "//";
-    Translation::init(dataPath + "lang.def");
-    Translation::loadLanguage("en");
-    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
-    imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
-    clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
-    TOptions::Load();
-    curPlayer = tPlayer::New();
-    timer1 = platform::CreateTimer(60);
-    force_gexit = 0;
-    Terminated = 0;
-    suspended = 0;
+    ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
+    testsupport::LoadScreenBasics();
     questLevel = 0;
     session->onFrame([this](const T::FrameInfo&) {
       // A new campaign opens with the intro; the player clicks the skip bar until it fades out. Its

@@ -28,6 +28,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/archive_screens.h"
 
 namespace titletest {
 
@@ -37,28 +38,15 @@ namespace T = platform::test;
 inline float RowY(int row) { return 254.0f + 40.0f * static_cast<float>(row) + 12.0f; }
 constexpr float kRowX = 386.0f;
 
-inline std::string ArchivePath() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat"; }
+using testsupport::ArchivePath;
 
 class TitleTest : public ::testing::Test {
  public:
   void SetUp() override {
     session = std::make_unique<harness::Session>(4321, 6000);
     Open(800, 600);
-    ASSERT_TRUE(platform::FileExists(ArchivePath())) << ArchivePath();
-    platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedDataPath = dataPath;
-    dataPath = "zip::" + ArchivePath() + "//";
-    Translation::init(dataPath + "lang.def");
-    Translation::loadLanguage("en");
-    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
-    imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
-    clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
-    TOptions::Load();
-    curPlayer = tPlayer::New();
-    timer1 = platform::CreateTimer(60);
-    force_gexit = 0;
-    Terminated = 0;
-    suspended = 0;
+    ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
+    testsupport::LoadScreenBasics();
     show_Intro = 1;   // the splash only where a test asks for it
     Msgbox::state = 0;
     TOptions::state = 0;

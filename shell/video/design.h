@@ -1,0 +1,25 @@
+// The design space: every screen is laid out in 800 x 600 design units, drawn into the play area
+// that shell/video works out. These are the names screens use for it, unqualified.
+#pragma once
+#include "platform/draw.h"
+#include "shell/video/pointer.h"
+#include "shell/video/video.h"
+
+using bv::video::ScreenHeight;
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::ScreenWidth;
+using bv::video::XScale;
+using bv::video::YScale;
+
+// Display position of a design point.
+inline float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
+inline float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+
+// Draws in design units from here on.
+inline void DesignScale() { platform::SetScale(XScale, YScale); }
+
+// Whether the pointer lies in the design box l..r by t..b, edges included.
+inline bool PointerIn(float l, float t, float r, float b) {
+  return PointerInPixels(DX(l), DY(t), DX(r), DY(b));
+}

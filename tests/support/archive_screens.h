@@ -1,0 +1,47 @@
+// Start-up shared by the screen fixtures that run over the built archive: the archive as the data
+// folder and the few shared assets every screen draws with.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive_password_for_tests.h"
+#include "platform/image.h"
+#include "platform/stream.h"
+#include "platform/timer.h"
+#include "shell/assets.h"
+#include "shell/globals.h"
+#include "shell/player.h"
+#include "shell/sound.h"
+#include "shell/translation.h"
+#include "ui/options.h"
+
+namespace testsupport {
+
+inline std::string ArchivePath() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat"; }
+
+// Points dataPath at the built archive, keeping the old one in saved.
+inline void UseBuiltArchive(std::string& saved) {
+  ASSERT_TRUE(platform::FileExists(ArchivePath())) << ArchivePath();
+  platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
+  saved = dataPath;
+  dataPath = "zip::" + ArchivePath() + "//";
+}
+
+// The English messages, the pointer, the particle image, the click sound and the options dialog; a
+// fresh player, the 60 Hz timer, and the quit and suspension flags cleared.
+inline void LoadScreenBasics() {
+  Translation::init(dataPath + "lang.def");
+  Translation::loadLanguage("en");
+  pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
+  imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
+  clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
+  TOptions::Load();
+  curPlayer = tPlayer::New();
+  timer1 = platform::CreateTimer(60);
+  force_gexit = 0;
+  Terminated = 0;
+  suspended = 0;
+}
+
+}  // namespace testsupport
