@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/timer.h"
 #include "ui/button.h"
+#include "ui/screenstart.h"
 #include "ui/candle.h"
 #include "play/game.h"
 #include "ui/gui.h"
@@ -361,13 +362,7 @@ int32_t PlayMemoryGame(int32_t type) {
   Sign::x = static_cast<float>(Sign::destX);
   Sign::y = static_cast<float>(Sign::destY);
   tParticleSystem::freeEmitters();
-  SetScale(video::XScale, video::YScale);
-  SetClsColor(0, 0, 0);
-  SetColor(255, 255, 255);
-  SetAlpha(1.0f);
-  SetBlend(ALPHABLEND);
-  Button::free();
-  Warning::clear();
+  StartScreenAfresh();
   ExitGame = 0;
   // Flags of an earlier board are no result of this game (a quit may end it before it starts).
   gameCleared = 0;

@@ -53,6 +53,16 @@ void FallFrame(int playSound, int full) {
   ParticleSystem.update(static_cast<float>(MilliSecs64() - t0));
 }
 
+// A falling copy of position t: its board column, face and layer.
+std::shared_ptr<FallingTile> FallerFor(const tilePos& t) {
+  auto f = std::make_shared<FallingTile>();
+  f->x = FaceX(t);
+  f->srcY = t.y;
+  f->image = t.image;
+  f->layer = t.layer;
+  return f;
+}
+
 }  // namespace
 
 int FallingTile::init() {
@@ -65,12 +75,8 @@ int FallingTile::init() {
   for (int i = 0; i < n; ++i) {
     const tilePos* t = tileMap->map[i].get();
     if (!t) continue;
-    auto f = std::make_shared<FallingTile>();
-    f->x = FaceX(*t);
+    auto f = FallerFor(*t);
     f->endY = FaceY(*t);
-    f->srcY = t->y;
-    f->image = t->image;
-    f->layer = t->layer;
     f->speed = fallSpeed;
     f->y = static_cast<float>(-(h / 2) - t->y * Rand(10, 20) - t->layer * (h / 3));
     map[i] = f;
@@ -86,13 +92,9 @@ int FallingTile::initFall() {
   for (int i = 0; i < n; ++i) {
     const tilePos* t = tileMap->map[i].get();
     if (!t) continue;
-    auto f = std::make_shared<FallingTile>();
-    f->x = FaceX(*t);
+    auto f = FallerFor(*t);
     f->y = FaceY(*t);
     f->endY = static_cast<float>(ScreenHeight) * 2.4f + static_cast<float>(tileMap->TILEH);
-    f->srcY = t->y;
-    f->image = t->image;
-    f->layer = t->layer;
     f->speed = static_cast<float>(t->layer + t->y / 2);
     map[i] = f;
   }

@@ -34,6 +34,11 @@ int FacePixelX(const tilePos& t) { return static_cast<int>(FaceX(t)); }
 
 int FacePixelY(const tilePos& t) { return static_cast<int>(FaceY(t)); }
 
+void FaceOnScreen(const tilePos& t, float left, float top, float scale, float& X, float& Y) {
+  X = left + static_cast<float>(FacePixelX(t)) * XScale * scale;
+  Y = top + static_cast<float>(FacePixelY(t)) * YScale * scale;
+}
+
 void AdvanceGlow() {
   alphaGlow = alphaGlow + alphaDir;
   if (alphaGlow < 0.0f || alphaGlow > 0.8f) alphaDir = -alphaDir;
@@ -61,10 +66,8 @@ int DrawMap(float scale, int recenter, int fade) {
     const tilePos* t = tileMap->map[i].get();
     if (!t || t->image <= -1) continue;
 
-    const int px = FacePixelX(*t);
-    const int py = FacePixelY(*t);
-    const float X = left + static_cast<float>(px) * XScale * scale;
-    const float Y = top + static_cast<float>(py) * YScale * scale;
+    float X = 0, Y = 0;
+    FaceOnScreen(*t, left, top, scale, X, Y);
 
     if (Obscured(*t) == 0) {
       SetColor(255, 255, 255);
@@ -78,7 +81,7 @@ int DrawMap(float scale, int recenter, int fade) {
 
     if (IsFree(t) != 0 || !dim) {
       DrawImage(tileImg, X, Y, faceFrame(t->image));
-      if (t->selected != 0) DrawSelectionGlow(*t, px, py, scale, 0.995f);
+      if (t->selected != 0) DrawSelectionGlow(*t, FacePixelX(*t), FacePixelY(*t), scale, 0.995f);
     } else {
       DrawImage(tileImg, X, Y, t->image - FIRST_TILE + 1);
     }

@@ -20,6 +20,8 @@ void RecenterBoard(float scale);
 // truncated toward zero.
 int FacePixelX(const tilePos& t);
 int FacePixelY(const tilePos& t);
+// Display position of a position's face for a board drawn from (left, top) at zoom scale.
+void FaceOnScreen(const tilePos& t, float left, float top, float scale, float& X, float& Y);
 
 // One step of the selection glow's pulse: alphaGlow moves by alphaDir, which turns round once the
 // value has left 0 .. 0.8.

@@ -93,10 +93,8 @@ int DrawMapUNDO(float scale, int recenter, int tile1, int tile2, int angle, floa
     }
     if (t->image == -1) continue;
 
-    const int px = FacePixelX(*t);
-    const int py = FacePixelY(*t);
-    const float X = left + static_cast<float>(px) * XScale * scale;
-    const float Y = top + static_cast<float>(py) * YScale * scale;
+    float X = 0, Y = 0;
+    FaceOnScreen(*t, left, top, scale, X, Y);
     if (Obscured(*t) == 0) {
       SetColor(255, 255, 255);
       SetAlpha(0.8f);
@@ -108,7 +106,7 @@ int DrawMapUNDO(float scale, int recenter, int tile1, int tile2, int angle, floa
     // The tiles coming back are not on the board yet, so freedom is judged without them.
     if (IsFree(t) != 0) {
       DrawImage(tileImg, X, Y, faceFrame(t->image));
-      if (t->selected != 0) DrawSelectionGlow(*t, px, py, scale, 0.99f);
+      if (t->selected != 0) DrawSelectionGlow(*t, FacePixelX(*t), FacePixelY(*t), scale, 0.99f);
     } else {
       DrawImage(tileImg, X, Y, t->image - FIRST_TILE + 1);
     }

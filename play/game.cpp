@@ -20,6 +20,7 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 #include "ui/button.h"
+#include "ui/screenstart.h"
 #include "ui/candle.h"
 #include "ui/cells.h"
 #include "ui/gui.h"
@@ -86,13 +87,7 @@ int Load_Selected_Map(const std::string& name) {
 }
 
 int ChooseLevel() {
-  SetScale(video::XScale, video::YScale);
-  SetClsColor(0, 0, 0);
-  SetColor(255, 255, 255);
-  SetAlpha(1.0f);
-  SetBlend(ALPHABLEND);
-  Button::free();
-  Warning::clear();
+  StartScreenAfresh();
   // A key or click left over from the board just played belongs to no choice on this screen.
   FlushKeys();
   FlushMouse();
@@ -233,13 +228,7 @@ int MainGame() {
     if (timeOut == 1 && gameCleared == 0) TimeOutSummary();
   }
 
-  WidescreenFix(0);
-  SetScale(1, 1);
-  SetColor(255, 255, 255);
-  WaitFrameTick();
-  SetScale(video::XScale, video::YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-  Flip(0);
+  EndFrameWithPointer();
 
   if (MouseHit(1) != 0) {
     if (Msgbox::state != 0) {

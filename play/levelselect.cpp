@@ -27,10 +27,6 @@
 #include "shell/suspension.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 

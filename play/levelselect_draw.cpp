@@ -21,10 +21,6 @@
 #include "shell/video/video.h"
 
 using namespace platform;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
 
 namespace {
 

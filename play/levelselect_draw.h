@@ -11,6 +11,11 @@
 #include "shell/sound.h"
 #include "shell/video/video.h"
 
+using bv::video::ScreenLeft;
+using bv::video::ScreenTop;
+using bv::video::XScale;
+using bv::video::YScale;
+
 // The select screen's design-space helpers: positions are formed in double precision.
 namespace selectdesign {
 inline float DX(double x) { return static_cast<float>(bv::video::ScreenLeft + x * bv::video::XScale); }

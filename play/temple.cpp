@@ -120,16 +120,6 @@ void Summary() {
   EndSummaryPanel(s);
 }
 
-void FrameEnd() {
-  WidescreenFix(0);
-  SetScale(1, 1);
-  SetColor(255, 255, 255);
-  WaitFrameTick();
-  SetScale(video::XScale, video::YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-  Flip(0);
-}
-
 }  // namespace
 
 int TempleGame(const std::string& layout) {
@@ -169,7 +159,7 @@ int TempleGame(const std::string& layout) {
     if (const Exit e = Suspension(); e.now) return e.result;
     DrawScene();
     Summary();
-    FrameEnd();
+    EndFrameWithPointer();
 
     if (MouseHit(1) != 0 && done == 0) {
       bool tiles = true;

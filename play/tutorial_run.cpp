@@ -54,13 +54,7 @@ int Tutorial(int kind, int force, const SoundRef& music) {
       if (Menu) Menu->Draw();
     }
     TTutorial::draw();
-    WidescreenFix(0);
-    SetScale(1, 1);
-    SetColor(255, 255, 255);
-    WaitFrameTick();
-    SetScale(video::XScale, video::YScale);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(0);
+    EndFrameWithPointer();
     TTutorial::update(static_cast<float>(MilliSecs64() - frameStart));
     if (AppTerminate()) {
       force_gexit = 1;

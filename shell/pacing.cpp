@@ -3,9 +3,14 @@
 
 #include <cstdlib>
 
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/timer.h"
+#include "shell/assets.h"
 #include "shell/globals.h"
+#include "shell/video/video.h"
 
 int64_t FrameClock() { return platform::MilliSecs64(); }
 
@@ -24,4 +29,14 @@ void WaitFrameTick() {
   const int64_t next = ((now * 60 / 1000 + 1) * 1000 + 59) / 60;
   if (next > now) platform::Delay(static_cast<int>(next - now));
   platform::PollSystem();
+}
+
+void EndFrameWithPointer() {
+  bv::video::WidescreenFix(0);
+  platform::SetScale(1, 1);
+  platform::SetColor(255, 255, 255);
+  WaitFrameTick();
+  platform::SetScale(bv::video::XScale, bv::video::YScale);
+  platform::DrawImage(pointer, static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), 0);
+  platform::Flip(0);
 }

@@ -15,3 +15,7 @@ int64_t PaceFrame(int64_t start);
 // Waits for the next tick of the 60 Hz timer (timer1). Without a timer, sleeps to the next
 // 1/60 s of the clock, so no loop ever runs unpaced.
 void WaitFrameTick();
+
+// How a play screen's frame ends: the letter-box bars, the wait for the frame tick, the pointer on
+// top at the display scale, and the flip.
+void EndFrameWithPointer();
