@@ -6,7 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ASAN_DIR="${ASAN_BUILD_DIR:-build-asan}"
 SUITES=(platform shell boot board)
-cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROON_SANITIZE=address,undefined >/dev/null
+# The data archive is the one the normal build generated (the generator itself is not under test).
+ARCHIVE="$(pwd)/${BUILD_DIR:-build}/Tessaroon.app/Contents/Resources/game.dat"
+PREBUILT=()
+[ -f "$ARCHIVE" ] && PREBUILT=(-DTESSAROON_PREBUILT_ARCHIVE="$ARCHIVE")
+cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROON_SANITIZE=address,undefined "${PREBUILT[@]}" >/dev/null
 targets=(Tessaroon)
 for s in "${SUITES[@]}"; do targets+=("test_$s"); done
 cmake --build "$ASAN_DIR" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
