@@ -308,12 +308,15 @@ std::vector<uint8_t> ReadUpTo(const StreamRef& s, size_t maxBytes) {
     if (left > kFirstReserve) left = kFirstReserve;
     if (left > 0 && static_cast<uint64_t>(left) > maxBytes) left = static_cast<int64_t>(maxBytes);
     if (left > 0) out.reserve(static_cast<size_t>(left));
-    uint8_t buf[16384];
+    // Read straight into the result, 16 KiB at a time.
+    constexpr size_t kPiece = 16384;
     while (out.size() < maxBytes) {
-      size_t want = maxBytes - out.size() < sizeof buf ? maxBytes - out.size() : sizeof buf;
-      size_t r = s->read(buf, want);
+      const size_t have = out.size();
+      size_t want = maxBytes - have < kPiece ? maxBytes - have : kPiece;
+      out.resize(have + want);
+      size_t r = s->read(out.data() + have, want);
+      out.resize(have + r);
       if (r == 0) break;
-      out.insert(out.end(), buf, buf + r);
     }
   } catch (const std::bad_alloc&) {
     s->failed = true;

@@ -1,10 +1,13 @@
 // "zip::archive//member" streams over minizip, and the per-archive password registry.
-// Each member open opens the archive file and closes it with the stream. A member whose stated
+// Each member open opens the archive file, reads the member's packed bytes in one go and closes
+// the file again; decryption and inflation then work on those bytes in memory. A member whose stated
 // sizes the archive cannot hold, or whose encryption header fails its check byte (wrong password),
 // does not open. One that cannot be inflated (damaged) never throws: the read returns what it
 // has, the stream is marked failed and stands at its end.
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -95,6 +98,11 @@ class ZipMemberStream final : public Stream {
     if (!SizesPlausible(info)) return closeArchive(), false;
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(uf_, &method, &level, /*raw=*/1) != UNZ_OK) return closeArchive(), false;
+    const uint64_t dataAt = unzGetCurrentFileZStreamPos64(uf_);
+    unzCloseCurrentFile(uf_);
+    unzClose(uf_);
+    uf_ = nullptr;
+    loadPacked(dataAt, info.compressed_size);
     memberOpen_ = true;
     size_ = static_cast<int64_t>(info.uncompressed_size);
     crcWanted_ = static_cast<uint32_t>(info.crc);
@@ -115,12 +123,11 @@ class ZipMemberStream final : public Stream {
     crypt_.reset();
     if ((info.flag & 1) && !password.empty()) {
       crypt_ = std::make_unique<ZipCrypto>(password);
-      uint8_t header[12];
-      if (unzReadCurrentFile(uf_, header, 12) != 12) {
+      uint8_t* header = nullptr;
+      if (nextRaw(12, &header) != 12) {
         fail();
         return true;  // opens, and reads as a failed, empty stream
       }
-      for (uint8_t& b : header) b = crypt_->decode(b);
       // The header's last byte repeats the checksum's top byte (the time's high byte when the
       // sizes follow the data): a wrong password shows here, before any byte is handed out.
       const uint8_t check = (info.flag & 8) ? static_cast<uint8_t>(info.dosDate >> 8)
@@ -134,10 +141,20 @@ class ZipMemberStream final : public Stream {
     auto* out = static_cast<uint8_t*>(buf);
     size_t done = 0;
     while (done < n && pos_ < size_) {
-      if (bufPos_ == bufLen_ && !refill()) break;
+      if (bufPos_ == bufLen_) {
+        // A whole chunk wanted and due: inflated straight into the caller's memory.
+        if (deflated_ && n - done >= kChunk && size_ - pos_ >= static_cast<int64_t>(kChunk)) {
+          size_t got = inflateInto(out + done);
+          if (got == 0) break;
+          done += got;
+          pos_ += static_cast<int64_t>(got);
+          continue;
+        }
+        if (!refill()) break;
+      }
       size_t take = bufLen_ - bufPos_;
       if (take > n - done) take = n - done;
-      std::memcpy(out + done, buf_.data() + bufPos_, take);
+      std::memcpy(out + done, view_ + bufPos_, take);
       bufPos_ += take;
       done += take;
       pos_ += static_cast<int64_t>(take);
@@ -208,49 +225,95 @@ class ZipMemberStream final : public Stream {
     return false;
   }
 
-  // Raw member bytes, decrypted; 0 at their end, negative on a read error.
-  int readRaw(uint8_t* dst, unsigned n) {
-    int got = unzReadCurrentFile(uf_, dst, n);
-    if (got > 0 && crypt_) crypt_->decodeBlock(dst, static_cast<size_t>(got));
-    return got;
+  // Reads the member's packed bytes (at most its stated packed size, which the file holds) in one
+  // go. Bytes the file does not have end the readable part where the archive library's own 16 KiB
+  // reads would have failed, so a damaged member fails at the same byte as before.
+  void loadPacked(uint64_t at, uint64_t packed) {
+    raw_.clear();
+    rawCur_ = rawGood_ = 0;
+    rawTotal_ = packed;
+    size_t have = 0;
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      try {
+        raw_.resize(static_cast<size_t>(packed));
+      } catch (const std::bad_alloc&) {
+        raw_.clear();
+      }
+      while (have < raw_.size()) {
+        ssize_t r = ::pread(fd, raw_.data() + have, raw_.size() - have, static_cast<off_t>(at + have));
+        if (r <= 0) break;
+        have += static_cast<size_t>(r);
+      }
+      ::close(fd);
+    }
+    rawGood_ = have == packed ? have : have / kChunk * kChunk;
+  }
+
+  // The next at most n raw member bytes, decrypted in place; 0 at their end, negative on a read
+  // error (the bytes asked for run past what the file holds).
+  int nextRaw(unsigned n, uint8_t** at) {
+    uint64_t rest = rawTotal_ - rawCur_;
+    if (rest == 0) return 0;
+    size_t take = n < rest ? n : static_cast<size_t>(rest);
+    if (rawCur_ + take > rawGood_) return -1;
+    *at = raw_.data() + rawCur_;
+    if (crypt_) crypt_->decodeBlock(*at, take);
+    rawCur_ += take;
+    return static_cast<int>(take);
+  }
+
+  // One chunk of inflation into dst (kChunk bytes of room, no more than the member has left):
+  // the bytes made, 0 (and the stream failed) when none come.
+  size_t inflateInto(uint8_t* dst) {
+    if (!memberOpen_) return fail(), 0;
+    size_t produced = 0;
+    while (produced == 0) {
+      if (zs_.avail_in == 0 && !rawDone_) {
+        uint8_t* in = nullptr;
+        int got = nextRaw(kChunk, &in);
+        if (got < 0) return fail(), 0;
+        if (got == 0) rawDone_ = true;
+        zs_.next_in = in;
+        zs_.avail_in = static_cast<uInt>(got > 0 ? got : 0);
+      }
+      zs_.next_out = dst;
+      zs_.avail_out = kChunk;
+      int rc = inflate(&zs_, Z_NO_FLUSH);
+      produced = kChunk - zs_.avail_out;
+      if (rc == Z_STREAM_END) {
+        if (produced == 0) return fail(), 0;
+        break;
+      }
+      if (rc != Z_OK && !(rc == Z_BUF_ERROR && !rawDone_)) return fail(), 0;
+      if (produced == 0 && rawDone_ && zs_.avail_in == 0) return fail(), 0;
+    }
+    int64_t left = size_ - pos_;
+    if (static_cast<int64_t>(produced) > left) produced = static_cast<size_t>(left);
+    crc_ = crc32(crc_, dst, static_cast<uInt>(produced));
+    return produced;
   }
 
   // Fills buf_ with the next uncompressed bytes; false (and the stream failed) when none come.
+  // A stored member's bytes are handed out from the packed bytes themselves.
   bool refill() {
     if (!memberOpen_) return fail(), false;
-    if (buf_.empty()) buf_.resize(kChunk);
     size_t produced = 0;
     if (!deflated_) {
       int64_t left = size_ - pos_;
       unsigned want = left < static_cast<int64_t>(kChunk) ? static_cast<unsigned>(left) : kChunk;
-      int got = readRaw(buf_.data(), want);
+      uint8_t* at = nullptr;
+      int got = nextRaw(want, &at);
       if (got <= 0) return fail(), false;  // the data ends before its stated length
       produced = static_cast<size_t>(got);
+      crc_ = crc32(crc_, at, static_cast<uInt>(produced));
+      view_ = at;
     } else {
-      if (in_.empty()) in_.resize(kChunk);
-      while (produced == 0) {
-        if (zs_.avail_in == 0 && !rawDone_) {
-          int got = readRaw(in_.data(), kChunk);
-          if (got < 0) return fail(), false;
-          if (got == 0) rawDone_ = true;
-          zs_.next_in = in_.data();
-          zs_.avail_in = static_cast<uInt>(got > 0 ? got : 0);
-        }
-        zs_.next_out = buf_.data();
-        zs_.avail_out = kChunk;
-        int rc = inflate(&zs_, Z_NO_FLUSH);
-        produced = kChunk - zs_.avail_out;
-        if (rc == Z_STREAM_END) {
-          if (produced == 0) return fail(), false;
-          break;
-        }
-        if (rc != Z_OK && !(rc == Z_BUF_ERROR && !rawDone_)) return fail(), false;
-        if (produced == 0 && rawDone_ && zs_.avail_in == 0) return fail(), false;
-      }
+      if (buf_.empty()) buf_.resize(kChunk);
+      produced = inflateInto(buf_.data());
+      if (produced == 0) return false;
+      view_ = buf_.data();
     }
-    int64_t left = size_ - pos_;
-    if (static_cast<int64_t>(produced) > left) produced = static_cast<size_t>(left);
-    crc_ = crc32(crc_, buf_.data(), static_cast<uInt>(produced));
     bufPos_ = 0;
     bufLen_ = produced;
     return true;
@@ -272,9 +335,12 @@ class ZipMemberStream final : public Stream {
   void closeArchive() {
     if (inflating_) inflateEnd(&zs_);
     inflating_ = false;
-    if (!uf_) return;
-    if (memberOpen_) unzCloseCurrentFile(uf_);
     memberOpen_ = false;
+    view_ = nullptr;
+    std::vector<uint8_t>().swap(raw_);
+    rawCur_ = rawGood_ = rawTotal_ = 0;
+    if (!uf_) return;
+    unzCloseCurrentFile(uf_);
     unzClose(uf_);
     uf_ = nullptr;
   }
@@ -294,7 +360,10 @@ class ZipMemberStream final : public Stream {
   z_stream zs_{};
   std::unique_ptr<ZipCrypto> crypt_;
   uint32_t crc_ = 0, crcWanted_ = 0;
-  std::vector<uint8_t> buf_, in_;
+  std::vector<uint8_t> buf_;
+  std::vector<uint8_t> raw_;  // the member's packed bytes, decrypted up to rawCur_
+  uint64_t rawCur_ = 0, rawGood_ = 0, rawTotal_ = 0;
+  const uint8_t* view_ = nullptr;  // where the bytes bufPos_..bufLen_ lie
   size_t bufPos_ = 0, bufLen_ = 0;
 };
 
