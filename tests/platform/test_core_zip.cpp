@@ -172,6 +172,31 @@ TEST(ZipRebuilt, MembersOfTheNewArchiveAreFound) {
   harness::RemoveTree(dir);
 }
 
+// A member's packed bytes are taken whole when it opens: an archive rewritten in place while a
+// member is being read leaves that member whole, and the next open finds the new archive.
+TEST(ZipRebuilt, OpenMemberOutlivesARewrite) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  std::string lines;  // packs to well over one 16 KiB read
+  for (uint32_t x = 1; lines.size() < 100000;) {
+    x = x * 1103515245u + 12345u;
+    lines += static_cast<char>('a' + (x >> 16) % 26);
+  }
+  ASSERT_TRUE(harness::BuildArchive(dir + "/w.zip", {{"m.txt", lines}}, "pw"));
+  SetZipStreamPassword("w.zip", "pw");
+  StreamRef s = ReadStream("zip::w.zip//m.txt");
+  ASSERT_TRUE(s);
+  std::vector<uint8_t> head(100);
+  ASSERT_EQ(s->read(head.data(), head.size()), head.size());
+  ASSERT_TRUE(harness::BuildArchive(dir + "/w.zip", {{"m.txt", "short"}}, "pw"));
+  std::vector<uint8_t> rest = LoadByteArray(s);
+  EXPECT_FALSE(s->failed);
+  EXPECT_EQ(std::string(head.begin(), head.end()) + std::string(rest.begin(), rest.end()), lines);
+  EXPECT_EQ(ReadAll(ReadStream("zip::w.zip//m.txt")), "short");
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
 // Damaged deflate data is a read failure: the reader gets what came before it and the end.
 TEST(ZipDamage, DamagedDeflateDataReadsToAFailedEnd) {
   std::string dir = harness::MakeTempDir("tsr-zip");
