@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -229,19 +230,16 @@ class ZipMemberStream final : public Stream {
   // go. Bytes the file does not have end the readable part where the archive library's own 16 KiB
   // reads would have failed, so a damaged member fails at the same byte as before.
   void loadPacked(uint64_t at, uint64_t packed) {
-    raw_.clear();
+    raw_.reset();
     rawCur_ = rawGood_ = 0;
     rawTotal_ = packed;
     size_t have = 0;
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-      try {
-        raw_.resize(static_cast<size_t>(packed));
-      } catch (const std::bad_alloc&) {
-        raw_.clear();
-      }
-      while (have < raw_.size()) {
-        ssize_t r = ::pread(fd, raw_.data() + have, raw_.size() - have, static_cast<off_t>(at + have));
+      const size_t want = static_cast<size_t>(packed);
+      raw_.reset(new (std::nothrow) uint8_t[want ? want : 1]);  // left unset: the read fills it
+      while (raw_ && have < want) {
+        ssize_t r = ::pread(fd, raw_.get() + have, want - have, static_cast<off_t>(at + have));
         if (r <= 0) break;
         have += static_cast<size_t>(r);
       }
@@ -257,7 +255,7 @@ class ZipMemberStream final : public Stream {
     if (rest == 0) return 0;
     size_t take = n < rest ? n : static_cast<size_t>(rest);
     if (rawCur_ + take > rawGood_) return -1;
-    *at = raw_.data() + rawCur_;
+    *at = raw_.get() + rawCur_;
     if (crypt_) crypt_->decodeBlock(*at, take);
     rawCur_ += take;
     return static_cast<int>(take);
@@ -337,7 +335,7 @@ class ZipMemberStream final : public Stream {
     inflating_ = false;
     memberOpen_ = false;
     view_ = nullptr;
-    std::vector<uint8_t>().swap(raw_);
+    raw_.reset();
     rawCur_ = rawGood_ = rawTotal_ = 0;
     if (!uf_) return;
     unzCloseCurrentFile(uf_);
@@ -361,7 +359,7 @@ class ZipMemberStream final : public Stream {
   std::unique_ptr<ZipCrypto> crypt_;
   uint32_t crc_ = 0, crcWanted_ = 0;
   std::vector<uint8_t> buf_;
-  std::vector<uint8_t> raw_;  // the member's packed bytes, decrypted up to rawCur_
+  std::unique_ptr<uint8_t[]> raw_;  // the member's packed bytes, decrypted up to rawCur_
   uint64_t rawCur_ = 0, rawGood_ = 0, rawTotal_ = 0;
   const uint8_t* view_ = nullptr;  // where the bytes bufPos_..bufLen_ lie
   size_t bufPos_ = 0, bufLen_ = 0;
