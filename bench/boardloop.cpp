@@ -30,6 +30,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "bench/board_clicks.h"
 
 namespace {
 
@@ -85,22 +86,8 @@ void StartBoard(const std::string& name) {
   Msgbox::state = 0;
 }
 
-// Display pixel at the middle of tile i's face as last drawn.
-void TileCentre(int i, int& x, int& y) {
-  const tilePos& t = *tileMap->map[i];
-  const float z = tileZoom;
-  x = static_cast<int>(bv::video::ScreenLeft + boardLeft +
-                       (t.x * tileMap->TILEW - t.layer * layerOffsetX + 32) * z * bv::video::XScale);
-  y = static_cast<int>(bv::video::ScreenTop + boardTop +
-                       (t.y * tileMap->TILEH - t.layer * layerOffsetY + 44) * z * bv::video::YScale);
-}
-
 void ClickTile(int i) {
-  int x = 0, y = 0;
-  TileCentre(i, x, y);
-  T::InjectMouseMove(x, y);
-  T::InjectMouseButton(1, true);
-  T::InjectMouseButton(1, false);
+  benchboard::InjectTileClick(i);
   MainGame();
 }
 
@@ -120,7 +107,7 @@ void BM_BoardFrame(benchmark::State& state) {
     // Fresh sparkles every twenty frames at a tile's place (the board itself is left alone).
     if (frame++ % 20 == 0) {
       int x = 0, y = 0;
-      TileCentre(frame % MAX_TILES, x, y);
+      benchboard::TileCentre(frame % MAX_TILES, x, y);
       AddShineFX(frame % MAX_TILES, frame % 5, static_cast<float>(x), static_cast<float>(y), 0);
     }
     // Keep the candle burning without ever reaching its end.

@@ -35,6 +35,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "bench/board_clicks.h"
 
 namespace {
 
@@ -137,22 +138,8 @@ void StartBoard(const std::string& name) {
   Msgbox::state = 0;
 }
 
-// Display pixel at the middle of tile i's face as last drawn.
-void TileCentre(int i, int& x, int& y) {
-  const tilePos& t = *tileMap->map[i];
-  const float z = tileZoom;
-  x = static_cast<int>(bv::video::ScreenLeft + boardLeft +
-                       (t.x * tileMap->TILEW - t.layer * layerOffsetX + 32) * z * bv::video::XScale);
-  y = static_cast<int>(bv::video::ScreenTop + boardTop +
-                       (t.y * tileMap->TILEH - t.layer * layerOffsetY + 44) * z * bv::video::YScale);
-}
-
 void ClickTile(int i) {
-  int x = 0, y = 0;
-  TileCentre(i, x, y);
-  T::InjectMouseMove(x, y);
-  T::InjectMouseButton(1, true);
-  T::InjectMouseButton(1, false);
+  benchboard::InjectTileClick(i);
   for (int f = 0; f < 3; ++f) MainGame();
 }
 
