@@ -102,15 +102,23 @@ TEST_F(FinaleTest, AQuitRequestBeforeTheSolveKeepsStepSeventy) {
   EXPECT_EQ(questLevel, 70);
 }
 
-TEST_F(FinaleTest, SolvingCrumblesTheChamberAndFinishesTheCampaign) {
-  std::vector<std::tuple<int, float, float>> clicks = {{70, 300, 300}, {300, 300, 300}};
+// The clicks past the chamber's picture and line, then from puzzleFrame the button presses that
+// solve the rings; the frame after the last press.
+int SolvingClicks(std::vector<std::tuple<int, float, float>>& clicks, int puzzleFrame) {
+  clicks = {{70, 300, 300}, {300, 300, 300}};
   const float buttonY[] = {0, 219, 289, 359};
   const int order[] = {1, 1, 1, 2, 2, 2, 3, 3};
-  int at = kPuzzle;
+  int at = puzzleFrame;
   for (int k : order) {
     clicks.push_back({at, 694, buttonY[k]});
     at += 180;
   }
+  return at;
+}
+
+TEST_F(FinaleTest, SolvingCrumblesTheChamberAndFinishesTheCampaign) {
+  std::vector<std::tuple<int, float, float>> clicks;
+  const int at = SolvingClicks(clicks, kPuzzle);
   const int story = at + 360;
   clicks.push_back({story + 20, 300, 300});  // ends the story line; the ending follows
   Script(clicks, {{kPuzzle + 60, "rings_turning.png"}, {at + 120, "rings_crumbling.png"}, {story, "rings_story.png"}});
@@ -124,14 +132,8 @@ TEST_F(FinaleTest, SolvingCrumblesTheChamberAndFinishesTheCampaign) {
 // A quit request while the story line waits for its click, after the solve: the finished campaign
 // and the trophy that opens the blitz challenges are recorded together.
 TEST_F(FinaleTest, AQuitAtTheStoryLineKeepsTheFinishAndTrophyFive) {
-  std::vector<std::tuple<int, float, float>> clicks = {{70, 300, 300}, {300, 300, 300}};
-  const float buttonY[] = {0, 219, 289, 359};
-  const int order[] = {1, 1, 1, 2, 2, 2, 3, 3};
-  int at = kPuzzle;
-  for (int k : order) {
-    clicks.push_back({at, 694, buttonY[k]});
-    at += 180;
-  }
+  std::vector<std::tuple<int, float, float>> clicks;
+  const int at = SolvingClicks(clicks, kPuzzle);
   Script(clicks);
   session.quit(session.frames() + at + 400);   // the story line is up and waits
   curPlayer->achUnlocked[5] = 0;
