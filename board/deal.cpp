@@ -2,6 +2,7 @@
 #include "board/deal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -49,7 +50,8 @@ void ShuffleBoardPos() {
   for (int i = 0; i < n; ++i)
     if (!tileMap->map[i]) return;
 
-  // Work on a compact copy of the places; the result equals swapping the position objects directly.
+  // Shuffle a permutation of indices, then move the places once; the result equals swapping the
+  // position objects directly, draw for draw, at a fraction of the memory traffic.
   struct Place {
     int x, y, layer, image;
   };
@@ -58,21 +60,25 @@ void ShuffleBoardPos() {
     const tilePos& p = *tileMap->map[i];
     places[i] = {p.x, p.y, p.layer, p.image};
   }
+  std::vector<uint16_t> from(n);
+  for (int i = 0; i < n; ++i) from[i] = static_cast<uint16_t>(i);
+  uint16_t* const f = from.data();
   for (int pass = 0; pass < 1001; ++pass) {
     for (int i = 0; i < n; ++i) {
       int j;
       do {
         j = platform::Rand(0, n - 1);
       } while (j == i);
-      std::swap(places[i], places[j]);
+      std::swap(f[i], f[j]);
     }
   }
   for (int i = 0; i < n; ++i) {
     tilePos& p = *tileMap->map[i];
-    p.x = places[i].x;
-    p.y = places[i].y;
-    p.layer = places[i].layer;
-    p.image = places[i].image;
+    const Place& q = places[from[i]];
+    p.x = q.x;
+    p.y = q.y;
+    p.layer = q.layer;
+    p.image = q.image;
   }
 }
 
