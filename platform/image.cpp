@@ -10,6 +10,7 @@
 #include "platform/draw.h"
 #include "platform/memstats.h"
 #include "platform/png_jpeg.h"
+#include "platform/prefetch.h"
 #include "platform/sdl_backend.h"
 #include "platform/stream.h"
 
@@ -125,16 +126,22 @@ void CopyRect(const Pixmap& src, int sx, int sy, Pixmap& dst) {
 }
 
 PixmapRef LoadPicture(const std::string& url) {
+  PixmapRef pic;
+  if (ClaimPrefetchedPicture(url, pic)) return pic;
+  return ReadPicture(url);
+}
+
+}  // namespace
+
+PixmapRef ReadPicture(const std::string& url) {
   try {
     std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes)) return nullptr;
+    if (!ReadBytes(url, bytes, SIZE_MAX)) return nullptr;
     return DecodePicture(bytes);
   } catch (...) {
     return nullptr;
   }
 }
-
-}  // namespace
 
 int64_t LiveTextureBytes() { return TextureTally(); }
 

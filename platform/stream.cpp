@@ -11,6 +11,7 @@
 #include <map>
 #include <new>
 
+#include "platform/prefetch.h"
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
 #include "platform/strings.h"
@@ -330,6 +331,12 @@ std::vector<uint8_t> ReadUpTo(const StreamRef& s, size_t maxBytes) {
 std::vector<uint8_t> LoadByteArray(const StreamRef& s) { return ReadUpTo(s, SIZE_MAX); }
 
 bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes) {
+  bool ok = false;
+  if (maxBytes == SIZE_MAX && detail::ClaimPrefetchedBytes(url, out, ok)) return ok;
+  return detail::ReadBytes(url, out, maxBytes);
+}
+
+bool detail::ReadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
   StreamRef s = ReadStream(url);
   if (!s) return false;

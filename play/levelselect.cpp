@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/prefetch.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "platform/timer.h"
@@ -146,7 +147,25 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
 
 // --- set-up and clean-up -------------------------------------------------------------------------
 
+// The screen's data files, read and decoded on other cores while the set-up goes on; the largest
+// first, so the set-up's own loads meet them finished.
+void ReadAhead(Prefetch& ahead) {
+  ahead.picture(dataPath + "data/bgs/level_select.png");
+  ahead.picture(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)]);
+  ahead.bytes(dataPath + "data/music/song02.ogg");
+  ahead.picture(dataPath + "data/gui/selbkg.png");
+  ahead.bytes(dataPath + "data/fonts/seag.ttf");
+  for (const char* member : {"gui/next.png", "gui/prev.png", "gui/stars.png", "gui/smalltile.png", "gui/lock.png",
+                             "gui/classic.png", "gui/golden.png", "gui/freecell.png", "gui/ten.png",
+                             "gui/search.png", "gui/smallcandle.png", "gui/not.png", "gui/btnselect.png",
+                             "fx/partstar.png", "gui/bkgbtn.png", "gui/trophies.png"})
+    ahead.picture(dataPath + "data/" + member);
+  ahead.bytes(dataPath + "data/sounds/select.wav");
+}
+
 void SetUp(SelectScreenState& s, int32_t startMap) {
+  Prefetch ahead;
+  ReadAhead(ahead);
   s.result.clear();
   tParticleSystem::freeEmitters();
   Msgbox::done = 0;

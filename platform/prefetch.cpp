@@ -1,0 +1,158 @@
+// Prefetching: jobs queued by a Prefetch, run by its worker threads or by whoever claims them first.
+#include "platform/prefetch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace platform {
+
+struct Prefetch::Job {
+  bool picture = false;
+  std::string url;
+  enum State { Queued, Running, Done, Taken } state = Queued;
+  PixmapRef pic;
+  std::vector<uint8_t> bytes;
+  bool ok = false;
+};
+
+namespace {
+
+using Job = Prefetch::Job;
+
+std::mutex gLock;
+std::condition_variable gFinished;
+
+// Jobs asked for and not yet claimed or dropped, oldest first.
+std::vector<std::shared_ptr<Job>>& Open() {
+  static std::vector<std::shared_ptr<Job>> jobs;
+  return jobs;
+}
+
+// At most this many threads per Prefetch, leaving a core to the thread that asked.
+size_t WorkerLimit() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
+}
+
+void Run(Job& j) {
+  try {
+    if (j.picture)
+      j.pic = detail::ReadPicture(j.url);
+    else
+      j.ok = detail::ReadBytes(j.url, j.bytes, SIZE_MAX);
+  } catch (...) {
+    j.pic = nullptr;
+    j.bytes.clear();
+    j.ok = false;
+  }
+}
+
+// The oldest queued job, marked running; null when none is left. Called with gLock held.
+std::shared_ptr<Job> NextQueued() {
+  for (auto& j : Open())
+    if (j->state == Job::Queued) {
+      j->state = Job::Running;
+      return j;
+    }
+  return nullptr;
+}
+
+void RunLocked(std::unique_lock<std::mutex>& lock, Job& j) {
+  lock.unlock();
+  Run(j);
+  lock.lock();
+  if (j.state == Job::Running) j.state = Job::Done;
+  gFinished.notify_all();
+}
+
+void WorkerLoop() {
+  std::unique_lock<std::mutex> lock(gLock);
+  while (auto j = NextQueued()) RunLocked(lock, *j);
+}
+
+// Removes the open job for url and hands it over finished; null when there is none.
+std::shared_ptr<Job> Claim(bool picture, const std::string& url) {
+  std::unique_lock<std::mutex> lock(gLock);
+  auto& open = Open();
+  auto it = std::find_if(open.begin(), open.end(),
+                         [&](const std::shared_ptr<Job>& j) {
+                           return j->state != Job::Taken && j->picture == picture && j->url == url;
+                         });
+  if (it == open.end()) return nullptr;
+  std::shared_ptr<Job> job = *it;
+  if (job->state == Job::Queued) {
+    job->state = Job::Running;
+    open.erase(it);
+    RunLocked(lock, *job);
+    return job;
+  }
+  // Meanwhile the waiting thread works through the queue too.
+  while (job->state != Job::Done) {
+    if (auto other = NextQueued())
+      RunLocked(lock, *other);
+    else
+      gFinished.wait(lock);
+  }
+  open.erase(std::find(open.begin(), open.end(), job));
+  return job;
+}
+
+}  // namespace
+
+void Prefetch::add(bool picture, const std::string& url) {
+  auto job = std::make_shared<Job>();
+  job->picture = picture;
+  job->url = url;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    Open().push_back(job);
+  }
+  jobs_.push_back(job);
+  if (workers_.size() < WorkerLimit()) {
+    try {
+      workers_.emplace_back(WorkerLoop);
+    } catch (...) {
+      // No thread: the claims do the work.
+    }
+  }
+}
+
+void Prefetch::picture(const std::string& url) { add(true, url); }
+void Prefetch::bytes(const std::string& url) { add(false, url); }
+
+Prefetch::~Prefetch() {
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    for (auto& j : jobs_)
+      if (j->state == Job::Queued) j->state = Job::Taken;
+  }
+  for (auto& t : workers_) t.join();
+  std::lock_guard<std::mutex> g(gLock);
+  auto& open = Open();
+  open.erase(std::remove_if(open.begin(), open.end(),
+                            [&](const std::shared_ptr<Job>& j) {
+                              return std::find(jobs_.begin(), jobs_.end(), j) != jobs_.end();
+                            }),
+             open.end());
+}
+
+namespace detail {
+
+bool ClaimPrefetchedPicture(const std::string& url, PixmapRef& out) {
+  auto job = Claim(true, url);
+  if (!job) return false;
+  out = std::move(job->pic);
+  return true;
+}
+
+bool ClaimPrefetchedBytes(const std::string& url, std::vector<uint8_t>& out, bool& ok) {
+  auto job = Claim(false, url);
+  if (!job) return false;
+  out = std::move(job->bytes);
+  ok = job->ok;
+  return true;
+}
+
+}  // namespace detail
+}  // namespace platform

@@ -1,0 +1,100 @@
+// Reading ahead: loads that take prefetched work give what loads without it give.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/prefetch.h"
+#include "platform/stream.h"
+#include "platform/testhooks.h"
+#include "tests/harness/harness.h"
+
+using namespace platform;
+
+namespace {
+
+std::string Picture(int seed) {
+  std::vector<uint8_t> rgba(40 * 30 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 + seed * 31 + (i >> 5));
+  auto png = harness::EncodePNG(40, 30, rgba);
+  return std::string(png.begin(), png.end());
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class Prefetching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = harness::MakeTempDir("tsr-prefetch");
+    test::SetAppDir(dir_);
+    std::vector<std::pair<std::string, std::string>> members;
+    for (int i = 0; i < 12; ++i) members.push_back({"pic" + std::to_string(i) + ".png", Picture(i)});
+    members.push_back({"notapicture.png", "plain text"});
+    members.push_back({"words.txt", "some words"});
+    ASSERT_TRUE(harness::BuildArchive(dir_ + "/game.dat", members, "pw"));
+    SetZipStreamPassword("game.dat", "pw");
+    WriteText(dir_ + "/loose.txt", "one");
+  }
+  void TearDown() override {
+    test::SetAppDir("");
+    harness::RemoveTree(dir_);
+  }
+  std::string dir_;
+};
+
+bool SamePixels(const ImageRef& a, const ImageRef& b) {
+  if (!a || !b) return !a && !b;
+  return a->width == b->width && a->height == b->height && a->frames[0]->pixels == b->frames[0]->pixels &&
+         a->frames[0]->ownAlpha == b->frames[0]->ownAlpha;
+}
+
+// Pictures, damaged and missing ones among them, taken in another order than asked for, and
+// anim strips cut from a prefetched picture.
+TEST_F(Prefetching, LoadsGiveWhatDirectLoadsGive) {
+  std::vector<std::string> urls;
+  for (int i = 0; i < 12; ++i) urls.push_back("zip::game.dat//pic" + std::to_string(i) + ".png");
+  urls.push_back("zip::game.dat//notapicture.png");
+  urls.push_back("zip::game.dat//missing.png");
+  urls.push_back("nothere.png");
+  std::vector<ImageRef> direct;
+  for (const auto& u : urls) direct.push_back(LoadImage(u));
+  ImageRef directStrip = LoadAnimImage(urls[0], 10, 10, 2, 5);
+  std::vector<uint8_t> directBytes, bytes;
+  ASSERT_TRUE(LoadBytes("zip::game.dat//words.txt", directBytes));
+
+  Prefetch ahead;
+  for (const auto& u : urls) ahead.picture(u);
+  ahead.picture(urls[0]);  // the same file twice: two loads take one each
+  ahead.bytes("zip::game.dat//words.txt");
+  ahead.bytes("zip::game.dat//missing.txt");
+  for (size_t k = urls.size(); k-- > 0;) EXPECT_TRUE(SamePixels(LoadImage(urls[k]), direct[k])) << urls[k];
+  ImageRef strip = LoadAnimImage(urls[0], 10, 10, 2, 5);
+  ASSERT_TRUE(strip);
+  ASSERT_EQ(strip->frames.size(), directStrip->frames.size());
+  for (size_t f = 0; f < strip->frames.size(); ++f)
+    EXPECT_EQ(strip->frames[f]->pixels, directStrip->frames[f]->pixels);
+  EXPECT_TRUE(LoadBytes("zip::game.dat//words.txt", bytes));
+  EXPECT_EQ(bytes, directBytes);
+  EXPECT_FALSE(LoadBytes("zip::game.dat//missing.txt", bytes));
+  EXPECT_TRUE(bytes.empty());
+}
+
+// Work not taken goes with its Prefetch, and a bounded read never takes it: later loads read the
+// file as it is then.
+TEST_F(Prefetching, UntakenWorkIsDroppedAndBoundedReadsReadAfresh) {
+  std::vector<uint8_t> bytes;
+  {
+    Prefetch ahead;
+    ahead.bytes("loose.txt");
+    ahead.picture("zip::game.dat//pic1.png");
+    EXPECT_TRUE(LoadBytes("loose.txt", bytes, 2));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "on");
+  }
+  WriteText(dir_ + "/loose.txt", "two");
+  EXPECT_TRUE(LoadBytes("loose.txt", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "two");
+}
+
+}  // namespace
