@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/image.h"
+
 namespace platform {
 
 struct Prefetch::Job {
@@ -14,6 +16,8 @@ struct Prefetch::Job {
   PixmapRef pic;
   std::vector<uint8_t> bytes;
   bool ok = false;
+  std::string stamp;       // of the file, for a picture to keep ("" keeps nothing)
+  PixmapRef kept;          // the picture kept from an earlier visit, to be copied
 };
 
 namespace {
@@ -35,12 +39,58 @@ size_t WorkerLimit() {
   return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
 }
 
+// Pictures kept between visits, the most recently used last, and the bytes they may take.
+struct Kept {
+  std::string url, stamp;
+  PixmapRef pic;
+};
+constexpr int64_t kKeptBytes = int64_t(16) << 20;
+
+std::vector<Kept>& KeptPictures() {
+  static std::vector<Kept> kept;
+  return kept;
+}
+
+// The kept picture of url as it is now, marked most recently used; null if none. Under gLock.
+PixmapRef FindKept(const std::string& url, const std::string& stamp) {
+  auto& kept = KeptPictures();
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i].url == url && kept[i].stamp == stamp) {
+      Kept k = std::move(kept[i]);
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      kept.push_back(std::move(k));
+      return kept.back().pic;
+    }
+  return nullptr;
+}
+
+// Keeps a copy of a picture just decoded, in place of any older one of its url; the least
+// recently used go when the budget is exceeded.
+void Keep(const Job& j) {
+  auto copy = std::make_shared<Pixmap>(*j.pic);
+  std::lock_guard<std::mutex> g(gLock);
+  auto& kept = KeptPictures();
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.url == j.url; }), kept.end());
+  kept.push_back({j.url, j.stamp, std::move(copy)});
+  int64_t total = 0;
+  for (const Kept& k : kept) total += static_cast<int64_t>(k.pic->pixels.size());
+  while (total > kKeptBytes && kept.size() > 1) {
+    total -= static_cast<int64_t>(kept.front().pic->pixels.size());
+    kept.erase(kept.begin());
+  }
+}
+
 void Run(Job& j) {
   try {
-    if (j.picture)
+    if (j.kept) {
+      j.pic = std::make_shared<Pixmap>(*j.kept);
+      j.kept = nullptr;
+    } else if (j.picture) {
       j.pic = detail::ReadPicture(j.url);
-    else
+      if (j.pic && !j.stamp.empty()) Keep(j);
+    } else {
       j.ok = detail::ReadBytes(j.url, j.bytes, SIZE_MAX);
+    }
   } catch (...) {
     j.pic = nullptr;
     j.bytes.clear();
@@ -100,12 +150,14 @@ std::shared_ptr<Job> Claim(bool picture, const std::string& url) {
 
 }  // namespace
 
-void Prefetch::add(bool picture, const std::string& url) {
+void Prefetch::add(bool picture, bool keep, const std::string& url) {
   auto job = std::make_shared<Job>();
   job->picture = picture;
   job->url = url;
+  if (keep) job->stamp = detail::FileStamp(url);
   {
     std::lock_guard<std::mutex> g(gLock);
+    if (!job->stamp.empty()) job->kept = FindKept(url, job->stamp);
     Open().push_back(job);
   }
   jobs_.push_back(job);
@@ -118,8 +170,14 @@ void Prefetch::add(bool picture, const std::string& url) {
   }
 }
 
-void Prefetch::picture(const std::string& url) { add(true, url); }
-void Prefetch::bytes(const std::string& url) { add(false, url); }
+void Prefetch::picture(const std::string& url) { add(true, false, url); }
+void Prefetch::keptPicture(const std::string& url) { add(true, true, url); }
+void Prefetch::bytes(const std::string& url) { add(false, false, url); }
+
+void DropKeptPictures() {
+  std::lock_guard<std::mutex> g(gLock);
+  KeptPictures().clear();
+}
 
 Prefetch::~Prefetch() {
   {

@@ -2,7 +2,9 @@
 // decoded on other cores, and the loads that follow (LoadImage, LoadAnimImage, LoadPixmap,
 // LoadBytes and what is built on them) take the finished work instead of doing it again. A load
 // gives the same result with or without a prefetch; one that is not ready yet is waited for, and
-// the waiting thread meanwhile does queued work itself.
+// the waiting thread meanwhile does queued work itself. A screen entered again and again keeps its
+// largest pictures decoded between visits (within a fixed budget), for as long as their files
+// stay as they were.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -24,16 +26,22 @@ class Prefetch {
 
   // A picture (PNG or JPEG), decoded as the image loaders decode it.
   void picture(const std::string& url);
+  // As picture(), and the decoded picture is kept: a later kept prefetch of the same unchanged
+  // file (same size, time stamp and archive password) copies it instead of reading and decoding.
+  void keptPicture(const std::string& url);
   // A file's bytes, as LoadBytes reads them in full.
   void bytes(const std::string& url);
 
   struct Job;
 
  private:
-  void add(bool picture, const std::string& url);
+  void add(bool picture, bool keep, const std::string& url);
   std::vector<std::shared_ptr<Job>> jobs_;
   std::vector<std::thread> workers_;
 };
+
+// Forgets every kept picture.
+void DropKeptPictures();
 
 namespace detail {
 // Takes the prefetched result for url, waiting for it if need be: false when none was asked for.
@@ -42,6 +50,8 @@ bool ClaimPrefetchedBytes(const std::string& url, std::vector<uint8_t>& out, boo
 // The loaders themselves, without looking for prefetched work.
 PixmapRef ReadPicture(const std::string& url);
 bool ReadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes);
+// What tells one state of the file behind url from another; "" when there is no such file.
+std::string FileStamp(const std::string& url);
 }  // namespace detail
 
 }  // namespace platform

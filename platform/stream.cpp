@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <new>
 
@@ -221,6 +222,30 @@ StreamRef OpenStream(const std::string& url, bool readable, bool writeable) {
     return OpenStream(arg, readable, writeable);
   }
   return nullptr;
+}
+
+// Follows OpenStream's dispatch to the file that holds the data.
+std::string detail::FileStamp(const std::string& url) {
+  std::string path, password;
+  size_t sep = url.find("::");
+  if (sep == std::string::npos) {
+    path = ResolvePath(url);
+  } else {
+    std::string scheme = Lower(url.substr(0, sep));
+    std::string arg = url.substr(sep + 2);
+    if (scheme == "littleendian") return FileStamp(arg);
+    size_t split = arg.find("//");
+    if (scheme != "zip" || split == std::string::npos) return "";
+    std::string archive = arg.substr(0, split);
+    if (archive.empty() || archive.find("::") != std::string::npos) return "";
+    path = ResolvePath(archive);
+    password = std::to_string(std::hash<std::string>{}(detail::ArchivePassword(archive)));
+  }
+  struct stat st;
+  if (url.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  return path + "|" + std::to_string(st.st_ino) + "|" + std::to_string(st.st_size) + "|" +
+         std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + "|" + password;
 }
 
 StreamRef OpenFile(const std::string& url, bool readable, bool writeable) {

@@ -377,6 +377,11 @@ std::string ArchiveKey(const std::string& archive) {
   return std::filesystem::path(ResolvePath(archive)).lexically_normal().string();
 }
 
+std::string ArchivePassword(const std::string& archive) {
+  auto it = Passwords().find(ArchiveKey(archive));
+  return it == Passwords().end() ? std::string() : it->second;
+}
+
 StreamRef OpenZipMember(const std::string& archive, const std::string& member) {
   std::string path = ResolvePath(archive);
   if (archive.empty() || FileType(path) != 1) return nullptr;

@@ -148,12 +148,13 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
 // --- set-up and clean-up -------------------------------------------------------------------------
 
 // The screen's data files, read and decoded on other cores while the set-up goes on; the largest
-// first, so the set-up's own loads meet them finished.
+// first, so the set-up's own loads meet them finished. The three large pictures stay decoded for
+// the next visit.
 void ReadAhead(Prefetch& ahead) {
-  ahead.picture(dataPath + "data/bgs/level_select.png");
-  ahead.picture(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)]);
+  ahead.keptPicture(dataPath + "data/bgs/level_select.png");
+  ahead.keptPicture(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)]);
   ahead.bytes(dataPath + "data/music/song02.ogg");
-  ahead.picture(dataPath + "data/gui/selbkg.png");
+  ahead.keptPicture(dataPath + "data/gui/selbkg.png");
   ahead.bytes(dataPath + "data/fonts/seag.ttf");
   for (const char* member : {"gui/next.png", "gui/prev.png", "gui/stars.png", "gui/smalltile.png", "gui/lock.png",
                              "gui/classic.png", "gui/golden.png", "gui/freecell.png", "gui/ten.png",

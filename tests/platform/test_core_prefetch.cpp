@@ -97,4 +97,31 @@ TEST_F(Prefetching, UntakenWorkIsDroppedAndBoundedReadsReadAfresh) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "two");
 }
 
+// A kept picture serves the next visit while its file stays as it was; a rewritten archive or
+// another password is read afresh.
+TEST_F(Prefetching, KeptPicturesFollowTheirFile) {
+  const std::string url = "zip::game.dat//pic3.png";
+  const ImageRef first = LoadImage(url);
+  auto visit = [&] {
+    Prefetch ahead;
+    ahead.keptPicture(url);
+    return LoadImage(url);
+  };
+  EXPECT_TRUE(SamePixels(visit(), first));
+  ImageRef again = visit();
+  EXPECT_TRUE(SamePixels(again, first));
+  again->frames[0]->pixels[0] ^= 0xff;  // an image's pixels are its own, not the kept ones
+  EXPECT_TRUE(SamePixels(visit(), first));
+
+  ASSERT_TRUE(harness::BuildArchive(dir_ + "/game.dat", {{"pic3.png", Picture(99)}, {"pad", "some padding"}}, "pw"));
+  const ImageRef rewritten = LoadImage(url);
+  ASSERT_TRUE(rewritten);
+  EXPECT_FALSE(SamePixels(rewritten, first));
+  EXPECT_TRUE(SamePixels(visit(), rewritten));
+  SetZipStreamPassword("game.dat", "wrong");
+  EXPECT_FALSE(visit());
+  SetZipStreamPassword("game.dat", "pw");
+  DropKeptPictures();
+}
+
 }  // namespace
