@@ -1,11 +1,14 @@
-// Reading ahead: loads that take prefetched work give what loads without it give.
+// Reading ahead, and large pictures decoded while they are read: loads give what reading the whole
+// file and then decoding it gives.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/png_jpeg.h"
 #include "platform/prefetch.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
@@ -122,6 +125,53 @@ TEST_F(Prefetching, KeptPicturesFollowTheirFile) {
   EXPECT_FALSE(visit());
   SetZipStreamPassword("game.dat", "pw");
   DropKeptPictures();
+}
+
+// A picture large enough to be decoded while it is read: noise does not compress.
+std::vector<uint8_t> LargePng() {
+  std::vector<uint8_t> rgba(380 * 380 * 4);
+  uint32_t r = 12345;
+  for (auto& b : rgba) b = static_cast<uint8_t>((r = r * 1103515245u + 12345u) >> 23);
+  return harness::EncodePNG(380, 380, rgba);
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(LargePictures, DecodedWhileReadAsWhenReadFirst) {
+  const std::string dir = harness::MakeTempDir("tsr-large");
+  test::SetAppDir(dir);
+  const std::vector<uint8_t> png = LargePng();
+  ASSERT_GT(png.size(), 300000u);
+  std::string noise(400000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 131 + (i >> 9));
+  const std::string pngText(png.begin(), png.end());
+  ASSERT_TRUE(harness::BuildArchive(dir + "/enc.dat", {{"big.png", pngText}, {"noise.png", noise}}, "pw"));
+  ASSERT_TRUE(harness::BuildArchive(dir + "/plain.dat", {{"big.png", pngText}}, ""));
+  SetZipStreamPassword("enc.dat", "pw");
+  const PixmapRef expected = detail::DecodePicture(png);
+  ASSERT_TRUE(expected);
+  for (const char* url : {"zip::enc.dat//big.png", "zip::plain.dat//big.png"}) {
+    PixmapRef got = LoadPixmap(url);
+    ASSERT_TRUE(got) << url;
+    EXPECT_EQ(got->pixels, expected->pixels) << url;
+  }
+  EXPECT_FALSE(LoadPixmap("zip::enc.dat//noise.png"));
+
+  // The picture reads and decodes in full, but the archive's checksum of it does not match.
+  std::vector<uint8_t> bad = FileBytes(dir + "/plain.dat");
+  for (size_t i = 0; i + 4 <= bad.size(); ++i) {
+    const uint32_t sig = bad[i] | bad[i + 1] << 8 | bad[i + 2] << 16 | uint32_t(bad[i + 3]) << 24;
+    if (sig == 0x04034b50u) bad[i + 14] ^= 1;  // local header
+    if (sig == 0x02014b50u) bad[i + 16] ^= 1;  // central directory
+  }
+  std::ofstream(dir + "/bad.dat", std::ios::binary).write(reinterpret_cast<const char*>(bad.data()),
+                                                          static_cast<std::streamsize>(bad.size()));
+  EXPECT_FALSE(LoadPixmap("zip::bad.dat//big.png"));
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
 }
 
 }  // namespace
