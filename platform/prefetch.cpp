@@ -24,13 +24,14 @@ namespace {
 
 using Job = Prefetch::Job;
 
-std::mutex gLock;
-std::condition_variable gFinished;
+// Never destroyed: a program that ends while a worker still runs leaves it its state.
+std::mutex& gLock = *new std::mutex;
+std::condition_variable& gFinished = *new std::condition_variable;
 
 // Jobs asked for and not yet claimed or dropped, oldest first.
 std::vector<std::shared_ptr<Job>>& Open() {
-  static std::vector<std::shared_ptr<Job>> jobs;
-  return jobs;
+  static auto* jobs = new std::vector<std::shared_ptr<Job>>;
+  return *jobs;
 }
 
 // At most this many threads per Prefetch, leaving a core to the thread that asked.
@@ -47,8 +48,8 @@ struct Kept {
 constexpr int64_t kKeptBytes = int64_t(16) << 20;
 
 std::vector<Kept>& KeptPictures() {
-  static std::vector<Kept> kept;
-  return kept;
+  static auto* kept = new std::vector<Kept>;
+  return *kept;
 }
 
 // The kept picture of url as it is now, marked most recently used; null if none. Under gLock.
