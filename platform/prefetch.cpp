@@ -145,7 +145,8 @@ std::shared_ptr<Job> Claim(bool picture, const std::string& url) {
     else
       gFinished.wait(lock);
   }
-  open.erase(std::find(open.begin(), open.end(), job));
+  auto at = std::find(open.begin(), open.end(), job);
+  if (at != open.end()) open.erase(at);
   return job;
 }
 
