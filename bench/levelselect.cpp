@@ -1,6 +1,8 @@
 // Opening cost of the arcade level-select screen, headless, with the real data archive and its 104
 // layouts: from the call of SelectLevel to its first presented frame (every picture, font and sound
 // loaded, the layout list read and sorted, the glow built and the first page's eight thumbnails made).
+// Two cases: the first visit (nothing kept from an earlier one) and a visit again (the screen's
+// large pictures kept decoded from the visit before).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 
 #include "archive_password_for_tests.h"
 #include "platform/platform.h"
+#include "platform/prefetch.h"
 #include "ui/button.h"
 #include "play/levelselect.h"
 #include "app/assets.h"
@@ -49,8 +52,11 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
     shown = Clock::now();
     throw FirstFrameShown{};
   });
+  const bool firstVisit = state.range(0) == 0;
+  state.SetLabel(firstVisit ? "first visit" : "visit again");
   for (auto _ : state) {
     Button::free();
+    if (firstVisit) platform::DropKeptPictures();
     const Clock::time_point start = Clock::now();
     try {
       SelectLevel(40);
@@ -65,7 +71,7 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
   timer1 = nullptr;
 }
 
-BENCHMARK(BM_SelectLevelToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
+BENCHMARK(BM_SelectLevelToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/draw.h"
 #include "platform/memstats.h"
 #include "platform/png_jpeg.h"
+#include "platform/prefetch.h"
 #include "platform/sdl_backend.h"
 #include "platform/stream.h"
 
@@ -95,7 +96,8 @@ void UploadMasked(SDL_Texture* t, const Pixmap& p, int threshold) {
 bool gAutoMid = false;
 uint64_t gLastStamp = 0;
 
-ImageRef NewImage(int w, int h, int frames, int flags) {
+// An image of blank frames; with blank false the frames are left to the caller to add.
+ImageRef NewImage(int w, int h, int frames, int flags, bool blank = true) {
   if (w <= 0 || h <= 0 || frames <= 0 || w > 32768 || h > 32768 || int64_t(w) * h * frames > (int64_t(1) << 28))
     return nullptr;
   auto img = std::make_shared<Image>();
@@ -106,7 +108,8 @@ ImageRef NewImage(int w, int h, int frames, int flags) {
     img->handleX = float(w) / 2.0f;
     img->handleY = float(h) / 2.0f;
   }
-  for (int i = 0; i < frames; ++i) img->frames.push_back(std::make_shared<Pixmap>(w, h));
+  if (blank)
+    for (int i = 0; i < frames; ++i) img->frames.push_back(std::make_shared<Pixmap>(w, h));
   return img;
 }
 
@@ -125,16 +128,13 @@ void CopyRect(const Pixmap& src, int sx, int sy, Pixmap& dst) {
 }
 
 PixmapRef LoadPicture(const std::string& url) {
-  try {
-    std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes)) return nullptr;
-    return DecodePicture(bytes);
-  } catch (...) {
-    return nullptr;
-  }
+  PixmapRef pic;
+  if (ClaimPrefetchedPicture(url, pic)) return pic;
+  return ReadPicture(url);
 }
 
 }  // namespace
+
 
 int64_t LiveTextureBytes() { return TextureTally(); }
 
@@ -263,20 +263,20 @@ bool SavePixmapPNG(const PixmapRef& p, const std::string& path) { return p && En
 ImageRef LoadImage(const std::string& url, int flags) {
   PixmapRef pic = LoadPicture(url);
   if (!pic) return nullptr;
-  auto img = NewImage(pic->width, pic->height, 1, flags);
+  auto img = NewImage(pic->width, pic->height, 1, flags, false);
   if (!img) return nullptr;
   ApplyLoadMask(*pic, img->flags);
-  img->frames[0] = pic;
+  img->frames.push_back(pic);
   return img;
 }
 
 ImageRef LoadImage(const PixmapRef& pixmap, int flags) {
   if (!pixmap) return nullptr;
-  auto img = NewImage(pixmap->width, pixmap->height, 1, flags);
+  auto img = NewImage(pixmap->width, pixmap->height, 1, flags, false);
   if (!img) return nullptr;
   auto copy = std::make_shared<Pixmap>(*pixmap);
   ApplyLoadMask(*copy, img->flags);
-  img->frames[0] = copy;
+  img->frames.push_back(copy);
   return img;
 }
 

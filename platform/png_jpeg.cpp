@@ -19,12 +19,8 @@ constexpr int kMaxSide = 32768;
 
 bool SaneSize(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
 
-PixmapRef DecodePng(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return nullptr;
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return nullptr;
+// The rest of a PNG decode once its header has been read into img.
+PixmapRef FinishPng(png_image& img) {
   if (!SaneSize(img.width, img.height)) {
     png_image_free(&img);
     return nullptr;
@@ -39,6 +35,15 @@ PixmapRef DecodePng(const std::vector<uint8_t>& bytes) {
   }
   pix->ownAlpha = alpha;
   return pix;
+}
+
+PixmapRef DecodePng(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return nullptr;
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return nullptr;
+  return FinishPng(img);
 }
 
 struct JpegError {
@@ -111,6 +116,14 @@ PixmapRef DecodePicture(const std::vector<uint8_t>& bytes) {
   Pixmap* raw = nullptr;
   if (!DecodeJpegInto(bytes, &raw)) return nullptr;
   return PixmapRef(raw);
+}
+
+PixmapRef DecodePngFile(std::FILE* f) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_stdio(&img, f)) return nullptr;
+  return FinishPng(img);
 }
 
 bool EncodePng(const Pixmap& p, const std::string& path) {

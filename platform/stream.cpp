@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <new>
 
+#include "platform/prefetch.h"
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
 #include "platform/strings.h"
@@ -222,6 +224,30 @@ StreamRef OpenStream(const std::string& url, bool readable, bool writeable) {
   return nullptr;
 }
 
+// Follows OpenStream's dispatch to the file that holds the data.
+std::string detail::FileStamp(const std::string& url) {
+  std::string path, password;
+  size_t sep = url.find("::");
+  if (sep == std::string::npos) {
+    path = ResolvePath(url);
+  } else {
+    std::string scheme = Lower(url.substr(0, sep));
+    std::string arg = url.substr(sep + 2);
+    if (scheme == "littleendian") return FileStamp(arg);
+    size_t split = arg.find("//");
+    if (scheme != "zip" || split == std::string::npos) return "";
+    std::string archive = arg.substr(0, split);
+    if (archive.empty() || archive.find("::") != std::string::npos) return "";
+    path = ResolvePath(archive);
+    password = std::to_string(std::hash<std::string>{}(detail::ArchivePassword(archive)));
+  }
+  struct stat st;
+  if (url.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  return path + "|" + std::to_string(st.st_ino) + "|" + std::to_string(st.st_size) + "|" +
+         std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + "|" + password;
+}
+
 StreamRef OpenFile(const std::string& url, bool readable, bool writeable) {
   return OpenStream(url, readable, writeable);
 }
@@ -330,6 +356,12 @@ std::vector<uint8_t> ReadUpTo(const StreamRef& s, size_t maxBytes) {
 std::vector<uint8_t> LoadByteArray(const StreamRef& s) { return ReadUpTo(s, SIZE_MAX); }
 
 bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes) {
+  bool ok = false;
+  if (maxBytes == SIZE_MAX && detail::ClaimPrefetchedBytes(url, out, ok)) return ok;
+  return detail::ReadBytes(url, out, maxBytes);
+}
+
+bool detail::ReadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
   StreamRef s = ReadStream(url);
   if (!s) return false;

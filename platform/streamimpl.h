@@ -11,5 +11,7 @@ StreamRef OpenZipMember(const std::string& archive, const std::string& member);
 StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable);
 // The archive path as a registry key (resolved and normalised, so two spellings match).
 std::string ArchiveKey(const std::string& archive);
+// The password registered for the archive ("" when none).
+std::string ArchivePassword(const std::string& archive);
 
 }  // namespace platform::detail

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +42,8 @@ std::string FoldName(const std::string& name) {
 
 // Where each member lies in the central directory, by folded name (the first of equal names
 // wins). Kept per archive file while its size and time stamp stay, so an open does not walk the
-// whole directory. An entry found is checked against the member's name before use.
+// whole directory. An entry found is checked against the member's name before use. Used under
+// the lock in locate().
 using MemberIndex = std::unordered_map<std::string, unz64_file_pos>;
 struct CachedIndex {
   int64_t size = -1;
@@ -210,6 +212,8 @@ class ZipMemberStream final : public Stream {
   // Finds the member through the index; a miss or an entry that no longer matches (the file
   // was rewritten within one time-stamp tick) walks the directory afresh before giving up.
   bool locate() {
+    static std::mutex indexLock;  // loads may run on several threads (platform/prefetch.h)
+    std::lock_guard<std::mutex> hold(indexLock);
     for (bool rebuild : {false, true}) {
       const MemberIndex* index = IndexOf(path_, uf_, rebuild);
       if (!index) return false;
@@ -371,6 +375,11 @@ namespace detail {
 
 std::string ArchiveKey(const std::string& archive) {
   return std::filesystem::path(ResolvePath(archive)).lexically_normal().string();
+}
+
+std::string ArchivePassword(const std::string& archive) {
+  auto it = Passwords().find(ArchiveKey(archive));
+  return it == Passwords().end() ? std::string() : it->second;
 }
 
 StreamRef OpenZipMember(const std::string& archive, const std::string& member) {

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/prefetch.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "platform/timer.h"
@@ -146,27 +147,48 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
 
 // --- set-up and clean-up -------------------------------------------------------------------------
 
+// The screen's data files, read and decoded on other cores while the set-up goes on; the largest
+// first, so the set-up's own loads meet them finished. The three large pictures stay decoded for
+// the next visit.
+void ReadAhead(Prefetch& ahead) {
+  ahead.keptPicture(dataPath + "data/bgs/level_select.png");
+  ahead.keptPicture(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)]);
+  ahead.bytes(dataPath + "data/music/song02.ogg");
+  ahead.keptPicture(dataPath + "data/gui/selbkg.png");
+  ahead.bytes(dataPath + "data/fonts/seag.ttf");
+  for (const char* member : {"gui/next.png", "gui/prev.png", "gui/stars.png", "gui/smalltile.png", "gui/lock.png",
+                             "gui/classic.png", "gui/golden.png", "gui/freecell.png", "gui/ten.png",
+                             "gui/search.png", "gui/smallcandle.png", "gui/not.png", "gui/btnselect.png",
+                             "fx/partstar.png", "gui/bkgbtn.png", "gui/trophies.png"})
+    ahead.picture(dataPath + "data/" + member);
+  ahead.bytes(dataPath + "data/sounds/select.wav");
+}
+
 void SetUp(SelectScreenState& s, int32_t startMap) {
+  Prefetch ahead;
+  ReadAhead(ahead);
   s.result.clear();
   tParticleSystem::freeEmitters();
   Msgbox::done = 0;
+  s.thumbs.fill(nullptr);
+  s.thumbAlpha.fill(0.0f);
+  s.turnStep = 0;
+  // The layout list and the page's thumbnails first, while the large pictures decode elsewhere.
+  s.smalltileImg = Img("data/gui/smalltile.png");
+  s.lastLevel = levelList::read();
+  // A layout index from an older or damaged profile selects the first layout.
+  s.startMap = (startMap >= 0 && startMap <= s.lastLevel) ? startMap : 0;
+  s.page = s.startMap / 8;
+  LoadPageThumbnails(s, 1.0f);
   s.levelSelectImg = Img("data/bgs/level_select.png");
   s.nextImg = Img("data/gui/next.png");
   s.prevImg = Img("data/gui/prev.png");
   s.starsImg = LoadAnimImage(dataPath + "data/gui/stars.png", 19, 16, 0, 2, -1);
-  s.thumbs.fill(nullptr);
-  s.thumbAlpha.fill(0.0f);
-  s.turnStep = 0;
-  s.smalltileImg = Img("data/gui/smalltile.png");
   curTile = SafeSetIndex(curTile);
   s.previewTiles = LoadTileSheet();
   s.lockImg = Img("data/gui/lock.png", 3);
   s.btnNext = Button::add("Next", 710, 203, s.nextImg, 23, 4, 2);
   s.btnPrev = Button::add("Prev", 30, 203, s.prevImg, 23, 4, 2);
-  s.lastLevel = levelList::read();
-  // A layout index from an older or damaged profile selects the first layout.
-  s.startMap = (startMap >= 0 && startMap <= s.lastLevel) ? startMap : 0;
-  s.page = s.startMap / 8;
   s.seag28 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(28, XScale), SMOOTHFONT);
   s.seag15 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(15, XScale), SMOOTHFONT);
   s.wonton25 = LoadImageFont("incbin::data/fonts/wonton.ttf", FontSize(25, XScale), SMOOTHFONT);
@@ -195,7 +217,6 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
     SaveBeforeFatalStop();
     End();
   }
-  LoadPageThumbnails(s, 1.0f);
   Sound::Play(s.selectMusic);
   s.done = 0;
   s.fadeInAlpha = 1.0f;
