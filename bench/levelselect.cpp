@@ -1,12 +1,15 @@
 // Opening cost of the arcade level-select screen, headless, with the real data archive and its 104
 // layouts: from the call of SelectLevel to its first presented frame (every picture, font and sound
 // loaded, the layout list read and sorted, the glow built and the first page's eight thumbnails made).
-// Two cases: the first visit (nothing kept from an earlier one) and a visit again (the screen's
-// large pictures kept decoded from the visit before).
+// Three cases: the first visit (nothing kept from an earlier one), a visit again (the screen's
+// large pictures kept decoded from the visit before), and the way a player first arrives: from the
+// title, which starts the large pictures when the arcade is picked and fades out for over three
+// seconds (half a second is allowed here) before the screen opens.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "archive_password_for_tests.h"
 #include "platform/platform.h"
@@ -17,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/player.h"
+#include "shell/selectpictures.h"
 #include "app/program.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
@@ -52,11 +56,20 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
     shown = Clock::now();
     throw FirstFrameShown{};
   });
-  const bool firstVisit = state.range(0) == 0;
-  state.SetLabel(firstVisit ? "first visit" : "visit again");
+  const int64_t way = state.range(0);
+  state.SetLabel(way == 0 ? "first visit" : way == 1 ? "visit again" : "from the title");
   for (auto _ : state) {
     Button::free();
-    if (firstVisit) platform::DropKeptPictures();
+    if (way != 1) platform::DropKeptPictures();
+    if (way == 2) {
+      state.PauseTiming();
+      {
+        platform::Prefetch title;
+        for (const std::string& url : LevelSelectPictures(curTile)) title.keptPicture(url);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
+      state.ResumeTiming();
+    }
     const Clock::time_point start = Clock::now();
     try {
       SelectLevel(40);
@@ -71,7 +84,7 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
   timer1 = nullptr;
 }
 
-BENCHMARK(BM_SelectLevelToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
+BENCHMARK(BM_SelectLevelToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+
+#include "platform/prefetch.h"
 #include "platform/types.h"
 #include "shell/particles.h"
 #include "shell/sound.h"
@@ -56,6 +59,10 @@ struct TitleVisit {
   int64_t frameStart = 0;      // clock reading at the top of the current frame
   int32_t frameMs = 0;         // length of the last finished frame
   int32_t frames = 0;          // frames drawn in this visit
+
+  // Set once the player picks the arcade: the level select's large pictures decode during the
+  // title's fade-out and are kept for the screen.
+  std::shared_ptr<platform::Prefetch> levelSelectAhead;
 };
 
 // The visit now running, for inspection; null outside TitleScreen.

@@ -11,11 +11,16 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "shell/assets.h"
+#include "shell/player.h"
+#include "shell/selectpictures.h"
+#include "shell/tables.h"
 #include "shell/video/design.h"
 
 using namespace platform;
 
 namespace {
+
+constexpr int32_t kArcadeChoice = 5;  // the menu's code for the arcade
 
 void TrophyRoomTrip(TitleVisit& v) {
   v.fadingOut = 0;
@@ -67,6 +72,11 @@ void TitleClick(TitleVisit& v) {
     return;
   }
   v.actionCode = tScrollMenu::testClick();
+  if (v.actionCode == kArcadeChoice && !v.levelSelectAhead) {
+    v.levelSelectAhead = std::make_shared<platform::Prefetch>();
+    for (const std::string& url : LevelSelectPictures(curPlayer ? curPlayer->curTile : curTile))
+      v.levelSelectAhead->keptPicture(url);
+  }
   if (v.actionCode != -1) return;
   if (TOptions::state == 0 && SelectPlayer::state == 0) {
     const int32_t page = tScrollMenu::state;

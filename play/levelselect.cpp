@@ -21,6 +21,7 @@
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/player.h"
+#include "shell/selectpictures.h"
 #include "shell/fatalstop.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
@@ -151,10 +152,8 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
 // first, so the set-up's own loads meet them finished. The three large pictures stay decoded for
 // the next visit.
 void ReadAhead(Prefetch& ahead) {
-  ahead.keptPicture(dataPath + "data/bgs/level_select.png");
-  ahead.keptPicture(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)]);
+  for (const std::string& url : LevelSelectPictures(curTile)) ahead.keptPicture(url);
   ahead.bytes(dataPath + "data/music/song02.ogg");
-  ahead.keptPicture(dataPath + "data/gui/selbkg.png");
   ahead.bytes(dataPath + "data/fonts/seag.ttf");
   for (const char* member : {"gui/next.png", "gui/prev.png", "gui/stars.png", "gui/smalltile.png", "gui/lock.png",
                              "gui/classic.png", "gui/golden.png", "gui/freecell.png", "gui/ten.png",
