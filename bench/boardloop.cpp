@@ -100,7 +100,9 @@ void BM_BoardFrame(benchmark::State& state) {
   }
   const std::string name = LargestLayout();
   StartBoard(name);
-  MainGame();
+  // The first frames of a board make the scaled copies and the kept backdrop; timed is the steady
+  // frame that follows.
+  for (int k = 0; k < 3; ++k) MainGame();
   T::InjectMouseMove(w / 2, h / 2);
   int frame = 0;
   for (auto _ : state) {
@@ -115,6 +117,7 @@ void BM_BoardFrame(benchmark::State& state) {
     MainGame();
   }
   state.counters["tiles"] = MAX_TILES;
+  state.counters["restores"] = static_cast<double>(platform::test::StillLayerRestores());
   ReleaseGame(1);
   Button::free();
 }

@@ -215,6 +215,7 @@ void GetClsColor(int& r, int& g, int& b) {
 
 void Cls() {
   LogDraw("cls", nullptr, 0, 0, 0);
+  FlushLayer();
   if (!ApplyClip()) return;
   Display& d = D();
   DrawState& s = S();
@@ -232,6 +233,7 @@ namespace {
 
 // Sets the renderer's draw colour and blend for a shape; false when the shape shows nothing.
 bool ShapeSetup() {
+  FlushLayer();
   if (!ApplyClip()) return false;
   BlendSetup b = CurrentBlendSetup();
   if (b.skip) return false;

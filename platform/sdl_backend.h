@@ -126,4 +126,12 @@ void ForgetFrameStamp(uint64_t stamp);
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,
                    float lx, float ly, float lw, float lh, float ax, float ay);
 
+// Still layers (drawlayer.cpp). While a layer is open, DrawFramePart hands its draw here to be
+// noted (true) instead of drawing it; FlushLayer draws what is noted at once, as every other use of
+// the back buffer must first; ForgetLayers drops everything (the display is re-created or closed).
+bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx, float ly,
+                   float lw, float lh, float ax, float ay);
+void FlushLayer();
+void ForgetLayers();
+
 }  // namespace platform::detail
