@@ -33,7 +33,7 @@ void DrawOval(float x, float y, float w, float h);
 // leading draws are the same as in earlier frames (same pixels of the same images, places, scale,
 // turn, tint, alpha, blend, viewport) it puts back the pixels they made then, in one copy. The
 // result is the same as drawing. Software renderer only, and only for a layer whose first draw is
-// a solid image on whole pixels covering all the rest; else, and whenever anything else draws or
+// a solid, unturned image covering all the rest; else, and whenever anything else draws or
 // reads the display in between, the draws simply happen.
 void BeginStillLayer();
 void EndStillLayer();

@@ -3,8 +3,8 @@
 // earlier frames, and the pixels that the longest unchanged leading run of them produced are put
 // back in one copy instead of being drawn again; the rest is drawn as usual.
 //
-// Exactness: a layer qualifies only when its first draw is a solid, unturned image on whole pixels,
-// which overwrites its rectangle whatever was below, and every other draw of the kept run lands
+// Exactness: a layer qualifies only when its first draw is a solid, unturned, unflipped image, which
+// overwrites its rectangle whatever was below, and every other draw of the kept run lands
 // inside that rectangle. The kept pixels then depend on nothing but the noted draws, and two runs
 // of draws compare equal only when the same pixels of the same images (their upload stamps) are
 // drawn with the same places, scale, turn, tint, alpha, blend and viewport.
@@ -44,6 +44,61 @@ struct Kept {
   std::vector<uint32_t> pixels;
 };
 
+// Rows of the back buffer drawn since the kept pixels last matched them: per row a few spans of
+// columns [left, right) that may differ; when a row has more, the two closest spans merge.
+struct Damage {
+  static constexpr int kSpans = 4;
+  struct Row {
+    int n = 0;
+    int left[kSpans], right[kSpans];
+  };
+  std::vector<Row> rows;
+  void reset(int height) { rows.assign(size_t(height), Row{}); }
+  void all(int width, int height) {
+    reset(height);
+    for (Row& r : rows) {
+      r.n = 1;
+      r.left[0] = 0;
+      r.right[0] = width;
+    }
+  }
+  static void add(Row& row, int l, int r) {
+    // Swallow every span that touches [l, r), then insert it in order.
+    int k = 0;
+    for (int i = 0; i < row.n; ++i) {
+      if (row.right[i] >= l && row.left[i] <= r) {
+        l = std::min(l, row.left[i]);
+        r = std::max(r, row.right[i]);
+      } else {
+        row.left[k] = row.left[i], row.right[k] = row.right[i], ++k;
+      }
+    }
+    row.n = k;
+    if (row.n == kSpans) {
+      int best = 0;
+      for (int i = 1; i + 1 < row.n; ++i)
+        if (row.left[i + 1] - row.right[i] < row.left[best + 1] - row.right[best]) best = i;
+      row.right[best] = row.right[best + 1];
+      for (int i = best + 1; i + 1 < row.n; ++i) row.left[i] = row.left[i + 1], row.right[i] = row.right[i + 1];
+      --row.n;
+      add(row, l, r);
+      return;
+    }
+    int at = row.n;
+    while (at > 0 && row.left[at - 1] > l) {
+      row.left[at] = row.left[at - 1], row.right[at] = row.right[at - 1];
+      --at;
+    }
+    row.left[at] = l, row.right[at] = r;
+    ++row.n;
+  }
+  void mark(const SDL_Rect& r) {
+    if (rows.size() != size_t(D().height)) all(D().width, D().height);
+    const int y1 = std::min(r.y + r.h, int(rows.size()));
+    for (int y = std::max(r.y, 0); y < y1; ++y) add(rows[size_t(y)], r.x, r.x + r.w);
+  }
+};
+
 struct Layers {
   bool enabled = true;
   bool noting = false;
@@ -52,6 +107,7 @@ struct Layers {
   std::vector<OpKey> previous;       // the last layer's draws
   size_t previousChange = size_t(-1);  // where the last layer first differed from the one before
   Kept kept;
+  Damage damage;
   int64_t restores = 0;
 };
 
@@ -59,8 +115,6 @@ Layers& L() {
   static Layers* l = new Layers;
   return *l;
 }
-
-bool Integral(float v) { return std::floor(v) == v && std::fabs(v) < 1e8f; }
 
 // The clip of a draw: its viewport within the display.
 bool ClipOf(const OpKey& k, SDL_Rect& out) {
@@ -76,21 +130,26 @@ bool CoverOf(const Op& op, SDL_Rect& out) {
   if (k.frame < 0 || k.frame >= int(img.frames.size())) return false;
   const float* p = k.part;  // srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay
   if (p[0] != 0 || p[1] != 0 || p[2] != float(img.width) || p[3] != float(img.height)) return false;
-  // Placed as both the blitter and SDL place it: corner and size in whole pixels.
+  // Placed as both the blitter and SDL place it: corner and size truncated to whole pixels.
   const float x0 = p[8] + p[4] * k.sx, y0 = p[9] + p[5] * k.sy, w = p[6] * k.sx, h = p[7] * k.sy;
-  if (!Integral(x0) || !Integral(y0) || !Integral(w) || !Integral(h) || !(w > 0) || !(h > 0)) return false;
+  if (!(std::fabs(x0) < 1e6f) || !(std::fabs(y0) < 1e6f) || !(w >= 1) || !(h >= 1) || w > 1e6f || h > 1e6f)
+    return false;
   SDL_Rect clip, r{int(x0), int(y0), int(w), int(h)};
   if (!ClipOf(k, clip)) return false;
   return SDL_IntersectRect(&r, &clip, &out) == SDL_TRUE;
 }
 
-// Whether everything a draw can touch lies within r: its quad, scaled and turned about the anchor,
-// with a margin for filtering and the blitter's rounding of turned copies.
-bool Within(const OpKey& k, const SDL_Rect& r) {
+// Everything a draw can touch: its quad, scaled and turned about the anchor, with a margin for
+// rounding (wider for the blitter's rounding of turned copies), within its clip. False when that is nothing.
+bool Reach(const OpKey& k, SDL_Rect& out) {
   SDL_Rect clip;
-  if (!ClipOf(k, clip)) return true;  // draws nothing
+  if (!ClipOf(k, clip)) return false;
   const float* p = k.part;
-  const double rad = double(k.rotation) * M_PI / 180.0, c = std::cos(rad), s = std::sin(rad);
+  double c = 1, s = 0;
+  if (!RotationIsZero(k.rotation)) {
+    const double rad = double(k.rotation) * M_PI / 180.0;
+    c = std::cos(rad), s = std::sin(rad);
+  }
   double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
   for (int i = 0; i < 4; ++i) {
     const double qx = (p[4] + ((i & 1) ? p[6] : 0.0f)) * double(k.sx);
@@ -99,12 +158,25 @@ bool Within(const OpKey& k, const SDL_Rect& r) {
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
   }
-  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return false;
-  const double m = 4;
-  const double bx0 = std::max(minX - m, double(clip.x)), bx1 = std::min(maxX + m, double(clip.x + clip.w));
-  const double by0 = std::max(minY - m, double(clip.y)), by1 = std::min(maxY + m, double(clip.y + clip.h));
-  if (bx0 >= bx1 || by0 >= by1) return true;
-  return bx0 >= r.x && by0 >= r.y && bx1 <= r.x + r.w && by1 <= r.y + r.h;
+  if (!(std::fabs(minX) < 1e9 && std::fabs(minY) < 1e9 && std::fabs(maxX) < 1e9 && std::fabs(maxY) < 1e9)) {
+    out = clip;  // beyond reckoning: the whole clip
+    return true;
+  }
+  const double m = RotationIsZero(k.rotation) ? 2 : 4;
+  const int x0 = int(std::max(std::floor(minX - m), double(clip.x)));
+  const int x1 = int(std::min(std::ceil(maxX + m), double(clip.x + clip.w)));
+  const int y0 = int(std::max(std::floor(minY - m), double(clip.y)));
+  const int y1 = int(std::min(std::ceil(maxY + m), double(clip.y + clip.h)));
+  if (x0 >= x1 || y0 >= y1) return false;
+  out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// Whether everything a draw can touch lies within r.
+bool Within(const OpKey& k, const SDL_Rect& r) {
+  SDL_Rect reach;
+  if (!Reach(k, reach)) return true;
+  return reach.x >= r.x && reach.y >= r.y && reach.x + reach.w <= r.x + r.w && reach.y + reach.h <= r.y + r.h;
 }
 
 void Draw(const std::vector<Op>& ops, size_t from, size_t to) {
@@ -134,12 +206,23 @@ void Keep(Kept& k, const std::vector<Op>& ops, size_t count, const SDL_Rect& r) 
   for (size_t i = 0; i < count; ++i) k.ops.push_back(ops[i].key);
   k.pixels.resize(size_t(r.w) * size_t(r.h));
   for (int y = 0; y < r.h; ++y) std::memcpy(k.pixels.data() + size_t(y) * r.w, BackRow(r.y + y) + r.x, size_t(r.w) * 4);
+  L().damage.reset(D().height);
 }
 
+// Puts back the kept pixels where anything was drawn since they last matched.
 void PutBack(const Kept& k) {
   SDL_RenderFlush(D().renderer);  // earlier drawing lands first
+  Damage& dm = L().damage;
+  if (dm.rows.size() != size_t(D().height)) dm.all(D().width, D().height);
   const SDL_Rect& r = k.rect;
-  for (int y = 0; y < r.h; ++y) std::memcpy(BackRow(r.y + y) + r.x, k.pixels.data() + size_t(y) * r.w, size_t(r.w) * 4);
+  for (int y = 0; y < r.h; ++y) {
+    const Damage::Row& row = dm.rows[size_t(r.y + y)];
+    for (int i = 0; i < row.n; ++i) {
+      const int l = std::max(row.left[i], r.x), rr = std::min(row.right[i], r.x + r.w);
+      if (l < rr) std::memcpy(BackRow(r.y + y) + l, k.pixels.data() + size_t(y) * r.w + (l - r.x), size_t(rr - l) * 4);
+    }
+  }
+  dm.reset(D().height);
   ++L().restores;
 }
 
@@ -224,6 +307,37 @@ bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float
   return true;
 }
 
+namespace {
+// Marks where a quad drawn under the current viewport, with the given scale and turn, may reach.
+void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn) {
+  Layers& l = L();
+  if (l.kept.ops.empty()) return;  // nothing kept: nothing to put back
+  const DrawState& s = S();
+  OpKey k;
+  std::memset(&k, 0, sizeof k);
+  const float part[10] = {0, 0, 0, 0, lx, ly, lw, lh, ax, ay};
+  std::memcpy(k.part, part, sizeof part);
+  k.vx = s.vx, k.vy = s.vy, k.vw = s.vw, k.vh = s.vh;
+  k.sx = sx, k.sy = sy, k.rotation = turn;
+  SDL_Rect r, in;
+  if (Reach(k, r) && SDL_IntersectRect(&r, &l.kept.rect, &in)) l.damage.mark(in);  // only kept pixels matter
+}
+}  // namespace
+
+void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay) {
+  MarkQuad(lx, ly, lw, lh, ax, ay, S().sx, S().sy, S().rotation);
+}
+
+void NoteDrawnBox(float x0, float y0, float x1, float y1) { MarkQuad(0, 0, x1 - x0, y1 - y0, x0, y0, 1, 1, 0); }
+
+void NoteDrawnClip() {
+  Layers& l = L();
+  if (l.kept.ops.empty()) return;
+  const DrawState& s = S();
+  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, D().width, D().height}, r;
+  if (SDL_IntersectRect(&vp, &all, &r)) l.damage.mark(r);
+}
+
 void FlushLayer() {
   Layers& l = L();
   if (!l.noting || l.replaying) return;
@@ -272,10 +386,7 @@ void EndStillLayer() {
 }
 
 namespace test {
-void EnableStillLayers(bool on) {
-  if (!on) ForgetLayers();
-  L().enabled = on;
-}
+void EnableStillLayers(bool on) { L().enabled = on; }
 int64_t StillLayerRestores() { return L().restores; }
 }  // namespace test
 

@@ -178,6 +178,7 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
   if (!img || !DisplayOpen() || frame < 0 || frame >= int(img->frames.size())) return;
   if (!(srcW > 0) || !(srcH > 0)) return;
   if (NoteLayerDraw(img, frame, srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay)) return;
+  NoteDrawn(lx, ly, lw, lh, ax, ay);
   // Clip the source to the frame on all four sides; the quad shrinks in proportion.
   float x0 = std::max(srcX, 0.0f), y0 = std::max(srcY, 0.0f);
   float x1 = std::min(srcX + srcW, float(img->width)), y1 = std::min(srcY + srcH, float(img->height));

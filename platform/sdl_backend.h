@@ -133,5 +133,11 @@ bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float
                    float lw, float lh, float ax, float ay);
 void FlushLayer();
 void ForgetLayers();
+// Every drawing on the back buffer outside a noted layer tells where it may have drawn, so kept
+// pixels are put back there: a quad (as DrawFramePart takes it, under the current scale and turn), a
+// box in display pixels, or the whole clip.
+void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay);
+void NoteDrawnBox(float x0, float y0, float x1, float y1);
+void NoteDrawnClip();
 
 }  // namespace platform::detail
