@@ -16,6 +16,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -260,23 +261,49 @@ Turn TurnOf(const SDL_Rect& src, float x0, float y0, int w, int h, double deg) {
 }
 
 // Pixels [i0, i1) of row j of a turned copy, sampled at pixel centres into o. Bilinear sampling
-// mixes premultiplied colours, so edges do not darken.
-void SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
+// mixes premultiplied colours, so edges do not darken. Only the columns whose sample can fall on the
+// padded source are sampled, the others are clear; returns those columns [lo, hi).
+std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
   const int pw = pad.pw, ph = pad.ph, sw = pad.src.w, sh = pad.src.h;
-  for (int i = i0; i < i1; ++i, ++o) {
-    *o = 0;
-    double u = t.u0 + i * t.ui + j * t.uj, v = t.v0 + i * t.vi + j * t.vj;
-    if (!filtered) {
-      if (u >= 1 && v >= 1 && u < 1 + sw && v < 1 + sh) *o = pad.px[size_t(int(v)) * pw + size_t(int(u))];
+  // The columns where c + i d lies in [a, b], widened by a column for rounding.
+  double lo = i0, hi = i1;
+  auto narrow = [&](double c, double d, double a, double b) {
+    if (d == 0) {
+      if (c < a || c > b) hi = lo;
+      return;
+    }
+    double x = (a - c) / d, y = (b - c) / d;
+    if (x > y) std::swap(x, y);
+    lo = std::max(lo, std::floor(x) - 1);
+    hi = std::min(hi, std::ceil(y) + 2);
+  };
+  narrow(t.u0 + j * t.uj, t.ui, -1, pw + 1);
+  narrow(t.v0 + j * t.vj, t.vi, -1, ph + 1);
+  const int a = int(std::clamp(lo, double(i0), double(i1))), b = std::max(a, int(std::clamp(hi, double(i0), double(i1))));
+  std::fill(o, o + (a - i0), 0u);
+  std::fill(o + (b - i0), o + (i1 - i0), 0u);
+  o += a - i0;
+  const double ju = j * t.uj, jv = j * t.vj;  // as the row's terms of u and v below
+  if (!filtered) {
+    for (int i = a; i < b; ++i, ++o) {
+      const double u = t.u0 + i * t.ui + ju, v = t.v0 + i * t.vi + jv;
+      *o = (u >= 1 && v >= 1 && u < 1 + sw && v < 1 + sh) ? pad.px[size_t(int(v)) * pw + size_t(int(u))] : 0;
+    }
+    return {a, b};
+  }
+  const uint32_t* px = pad.px.data();
+  for (int i = a; i < b; ++i, ++o) {
+    const double fx = t.u0 + i * t.ui + ju - 0.5, fy = t.v0 + i * t.vi + jv - 0.5;
+    if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) {
+      *o = 0;
       continue;
     }
-    double fx = u - 0.5, fy = v - 0.5;
-    if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) continue;
-    int ix = int(fx), iy = int(fy);
-    uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
-    const uint32_t* q = pad.px.data() + size_t(iy) * pw + ix;
+    const int ix = int(fx), iy = int(fy);
+    const uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
+    const uint32_t* q = px + size_t(iy) * pw + ix;
     *o = Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
   }
+  return {a, b};
 }
 
 // A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise.
@@ -454,12 +481,14 @@ void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy,
   row->resize(size_t(x1 - x0));
   SDL_Surface* back = d.back;
   for (int y = y0; y < y1; ++y) {
-    SampleRow(t, pad, filtered, y - dy, x0 - dx, x1 - dx, row->data());
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + x0;
+    // Clear pixels change nothing under these blends: only the sampled columns are blended.
+    const auto [lo, hi] = SampleRow(t, pad, filtered, y - dy, x0 - dx, x1 - dx, row->data());
+    const uint32_t* from = row->data() + (lo - (x0 - dx));
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + dx + lo;
     if (b.mode == SDL_BLENDMODE_ADD)
-      BlendSpan<SDL_BLENDMODE_ADD>(row->data(), out, x1 - x0, m);
+      BlendSpan<SDL_BLENDMODE_ADD>(from, out, hi - lo, m);
     else
-      BlendSpan<SDL_BLENDMODE_BLEND>(row->data(), out, x1 - x0, m);
+      BlendSpan<SDL_BLENDMODE_BLEND>(from, out, hi - lo, m);
   }
 }
 
