@@ -1,8 +1,9 @@
 // Cost of one board frame of play, headless on the software renderer with the real data archive: the
 // background, the largest listed layout, the interface with its burning candle, removal sparkles kept
 // alive, the pointer and the flip (the frame timer's wait is virtual and costs nothing). At the
-// display's 1024 x 768 and 1920 x 1080. A second benchmark plays ten boards in a row (load, fall-in,
-// twenty pairs, release) and reports the resident memory after the first and after the tenth board.
+// display's 1024 x 768 and 1920 x 1080, with no tile picked and with one picked. A second benchmark
+// plays ten boards in a row (load, fall-in, twenty pairs, release) and reports the resident memory
+// after the first and after the tenth board.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,6 +101,12 @@ void BM_BoardFrame(benchmark::State& state) {
   }
   const std::string name = LargestLayout();
   StartBoard(name);
+  // With a third argument of 1, a tile is picked first: its glow pulses every frame.
+  if (state.range(2) != 0) {
+    MainGame();
+    const std::shared_ptr<tPair> p = FindMatch();
+    if (p) ClickTile(p->pos1);
+  }
   // The first frames of a board make the scaled copies and the kept backdrop; timed is the steady
   // frame that follows.
   for (int k = 0; k < 3; ++k) MainGame();
@@ -164,7 +171,8 @@ void BM_TenBoards(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BoardFrame)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_BoardFrame)->Args({1024, 768, 0})->Args({1920, 1080, 0})->Args({1024, 768, 1})->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TenBoards)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,15 +1,18 @@
 // Still layers (software renderer only): a run of image draws that mostly repeats frame after frame,
-// such as a backdrop with a board on it. The draws of a layer are noted, compared with those of
-// earlier frames, and the pixels that the longest unchanged leading run of them produced are put
-// back in one copy instead of being drawn again; the rest is drawn as usual.
+// such as a backdrop with a board on it. The draws of a layer are noted and compared with those of
+// the frame whose pixels are kept: the same draws put the kept pixels back, where anything was drawn
+// over them since; when a few draws changed (a pulsing glow, a fading tile), only the places those
+// reach are drawn again, clipped; else the layer is drawn as usual.
 //
 // Exactness: a layer qualifies only when its first draw is a solid, unturned, unflipped image, which
-// overwrites its rectangle whatever was below, and every other draw of the kept run lands
-// inside that rectangle. The kept pixels then depend on nothing but the noted draws, and two runs
-// of draws compare equal only when the same pixels of the same images (their upload stamps) are
-// drawn with the same places, scale, turn, tint, alpha, blend and viewport.
+// overwrites its rectangle whatever was below, and every other draw lands inside that rectangle.
+// The kept pixels then depend on nothing but the noted draws, and two draws compare equal only when
+// the same pixels of the same images (their upload stamps) are drawn with the same places, scale,
+// turn, tint, alpha, blend and viewport. A place drawn again is drawn by every draw reaching it, in
+// order, from the first, which rewrites all of it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -39,7 +42,7 @@ struct Op {
 
 struct Kept {
   uint64_t generation = 0;
-  std::vector<OpKey> ops;            // the leading run whose pixels are kept
+  std::vector<OpKey> ops;            // the draws whose pixels are kept
   SDL_Rect rect{0, 0, 0, 0};         // where they are: the first draw's rectangle
   std::vector<uint32_t> pixels;
 };
@@ -105,7 +108,6 @@ struct Layers {
   bool replaying = false;
   std::vector<Op> pending;
   std::vector<OpKey> previous;       // the last layer's draws
-  size_t previousChange = size_t(-1);  // where the last layer first differed from the one before
   Kept kept;
   Damage damage;
   int64_t restores = 0;
@@ -232,55 +234,80 @@ void Drop(Kept& k) {
   k.pixels.shrink_to_fit();
 }
 
-// Draws the noted draws, putting back kept pixels where they are still right and keeping new ones
-// where the draws have settled.
+// Draws ops[0, n) again inside r only, each within its own clip: the same pixels there as drawing
+// them whole (the first draw, which covers r, rewrites it first).
+void Redraw(const std::vector<Op>& ops, const SDL_Rect& r) {
+  DrawState& s = S();
+  L().replaying = true;
+  for (const Op& op : ops) {
+    const OpKey& k = op.key;
+    SDL_Rect reach, vp{k.vx, k.vy, k.vw, k.vh}, clip;
+    if (!Reach(k, reach) || !SDL_HasIntersection(&reach, &r) || !SDL_IntersectRect(&vp, &r, &clip)) continue;
+    s.r = k.r, s.g = k.g, s.b = k.b, s.alpha = k.alpha, s.blend = k.blend;
+    s.sx = k.sx, s.sy = k.sy, s.rotation = k.rotation;
+    s.vx = clip.x, s.vy = clip.y, s.vw = clip.w, s.vh = clip.h;
+    const float* p = k.part;
+    DrawFramePart(op.image, k.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+  }
+  L().replaying = false;
+}
+
+// Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
+// same; when only a few draws changed, only the places they reach (before and now) are drawn again.
 void Finish(std::vector<Op>& ops) {
+  constexpr size_t kFewChanges = 8;
   Layers& l = L();
   Display& d = D();
   const size_t n = ops.size();
   SDL_Rect cover;
-  if (n == 0 || !d.software || !d.back || !CoverOf(ops[0], cover)) {
+  bool fits = n > 0 && d.software && d.back && CoverOf(ops[0], cover);
+  for (size_t i = 1; fits && i < n; ++i) fits = Within(ops[i].key, cover);
+  if (!fits) {
     Draw(ops, 0, n);
     Drop(l.kept);
     l.previous.clear();
-    l.previousChange = size_t(-1);
     return;
   }
-  // The leading run that may be kept: up to the first draw reaching outside the cover.
-  size_t usable = 1;
-  while (usable < n && Within(ops[usable].key, cover)) ++usable;
-  // Where this layer first differs from the last one.
-  size_t change = 0;
-  while (change < n && change < l.previous.size() && Same(ops[change].key, l.previous[change])) ++change;
-
-  Kept& k = l.kept;
-  size_t start = 0;
-  const size_t m = k.ops.size();
-  bool restored = false;
-  if (m > 0 && m <= std::min(usable, n) && k.generation == RendererGeneration() &&
-      SDL_RectEquals(&k.rect, &cover) == SDL_TRUE) {
-    size_t i = 0;
-    while (i < m && Same(ops[i].key, k.ops[i])) ++i;
-    if (i == m) {
-      PutBack(k);
-      start = m;
-      restored = true;
-    }
+  // How many draws changed since the last layer (all, when they are not comparable).
+  size_t sincePrevious = SIZE_MAX;
+  if (l.previous.size() == n) {
+    sincePrevious = 0;
+    for (size_t i = 0; i < n; ++i) sincePrevious += !Same(ops[i].key, l.previous[i]);
   }
-  // Keep pixels at a point where two frames in a row first changed (or did not change at all):
-  // draws that move every frame are not worth a copy.
-  const size_t at = std::min(change, usable);
-  const bool settled = change == l.previousChange;
-  if (settled && at >= 2 && at >= start && !(restored && at == m)) {
-    Draw(ops, start, at);
-    Keep(k, ops, at, cover);
-    Draw(ops, at, n);
-  } else {
-    Draw(ops, start, n);  // pixels kept earlier stay: the draws may come back to them
-  }
-  l.previousChange = change;
   l.previous.clear();
   for (const Op& op : ops) l.previous.push_back(op.key);
+
+  Kept& k = l.kept;
+  if (k.ops.size() == n && k.generation == RendererGeneration() && SDL_RectEquals(&k.rect, &cover) == SDL_TRUE) {
+    std::vector<SDL_Rect> places;
+    bool few = true;
+    for (size_t i = 0; i < n && few; ++i) {
+      if (Same(ops[i].key, k.ops[i])) continue;
+      few = places.size() + 2 <= 2 * kFewChanges && i > 0;
+      SDL_Rect now, before;
+      if (Reach(ops[i].key, now)) places.push_back(now);
+      if (Reach(k.ops[i], before)) places.push_back(before);
+    }
+    if (few) {
+      PutBack(k);
+      for (const SDL_Rect& r : places) {
+        Redraw(ops, r);
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&r, &k.rect, &in)) continue;
+        SDL_RenderFlush(d.renderer);
+        for (int y = in.y; y < in.y + in.h; ++y)
+          std::memcpy(k.pixels.data() + size_t(y - k.rect.y) * k.rect.w + (in.x - k.rect.x), BackRow(y) + in.x,
+                      size_t(in.w) * 4);
+      }
+      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
+      l.damage.reset(d.height);  // the back buffer holds the kept pixels again
+      return;
+    }
+  }
+  Draw(ops, 0, n);
+  // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
+  // that move every frame are not worth a copy.
+  if (sincePrevious <= kFewChanges) Keep(k, ops, n, cover);
 }
 
 }  // namespace
@@ -349,7 +376,6 @@ void FlushLayer() {
   Draw(ops, 0, ops.size());
   S() = saved;
   l.previous.clear();
-  l.previousChange = size_t(-1);
 }
 
 void ForgetLayers() {
@@ -357,7 +383,6 @@ void ForgetLayers() {
   l.noting = false;
   l.pending.clear();
   l.previous.clear();
-  l.previousChange = size_t(-1);
   Drop(l.kept);
 }
 
