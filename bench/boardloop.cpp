@@ -177,7 +177,8 @@ BENCHMARK(BM_BoardFrame)->Args({1024, 768, 0})->Args({1920, 1080, 0})->Args({102
 BENCHMARK(BM_TenBoards)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
-// Where a board frame's time goes: each piece of the frame timed on its own, in ms per frame.
+// Where a board frame's time goes: each piece of the frame timed on its own, in ms per frame. The
+// background and the board are drawn plainly; "backdrop" is both as a frame draws them.
 void BM_FramePieces(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   auto session = StartGame(w, h);
@@ -188,9 +189,17 @@ void BM_FramePieces(benchmark::State& state) {
   StartBoard(LargestLayout());
   MainGame();
   using C = std::chrono::steady_clock;
-  double t[6] = {};
+  double t[7] = {};
   int64_t n = 0;
   for (auto _ : state) {
+    // The backdrop as the game draws it: put back whole, since the plain draws below cover it. The
+    // tint it leaves is taken back, so the plain draws start as they would without it.
+    int tr = 0, tg = 0, tb = 0;
+    platform::GetColor(tr, tg, tb);
+    C::time_point z = C::now();
+    DrawBoardBackdrop();
+    t[6] += std::chrono::duration<double, std::milli>(C::now() - z).count();
+    platform::SetColor(tr, tg, tb);
     C::time_point a = C::now();
     platform::SetScale(bv::video::XScale, bv::video::YScale);
     platform::SetBlend(platform::SOLIDBLEND);
@@ -211,8 +220,8 @@ void BM_FramePieces(benchmark::State& state) {
     ++n;
     if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
   }
-  const char* names[6] = {"bkg", "board", "gui", "particles", "bars", "flip"};
-  for (int k = 0; k < 6; ++k) state.counters[names[k]] = t[k] / static_cast<double>(n);
+  const char* names[7] = {"bkg", "board", "gui", "particles", "bars", "flip", "backdrop"};
+  for (int k = 0; k < 7; ++k) state.counters[names[k]] = t[k] / static_cast<double>(n);
   ReleaseGame(1);
   Button::free();
 }
