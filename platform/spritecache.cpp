@@ -203,7 +203,7 @@ struct Padded {
   uint64_t lastUse = 0;
 };
 
-const Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
+Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
   static std::vector<Padded>* kept = new std::vector<Padded>(4);
   static uint64_t clock = 0;
   Padded* slot = nullptr;
@@ -310,9 +310,13 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
 bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const SDL_Rect& src, float x0,
                 float y0, int w, int h, double deg) {
   const Turn t = TurnOf(src, x0, y0, w, h, deg);
-  const Padded& pad = PaddedPart(stamp, p, src);
+  Padded& pad = PaddedPart(stamp, p, src);
   std::vector<uint32_t> out(size_t(t.tw) * size_t(t.th));
   for (int j = 0; j < t.th; ++j) SampleRow(t, pad, filtered, j, 0, t.tw, out.data() + size_t(j) * t.tw);
+  if (src.w * src.h >= kEagerTurnedArea) {  // only small parts are turned often enough to keep
+    pad.stamp = 0;
+    std::vector<uint32_t>().swap(pad.px);
+  }
   e.offX = t.ox;
   e.offY = t.oy;
   Keep(c, e, std::move(out), t.tw, t.th, true);
