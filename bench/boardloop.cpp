@@ -1,8 +1,9 @@
 // Cost of one board frame of play, headless on the software renderer with the real data archive: the
 // background, the largest listed layout, the interface with its burning candle, removal sparkles kept
 // alive, the pointer and the flip (the frame timer's wait is virtual and costs nothing). At the
-// display's 1024 x 768 and 1920 x 1080. A second benchmark plays ten boards in a row (load, fall-in,
-// twenty pairs, release) and reports the resident memory after the first and after the tenth board.
+// display's 1024 x 768 and 1920 x 1080, with no tile picked and with one picked. A second benchmark
+// plays ten boards in a row (load, fall-in, twenty pairs, release) and reports the resident memory
+// after the first and after the tenth board.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,7 +101,15 @@ void BM_BoardFrame(benchmark::State& state) {
   }
   const std::string name = LargestLayout();
   StartBoard(name);
-  MainGame();
+  // With a third argument of 1, a tile is picked first: its glow pulses every frame.
+  if (state.range(2) != 0) {
+    MainGame();
+    const std::shared_ptr<tPair> p = FindMatch();
+    if (p) ClickTile(p->pos1);
+  }
+  // The first frames of a board make the scaled copies and the kept backdrop; timed is the steady
+  // frame that follows.
+  for (int k = 0; k < 3; ++k) MainGame();
   T::InjectMouseMove(w / 2, h / 2);
   int frame = 0;
   for (auto _ : state) {
@@ -115,6 +124,7 @@ void BM_BoardFrame(benchmark::State& state) {
     MainGame();
   }
   state.counters["tiles"] = MAX_TILES;
+  state.counters["restores"] = static_cast<double>(platform::test::StillLayerRestores());
   ReleaseGame(1);
   Button::free();
 }
@@ -161,12 +171,14 @@ void BM_TenBoards(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BoardFrame)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_BoardFrame)->Args({1024, 768, 0})->Args({1920, 1080, 0})->Args({1024, 768, 1})->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TenBoards)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
-// Where a board frame's time goes: each piece of the frame timed on its own, in ms per frame.
+// Where a board frame's time goes: each piece of the frame timed on its own, in ms per frame. The
+// background and the board are drawn plainly; "backdrop" is both as a frame draws them.
 void BM_FramePieces(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   auto session = StartGame(w, h);
@@ -177,9 +189,17 @@ void BM_FramePieces(benchmark::State& state) {
   StartBoard(LargestLayout());
   MainGame();
   using C = std::chrono::steady_clock;
-  double t[6] = {};
+  double t[7] = {};
   int64_t n = 0;
   for (auto _ : state) {
+    // The backdrop as the game draws it: put back whole, since the plain draws below cover it. The
+    // tint it leaves is taken back, so the plain draws start as they would without it.
+    int tr = 0, tg = 0, tb = 0;
+    platform::GetColor(tr, tg, tb);
+    C::time_point z = C::now();
+    DrawBoardBackdrop();
+    t[6] += std::chrono::duration<double, std::milli>(C::now() - z).count();
+    platform::SetColor(tr, tg, tb);
     C::time_point a = C::now();
     platform::SetScale(bv::video::XScale, bv::video::YScale);
     platform::SetBlend(platform::SOLIDBLEND);
@@ -200,8 +220,8 @@ void BM_FramePieces(benchmark::State& state) {
     ++n;
     if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
   }
-  const char* names[6] = {"bkg", "board", "gui", "particles", "bars", "flip"};
-  for (int k = 0; k < 6; ++k) state.counters[names[k]] = t[k] / static_cast<double>(n);
+  const char* names[7] = {"bkg", "board", "gui", "particles", "bars", "flip", "backdrop"};
+  for (int k = 0; k < 7; ++k) state.counters[names[k]] = t[k] / static_cast<double>(n);
   ReleaseGame(1);
   Button::free();
 }

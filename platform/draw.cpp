@@ -215,6 +215,8 @@ void GetClsColor(int& r, int& g, int& b) {
 
 void Cls() {
   LogDraw("cls", nullptr, 0, 0, 0);
+  FlushLayer();
+  NoteDrawnClip();
   if (!ApplyClip()) return;
   Display& d = D();
   DrawState& s = S();
@@ -232,6 +234,7 @@ namespace {
 
 // Sets the renderer's draw colour and blend for a shape; false when the shape shows nothing.
 bool ShapeSetup() {
+  FlushLayer();
   if (!ApplyClip()) return false;
   BlendSetup b = CurrentBlendSetup();
   if (b.skip) return false;
@@ -270,6 +273,7 @@ void DrawRect(float x, float y, float w, float h) {
   if (!ShapeSetup()) return;
   DrawState& s = S();
   float ax = x + s.originX, ay = y + s.originY;
+  NoteDrawn(0, 0, w, h, ax, ay);
   float ew = w * s.sx, eh = h * s.sy;
   if (ew == 0 || eh == 0) return;
   if (RotationIsZero(s.rotation)) {
@@ -290,6 +294,7 @@ void DrawRect(float x, float y, float w, float h) {
 void DrawLine(float x1, float y1, float x2, float y2) {
   if (!ShapeSetup()) return;
   float ox = S().originX, oy = S().originY;
+  NoteDrawnBox(std::min(x1, x2) + ox, std::min(y1, y2) + oy, std::max(x1, x2) + ox, std::max(y1, y2) + oy);
   SDL_RenderDrawLineF(D().renderer, x1 + ox, y1 + oy, x2 + ox, y2 + oy);
 }
 
@@ -299,6 +304,7 @@ void DrawOval(float x, float y, float w, float h) {
   float ax = x + s.originX, ay = y + s.originY;
   float ew = w * s.sx, eh = h * s.sy;
   if (ew == 0 || eh == 0) return;
+  NoteDrawn(0, 0, w, h, ax, ay);
   const int n = 48;
   std::vector<SDL_FPoint> pts;
   for (int i = 0; i < n; ++i) {

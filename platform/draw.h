@@ -28,8 +28,25 @@ void DrawRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2);
 void DrawOval(float x, float y, float w, float h);
 
+// A still layer: image draws that mostly repeat unchanged frame after frame (a backdrop and what
+// lies on it). Between the two calls image draws are noted; EndStillLayer draws them, but when they
+// are the same as in the frame whose pixels it kept (same pixels of the same images, places, scale,
+// turn, tint, alpha, blend, viewport) it puts those pixels back instead, and when only a few differ
+// it draws again just the places those reach. The result is the same as drawing. Software renderer
+// only, and only for a layer whose first draw is a solid, unturned image covering all the rest;
+// else, and whenever anything else draws or reads the display in between, the draws simply happen.
+void BeginStillLayer();
+void EndStillLayer();
+
 // Back to the state of a new display (white, alpha 1, blend 1, scale 1, no rotation, origin 0,
 // viewport the whole display, black clear colour, default font).
 void ResetDrawState();
+
+namespace test {
+// Off: layers are drawn as they come (for comparing with what a still layer puts back).
+void EnableStillLayers(bool on);
+// How many times kept pixels were put back.
+int64_t StillLayerRestores();
+}  // namespace test
 
 }  // namespace platform

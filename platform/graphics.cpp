@@ -80,6 +80,7 @@ void ComputePresentRect() {
 }
 
 void CloseDisplay() {
+  ForgetLayers();
   Display& d = D();
   if (d.target) SDL_DestroyTexture(d.target);
   if (d.renderer) SDL_DestroyRenderer(d.renderer);  // frees every texture made on it
@@ -290,6 +291,7 @@ void DisplayToWindow(int dx, int dy, int& wx, int& wy) {
 void ResetFrames() { G().frames = 0; }
 
 bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out) {
+  FlushLayer();
   Display& d = D();
   if (!DisplayOpen() || w <= 0 || h <= 0) return false;
   std::fill(out.pixels.begin(), out.pixels.end(), 0);
@@ -458,6 +460,7 @@ int GraphicsWidth() { return DisplayOpen() ? D().width : 0; }
 int GraphicsHeight() { return DisplayOpen() ? D().height : 0; }
 
 void Flip(int sync) {
+  FlushLayer();
   Display& d = D();
   int hz = DisplayOpen() ? d.hz : 60;
   if (DisplayOpen() && d.presentToWindow && d.back) {

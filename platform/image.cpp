@@ -75,6 +75,7 @@ ImageTextures* Textures(Image& img, bool create) {
 }
 
 void MarkDirty(Image& img, int frame) {
+  FlushLayer();  // draws noted before the change use the pixels as they were
   if (auto* t = Textures(img, false))
     if (frame >= 0 && size_t(frame) < t->frames.size()) t->frames[size_t(frame)].dirty = true;
 }
@@ -176,6 +177,8 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
                    float ly, float lw, float lh, float ax, float ay) {
   if (!img || !DisplayOpen() || frame < 0 || frame >= int(img->frames.size())) return;
   if (!(srcW > 0) || !(srcH > 0)) return;
+  if (NoteLayerDraw(img, frame, srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay)) return;
+  NoteDrawn(lx, ly, lw, lh, ax, ay);
   // Clip the source to the frame on all four sides; the quad shrinks in proportion.
   float x0 = std::max(srcX, 0.0f), y0 = std::max(srcY, 0.0f);
   float x1 = std::min(srcX + srcW, float(img->width)), y1 = std::min(srcY + srcH, float(img->height));

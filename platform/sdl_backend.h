@@ -126,4 +126,18 @@ void ForgetFrameStamp(uint64_t stamp);
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,
                    float lx, float ly, float lw, float lh, float ax, float ay);
 
+// Still layers (drawlayer.cpp). While a layer is open, DrawFramePart hands its draw here to be
+// noted (true) instead of drawing it; FlushLayer draws what is noted at once, as every other use of
+// the back buffer must first; ForgetLayers drops everything (the display is re-created or closed).
+bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx, float ly,
+                   float lw, float lh, float ax, float ay);
+void FlushLayer();
+void ForgetLayers();
+// Every drawing on the back buffer outside a noted layer tells where it may have drawn, so kept
+// pixels are put back there: a quad (as DrawFramePart takes it, under the current scale and turn), a
+// box in display pixels, or the whole clip.
+void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay);
+void NoteDrawnBox(float x0, float y0, float x1, float y1);
+void NoteDrawnClip();
+
 }  // namespace platform::detail

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -33,7 +34,7 @@ constexpr size_t kBudgetBytes = size_t(64) << 20;   // memory the copies may hol
 constexpr size_t kKeepBytes = size_t(48) << 20;     // what is left after a clean-up
 constexpr size_t kMaxEntries = 16384;
 constexpr size_t kKeepEntries = 12288;
-constexpr int kEagerTurnedArea = 128 * 128;         // smaller turned copies are made on first use
+constexpr int kEagerTurnedArea = 128 * 128;         // smaller turned draws are sampled directly on first use
 // Copies not drawn in the last kIdleDraws cached draws (a few seconds of any screen) are dropped,
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
 // pile up to the budget board after board.
@@ -192,10 +193,54 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
   return rb | ag;
 }
 
-// A turned copy: the quad (x0, y0, w, h) around the anchor (0, 0), turned by deg clockwise, sampled
-// at pixel centres. Bilinear sampling mixes premultiplied colours, so edges do not darken.
-bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, float x0, float y0, int w,
-                int h, double deg) {
+// A source part, premultiplied, inside a clear border one texel wide, so sampling needs no bounds
+// checks and edges fade out. The last few are kept: sparkles draw the same part at ever new angles.
+struct Padded {
+  uint64_t stamp = 0;
+  SDL_Rect src{0, 0, 0, 0};
+  int pw = 0, ph = 0;
+  std::vector<uint32_t> px;
+  uint64_t lastUse = 0;
+};
+
+Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
+  static std::vector<Padded>* kept = new std::vector<Padded>(4);
+  static uint64_t clock = 0;
+  Padded* slot = nullptr;
+  for (Padded& k : *kept) {
+    if (k.stamp == stamp && SDL_RectEquals(&k.src, &src)) {
+      k.lastUse = ++clock;
+      return k;
+    }
+    if (!slot || k.lastUse < slot->lastUse) slot = &k;
+  }
+  Padded& k = *slot;
+  k.stamp = stamp;
+  k.src = src;
+  k.lastUse = ++clock;
+  k.pw = src.w + 2;
+  k.ph = src.h + 2;
+  k.px.assign(size_t(k.pw) * size_t(k.ph), 0);
+  for (int y = 0; y < src.h; ++y) {
+    const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
+    uint32_t* d = k.px.data() + size_t(y + 1) * k.pw + 1;
+    for (int x = 0; x < src.w; ++x, t += 4) {
+      uint32_t a = t[3];
+      auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+      d[x] = a << 24 | pm(t[0]) << 16 | pm(t[1]) << 8 | pm(t[2]);
+    }
+  }
+  return k;
+}
+
+// Where a turned quad lands and how its pixels map back to the padded source.
+struct Turn {
+  int ox = 0, oy = 0, tw = 0, th = 0;  // the covering rectangle relative to the anchor
+  double ui = 0, uj = 0, vi = 0, vj = 0, u0 = 0, v0 = 0;
+};
+
+// The quad (x0, y0, w, h) around the anchor (0, 0), turned by deg clockwise.
+Turn TurnOf(const SDL_Rect& src, float x0, float y0, int w, int h, double deg) {
   double rad = deg * M_PI / 180.0, cs = std::cos(rad), sn = std::sin(rad);
   double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
   for (int i = 0; i < 4; ++i) {
@@ -204,46 +249,77 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
     minX = std::min(minX, px), maxX = std::max(maxX, px);
     minY = std::min(minY, py), maxY = std::max(maxY, py);
   }
-  int ox = int(std::floor(minX)) - 1, oy = int(std::floor(minY)) - 1;
-  int tw = int(std::ceil(maxX)) + 1 - ox, th = int(std::ceil(maxY)) + 1 - oy;
-  // The source part, premultiplied, inside a clear border one texel wide, so sampling needs no
-  // bounds checks and edges fade out.
-  const int pw = src.w + 2, ph = src.h + 2;
-  std::vector<uint32_t> pad(size_t(pw) * size_t(ph), 0);
-  for (int y = 0; y < src.h; ++y) {
-    const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
-    uint32_t* d = pad.data() + size_t(y + 1) * pw + 1;
-    for (int x = 0; x < src.w; ++x, t += 4) {
-      uint32_t a = t[3];
-      auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
-      d[x] = a << 24 | pm(t[0]) << 16 | pm(t[1]) << 8 | pm(t[2]);
-    }
-  }
+  Turn t;
+  t.ox = int(std::floor(minX)) - 1, t.oy = int(std::floor(minY)) - 1;
+  t.tw = int(std::ceil(maxX)) + 1 - t.ox, t.th = int(std::ceil(maxY)) + 1 - t.oy;
   // Back from a pixel centre to the quad, then to padded source coordinates: an affine map.
   const double kx = double(src.w) / w, ky = double(src.h) / h;
-  const double ui = kx * cs, uj = kx * sn, vi = -ky * sn, vj = ky * cs;
-  const double u0 = 1 + kx * ((ox + 0.5) * cs + (oy + 0.5) * sn - x0);
-  const double v0 = 1 + ky * (-(ox + 0.5) * sn + (oy + 0.5) * cs - y0);
-  std::vector<uint32_t> out(size_t(tw) * size_t(th), 0);
-  for (int j = 0; j < th; ++j) {
-    uint32_t* o = out.data() + size_t(j) * tw;
-    for (int i = 0; i < tw; ++i) {
-      double u = u0 + i * ui + j * uj, v = v0 + i * vi + j * vj;
-      if (!filtered) {
-        if (u >= 1 && v >= 1 && u < 1 + src.w && v < 1 + src.h) o[i] = pad[size_t(int(v)) * pw + size_t(int(u))];
-        continue;
-      }
-      double fx = u - 0.5, fy = v - 0.5;
-      if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) continue;
-      int ix = int(fx), iy = int(fy);
-      uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
-      const uint32_t* q = pad.data() + size_t(iy) * pw + ix;
-      o[i] = Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
+  t.ui = kx * cs, t.uj = kx * sn, t.vi = -ky * sn, t.vj = ky * cs;
+  t.u0 = 1 + kx * ((t.ox + 0.5) * cs + (t.oy + 0.5) * sn - x0);
+  t.v0 = 1 + ky * (-(t.ox + 0.5) * sn + (t.oy + 0.5) * cs - y0);
+  return t;
+}
+
+// Pixels [i0, i1) of row j of a turned copy, sampled at pixel centres into o. Bilinear sampling
+// mixes premultiplied colours, so edges do not darken. Only the columns whose sample can fall on the
+// padded source are sampled, the others are clear; returns those columns [lo, hi).
+std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
+  const int pw = pad.pw, ph = pad.ph, sw = pad.src.w, sh = pad.src.h;
+  // The columns where c + i d lies in [a, b], widened by a column for rounding.
+  double lo = i0, hi = i1;
+  auto narrow = [&](double c, double d, double a, double b) {
+    if (d == 0) {
+      if (c < a || c > b) hi = lo;
+      return;
     }
+    double x = (a - c) / d, y = (b - c) / d;
+    if (x > y) std::swap(x, y);
+    lo = std::max(lo, std::floor(x) - 1);
+    hi = std::min(hi, std::ceil(y) + 2);
+  };
+  narrow(t.u0 + j * t.uj, t.ui, -1, pw + 1);
+  narrow(t.v0 + j * t.vj, t.vi, -1, ph + 1);
+  const int a = int(std::clamp(lo, double(i0), double(i1))), b = std::max(a, int(std::clamp(hi, double(i0), double(i1))));
+  std::fill(o, o + (a - i0), 0u);
+  std::fill(o + (b - i0), o + (i1 - i0), 0u);
+  o += a - i0;
+  const double ju = j * t.uj, jv = j * t.vj;  // as the row's terms of u and v below
+  if (!filtered) {
+    for (int i = a; i < b; ++i, ++o) {
+      const double u = t.u0 + i * t.ui + ju, v = t.v0 + i * t.vi + jv;
+      *o = (u >= 1 && v >= 1 && u < 1 + sw && v < 1 + sh) ? pad.px[size_t(int(v)) * pw + size_t(int(u))] : 0;
+    }
+    return {a, b};
   }
-  e.offX = ox;
-  e.offY = oy;
-  Keep(c, e, std::move(out), tw, th, true);
+  const uint32_t* px = pad.px.data();
+  for (int i = a; i < b; ++i, ++o) {
+    const double fx = t.u0 + i * t.ui + ju - 0.5, fy = t.v0 + i * t.vi + jv - 0.5;
+    if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) {
+      *o = 0;
+      continue;
+    }
+    const int ix = int(fx), iy = int(fy);
+    const uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
+    const uint32_t* q = px + size_t(iy) * pw + ix;
+    *o = Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
+  }
+  return {a, b};
+}
+
+// A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise.
+bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const SDL_Rect& src, float x0,
+                float y0, int w, int h, double deg) {
+  const Turn t = TurnOf(src, x0, y0, w, h, deg);
+  Padded& pad = PaddedPart(stamp, p, src);
+  std::vector<uint32_t> out(size_t(t.tw) * size_t(t.th));
+  for (int j = 0; j < t.th; ++j) SampleRow(t, pad, filtered, j, 0, t.tw, out.data() + size_t(j) * t.tw);
+  if (src.w * src.h >= kEagerTurnedArea) {  // only small parts are turned often enough to keep
+    pad.stamp = 0;
+    std::vector<uint32_t>().swap(pad.px);
+  }
+  e.offX = t.ox;
+  e.offY = t.oy;
+  Keep(c, e, std::move(out), t.tw, t.th, true);
   return true;
 }
 
@@ -392,6 +468,34 @@ void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
   }
 }
 
+// Samples a turned quad straight onto the back buffer, its covering rectangle's top-left pixel at
+// (dx, dy): the same pixels as making the turned copy and blitting it, without keeping it.
+void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy, const BlendSetup& b) {
+  Display& d = D();
+  const DrawState& s = S();
+  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, d.width, d.height}, clip;
+  if (!SDL_IntersectRect(&vp, &all, &clip)) return;
+  int x0 = std::max(dx, clip.x), x1 = int(std::min<int64_t>(int64_t(dx) + t.tw, clip.x + clip.w));
+  int y0 = std::max(dy, clip.y), y1 = int(std::min<int64_t>(int64_t(dy) + t.th, clip.y + clip.h));
+  if (x0 >= x1 || y0 >= y1) return;
+  SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
+  Mods m{unsigned(s.r), unsigned(s.g), unsigned(s.b), b.alphaMod, 0, 0, 0};
+  m.fr = m.r * m.a / 255, m.fg = m.g * m.a / 255, m.fb = m.b * m.a / 255;
+  static std::vector<uint32_t>* row = new std::vector<uint32_t>;
+  row->resize(size_t(x1 - x0));
+  SDL_Surface* back = d.back;
+  for (int y = y0; y < y1; ++y) {
+    // Clear pixels change nothing under these blends: only the sampled columns are blended.
+    const auto [lo, hi] = SampleRow(t, pad, filtered, y - dy, x0 - dx, x1 - dx, row->data());
+    const uint32_t* from = row->data() + (lo - (x0 - dx));
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + dx + lo;
+    if (b.mode == SDL_BLENDMODE_ADD)
+      BlendSpan<SDL_BLENDMODE_ADD>(from, out, hi - lo, m);
+    else
+      BlendSpan<SDL_BLENDMODE_BLEND>(from, out, hi - lo, m);
+  }
+}
+
 // Drops the copies of pixels that are gone (images freed, frames handed over again): no draw can
 // ask for them again, so they would only wait for the budget to push them out.
 void Purge(Cache& c) {
@@ -490,7 +594,16 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
       return false;
     }
     bool filtered = (img.flags & FILTEREDIMAGE) != 0;
-    bool ok = turned ? MakeTurned(c, e, p, filtered, src, x0, y0, k.w, k.h, deg)
+    if (fresh && turned) {
+      // A small turned draw seen for the first time (most are seen only once: sparkles at ever new
+      // sizes and angles) is sampled straight onto the display; the copy is made if it comes again.
+      Trim(c);
+      const Turn t = TurnOf(src, x0, y0, k.w, k.h, deg);
+      BlitTurned(t, PaddedPart(stamp, p, src), filtered, int(std::floor(ax + 0.5f)) + t.ox,
+                 int(std::floor(ay + 0.5f)) + t.oy, b);
+      return true;
+    }
+    bool ok = turned ? MakeTurned(c, e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
                      : MakeScaled(c, e, p, filtered, src, k.w, k.h);
     if (!ok) {
       c.entries.erase(it);

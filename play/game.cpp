@@ -191,6 +191,8 @@ bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || curBlitzMap >= ma
 }  // namespace
 
 void DrawBoardBackdrop() {
+  // The backdrop and the board mostly stay the same from frame to frame: drawn as a still layer.
+  BeginStillLayer();
   SetScale(video::XScale, video::YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
@@ -198,6 +200,7 @@ void DrawBoardBackdrop() {
   DrawMap(tileZoom, 1, 0);
   FadingTiles::Update();
   SetAlpha(1.0f);
+  EndStillLayer();
 }
 
 void DrawBoardScene(int32_t guiFull, bool withParticles) {

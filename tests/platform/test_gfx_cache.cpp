@@ -165,6 +165,36 @@ TEST_F(GfxCache, TurnedDrawsCoverTheTurnedRectangle) {
   }
 }
 
+// A small turned draw seen for the first time is sampled straight onto the display, later ones come
+// from the copy: the very same pixels, also when the display's edge or the viewport cuts it.
+TEST_F(GfxCache, FirstTurnedDrawMatchesTheCopy) {
+  for (int flags : {int(FILTEREDIMAGE), 0}) {
+    ImageRef img = Gradient(20, 16, flags);
+    MidHandleImage(img);
+    for (float turn : {17.3f, 200.0f}) {
+      for (int blend : {ALPHABLEND, LIGHTBLEND}) {
+        SCOPED_TRACE(testing::Message() << "flags " << flags << ", turn " << turn << ", blend " << blend);
+        auto draw = [&] {
+          ResetDrawState();
+          Clear(60, 90, 120);
+          SetViewport(0, 0, 150, 120);
+          SetBlend(blend);
+          SetColor(255, 200, 160);
+          SetAlpha(0.9f);
+          SetTransform(turn, 1.7f, 1.3f);
+          DrawImage(img, 70, 50);
+          DrawImage(img, 4, 110);
+          DrawImage(img, 148, 40);
+          return frame();
+        };
+        PixmapRef first = draw(), second = draw(), third = draw();
+        EXPECT_EQ(first->pixels, second->pixels);
+        EXPECT_EQ(first->pixels, third->pixels);
+      }
+    }
+  }
+}
+
 // Cached draws are clipped by the viewport and by the display's edges like any other.
 TEST_F(GfxCache, CachedDrawsStayInsideTheViewport) {
   ImageRef img = Solid(32, 32, 0xFFFF0000u, FILTEREDIMAGE);

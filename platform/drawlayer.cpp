@@ -1,0 +1,418 @@
+// Still layers (software renderer only): a run of image draws that mostly repeats frame after frame,
+// such as a backdrop with a board on it. The draws of a layer are noted and compared with those of
+// the frame whose pixels are kept: the same draws put the kept pixels back, where anything was drawn
+// over them since; when a few draws changed (a pulsing glow, a fading tile), only the places those
+// reach are drawn again, clipped; else the layer is drawn as usual.
+//
+// Exactness: a layer qualifies only when its first draw is a solid, unturned, unflipped image, which
+// overwrites its rectangle whatever was below, and every other draw lands inside that rectangle.
+// The kept pixels then depend on nothing but the noted draws, and two draws compare equal only when
+// the same pixels of the same images (their upload stamps) are drawn with the same places, scale,
+// turn, tint, alpha, blend and viewport. A place drawn again is drawn by every draw reaching it, in
+// order, from the first, which rewrites all of it.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/sdl_backend.h"
+
+namespace platform::detail {
+
+namespace {
+
+// Everything a noted draw depends on; compared bytewise (no padding: 8-byte fields first).
+struct OpKey {
+  const Image* image;
+  uint64_t stamp;                    // 0: pixels not known, never equal to anything
+  float part[10];                    // DrawFramePart's source rectangle, quad and anchor
+  int32_t frame, flags, r, g, b, blend, vx, vy, vw, vh;
+  float alpha, sx, sy, rotation;
+};
+static_assert(sizeof(OpKey) == 8 + 8 + 4 * 24, "OpKey must have no padding");
+
+bool Same(const OpKey& a, const OpKey& b) { return a.stamp != 0 && std::memcmp(&a, &b, sizeof(OpKey)) == 0; }
+
+struct Op {
+  OpKey key;
+  ImageRef image;
+};
+
+struct Kept {
+  uint64_t generation = 0;
+  std::vector<OpKey> ops;            // the draws whose pixels are kept
+  SDL_Rect rect{0, 0, 0, 0};         // where they are: the first draw's rectangle
+  std::vector<uint32_t> pixels;
+};
+
+// Rows of the back buffer drawn since the kept pixels last matched them: per row a few spans of
+// columns [left, right) that may differ; when a row has more, the two closest spans merge.
+struct Damage {
+  static constexpr int kSpans = 4;
+  struct Row {
+    int n = 0;
+    int left[kSpans], right[kSpans];
+  };
+  std::vector<Row> rows;
+  void reset(int height) { rows.assign(size_t(height), Row{}); }
+  void all(int width, int height) {
+    reset(height);
+    for (Row& r : rows) {
+      r.n = 1;
+      r.left[0] = 0;
+      r.right[0] = width;
+    }
+  }
+  static void add(Row& row, int l, int r) {
+    // Swallow every span that touches [l, r), then insert it in order.
+    int k = 0;
+    for (int i = 0; i < row.n; ++i) {
+      if (row.right[i] >= l && row.left[i] <= r) {
+        l = std::min(l, row.left[i]);
+        r = std::max(r, row.right[i]);
+      } else {
+        row.left[k] = row.left[i], row.right[k] = row.right[i], ++k;
+      }
+    }
+    row.n = k;
+    if (row.n == kSpans) {
+      int best = 0;
+      for (int i = 1; i + 1 < row.n; ++i)
+        if (row.left[i + 1] - row.right[i] < row.left[best + 1] - row.right[best]) best = i;
+      row.right[best] = row.right[best + 1];
+      for (int i = best + 1; i + 1 < row.n; ++i) row.left[i] = row.left[i + 1], row.right[i] = row.right[i + 1];
+      --row.n;
+      add(row, l, r);
+      return;
+    }
+    int at = row.n;
+    while (at > 0 && row.left[at - 1] > l) {
+      row.left[at] = row.left[at - 1], row.right[at] = row.right[at - 1];
+      --at;
+    }
+    row.left[at] = l, row.right[at] = r;
+    ++row.n;
+  }
+  void mark(const SDL_Rect& r) {
+    if (rows.size() != size_t(D().height)) all(D().width, D().height);
+    const int y1 = std::min(r.y + r.h, int(rows.size()));
+    for (int y = std::max(r.y, 0); y < y1; ++y) add(rows[size_t(y)], r.x, r.x + r.w);
+  }
+};
+
+struct Layers {
+  bool enabled = true;
+  bool noting = false;
+  bool replaying = false;
+  std::vector<Op> pending;
+  std::vector<OpKey> previous;       // the last layer's draws
+  Kept kept;
+  Damage damage;
+  int64_t restores = 0;
+};
+
+Layers& L() {
+  static Layers* l = new Layers;
+  return *l;
+}
+
+// The clip of a draw: its viewport within the display.
+bool ClipOf(const OpKey& k, SDL_Rect& out) {
+  SDL_Rect vp{k.vx, k.vy, k.vw, k.vh}, all{0, 0, D().width, D().height};
+  return SDL_IntersectRect(&vp, &all, &out) == SDL_TRUE;
+}
+
+// The pixels the first draw overwrites whatever lies below, or false when it is not such a draw.
+bool CoverOf(const Op& op, SDL_Rect& out) {
+  const OpKey& k = op.key;
+  const Image& img = *op.image;
+  if (k.blend != SOLIDBLEND || !RotationIsZero(k.rotation) || !(k.sx > 0) || !(k.sy > 0)) return false;
+  if (k.frame < 0 || k.frame >= int(img.frames.size())) return false;
+  const float* p = k.part;  // srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay
+  if (p[0] != 0 || p[1] != 0 || p[2] != float(img.width) || p[3] != float(img.height)) return false;
+  // Placed as both the blitter and SDL place it: corner and size truncated to whole pixels.
+  const float x0 = p[8] + p[4] * k.sx, y0 = p[9] + p[5] * k.sy, w = p[6] * k.sx, h = p[7] * k.sy;
+  if (!(std::fabs(x0) < 1e6f) || !(std::fabs(y0) < 1e6f) || !(w >= 1) || !(h >= 1) || w > 1e6f || h > 1e6f)
+    return false;
+  SDL_Rect clip, r{int(x0), int(y0), int(w), int(h)};
+  if (!ClipOf(k, clip)) return false;
+  return SDL_IntersectRect(&r, &clip, &out) == SDL_TRUE;
+}
+
+// Everything a draw can touch: its quad, scaled and turned about the anchor, with a margin for
+// rounding (wider for the blitter's rounding of turned copies), within its clip. False when that is nothing.
+bool Reach(const OpKey& k, SDL_Rect& out) {
+  SDL_Rect clip;
+  if (!ClipOf(k, clip)) return false;
+  const float* p = k.part;
+  double c = 1, s = 0;
+  if (!RotationIsZero(k.rotation)) {
+    const double rad = double(k.rotation) * M_PI / 180.0;
+    c = std::cos(rad), s = std::sin(rad);
+  }
+  double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+  for (int i = 0; i < 4; ++i) {
+    const double qx = (p[4] + ((i & 1) ? p[6] : 0.0f)) * double(k.sx);
+    const double qy = (p[5] + ((i & 2) ? p[7] : 0.0f)) * double(k.sy);
+    const double x = p[8] + qx * c - qy * s, y = p[9] + qx * s + qy * c;
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  if (!(std::fabs(minX) < 1e9 && std::fabs(minY) < 1e9 && std::fabs(maxX) < 1e9 && std::fabs(maxY) < 1e9)) {
+    out = clip;  // beyond reckoning: the whole clip
+    return true;
+  }
+  const double m = RotationIsZero(k.rotation) ? 2 : 4;
+  const int x0 = int(std::max(std::floor(minX - m), double(clip.x)));
+  const int x1 = int(std::min(std::ceil(maxX + m), double(clip.x + clip.w)));
+  const int y0 = int(std::max(std::floor(minY - m), double(clip.y)));
+  const int y1 = int(std::min(std::ceil(maxY + m), double(clip.y + clip.h)));
+  if (x0 >= x1 || y0 >= y1) return false;
+  out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// Whether everything a draw can touch lies within r.
+bool Within(const OpKey& k, const SDL_Rect& r) {
+  SDL_Rect reach;
+  if (!Reach(k, reach)) return true;
+  return reach.x >= r.x && reach.y >= r.y && reach.x + reach.w <= r.x + r.w && reach.y + reach.h <= r.y + r.h;
+}
+
+void Draw(const std::vector<Op>& ops, size_t from, size_t to) {
+  DrawState& s = S();
+  L().replaying = true;
+  for (size_t i = from; i < to; ++i) {
+    const OpKey& k = ops[i].key;
+    s.r = k.r, s.g = k.g, s.b = k.b, s.alpha = k.alpha, s.blend = k.blend;
+    s.sx = k.sx, s.sy = k.sy, s.rotation = k.rotation;
+    s.vx = k.vx, s.vy = k.vy, s.vw = k.vw, s.vh = k.vh;
+    const float* p = k.part;
+    DrawFramePart(ops[i].image, k.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+  }
+  L().replaying = false;
+}
+
+uint32_t* BackRow(int y) {
+  SDL_Surface* back = D().back;
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch);
+}
+
+void Keep(Kept& k, const std::vector<Op>& ops, size_t count, const SDL_Rect& r) {
+  SDL_RenderFlush(D().renderer);
+  k.generation = RendererGeneration();
+  k.rect = r;
+  k.ops.clear();
+  for (size_t i = 0; i < count; ++i) k.ops.push_back(ops[i].key);
+  k.pixels.resize(size_t(r.w) * size_t(r.h));
+  for (int y = 0; y < r.h; ++y) std::memcpy(k.pixels.data() + size_t(y) * r.w, BackRow(r.y + y) + r.x, size_t(r.w) * 4);
+  L().damage.reset(D().height);
+}
+
+// Puts back the kept pixels where anything was drawn since they last matched.
+void PutBack(const Kept& k) {
+  SDL_RenderFlush(D().renderer);  // earlier drawing lands first
+  Damage& dm = L().damage;
+  if (dm.rows.size() != size_t(D().height)) dm.all(D().width, D().height);
+  const SDL_Rect& r = k.rect;
+  for (int y = 0; y < r.h; ++y) {
+    const Damage::Row& row = dm.rows[size_t(r.y + y)];
+    for (int i = 0; i < row.n; ++i) {
+      const int l = std::max(row.left[i], r.x), rr = std::min(row.right[i], r.x + r.w);
+      if (l < rr) std::memcpy(BackRow(r.y + y) + l, k.pixels.data() + size_t(y) * r.w + (l - r.x), size_t(rr - l) * 4);
+    }
+  }
+  dm.reset(D().height);
+  ++L().restores;
+}
+
+void Drop(Kept& k) {
+  k.ops.clear();
+  k.pixels.clear();
+  k.pixels.shrink_to_fit();
+}
+
+// Draws ops[0, n) again inside r only, each within its own clip: the same pixels there as drawing
+// them whole (the first draw, which covers r, rewrites it first).
+void Redraw(const std::vector<Op>& ops, const SDL_Rect& r) {
+  DrawState& s = S();
+  L().replaying = true;
+  for (const Op& op : ops) {
+    const OpKey& k = op.key;
+    SDL_Rect reach, vp{k.vx, k.vy, k.vw, k.vh}, clip;
+    if (!Reach(k, reach) || !SDL_HasIntersection(&reach, &r) || !SDL_IntersectRect(&vp, &r, &clip)) continue;
+    s.r = k.r, s.g = k.g, s.b = k.b, s.alpha = k.alpha, s.blend = k.blend;
+    s.sx = k.sx, s.sy = k.sy, s.rotation = k.rotation;
+    s.vx = clip.x, s.vy = clip.y, s.vw = clip.w, s.vh = clip.h;
+    const float* p = k.part;
+    DrawFramePart(op.image, k.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+  }
+  L().replaying = false;
+}
+
+// Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
+// same; when only a few draws changed, only the places they reach (before and now) are drawn again.
+void Finish(std::vector<Op>& ops) {
+  constexpr size_t kFewChanges = 8;
+  Layers& l = L();
+  Display& d = D();
+  const size_t n = ops.size();
+  SDL_Rect cover;
+  bool fits = n > 0 && d.software && d.back && CoverOf(ops[0], cover);
+  for (size_t i = 1; fits && i < n; ++i) fits = Within(ops[i].key, cover);
+  if (!fits) {
+    Draw(ops, 0, n);
+    Drop(l.kept);
+    l.previous.clear();
+    return;
+  }
+  // How many draws changed since the last layer (all, when they are not comparable).
+  size_t sincePrevious = SIZE_MAX;
+  if (l.previous.size() == n) {
+    sincePrevious = 0;
+    for (size_t i = 0; i < n; ++i) sincePrevious += !Same(ops[i].key, l.previous[i]);
+  }
+  l.previous.clear();
+  for (const Op& op : ops) l.previous.push_back(op.key);
+
+  Kept& k = l.kept;
+  if (k.ops.size() == n && k.generation == RendererGeneration() && SDL_RectEquals(&k.rect, &cover) == SDL_TRUE) {
+    std::vector<SDL_Rect> places;
+    bool few = true;
+    for (size_t i = 0; i < n && few; ++i) {
+      if (Same(ops[i].key, k.ops[i])) continue;
+      few = places.size() + 2 <= 2 * kFewChanges && i > 0;
+      SDL_Rect now, before;
+      if (Reach(ops[i].key, now)) places.push_back(now);
+      if (Reach(k.ops[i], before)) places.push_back(before);
+    }
+    if (few) {
+      PutBack(k);
+      for (const SDL_Rect& r : places) {
+        Redraw(ops, r);
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&r, &k.rect, &in)) continue;
+        SDL_RenderFlush(d.renderer);
+        for (int y = in.y; y < in.y + in.h; ++y)
+          std::memcpy(k.pixels.data() + size_t(y - k.rect.y) * k.rect.w + (in.x - k.rect.x), BackRow(y) + in.x,
+                      size_t(in.w) * 4);
+      }
+      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
+      l.damage.reset(d.height);  // the back buffer holds the kept pixels again
+      return;
+    }
+  }
+  Draw(ops, 0, n);
+  // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
+  // that move every frame are not worth a copy.
+  if (sincePrevious <= kFewChanges) Keep(k, ops, n, cover);
+}
+
+}  // namespace
+
+bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx, float ly,
+                   float lw, float lh, float ax, float ay) {
+  Layers& l = L();
+  if (!l.noting || l.replaying) return false;
+  const DrawState& s = S();
+  Op op;
+  op.image = img;
+  OpKey& k = op.key;
+  std::memset(&k, 0, sizeof k);
+  k.image = img.get();
+  k.stamp = (frame >= 0 && frame < int(img->frames.size())) ? FrameStamp(*img, frame) : 0;
+  const float part[10] = {srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay};
+  std::memcpy(k.part, part, sizeof part);
+  k.frame = frame;
+  k.flags = img->flags;
+  k.r = s.r, k.g = s.g, k.b = s.b, k.blend = s.blend;
+  k.vx = s.vx, k.vy = s.vy, k.vw = s.vw, k.vh = s.vh;
+  k.alpha = s.alpha, k.sx = s.sx, k.sy = s.sy, k.rotation = s.rotation;
+  l.pending.push_back(std::move(op));
+  return true;
+}
+
+namespace {
+// Marks where a quad drawn under the current viewport, with the given scale and turn, may reach.
+void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn) {
+  Layers& l = L();
+  if (l.kept.ops.empty()) return;  // nothing kept: nothing to put back
+  const DrawState& s = S();
+  OpKey k;
+  std::memset(&k, 0, sizeof k);
+  const float part[10] = {0, 0, 0, 0, lx, ly, lw, lh, ax, ay};
+  std::memcpy(k.part, part, sizeof part);
+  k.vx = s.vx, k.vy = s.vy, k.vw = s.vw, k.vh = s.vh;
+  k.sx = sx, k.sy = sy, k.rotation = turn;
+  SDL_Rect r, in;
+  if (Reach(k, r) && SDL_IntersectRect(&r, &l.kept.rect, &in)) l.damage.mark(in);  // only kept pixels matter
+}
+}  // namespace
+
+void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay) {
+  MarkQuad(lx, ly, lw, lh, ax, ay, S().sx, S().sy, S().rotation);
+}
+
+void NoteDrawnBox(float x0, float y0, float x1, float y1) { MarkQuad(0, 0, x1 - x0, y1 - y0, x0, y0, 1, 1, 0); }
+
+void NoteDrawnClip() {
+  Layers& l = L();
+  if (l.kept.ops.empty()) return;
+  const DrawState& s = S();
+  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, D().width, D().height}, r;
+  if (SDL_IntersectRect(&vp, &all, &r)) l.damage.mark(r);
+}
+
+void FlushLayer() {
+  Layers& l = L();
+  if (!l.noting || l.replaying) return;
+  l.noting = false;
+  std::vector<Op> ops;
+  ops.swap(l.pending);
+  // Something else draws or reads in the middle: this frame's draws go as they are, unkept.
+  const DrawState saved = S();
+  Draw(ops, 0, ops.size());
+  S() = saved;
+  l.previous.clear();
+}
+
+void ForgetLayers() {
+  Layers& l = L();
+  l.noting = false;
+  l.pending.clear();
+  l.previous.clear();
+  Drop(l.kept);
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+using namespace detail;
+
+void BeginStillLayer() {
+  Layers& l = L();
+  if (l.noting || l.replaying || !l.enabled || !DisplayOpen() || !D().software || !D().back) return;
+  l.noting = true;
+  l.pending.clear();
+}
+
+void EndStillLayer() {
+  Layers& l = L();
+  if (!l.noting) return;
+  l.noting = false;
+  std::vector<Op> ops;
+  ops.swap(l.pending);
+  const DrawState saved = S();
+  Finish(ops);
+  S() = saved;
+}
+
+namespace test {
+void EnableStillLayers(bool on) { L().enabled = on; }
+int64_t StillLayerRestores() { return L().restores; }
+}  // namespace test
+
+}  // namespace platform

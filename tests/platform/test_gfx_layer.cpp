@@ -1,0 +1,200 @@
+// Still layers on the headless (software) display: what a layer puts back from earlier frames must be
+// exactly what drawing it shows, whatever changed, whatever lies below it and whatever else draws
+// in the middle of it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/testhooks.h"
+#include "tests/harness/harness.h"
+
+using namespace platform;
+
+namespace {
+
+ImageRef Pattern(int w, int h, int seed) {
+  ImageRef img = CreateImage(w, h, 1, FILTEREDIMAGE);
+  PixmapRef p = LockImage(img);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      WritePixel(p, x, y,
+                 uint32_t((x * 5 + y * 3 + seed) % 256) << 24 | uint32_t((x * 9 + seed) % 256) << 16 |
+                     uint32_t((y * 7) % 256) << 8 | uint32_t((x + y + seed) % 256));
+  UnlockImage(img);
+  return img;
+}
+
+class GfxLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.openDisplay(200, 120));
+    ResetDrawState();
+    back = CreateImage(160, 100, 1, 0);
+    ClearPixels(LockImage(back), 0xFF406080u);
+    UnlockImage(back);
+    sprite = Pattern(24, 20, 0);
+  }
+
+  // One frame: the display cleared to a colour of its own, then the layer.
+  PixmapRef Frame(int cls, bool layers, const std::function<void()>& inside) {
+    test::EnableStillLayers(layers);
+    ResetDrawState();
+    SetClsColor(cls, 255 - cls, 7);
+    Cls();
+    BeginStillLayer();
+    SetBlend(SOLIDBLEND);
+    SetScale(1.25f, 1.1f);
+    DrawImage(back, 10, 5);
+    inside();
+    EndStillLayer();
+    test::EnableStillLayers(true);
+    return s.frame();
+  }
+
+  // Several frames as a layer, each on a display cleared to another colour, then the same drawn
+  // plainly on the last one's colour: the same pixels.
+  void ExpectSameAsDrawn(const char* what, const std::function<void()>& inside, int frames = 4) {
+    SCOPED_TRACE(what);
+    PixmapRef got;
+    static int cls = 0;
+    for (phase = 0; phase < frames; ++phase) got = Frame(cls = (cls + 37) % 256, true, inside);
+    --phase;
+    PixmapRef want = Frame(cls, false, inside);
+    ASSERT_TRUE(got && want);
+    size_t differ = 0;
+    for (size_t i = 0; i < got->pixels.size(); i += 4) differ += std::memcmp(&got->pixels[i], &want->pixels[i], 4) != 0;
+    EXPECT_EQ(differ, 0u);
+  }
+
+  harness::Session s;
+  ImageRef back, sprite;
+  int phase = 0;   // the frame's number within ExpectSameAsDrawn; the plain draw repeats the last
+};
+
+TEST_F(GfxLayer, KeptLayerMatchesTheDrawnOne) {
+  auto sprites = [&](float x, int tint, float alpha, float turn) {
+    return [=, this] {
+      SetBlend(ALPHABLEND);
+      SetScale(1.3f, 1.3f);
+      SetColor(255, tint, 255);
+      SetAlpha(alpha);
+      DrawImage(sprite, x, 30);
+      SetRotation(turn);
+      SetBlend(LIGHTBLEND);
+      DrawImage(sprite, 120, 60);
+      SetRotation(0);
+      SetBlend(ALPHABLEND);
+      DrawImage(sprite, 60, 70);
+    };
+  };
+  const int64_t before = test::StillLayerRestores();
+  ExpectSameAsDrawn("unchanged", sprites(30, 255, 1.0f, 20));
+  EXPECT_GT(test::StillLayerRestores(), before) << "kept pixels are put back";
+  ExpectSameAsDrawn("moved", sprites(31, 255, 1.0f, 20), 1);
+  ExpectSameAsDrawn("tinted", sprites(31, 128, 1.0f, 20), 1);
+  ExpectSameAsDrawn("faded", sprites(31, 128, 0.5f, 20), 1);
+  ExpectSameAsDrawn("turned", sprites(31, 128, 0.5f, 25), 1);
+  ExpectSameAsDrawn("a change every frame", [&] {
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, 20, 20);
+    SetAlpha(0.1f * float(phase + 1));
+    DrawImage(sprite, 40, 20);
+  }, 6);
+
+  // New pixels in an image the layer draws.
+  ExpectSameAsDrawn("before", sprites(30, 255, 1.0f, 20));
+  ClearPixels(LockImage(sprite), 0xFF00FF00u);
+  UnlockImage(sprite);
+  ExpectSameAsDrawn("new pixels", sprites(30, 255, 1.0f, 20), 1);
+}
+
+// Frame after frame a backdrop covering the display, with sprites (a row of small ones among them),
+// a turned sprite, a rectangle and a line drawn over it elsewhere each frame and no clearing:
+// nothing of earlier frames shows.
+TEST_F(GfxLayer, WhatWasDrawnOverAKeptLayerGoesAway) {
+  auto frame = [&](int k, bool layers) {
+    test::EnableStillLayers(layers);
+    ResetDrawState();
+    BeginStillLayer();
+    SetBlend(SOLIDBLEND);
+    SetScale(1.25f, 1.2f);
+    DrawImage(back, 0, 0);
+    SetBlend(ALPHABLEND);
+    SetScale(1.0f, 1.0f);
+    DrawImage(sprite, 50, 40);
+    EndStillLayer();
+    test::EnableStillLayers(true);
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, float(10 + 23 * k), float(5 + 11 * k));
+    SetTransform(float(30 * k), 1.4f, 1.4f);
+    DrawImage(sprite, float(150 - 20 * k), 60);
+    SetTransform(0, 1, 1);
+    SetColor(255, 0, 0);
+    DrawRect(float(5 + 31 * k), 90, 12, 9);
+    DrawLine(0, float(3 * k), 199, float(100 - 7 * k));
+    SetColor(255, 255, 255);
+    SetScale(0.25f, 0.25f);
+    for (int i = 0; i < 7; ++i) DrawImage(sprite, float(3 + 27 * i + 2 * k), 110);  // many spans in a row
+    return s.frame();
+  };
+  const int64_t before = test::StillLayerRestores();
+  PixmapRef got;
+  for (int k = 0; k < 7; ++k) got = frame(k, true);
+  EXPECT_GT(test::StillLayerRestores(), before);
+  PixmapRef want = frame(6, false);
+  EXPECT_EQ(got->pixels, want->pixels);
+}
+
+// Draws reaching past the first draw's rectangle, other drawing and reading in the middle of a
+// layer, and a layer that does not start with a solid draw, all show as drawn.
+TEST_F(GfxLayer, LayersThatCannotBeKeptAreDrawnInOrder) {
+  ExpectSameAsDrawn("past the backdrop", [&] {
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, 180, 100);
+  });
+  ExpectSameAsDrawn("a shape in between", [&] {
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, 30, 30);
+    SetColor(255, 0, 0);
+    SetAlpha(0.5f);
+    DrawRect(35, 35, 30, 10);
+    SetColor(255, 255, 255);
+    SetAlpha(1.0f);
+    DrawImage(sprite, 50, 30);
+  });
+  ExpectSameAsDrawn("a grab in between", [&] {
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, 30, 30);
+    ImageRef grab = CreateImage(10, 10, 1, 0);
+    GrabImage(grab, 30, 30);
+    DrawImage(grab, 90, 60);
+  });
+  ExpectSameAsDrawn("a viewport", [&] {
+    SetViewport(20, 20, 60, 40);
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, 10, 10);
+    SetViewport(0, 0, 200, 120);
+  });
+
+  auto notSolid = [&](int cls, bool layers) {
+    test::EnableStillLayers(layers);
+    ResetDrawState();
+    SetClsColor(cls, 0, 0);
+    Cls();
+    BeginStillLayer();
+    DrawImage(sprite, 10, 10);
+    DrawImage(sprite, 30, 10);
+    EndStillLayer();
+    test::EnableStillLayers(true);
+    return s.frame();
+  };
+  for (int k = 0; k < 3; ++k) notSolid(10 * k, true);
+  PixmapRef got = notSolid(90, true), want = notSolid(90, false);
+  EXPECT_EQ(got->pixels, want->pixels) << "a see-through first draw keeps nothing";
+}
+
+}  // namespace
