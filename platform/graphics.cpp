@@ -459,6 +459,35 @@ ContextRef CurrentGraphics() { return D().context; }
 int GraphicsWidth() { return DisplayOpen() ? D().width : 0; }
 int GraphicsHeight() { return DisplayOpen() ? D().height : 0; }
 
+namespace {
+
+// True when both surfaces hold 32-bit pixels with red, green and blue in the same places; what the
+// window does with the fourth byte (alpha or padding) does not matter to what is shown.
+bool SameWordLayout(const SDL_Surface* a, const SDL_Surface* b) {
+  const SDL_PixelFormat *fa = a->format, *fb = b->format;
+  return fa->BytesPerPixel == 4 && fb->BytesPerPixel == 4 && fa->Rmask == fb->Rmask && fa->Gmask == fb->Gmask &&
+         fa->Bmask == fb->Bmask;
+}
+
+// The back buffer onto the window surface at (x, y), row by row: what SDL's converting blit gives
+// for such surfaces, without its per-pixel work.
+void CopyRows(SDL_Surface* from, SDL_Surface* to, int x, int y) {
+  const bool lockFrom = SDL_MUSTLOCK(from), lockTo = SDL_MUSTLOCK(to);
+  if (lockFrom && SDL_LockSurface(from) != 0) return;
+  if (lockTo && SDL_LockSurface(to) != 0) {
+    if (lockFrom) SDL_UnlockSurface(from);
+    return;
+  }
+  const size_t bytes = size_t(from->w) * 4;
+  for (int row = 0; row < from->h; ++row)
+    std::memcpy(static_cast<uint8_t*>(to->pixels) + size_t(y + row) * to->pitch + size_t(x) * 4,
+                static_cast<const uint8_t*>(from->pixels) + size_t(row) * from->pitch, bytes);
+  if (lockTo) SDL_UnlockSurface(to);
+  if (lockFrom) SDL_UnlockSurface(from);
+}
+
+}  // namespace
+
 void Flip(int sync) {
   FlushLayer();
   Display& d = D();
@@ -471,7 +500,10 @@ void Flip(int sync) {
       SDL_Rect r = d.presentRect;
       // Black bars only where the back buffer does not cover the window.
       if (r.x > 0 || r.y > 0 || r.w < ws->w || r.h < ws->h) SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
-      if (r.w == d.width && r.h == d.height)
+      if (r.w == d.width && r.h == d.height && SameWordLayout(d.back, ws) && r.x >= 0 && r.y >= 0 &&
+          r.x + r.w <= ws->w && r.y + r.h <= ws->h)
+        CopyRows(d.back, ws, r.x, r.y);
+      else if (r.w == d.width && r.h == d.height)
         SDL_BlitSurface(d.back, nullptr, ws, &r);
       else
         SDL_BlitScaled(d.back, nullptr, ws, &r);

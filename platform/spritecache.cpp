@@ -382,8 +382,13 @@ inline void BlendSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
     const short fa = Mode == SDL_BLENDMODE_ADD ? 0 : short(m.a);
     const __m128i f =
         _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), fa, short(m.fb), short(m.fg), short(m.fr), fa);
+    // Four source pixels that add nothing (clear, or black when adding) leave the pixels below as
+    // they are: skipped unread, which spares the dark and see-through stretches of large pictures.
+    const __m128i inert = _mm_set1_epi32(Mode == SDL_BLENDMODE_ADD ? 0x00FFFFFF : -1);
+    const __m128i zero = _mm_setzero_si128();
     for (; n >= 4; n -= 4, s += 4, d += 4) {
       __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, inert), zero)) == 0xFFFF) continue;
       __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Combine4<Mode>(sv, dv, f));
     }
