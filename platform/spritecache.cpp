@@ -34,7 +34,7 @@ constexpr size_t kBudgetBytes = size_t(64) << 20;   // memory the copies may hol
 constexpr size_t kKeepBytes = size_t(48) << 20;     // what is left after a clean-up
 constexpr size_t kMaxEntries = 16384;
 constexpr size_t kKeepEntries = 12288;
-constexpr int kEagerTurnedArea = 128 * 128;         // smaller turned draws are sampled directly on first use
+constexpr int kSmallTurnedArea = 128 * 128;         // sources turned often enough to keep their padded pixels
 // Copies not drawn in the last kIdleDraws cached draws (a few seconds of any screen) are dropped,
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
 // pile up to the budget board after board.
@@ -313,7 +313,7 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filter
   Padded& pad = PaddedPart(stamp, p, src);
   std::vector<uint32_t> out(size_t(t.tw) * size_t(t.th));
   for (int j = 0; j < t.th; ++j) SampleRow(t, pad, filtered, j, 0, t.tw, out.data() + size_t(j) * t.tw);
-  if (src.w * src.h >= kEagerTurnedArea) {  // only small parts are turned often enough to keep
+  if (src.w * src.h >= kSmallTurnedArea) {  // only small parts are turned often enough to keep
     pad.stamp = 0;
     std::vector<uint32_t>().swap(pad.px);
   }
@@ -562,7 +562,6 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   Key k{stamp, src.x, src.y, src.w, src.h, 0, 0, 0, 0, -1};
   float x0 = 0, y0 = 0;
   double deg = 0;
-  bool eager = false;
   if (!turned) {
     k.w = int(w);
     k.h = int(h);
@@ -585,23 +584,23 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     if (a < 0) a += 360.0;
     k.turn = int(std::lround(a / step)) % steps;
     deg = k.turn * step;
-    eager = double(k.w) * k.h < kEagerTurnedArea;
   }
 
   auto [it, fresh] = c.entries.try_emplace(k);
   Entry& e = it->second;
   e.lastUse = ++c.clock;
   if (!e.made) {
-    // A copy is made the second time it is asked for (small turned ones at once), so a size or
-    // angle drawn only once, as in a zoom, costs no more than the ordinary draw.
-    if (fresh && !eager) {
+    // A copy is made the second time it is asked for, so a size or angle drawn only once, as in a
+    // zoom, costs no more than the ordinary draw.
+    if (fresh && !turned) {
       Trim(c);
       return false;
     }
     bool filtered = (img.flags & FILTEREDIMAGE) != 0;
     if (fresh && turned) {
-      // A small turned draw seen for the first time (most are seen only once: sparkles at ever new
-      // sizes and angles) is sampled straight onto the display; the copy is made if it comes again.
+      // A turned draw seen for the first time is sampled straight onto the display, as its copy
+      // would show it (many are seen only once: sparkles at ever new sizes and angles); the copy is
+      // made if it comes again. SDL's own turn costs several times as much on a large picture.
       Trim(c);
       const Turn t = TurnOf(src, x0, y0, k.w, k.h, deg);
       BlitTurned(t, PaddedPart(stamp, p, src), filtered, int(std::floor(ax + 0.5f)) + t.ox,
