@@ -165,15 +165,18 @@ TEST_F(GfxCache, TurnedDrawsCoverTheTurnedRectangle) {
   }
 }
 
-// A small turned draw seen for the first time is sampled straight onto the display, later ones come
-// from the copy: the very same pixels, also when the display's edge or the viewport cuts it.
+// A turned draw seen for the first time is sampled straight onto the display, later ones come from
+// the copy: the very same pixels, for small and large pictures, also when the display's edge or the
+// viewport cuts it.
 TEST_F(GfxCache, FirstTurnedDrawMatchesTheCopy) {
+  for (int w : {20, 180})
   for (int flags : {int(FILTEREDIMAGE), 0}) {
-    ImageRef img = Gradient(20, 16, flags);
+    ImageRef img = Gradient(w, w * 4 / 5, flags);
     MidHandleImage(img);
     for (float turn : {17.3f, 200.0f}) {
       for (int blend : {ALPHABLEND, LIGHTBLEND}) {
-        SCOPED_TRACE(testing::Message() << "flags " << flags << ", turn " << turn << ", blend " << blend);
+        SCOPED_TRACE(testing::Message() << "width " << w << ", flags " << flags << ", turn " << turn << ", blend "
+                                        << blend);
         auto draw = [&] {
           ResetDrawState();
           Clear(60, 90, 120);
