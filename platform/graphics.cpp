@@ -59,7 +59,10 @@ void Log(const char* op, int w, int h, int depth, int hz) {
 void ComputePresentRect() {
   Display& d = D();
   int ow = d.width, oh = d.height;
-  if (d.back) {
+  if (d.backIsWindow) {
+    // Drawing straight into the window: it is the display's size. Asking for its surface here
+    // could free the one being drawn into.
+  } else if (d.back) {
     SDL_Surface* ws = d.presentToWindow ? SDL_GetWindowSurface(d.window) : nullptr;
     if (ws) ow = ws->w, oh = ws->h;
   } else if (d.renderer) {
@@ -84,7 +87,7 @@ void CloseDisplay() {
   Display& d = D();
   if (d.target) SDL_DestroyTexture(d.target);
   if (d.renderer) SDL_DestroyRenderer(d.renderer);  // frees every texture made on it
-  if (d.back) SDL_FreeSurface(d.back);
+  if (d.back && !d.backIsWindow) SDL_FreeSurface(d.back);
   if (d.window) SDL_DestroyWindow(d.window);
   bool wasOpen = d.window != nullptr;
   d = Display{};
@@ -486,6 +489,69 @@ void CopyRows(SDL_Surface* from, SDL_Surface* to, int x, int y) {
   if (lockFrom) SDL_UnlockSurface(from);
 }
 
+// Makes the software renderer draw into `into`, the pixels drawn so far carried over. A new renderer
+// means new textures and copies, so this is done only when the window changes.
+bool Retarget(SDL_Surface* into, bool isWindow) {
+  Display& d = D();
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(into);
+  if (!r) return false;
+  CopyRows(d.back, into, 0, 0);
+  SDL_DestroyRenderer(d.renderer);
+  if (!d.backIsWindow) SDL_FreeSurface(d.back);
+  d.renderer = r;
+  d.back = into;
+  d.backIsWindow = isWindow;
+  gGeneration++;
+  ForgetLayers();
+  ApplyClip();
+  return true;
+}
+
+// Leaves the window's surface, which the window has dropped (it changed size or mode) but not yet
+// freed, for a back buffer of our own. False if none could be made (the display is then closed).
+bool LeaveWindowSurface() {
+  Display& d = D();
+  SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (own) SDL_SetSurfaceBlendMode(own, SDL_BLENDMODE_NONE);
+  if (own && Retarget(own, false)) return true;
+  if (own) SDL_FreeSurface(own);
+  CloseDisplay();
+  return false;
+}
+
+// The software path's present. While the window's surface is exactly the display's size and pixel
+// layout, the renderer draws straight into it and presenting is only telling the window; otherwise
+// the back buffer is copied (and scaled, with bars) into the window.
+void PresentBackBuffer() {
+  Display& d = D();
+  SDL_RenderFlush(d.renderer);
+  if (d.backIsWindow) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    // The update fails once the window has dropped its surface.
+    if (ww == d.back->w && wh == d.back->h && SDL_UpdateWindowSurface(d.window) == 0) return;
+    if (!LeaveWindowSurface()) return;
+  }
+  ComputePresentRect();
+  SDL_Surface* ws = SDL_GetWindowSurface(d.window);
+  if (!ws) return;
+  SDL_Rect r = d.presentRect;
+  const bool whole = r.x == 0 && r.y == 0 && r.w == ws->w && r.h == ws->h;
+  const bool plain = r.w == d.width && r.h == d.height && SameWordLayout(d.back, ws) && r.x >= 0 && r.y >= 0 &&
+                     r.x + r.w <= ws->w && r.y + r.h <= ws->h;
+  // Black bars only where the back buffer does not cover the window.
+  if (!whole) SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+  if (plain)
+    CopyRows(d.back, ws, r.x, r.y);
+  else if (r.w == d.width && r.h == d.height)
+    SDL_BlitSurface(d.back, nullptr, ws, &r);
+  else
+    SDL_BlitScaled(d.back, nullptr, ws, &r);
+  SDL_UpdateWindowSurface(d.window);
+  // The window holds the frame now; from the next one on, draw there directly.
+  if (whole && plain && ws->pitch % 4 == 0) Retarget(ws, true);
+}
+
 }  // namespace
 
 void Flip(int sync) {
@@ -493,22 +559,7 @@ void Flip(int sync) {
   Display& d = D();
   int hz = DisplayOpen() ? d.hz : 60;
   if (DisplayOpen() && d.presentToWindow && d.back) {
-    SDL_RenderFlush(d.renderer);
-    ComputePresentRect();
-    SDL_Surface* ws = SDL_GetWindowSurface(d.window);
-    if (ws) {
-      SDL_Rect r = d.presentRect;
-      // Black bars only where the back buffer does not cover the window.
-      if (r.x > 0 || r.y > 0 || r.w < ws->w || r.h < ws->h) SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
-      if (r.w == d.width && r.h == d.height && SameWordLayout(d.back, ws) && r.x >= 0 && r.y >= 0 &&
-          r.x + r.w <= ws->w && r.y + r.h <= ws->h)
-        CopyRows(d.back, ws, r.x, r.y);
-      else if (r.w == d.width && r.h == d.height)
-        SDL_BlitSurface(d.back, nullptr, ws, &r);
-      else
-        SDL_BlitScaled(d.back, nullptr, ws, &r);
-      SDL_UpdateWindowSurface(d.window);
-    }
+    PresentBackBuffer();
   } else if (DisplayOpen() && d.presentToWindow) {
     if (!d.software) {
       int want = sync != 0 ? 1 : 0;
@@ -610,6 +661,13 @@ PixmapRef CaptureFrame() {
   auto p = CreatePixmap(D().width, D().height);
   if (!ReadBackBuffer(0, 0, D().width, D().height, *p)) return nullptr;
   return p;
+}
+
+void PresentToWindow(bool on) {
+  Display& d = D();
+  if (!DisplayOpen()) return;
+  if (!on && d.backIsWindow) LeaveWindowSurface();
+  d.presentToWindow = on;
 }
 
 void SetRunLimit(int frames) { G().runLimit = frames < 0 ? 0 : frames; }

@@ -31,6 +31,7 @@ struct Display {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* target = nullptr;   // persistent back buffer, display size (accelerated renderer)
   SDL_Surface* back = nullptr;     // the same for the software renderer, which draws straight into it
+  bool backIsWindow = false;       // back is the window's own surface (not ours to free)
   ContextRef context;
   int width = 0, height = 0;
   int hz = 60;

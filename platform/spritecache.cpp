@@ -22,9 +22,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TESSAROON_WIDE_BLENDS 1
+#endif
 
 #include "platform/memstats.h"
 #include "platform/sdl_backend.h"
+#include "platform/testhooks.h"
 
 namespace platform::detail {
 
@@ -373,10 +378,76 @@ inline __m128i Combine4(__m128i s, __m128i d, __m128i f) {
 }
 #endif
 
+#if defined(TESSAROON_WIDE_BLENDS)
+// The same arithmetic eight pixels at a time where the processor has 256-bit integer lanes: every
+// step works within each 128-bit half as the four-pixel form does, so the pixels come out the same.
+bool gWideBlends = __builtin_cpu_supports("avx2");
+
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The pixels of s, weighed by f per lane (B, G, R, A), in 16-bit lanes: low and high halves.
+__attribute__((target("avx2"))) inline void Weigh8(__m256i s, __m256i f, __m256i& lo, __m256i& hi) {
+  const __m256i zero = _mm256_setzero_si256();
+  lo = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), f));
+  hi = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), f));
+}
+
+// Blends the leading groups of eight pixels; returns how many pixels it did.
+template <int Mode>
+__attribute__((target("avx2"))) int BlendSpan8(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
+  const short fa = Mode == SDL_BLENDMODE_ADD ? 0 : short(m.a);
+  const __m256i f = _mm256_setr_epi16(short(m.fb), short(m.fg), short(m.fr), fa, short(m.fb), short(m.fg), short(m.fr),
+                                      fa, short(m.fb), short(m.fg), short(m.fr), fa, short(m.fb), short(m.fg),
+                                      short(m.fr), fa);
+  const __m256i inert = _mm256_set1_epi32(Mode == SDL_BLENDMODE_ADD ? 0x00FFFFFF : -1);
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+  int done = 0;
+  for (; n - done >= 8; done += 8) {
+    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + done));
+    if (_mm256_testz_si256(sv, inert)) continue;
+    __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + done));
+    __m256i lo, hi;
+    Weigh8(sv, f, lo, hi);
+    if (Mode == SDL_BLENDMODE_ADD) {
+      dv = _mm256_adds_epu8(dv, _mm256_packus_epi16(lo, hi));
+    } else {
+      __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF);
+      __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF);
+      lo = _mm256_add_epi16(lo, Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(full, alo))));
+      hi = _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(full, ahi))));
+      dv = _mm256_packus_epi16(lo, hi);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + done), dv);
+  }
+  return done;
+}
+
+__attribute__((target("avx2"))) int TintSpan8(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
+  const __m256i f = _mm256_setr_epi16(short(m.fb), short(m.fg), short(m.fr), 255, short(m.fb), short(m.fg), short(m.fr),
+                                      255, short(m.fb), short(m.fg), short(m.fr), 255, short(m.fb), short(m.fg),
+                                      short(m.fr), 255);
+  int done = 0;
+  for (; n - done >= 8; done += 8) {
+    __m256i lo, hi;
+    Weigh8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + done)), f, lo, hi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + done), _mm256_packus_epi16(lo, hi));
+  }
+  return done;
+}
+#endif
+
 // n pixels of a copy onto the back buffer.
 template <int Mode>
 inline void BlendSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
   constexpr bool sparse = Mode == SDL_BLENDMODE_BLEND || Mode == SDL_BLENDMODE_ADD;  // clear pixels change nothing
+#if defined(TESSAROON_WIDE_BLENDS)
+  if (sparse && gWideBlends && n >= 8) {
+    const int done = BlendSpan8<Mode>(s, d, n, m);
+    s += done, d += done, n -= done;
+  }
+#endif
 #if defined(__SSE2__)
   if (sparse) {
     const short fa = Mode == SDL_BLENDMODE_ADD ? 0 : short(m.a);
@@ -401,6 +472,12 @@ inline void BlendSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
 // n opaque pixels of a copy, tinted, at full drawing alpha: what the blend gives without reading
 // the pixels below.
 inline void TintSpan(const uint32_t* s, uint32_t* d, int n, const Mods& m) {
+#if defined(TESSAROON_WIDE_BLENDS)
+  if (gWideBlends && n >= 8) {
+    const int done = TintSpan8(s, d, n, m);
+    s += done, d += done, n -= done;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i f = _mm_setr_epi16(short(m.fb), short(m.fg), short(m.fr), 255, short(m.fb), short(m.fg),
                                    short(m.fr), 255);
@@ -637,4 +714,14 @@ void ForgetFrameStamp(uint64_t stamp) {
 
 namespace platform::test {
 int64_t SpriteCacheBytes() { return int64_t(detail::C().bytes); }
+
+bool UseWideBlends(bool on) {
+#if defined(TESSAROON_WIDE_BLENDS)
+  detail::gWideBlends = on && __builtin_cpu_supports("avx2");
+  return detail::gWideBlends;
+#else
+  (void)on;
+  return false;
+#endif
+}
 }  // namespace platform::test

@@ -46,8 +46,14 @@ void SetFlipHook(FlipHook hook);        // called after each Flip has presented
 int FrameCount();
 void ResetFrameCount();
 PixmapRef CaptureFrame();               // the back buffer now (RGBA, display size)
-void SetRunLimit(int frames);           // 0 = none; exceeding it throws RunLimitExceeded at Flip
+void SetRunLimit(int frames);
+// The open display presents through its window's surface as on a real screen (the off-screen driver
+// keeps one too), so drawing moves into that surface after the next Flip. Off: back to our own.
+void PresentToWindow(bool on);           // 0 = none; exceeding it throws RunLimitExceeded at Flip
 struct RunLimitExceeded : std::runtime_error { using std::runtime_error::runtime_error; };
+
+// Eight-pixel blends where the processor has them (on by default there); returns whether they are on.
+bool UseWideBlends(bool on);
 
 // --- draw log (draw.cpp): every draw call with the state it ran under, for checks without pixels
 struct DrawRecord {
