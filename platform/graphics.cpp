@@ -547,9 +547,8 @@ void PresentBackBuffer() {
     SDL_BlitSurface(d.back, nullptr, ws, &r);
   else
     SDL_BlitScaled(d.back, nullptr, ws, &r);
-  SDL_UpdateWindowSurface(d.window);
   // The window holds the frame now; from the next one on, draw there directly.
-  if (whole && plain && ws->pitch % 4 == 0) Retarget(ws, true);
+  if (SDL_UpdateWindowSurface(d.window) == 0 && whole && plain && ws->pitch % 4 == 0) Retarget(ws, true);
 }
 
 }  // namespace
