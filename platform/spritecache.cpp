@@ -578,6 +578,18 @@ void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy,
   }
 }
 
+// A picture whose neighbouring angle step was drawn is turning slowly (a swaying tree, the title's
+// light): it stays a while at each step, so its copy is made at the first draw of a step rather than
+// sampling that draw straight and the copy at the second.
+bool TurningSlowly(const Cache& c, Key k, int steps) {
+  const int at = k.turn;
+  for (int d : {1, steps - 1}) {
+    k.turn = (at + d) % steps;
+    if (c.entries.count(k)) return true;
+  }
+  return false;
+}
+
 // Drops the copies of pixels that are gone (images freed, frames handed over again): no draw can
 // ask for them again, so they would only wait for the budget to push them out.
 void Purge(Cache& c) {
@@ -639,6 +651,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   Key k{stamp, src.x, src.y, src.w, src.h, 0, 0, 0, 0, -1};
   float x0 = 0, y0 = 0;
   double deg = 0;
+  int steps = 0;
   if (!turned) {
     k.w = int(w);
     k.h = int(h);
@@ -655,7 +668,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     double r = std::max(std::hypot(x0, y0), std::max(std::hypot(x0 + k.w, y0), std::max(std::hypot(x0, y0 + k.h),
                                                                                        std::hypot(x0 + k.w, y0 + k.h))));
     double step = std::clamp(180.0 / M_PI / std::max(r, 1.0), 0.25, 4.0);
-    int steps = int(std::lround(360.0 / step));
+    steps = int(std::lround(360.0 / step));
     step = 360.0 / steps;
     double a = std::fmod(double(s.rotation), 360.0);
     if (a < 0) a += 360.0;
@@ -674,7 +687,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
       return false;
     }
     bool filtered = (img.flags & FILTEREDIMAGE) != 0;
-    if (fresh && turned) {
+    if (fresh && turned && !TurningSlowly(c, k, steps)) {
       // A turned draw seen for the first time is sampled straight onto the display, as its copy
       // would show it (many are seen only once: sparkles at ever new sizes and angles); the copy is
       // made if it comes again. SDL's own turn costs several times as much on a large picture.

@@ -246,6 +246,32 @@ TEST_F(GfxCache, FirstTurnedDrawMatchesTheCopy) {
 }
 
 // Cached draws are clipped by the viewport and by the display's edges like any other.
+// A picture turning slowly, step by step, shows at each new angle the pixels a picture seen only
+// once at that angle shows, whether its copy is made at once or on the second draw.
+TEST_F(GfxCache, SlowlyTurningPictureMatchesOneSeenOnce) {
+  for (int blend : {ALPHABLEND, LIGHTBLEND}) {
+    SCOPED_TRACE(blend);
+    ImageRef turning = Gradient(180, 144, FILTEREDIMAGE);
+    MidHandleImage(turning);
+    auto draw = [&](const ImageRef& img, float turn) {
+      ResetDrawState();
+      Clear(60, 90, 120);
+      SetBlend(blend);
+      SetAlpha(0.8f);
+      SetTransform(turn, 1.2f, 0.9f);
+      DrawImage(img, 120, 60);
+      return frame();
+    };
+    for (float turn = 10.0f; turn < 12.0f; turn += 0.1f) {
+      SCOPED_TRACE(turn);
+      PixmapRef slow = draw(turning, turn);
+      ImageRef once = Gradient(180, 144, FILTEREDIMAGE);
+      MidHandleImage(once);
+      EXPECT_EQ(slow->pixels, draw(once, turn)->pixels);
+    }
+  }
+}
+
 TEST_F(GfxCache, CachedDrawsStayInsideTheViewport) {
   ImageRef img = Solid(32, 32, 0xFFFF0000u, FILTEREDIMAGE);
   for (float turn : {0.0f, 20.0f}) {
