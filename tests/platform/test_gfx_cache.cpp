@@ -135,32 +135,36 @@ TEST_F(GfxCache, BlendsHoldWhenScaledOrTurned) {
 }
 
 // Blending eight pixels at a time gives exactly the pixels of four at a time, for every blend, tint
-// and alpha, scaled or turned, over clear, black, opaque and see-through stretches of any length.
+// and alpha, scaled or turned, over clear, black, opaque and see-through stretches of any length;
+// both on a picture's first draws and from its copies.
 TEST_F(GfxCache, WideBlendsMatchNarrowOnes) {
-  ImageRef img = CreateImage(61, 37, 1, FILTEREDIMAGE);
-  PixmapRef p = LockImage(img);
-  for (int y = 0; y < 37; ++y)
-    for (int x = 0; x < 61; ++x) {
-      const int band = (x + y / 3) % 23;
-      const uint32_t px = band < 5    ? 0
-                          : band < 9  ? Argb(255, 0, 0, 0)
-                          : band < 14 ? Argb(255, 40 + 9 * x % 200, 250 - 5 * y, 17 * x % 256)
-                                      : Argb(10 + 20 * (x % 12), 200 - 3 * x, 6 * y, 128);
-      WritePixel(p, x, y, px);
-    }
-  UnlockImage(img);
+  auto picture = [] {
+    ImageRef img = CreateImage(61, 37, 1, FILTEREDIMAGE);
+    PixmapRef p = LockImage(img);
+    for (int y = 0; y < 37; ++y)
+      for (int x = 0; x < 61; ++x) {
+        const int band = (x + y / 3) % 23;
+        const uint32_t px = band < 5    ? 0
+                            : band < 9  ? Argb(255, 0, 0, 0)
+                            : band < 14 ? Argb(255, 40 + 9 * x % 200, 250 - 5 * y, 17 * x % 256)
+                                        : Argb(10 + 20 * (x % 12), 200 - 3 * x, 6 * y, 128);
+        WritePixel(p, x, y, px);
+      }
+    UnlockImage(img);
+    return img;
+  };
   struct Look {
     int r, g, b;
     float alpha;
   };
   const Look looks[] = {{255, 255, 255, 1.0f}, {200, 120, 60, 1.0f}, {255, 255, 255, 0.45f}, {90, 255, 180, 0.7f}};
-  auto scene = [&] {
+  auto scene = [&](const ImageRef& img) {
     ResetDrawState();
     Clear(90, 60, 30);
     int k = 0;
     for (int blend : {ALPHABLEND, LIGHTBLEND, SOLIDBLEND, SHADEBLEND})
       for (const Look& l : looks)
-        for (float turn : {0.0f, 21.0f}) {
+        for (float turn : {0.0f, 21.0f, 203.7f}) {
           SetBlend(blend);
           SetColor(l.r, l.g, l.b);
           SetAlpha(l.alpha);
@@ -170,15 +174,19 @@ TEST_F(GfxCache, WideBlendsMatchNarrowOnes) {
         }
     return frame();
   };
-  scene();  // the copies are made: both runs below draw from them
+  // A fresh picture each time, so both runs draw it first unkept and then from its copies.
   test::UseWideBlends(false);
-  PixmapRef narrow = scene();
+  ImageRef narrowImg = picture();
+  PixmapRef narrowFirst = scene(narrowImg), narrowCopies = scene(narrowImg);
   const bool wide = test::UseWideBlends(true);
-  PixmapRef wideFrame = scene();
-  if (!wide) GTEST_SKIP() << "no eight-pixel blends on this processor";
+  ImageRef wideImg = picture();
+  PixmapRef wideFirst = scene(wideImg), wideCopies = scene(wideImg);
+  if (!wide) GTEST_SKIP() << "no wide blends on this processor";
   for (int y = 0; y < 120; ++y)
-    for (int x = 0; x < 240; ++x)
-      ASSERT_EQ(harness::PixelRGB(narrow, x, y), harness::PixelRGB(wideFrame, x, y)) << x << "," << y;
+    for (int x = 0; x < 240; ++x) {
+      ASSERT_EQ(harness::PixelRGB(narrowFirst, x, y), harness::PixelRGB(wideFirst, x, y)) << x << "," << y;
+      ASSERT_EQ(harness::PixelRGB(narrowCopies, x, y), harness::PixelRGB(wideCopies, x, y)) << x << "," << y;
+    }
 }
 
 // A turned bar covers the exact turned rectangle to within two or three pixels (sampling edges,
