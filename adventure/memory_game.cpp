@@ -243,7 +243,7 @@ int32_t MemoryGame(int32_t memoryType) {
   endAlpha = 0;
   Sound::Play(gameMusic);
   Candle::start(240);
-  Tutorial(1, 0, gameMusic);
+  Tutorial(1, 0, gameMusic, {[] { DrawMemoryTutorial(); }, [] { DrawMemGUI(0, 0); }});
   if (force_gexit == 1) {
     exitMemGame = 1;
     Terminated = 1;

@@ -10,6 +10,8 @@
 
 int blockReason = 0;
 int totalPairs = 0;
+int gameCleared = 0;
+float endAlpha = 0.0f;
 
 int IsFree(const TilePosRef& p) { return IsFree(p.get()); }
 

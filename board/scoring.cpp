@@ -12,6 +12,9 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 
+int fastCount = 0;
+int doubleCount = 0;
+
 std::shared_ptr<std::list<TScore::Record>> TScore::list = std::make_shared<std::list<TScore::Record>>();
 int64_t TScore::points = 0;
 int TScore::FastBonus = 0;

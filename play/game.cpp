@@ -44,15 +44,6 @@
 using namespace platform;
 namespace video = bv::video;
 
-int gameCleared = 0;
-float endAlpha = 0.0f;
-int fastCount = 0;
-int doubleCount = 0;
-ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
-int undoCount = 0;
-int hintCount = 0;
-int ShuffleCount = 0;
-
 namespace {
 
 // A layout name is a bare file name below the layouts folder.

@@ -3,6 +3,7 @@
 // per player unless forced from a pause menu's help entry.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/types.h"
 #include "shell/sound.h"
@@ -11,6 +12,15 @@
 // in gameMode when due (or forced), over the board (kind 0) or the memory board (any other kind),
 // without letting the candle burn. A quit request sets force_gexit. Always 0.
 int Tutorial(int kind, int force, const SoundRef& music);
+
+// What stands behind the overlay: the board (or memory board) and then its interface. Boards of the
+// arcade use the board's own painters; a screen of a higher layer (the memory game) hands its own.
+struct TutorialBackdrop {
+  std::function<void()> board;
+  std::function<void()> gui;
+};
+// The runner with the painters of what stands behind the overlay.
+int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop& behind);
 
 // Slide states of the dialog.
 enum SlideState : int32_t { SLIDE_HIDDEN = 0, SLIDE_IN = 1, SLIDE_OPEN = 2, SLIDE_OUT = 3 };

@@ -24,11 +24,16 @@
 using namespace platform;
 namespace video = bv::video;
 
-// The memory board and its interface, drawn by the memory game.
-int DrawMemoryTutorial();
-int DrawMemGUI(int full, int updateCandle);
-
 int Tutorial(int kind, int force, const SoundRef& music) {
+  TutorialBackdrop board;
+  if (kind == 0) {
+    board.board = [] { DrawBoardBackdrop(); };
+    board.gui = [] { DrawGameGUI(1, 0, 0); };
+  }
+  return Tutorial(kind, force, music, board);
+}
+
+int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop& behind) {
   const int64_t burnt = Candle::time;
   const int64_t entered = MilliSecs64();
   if (TTutorial::init(kind, force) == 0) return 0;
@@ -40,19 +45,11 @@ int Tutorial(int kind, int force, const SoundRef& music) {
   while (!done) {
     FollowSuspension(music);
     const int64_t frameStart = MilliSecs64();
-    if (kind == 0) {
-      DrawBoardBackdrop();
-    } else {
-      DrawMemoryTutorial();
-    }
+    if (behind.board) behind.board();
     tParticleSystem::draw();
     GameMessage::draw();
-    if (kind == 0) {
-      DrawGameGUI(1, 0, 0);
-    } else {
-      DrawMemGUI(0, 0);
-      if (Menu) Menu->Draw();
-    }
+    if (behind.gui) behind.gui();
+    if (kind != 0 && Menu) Menu->Draw();
     TTutorial::draw();
     EndFrameWithPointer();
     TTutorial::update(static_cast<float>(MilliSecs64() - frameStart));

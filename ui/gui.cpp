@@ -28,6 +28,10 @@
 
 using namespace platform;
 
+ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
+int undoCount = 0;
+int hintCount = 0;
+int ShuffleCount = 0;
 float matchAlpha = 0.0f;
 int32_t matchBlink = 1;
 
