@@ -117,6 +117,8 @@ const std::map<std::string, Box>& Art() {
       // The dialogue box (609x81) at (142,470): its rim is one and a half units wide, along the
       // picture's left edge and three rows down from its top.
       {"questDialog", {143.5f, 474.5f, 749, 542}},
+      // Pause menu silk (187x220) at (45,15): between the gold threads of its hems (x 7..8, 179..180).
+      {"menu@rows", {53, 15, 224, 235}},
       // Tutorial dialog (480x232) centred at (160,184): inside the inner line of its paper.
       {"tutorial", {173.5f, 197.5f, 626.5f, 404.5f}},
   };
@@ -320,6 +322,8 @@ std::vector<Caption> Captions() {
        [](const Msgs&) { return std::vector<std::string>{"\xC1\xC9\xC7gjpqy|"}; }},
       {"select tiles heading", "select@right", Seag, 15, 0, CentreAt, 633, 392, Ids({19})},
   };
+  // The pause menu's rows (wonton 20, centred on the silk), the first at about y 46.
+  c.push_back({"pause menu rows", "menu@rows", Wonton, 20, 0, CentreAt, 137.5f, 46, Ids({20, 21, 22, 23, 24, 25, 52})});
   // The tutorial pages: two lines centred on the display at y 40 and 57 of the dialog, captions at
   // y 156 (centred on the display or on a picture's x) and the page button at y 187.
   const float t = 184;
