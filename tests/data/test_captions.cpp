@@ -95,8 +95,9 @@ const std::map<std::string, Box>& Art() {
       {"dialog@lines", {5 + 10, n + 29.5f, 5 + 197, n + 60}},
       {"dialog@trophytitle", {590 + 10, n + 4, 590 + 172, n + 31.5f}},
       {"dialog@trophylines", {590 + 8, n + 29.5f, 590 + 197, n + 60}},
-      // Quest info panel (151x296) at (605,74), inside its fret border.
-      {"levelinfo", {612, 81, 749, 363}},
+      // Quest info panel (151x296) at (605,74): inside the rim across (no line runs down its sides),
+      // between the fret rules at the top and bottom.
+      {"levelinfo", {608.5f, 85, 752.5f, 359}},
       // Level-select lower panel: three sections split by the dividers at x 290 and 515 (from
       // y 434 down); the board heading runs across the middle above them, between the side headings.
       {"select@left", {63, 383, 290, 575}},
@@ -104,7 +105,7 @@ const std::map<std::string, Box>& Art() {
       {"select@centre", {290, 434, 515, 575}},
       {"select@right", {515, 383, 737, 575}},
       // Options panel (400x330) open at (200,148): inside its rim; the close plate 108x28 at (146,287).
-      {"options", {210, 158, 590, 432}},
+      {"options", {211, 159, 589, 431}},
       {"options@close", {346, 435, 454, 463}},
       // Tile-set dialog open at (251,130): its OK plate (90,290) 108x28 and a locked row's caption
       // in the row's veil (22,82)-(257,127), right of the lock (it underlines the caption).
@@ -113,11 +114,26 @@ const std::map<std::string, Box>& Art() {
       // Background chooser open at (143,108): the title band and the OK plate (194,200) 108x28.
       {"selbkg@title", {153, 116, 631, 150}},
       {"selbkg@ok", {337, 308, 445, 336}},
-      // Quest dialogue box (609x81) at (142,470): inside the rim, above the ornament strip.
-      {"questDialog", {144, 472, 749, 542}},
+      // The dialogue box (609x81) at (142,470): its rim is one and a half units wide, along the
+      // picture's left edge and three rows down from its top.
+      {"questDialog", {143.5f, 474.5f, 749, 542}},
+      // Pause menu silk (187x220) at (45,15): between the gold threads of its hems (x 7..8, 179..180).
+      {"menu@rows", {53, 15, 224, 235}},
+      // Tutorial dialog (480x232) centred at (160,184): inside the inner line of its paper.
+      {"tutorial", {173.5f, 197.5f, 626.5f, 404.5f}},
   };
   return art;
 }
+
+// The quest info panel's dividers: the design row each one covers (one unit high), between the texts
+// above and below it (levelinfo.png draws them at these rows less 74).
+struct Divider {
+  float y;
+  const char* above;
+  const char* below;
+};
+const Divider kInfoDividers[] = {{186, "info step", "info label 1"}, {254, "info goal", "info label 2"},
+                                 {308, "info time", "info label 3"}};
 
 constexpr float kMargin = 2.0f;   // design units between text ink and the inner box
 
@@ -268,8 +284,14 @@ std::vector<Caption> Captions() {
          out.push_back(m[265]);
          return out;
        }},
-      {"info labels", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 205, Ids({4, 5, 6})},
+      {"info label 1", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 205, Ids({4})},
+      {"info label 2", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 260, Ids({5})},
+      {"info label 3", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 312, Ids({6})},
       {"info goal", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 224, Ids({7, 8, 9, 10, 106})},
+      {"info time", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 280,
+       [](const Msgs&) { return std::vector<std::string>{"99'59\"", "00'00\""}; }},
+      {"info score", "levelinfo", Seag, 18, 0, CentreAt, 680.5f, 334,
+       [](const Msgs&) { return std::vector<std::string>{"99999", "00000"}; }},
       {"select heading", "select@heading", Seag, 28, 0, CentreAt, 400, 395,
        [](const Msgs& m) { return std::vector<std::string>{m[3] + ": 104/104"}; }},
       {"select lines", "select@centre", Seag, 15, 0, CentreAt, 400, 446,
@@ -300,6 +322,21 @@ std::vector<Caption> Captions() {
        [](const Msgs&) { return std::vector<std::string>{"\xC1\xC9\xC7gjpqy|"}; }},
       {"select tiles heading", "select@right", Seag, 15, 0, CentreAt, 633, 392, Ids({19})},
   };
+  // The pause menu's rows (wonton 20, centred on the silk), the first at about y 46.
+  c.push_back({"pause menu rows", "menu@rows", Wonton, 20, 0, CentreAt, 137.5f, 46, Ids({20, 21, 22, 23, 24, 25, 52})});
+  // The tutorial pages: two lines centred on the display at y 40 and 57 of the dialog, captions at
+  // y 156 (centred on the display or on a picture's x) and the page button at y 187.
+  const float t = 184;
+  c.push_back({"tutorial line 1", "tutorial", Seag, 15, 0, CentreAt, 400, t + 40,
+               Ids({71, 73, 75, 78, 86, 88, 90, 92, 94, 96, 98, 181, 183})});
+  c.push_back({"tutorial line 2", "tutorial", Seag, 15, 0, CentreAt, 400, t + 57,
+               Ids({72, 74, 76, 79, 87, 89, 91, 93, 95, 97, 99, 182, 184})});
+  c.push_back({"tutorial caption", "tutorial", Seag, 15, 0, CentreAt, 400, t + 156, Ids({77})});
+  c.push_back({"tutorial free", "tutorial", Seag, 15, 0, CentreAt, 313.5f, t + 156, Ids({80})});
+  c.push_back({"tutorial blocked", "tutorial", Seag, 15, 0, CentreAt, 488.5f, t + 156, Ids({81})});
+  c.push_back({"tutorial undo", "tutorial", Seag, 15, 0, CentreAt, 265, t + 156, Ids({82})});
+  c.push_back({"tutorial restart", "tutorial", Seag, 15, 0, CentreAt, 535, t + 156, Ids({85})});
+  c.push_back({"tutorial button", "tutorial", Seag, 15, 0, CentreAt, 400, t + 187, Ids({69, 70})});
   return c;
 }
 
@@ -396,6 +433,51 @@ TEST_F(CaptionsTest, EveryCaptionLiesInsideItsArt) {
     }
   }
   for (const std::string& p : pending) std::cout << "[ pending art ] " << p << "\n";
+}
+
+// Each divider of the quest info panel lies midway between the ink of the texts above and below
+// it, at every display and in both languages.
+TEST_F(CaptionsTest, InfoPanelDividersSitMidwayBetweenTheirTexts) {
+  const std::vector<Caption> all = Captions();
+  auto find = [&](const std::string& what) {
+    return *std::find_if(all.begin(), all.end(), [&](const Caption& c) { return c.what == what; });
+  };
+  for (const Display& d : Displays()) {
+    for (const Divider& div : kInfoDividers) {
+      float bottom = -1e9f, top = 1e9f;
+      for (const auto& [code, msgs] : langs_) {
+        for (int side = 0; side < 2; ++side) {
+          const Caption c = find(side == 0 ? div.above : div.below);
+          const auto f = font(c.face, c.size, d.xs);
+          ASSERT_TRUE(f);
+          for (const std::string& text : c.texts(msgs)) {
+            const Placed p = Place(c, Measure(f, text, 1.0f), d);
+            if (side == 0) bottom = std::max(bottom, p.y1);
+            else top = std::min(top, p.y0);
+          }
+        }
+      }
+      const float gapAbove = div.y - bottom, gapBelow = top - (div.y + 1);
+      EXPECT_GE(std::min(gapAbove, gapBelow), 4.0f) << d.name << " divider at " << div.y;
+      EXPECT_LE(std::abs(gapAbove - gapBelow), 2.0f)
+          << d.name << " divider at " << div.y << ": " << gapAbove << " above, " << gapBelow << " below";
+    }
+  }
+}
+
+// The dialogue box keeps the same margin between its rim and the text on the left as at the top
+// (measured to a capital's stem and top, as the lines start).
+TEST_F(CaptionsTest, SpeechBoxMarginsMatch) {
+  const Box& box = Art().at("questDialog");
+  for (const Display& d : Displays()) {
+    const auto f = font(Seag, 18, d.xs);
+    ASSERT_TRUE(f);
+    const Caption line{"speech", "questDialog", Seag, 18, 0, LeftAt, 150, 475, nullptr};
+    const Extent e = Measure(f, "T", 1.0f);
+    const Placed p = Place(line, e, d);
+    const float left = p.x0 - box.x0, top = p.y0 - box.y0;
+    EXPECT_LE(std::abs(left - top), 1.5f) << d.name << ": " << left << " left, " << top << " at the top";
+  }
 }
 
 // The notice's two body lines keep a clear gap between them and stay above the panel's lower edge,

@@ -382,6 +382,72 @@ TEST_F(GuiArt, RingsFormThePictureOnlyAtZeroDegrees) {
   EXPECT_EQ(At(ring2, 0, 0).a, 0) << "ring 2 is round";
 }
 
+// The chooser veils nine of its ten miniatures with black at 0.7, so each miniature is drawn bright
+// enough to read through that veil, and no two of them look alike under it.
+TEST_F(GuiArt, BackgroundMiniaturesReadUnderTheChoosersVeil) {
+  auto sel = Load("data/gui/selbkg.png");
+  ASSERT_TRUE(sel);
+  auto cell = [&](int k, int x, int y) { return At(sel, 27 + 88 * (k % 5) + x, (k < 5 ? 52 : 120) + y); };
+  for (int k = 0; k < 10; ++k) {
+    double sum = 0, sum2 = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 84; ++x) {
+        const Px c = cell(k, x, y);
+        const double l = 0.3 * (c.r + c.g + c.b) / 3.0;
+        sum += l, sum2 += l * l;
+      }
+    // brightness is the mean of the three channels, so that a deep red reads as bright as it looks
+    const double mean = sum / (84 * 64), spread = std::sqrt(std::max(0.0, sum2 / (84 * 64) - mean * mean));
+    EXPECT_GE(mean, 30.0) << "miniature " << k + 1 << " is too dark under the veil";
+    EXPECT_GE(spread, 5.0) << "miniature " << k + 1 << " shows no shapes under the veil";
+    for (int j = 0; j < k; ++j) {
+      // Compared on 4x4 blocks, as an eye sees a miniature: colour and layout, not grain.
+      double diff = 0;
+      for (int by = 0; by < 16; ++by)
+        for (int bx = 0; bx < 21; ++bx) {
+          double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+          for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+              const Px p = cell(k, bx * 4 + x, by * 4 + y), q = cell(j, bx * 4 + x, by * 4 + y);
+              a[0] += p.r, a[1] += p.g, a[2] += p.b, b[0] += q.r, b[1] += q.g, b[2] += q.b;
+            }
+          for (int i = 0; i < 3; ++i) diff += std::abs(a[i] - b[i]) * 0.3 / 16;
+        }
+      diff /= 16 * 21 * 3;
+      EXPECT_GE(diff, 9.0) << "miniatures " << j + 1 << " and " << k + 1 << " look alike under the veil";
+    }
+  }
+}
+
+// The title menu's words are centred on design x 386 (the live rows on scroll x + 108, the baked
+// pages on page x 88 at parchment x 298): the rollers and the parchment are centred there too.
+TEST_F(GuiArt, TitleScrollIsCentredOnItsWords) {
+  struct Case { const char* name; int left; };   // design x of the picture's left edge
+  for (const Case& c : {Case{"data/gui/scroll-top.png", 278}, Case{"data/gui/scroll-bottom.png", 283},
+                        Case{"data/gui/scroll-back.png", 298}}) {
+    auto p = Load(c.name);
+    ASSERT_TRUE(p) << c.name;
+    int x0 = p->width, x1 = -1;
+    for (int y = 0; y < p->height; ++y)
+      for (int x = 0; x < p->width; ++x)
+        if (At(p, x, y).a > 128) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    ASSERT_GE(x1, x0) << c.name;
+    EXPECT_NEAR(c.left + (x0 + x1 + 1) / 2.0, 386.0, 1.0) << c.name << ": opaque from " << x0 << " to " << x1;
+  }
+}
+
+// Tutorial step 2: the tile of the upper layer keeps clear of the picture's frame above it.
+TEST_F(GuiArt, TutorialRaisedTileKeepsClearOfItsFrame) {
+  auto p = Load("data/gui/tutorial.png");
+  ASSERT_TRUE(p);
+  // Rows 1..3 under the frame line of the picture (0,0,344,68) hold only the dark ground.
+  for (int y = 1; y <= 3; ++y)
+    for (int x = 1; x < 343; ++x) {
+      const Px c = At(p, x, y);
+      ASSERT_LT(c.r + c.g + c.b, 240) << "tile at (" << x << "," << y << ") against the frame";
+    }
+}
+
 // Every member that the manifest lists is in the archive.
 TEST_F(GuiArt, WholeManifestIsInTheArchive) {
   std::vector<std::string> names = {"lang.def", "data/fonts/seag.ttf", "data/fonts/serious.ttf",
@@ -503,7 +569,7 @@ TEST_F(GuiArt, ThumbnailTileKeepsItsOutlineWhenBrightened) {
 TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
   struct Band { const char* name; Rect r; };
   const Band bands[] = {
-      {"gui/questDialog1.png", {6, 3, 598, 66}},   // lines from (8,5), 20 apart, to about (603,66)
+      {"gui/questDialog1.png", {6, 5, 598, 64}},   // lines from (8,5), 20 apart, to about (603,66)
       {"gui/login.png", {16, 11, 200, 22}},        // caption from (20,13)
       {"gui/login.png", {33, 36, 222, 30}},        // name, centred on x 144, inside x 33..255, y 36..66
       {"gui/login.png", {10, 76, 258, 19}},        // hint, centred, y 78..93

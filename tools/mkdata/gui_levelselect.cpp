@@ -1,8 +1,10 @@
 // Art of the arcade level select: the stars of a slot, the tiny tile of the thumbnails, the five
 // rule-set badges, the "relaxed" prohibition sign, the padlock, the background chooser with its ten
 // miniatures and the tile-set dialog with samples of the five sets.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "tools/mkdata/gui_art.h"
 
@@ -182,7 +184,56 @@ void okPlate(cairo_t* cr, double x, double y) {
   cairo_stroke(cr);
 }
 
-// selbkg.png: the background chooser, ten miniatures of bkg01..bkg10 at fixed places.
+// Brightens a miniature so that it still reads under the chooser's black veil at 0.7 (nine of the
+// ten cells are veiled): its brightness (the mean of its channels) is stretched over the full
+// range and a gamma lifts its mean to about `target`; each pixel keeps its hue.
+void brightenMiniature(Canvas& c, int x0, int y0, int w, int h, double target) {
+  cairo_surface_flush(c.surface);
+  std::vector<double> luma;   // brightness of each pixel, as the mean of its channels
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint32_t p = c.row(y)[x];
+      luma.push_back((((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3.0);
+    }
+  std::vector<double> sorted = luma;
+  std::sort(sorted.begin(), sorted.end());
+  const double lo = sorted[sorted.size() / 50], hi = std::max(lo + 16, sorted[sorted.size() * 49 / 50]);
+  auto curve = [&](double v, double g) { return 255.0 * std::pow(std::clamp((v - lo) / (hi - lo), 0.0, 1.0), g); };
+  double gLo = 0.15, gHi = 1.0;
+  for (int i = 0; i < 30; ++i) {
+    const double g = (gLo + gHi) / 2;
+    double mean = 0;
+    for (double l : luma) mean += curve(l, g);
+    mean /= double(luma.size());
+    (mean < target ? gHi : gLo) = g;
+  }
+  const double g = (gLo + gHi) / 2;
+  for (int y = y0; y < y0 + h; ++y) {
+    uint32_t* r = c.row(y);
+    for (int x = x0; x < x0 + w; ++x) {
+      // Scale the pixel to its new brightness; a channel that would pass 255 turns it toward white.
+      double ch[3], maxCh = 1;
+      for (int k = 0; k < 3; ++k) maxCh = std::max(maxCh, ch[k] = double((r[x] >> (8 * k)) & 255));
+      const double b = std::max(1.0, (ch[0] + ch[1] + ch[2]) / 3), want = curve(b, g);
+      double f = want / b, t = 0;
+      if (maxCh * f > 255) {
+        f = 255 / maxCh;
+        const double bs = b * f;
+        t = bs < 255 ? std::clamp((want - bs) / (255 - bs), 0.0, 1.0) : 0.0;
+      }
+      uint32_t out = 0xFF000000u;
+      for (int k = 0; k < 3; ++k) {
+        const int v = std::clamp(int(std::lround(ch[k] * f * (1 - t) + 255 * t)), 3, 255);
+        out |= uint32_t(v) << (8 * k);
+      }
+      r[x] = out;
+    }
+  }
+  c.markDirty();
+}
+
+// selbkg.png: the background chooser, ten miniatures of bkg01..bkg10 at fixed places, each lifted
+// well above its full-size background so that it can be told apart under the veil.
 void backgroundChooser(mkdata::Context& ctx) {
   Canvas c(498, 240);
   cairo_t* cr = c.cr;
@@ -197,6 +248,7 @@ void backgroundChooser(mkdata::Context& ctx) {
     if (ctx.has(name)) {
       Canvas bg = decode(ctx.get(name));
       paintScaled(cr, bg, x, y, 84, 64);
+      brightenMiniature(c, int(x), int(y), 84, 64, 135);
     } else {
       // Built before the backgrounds exist (a partial run): a dusk placeholder keeps the layout.
       verticalGradient(cr, x, y, 84, 64, {{0, pal::duskTop}, {1, pal::duskBottom.scaled(0.6)}});

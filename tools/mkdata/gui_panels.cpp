@@ -11,24 +11,29 @@ using namespace mkdata::draw;
 using namespace mkdata::gui;
 
 // A fret (key) border band along the inside of a panel, in faint gold.
-void fretBorder(cairo_t* cr, double x, double y, double w, double h, Color c) {
+// The fret rules of the info panel: a double line along the top and the bottom whose ends turn
+// inward as keys. No line runs down the sides: the widest texts (the heading, the longest step
+// names) reach to a few units from the rim.
+void fretRules(cairo_t* cr, double x, double y, double w, double h, Color c) {
   cairo_save(cr);
   setColor(cr, c);
   cairo_set_line_width(cr, 1);
-  roundedRect(cr, x, y, w, h, 3);
-  cairo_stroke(cr);
-  roundedRect(cr, x + 3, y + 3, w - 6, h - 6, 2);
-  cairo_stroke(cr);
-  // Corner keys.
-  for (int k = 0; k < 4; ++k) {
-    double cx = (k & 1) ? x + w - 10 : x + 10, cy = (k & 2) ? y + h - 10 : y + 10;
-    double sx = (k & 1) ? -1 : 1, sy = (k & 2) ? -1 : 1;
-    cairo_move_to(cr, cx - sx * 4, cy + sy * 6);
-    cairo_line_to(cr, cx - sx * 4, cy - sy * 4);
-    cairo_line_to(cr, cx + sx * 6, cy - sy * 4);
-    cairo_line_to(cr, cx + sx * 6, cy + sy * 2);
-    cairo_line_to(cr, cx, cy + sy * 2);
+  for (int edge = 0; edge < 2; ++edge) {
+    const double sy = edge ? -1 : 1, y0 = edge ? y + h : y;
+    for (double d : {0.0, 3.0}) {
+      cairo_move_to(cr, x + 9 + (d > 0 ? -3 : 0), y0 + sy * d);
+      cairo_line_to(cr, x + w - 9 - (d > 0 ? -3 : 0), y0 + sy * d);
+    }
     cairo_stroke(cr);
+    for (int side = 0; side < 2; ++side) {
+      const double sx = side ? -1 : 1, x0 = side ? x + w : x;
+      cairo_move_to(cr, x0 + sx * 9, y0);
+      cairo_line_to(cr, x0, y0);
+      cairo_line_to(cr, x0, y0 + sy * 9);
+      cairo_line_to(cr, x0 + sx * 6, y0 + sy * 9);
+      cairo_line_to(cr, x0 + sx * 6, y0 + sy * 3);
+      cairo_stroke(cr);
+    }
   }
   cairo_restore(cr);
 }
@@ -262,9 +267,10 @@ void levelInfo(mkdata::Context& ctx) {
   cairo_t* cr = c.cr;
   darkPlate(cr, 1, 1, 149, 294, 10, 2.5);
   silk(cr, 6, 6, 139, 284, Color::hex(0x4A3426).withAlpha(0.25));
-  fretBorder(cr, 7, 7, 137, 282, pal::gold.withAlpha(0.2));
-  // Separators between the field groups (labels at y 205, 260, 312 in screen terms: 131, 186, 238).
-  for (double y : {118.0, 176.0, 229.0}) {
+  fretRules(cr, 7.5, 7.5, 136, 281, pal::gold.withAlpha(0.3));
+  // Separators between the field groups, each midway between the ink above and below it: the step
+  // name and the first label, and each value and the next label (screen rows 186, 254, 308).
+  for (double y : {112.0, 180.0, 234.0}) {
     cairo_move_to(cr, 22, y + 0.5);
     cairo_line_to(cr, 129, y + 0.5);
   }
@@ -281,8 +287,10 @@ void levelInfo(mkdata::Context& ctx) {
 void dialogueBox(mkdata::Context& ctx) {
   Canvas c(609, 81);
   cairo_t* cr = c.cr;
-  darkPlate(cr, 0.5, 0.5, 608, 80, 7, 1.5);
-  silk(cr, 4, 4, 601, 73, Color::hex(0x4A3426).withAlpha(0.3));
+  // The rim's left side runs along the picture's first column and the top is set 3 rows down, so
+  // that the text (from (8,5)) keeps the same margin inside the rim on the left as at the top.
+  darkPlate(cr, 0, 3, 608.5, 77.5, 7, 1.5);
+  silk(cr, 3, 6, 602, 71, Color::hex(0x4A3426).withAlpha(0.3));
   cairo_move_to(cr, 22, 75.5);
   cairo_line_to(cr, 552, 75.5);
   setColor(cr, pal::gold.withAlpha(0.35));

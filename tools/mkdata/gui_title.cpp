@@ -108,9 +108,14 @@ void loginPlate(mkdata::Context& ctx) {
   emit(ctx, "data/gui/login.png", c);
 }
 
-// A wooden scroll rod with gold knobs.
-void rod(mkdata::Context& ctx, const char* name, int w, int h) {
-  Canvas c(w, h);
+// The title menu's words are centred on design x 386, nine units left of the middle of the
+// pictures' fixed places (the rollers at x 278 and 283, the parchment at 298): each picture draws its
+// body from its left edge to twice that centre and leaves the rest transparent.
+constexpr int kWordsCentre = 386;
+
+// A wooden scroll rod with gold knobs, `w` wide from the picture's left edge.
+void rod(mkdata::Context& ctx, const char* name, int pictureW, int w, int h) {
+  Canvas c(pictureW, h);
   cairo_t* cr = c.cr;
   double r = h * 0.32, cy = h / 2.0;
   dropShadow(c, 0, 2, 2, 0.5, [&](cairo_t* s) { roundedRect(s, 12, cy - r, w - 24, 2 * r, r); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
@@ -138,18 +143,21 @@ void rod(mkdata::Context& ctx, const char* name, int w, int h) {
 void scrollBack(mkdata::Context& ctx) {
   Canvas c(194, 155);
   cairo_t* cr = c.cr;
-  verticalGradient(cr, 0, 0, 194, 155, {{0, Color::hex(0x5A2418)}, {0.5, Color::hex(0x6E2C1C)}, {1, Color::hex(0x4A1C12)}});
+  const int w = 2 * (kWordsCentre - 298);
+  verticalGradient(cr, 0, 0, w, 155, {{0, Color::hex(0x5A2418)}, {0.5, Color::hex(0x6E2C1C)}, {1, Color::hex(0x4A1C12)}});
   cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, w, 155);
+  cairo_clip(cr);
   setColor(cr, Color::hex(0x8A4A2A).withAlpha(0.25));
   cairo_set_line_width(cr, 0.6);
-  for (double d = -155; d < 194; d += 4) {
+  for (double d = -155; d < w; d += 4) {
     cairo_move_to(cr, d, 0);
     cairo_line_to(cr, d + 155, 155);
   }
   cairo_stroke(cr);
   cairo_restore(cr);
-  noise(c, 0.04, 77);
-  for (double x : {4.5, 189.5}) {
+  noise(c, 0.04, 77, 0, 0, w, 155);
+  for (double x : {4.5, w - 4.5}) {
     cairo_move_to(cr, x, 0);
     cairo_line_to(cr, x, 155);
   }
@@ -250,8 +258,8 @@ MKDATA_GENERATOR(gui_title, 50) {
   logo(ctx);
   makerSplash(ctx);
   loginPlate(ctx);
-  rod(ctx, "data/gui/scroll-top.png", 234, 34);
-  rod(ctx, "data/gui/scroll-bottom.png", 224, 30);
+  rod(ctx, "data/gui/scroll-top.png", 234, 2 * (kWordsCentre - 278), 34);
+  rod(ctx, "data/gui/scroll-bottom.png", 224, 2 * (kWordsCentre - 283), 30);
   scrollBack(ctx);
   optionsPanel(ctx);
   playerPanel(ctx);

@@ -123,7 +123,9 @@ MKDATA_GENERATOR(gui_tutorial, 70) {
   paintFace(cr, k, 0, 44, 6, 6, kTile);
   paintCell(cr, tileSheet(k, 0), 46 - 43, 44, 6, kTile);
   paintCell(cr, tileSheet(k, 0), 48 - 43, 82, 6, kTile);
-  paintFace(cr, k, 0, 80, 63 - 6 * kTile, 6 - 9 * kTile, kTile);
+  // The tile of the upper layer sits up and left of the row, but keeps three rows of ground under
+  // the frame: the row itself is fixed by the single tile at (6,6).
+  paintFace(cr, k, 0, 80, 63 - 4, 4, kTile);
   for (int i = 2; i >= 0; --i) {
     int face = 62 + i * 3;
     if (i == 1) paintCell(cr, tileSheet(k, 0), face - 43, 200 + 38 * i, 6, kTile);  // dimmed: blocked
