@@ -70,6 +70,9 @@ class TapTest : public BoardLoopTest {
   int framesAfterTap = 0;
 };
 
+// Two pairs with no free pair: the no-moves box opens at once.
+const std::vector<Tile> kStuck = {{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {6, 0, 0, 45}};
+
 TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   auto always = [] { return true; };
   auto menuOpen = [] { return Menu->state == MENU_OPEN; };
@@ -102,6 +105,19 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
        [&] { Board(); PlayUntilTapped(); }},
       {{"the Hint button", always, [] { return Design(380, 32); }, [] { return hintCount == 1; }},
        [&] { Board(); PlayUntilTapped(); }},
+      {{"the no-moves box's first button", [] { return Msgbox::state == 1; }, [] { return Design(335.5f, 371); },
+        [] { return Msgbox::state == 0; }},
+       [&] { Start(kStuck); PlayUntilTapped(); }},
+      {{"the no-moves box's second button", [] { return Msgbox::state == 1; }, [] { return Design(469.5f, 371); },
+        [] { return Msgbox::state == 0; }},
+       [&] { Start(kStuck); PlayUntilTapped(); }},
+      {{"a free cell", [] { return tile1 == 0; }, [] { return Design(660, 33); },
+        [] { return freeCellSlot[0]->image == 44; }},
+       [&] {
+         Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
+         ClickTileFrame(0);
+         PlayUntilTapped();
+       }},
       {{"the win summary's OK", [] { return gameCleared == 1; }, [] { return Design(399, 498); },
         [] { return ExitGame == 1; }},
        wonBoard},
@@ -174,6 +190,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     ExitGame = 0;
     timeOut = 0;
     gameCleared = 0;
+    Msgbox::state = 0;
     TOptions::state = 0;
     SelectTilesDialog::state = 0;
     TTutorial::state = SLIDE_HIDDEN;

@@ -49,6 +49,8 @@ class TapTest : public DialogTest {
 TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   int roomFrames = 0;
   bool roomLeft = false;
+  int freeTilesBefore = 0;
+  auto optionsShown = [] { return TOptions::state == 2; };
   auto playerList = [] { return SelectPlayer::state == 2 && InputBox::state == 0 && Msgbox::state == 0; };
   struct Row {
     TapPlace place;
@@ -86,6 +88,16 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"the options dialog's close button", [] { return TOptions::state == 2; },
         [] { return Design(400, 148 + 301); }, [] { return TOptions::state == 3; }},
        [&] { TOptions::state = 1; FramesUntilTapped(60); }},
+      {{"the options dialog's free-tiles box", optionsShown, [] { return Design(200 + 130, 148 + 222); },
+        [&] { return curPlayer->showFreeTiles != freeTilesBefore; }},
+       [&] {
+         freeTilesBefore = curPlayer->showFreeTiles;
+         TOptions::state = 1;
+         FramesUntilTapped(60);
+       }},
+      {{"the options dialog's language line", optionsShown, [] { return Design(400, 148 + 258); },
+        [] { return TOptions::curLang != gameConfig::language; }},
+       [&] { TOptions::state = 1; FramesUntilTapped(60); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place.name);
@@ -98,6 +110,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
     EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
     tapper.disarm();
+    if (TOptions::state == 2) TOptions::state = 0;   // left open by a row on its controls
     FramesUntil([] { return TOptions::state == 0; });
     InputBox::free();
     InputBox::state = 0;

@@ -48,6 +48,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
         [] { return ActiveSelectScreen() && ActiveSelectScreen()->startMap == 1; }},
        false},
       {{"the rules cycler", Main, [] { return Design(150, 440); }, [] { return curEstilo == 1; }}, false},
+      {{"the tile-set cycler", Main, [] { return Design(640, 440); }, [] { return curTile == 1; }}, false},
       {{"the relaxed candle", Main, [] { return Design(234, 470); }, [] { return Candle::relaxed == 1; }},
        false},
       {{"the background button", Main, [] { return Design(150, 50); },
@@ -64,6 +65,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     SCOPED_TRACE(row.place.name);
     curPlayer->curBG = 0;
     curEstilo = 0;
+    curTile = 0;
     gameMode = MODE_CLASSIC;
     Candle::relaxed = 0;
     framesAfterTap = 0;
