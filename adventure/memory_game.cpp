@@ -221,6 +221,7 @@ int32_t MemoryGame(int32_t memoryType) {
   bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
   tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   turnImg = LoadAnimImage(dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
+  mouseOK = 0;
   summaryOkShown = 0;
   GameMessage::init();
   static const char* const kNames[4] = {"Undo", "Hint", "Shuffle", "Restart"};

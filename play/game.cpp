@@ -132,6 +132,7 @@ int InitGame(int newGame, int intro) {
   }
   fastCount = 0;
   doubleCount = 0;
+  mouseOK = 0;
   summaryOkShown = 0;
   textZoom = 2.0f;
   SetClsColor(128, 128, 128);

@@ -153,6 +153,7 @@ void SummaryOkButton() {
   const std::string caption = sMsg[56];
   SummaryText(caption, 480.0f);
   summaryOkShown = 1;
+  mouseOK = 0;
   if (PointerOnSummaryOk()) {
     SetColor(255, 255, 255);
     SetBlend(LIGHTBLEND);
@@ -164,6 +165,7 @@ void SummaryOkButton() {
     SetColor(255, 255, 255);
     DrawText(caption, CentredX(caption), ScreenTop + 480.0f * YScale);
     SetBlend(ALPHABLEND);
+    mouseOK = 1;
   }
   SetColor(255, 255, 255);
   SetAlpha(1.0f);

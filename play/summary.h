@@ -34,7 +34,8 @@ enum EndDimArea { DIM_FULL = 0, DIM_TIMEOUT = 1 };
 // 0.025 (held at 0.8). Leaves alpha 1 and white. Returns the new endAlpha.
 float EndDim(int area);
 
-// Draws the whole panel under the summary alpha 0.2 + endAlpha and sets summaryOkShown.
+// Draws the whole panel under the summary alpha 0.2 + endAlpha and sets summaryOkShown and, from
+// the pointer, mouseOK.
 // Leaves scale (1, 1), white, alpha 1, the alpha blend and sumFont.
 void EndSummaryPanel(const EndSummary& s);
 
