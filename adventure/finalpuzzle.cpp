@@ -83,7 +83,11 @@ void DrawRings(const FinaleState& f, float y, bool ownAlpha) {
   SetAlpha(1.0f);
 }
 
+// Whether the pointer lies on the quit button (drawn while the puzzle is played).
+bool OnQuitButton() { return PointerIn(43, 519, 172, 570); }
+
 // The chamber: hole, rings (when shown), the chamber picture in front, then optional Quit and buttons.
+
 void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
   SetBlend(ALPHABLEND);
   SetColor(255, 255, 255);
@@ -99,7 +103,7 @@ void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
     SetColor(128, 0, 0);
     SetScale(1.5f, 1.5f);
     f.quitHover = 0;
-    if (PointerIn(43, 519, 172, 570)) {
+    if (OnQuitButton()) {
       SetColor(255, 255, 255);
       f.quitHover = 1;
     }
@@ -335,7 +339,7 @@ int finalPuzzle(const SoundRef& music) {
     if (f.turningButton == 0) {
       f.turnAmount = 0.0f;
       if (hits != 0 && f.ringButtonState[1] == 0 && f.ringButtonState[2] == 0 && f.ringButtonState[3] == 0) {
-        if (f.quitHover != 0) {
+        if (OnQuitButton()) {
           FreeSounds(f);
           return 0;
         }
@@ -352,7 +356,7 @@ int finalPuzzle(const SoundRef& music) {
         f.phaseDone = 1;
       }
     } else {
-      if (hits != 0 && f.quitHover != 0) {
+      if (hits != 0 && OnQuitButton()) {
         FreeSounds(f);
         return 0;
       }

@@ -27,7 +27,7 @@ struct FinaleState {
   int32_t sceneFlag = 0;                     // 1 once the rings are solved
   int64_t frameClock = 0;                    // the frame's start, then its length (ms)
   float frameMs = 17.0f;
-  int32_t quitHover = 0;
+  int32_t quitHover = 0;                     // the last drawing lit the quit button
 };
 
 // Runs the finale with the quest map's music playing on. 1: the rings were solved (the ending ran,

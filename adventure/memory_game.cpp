@@ -222,6 +222,7 @@ int32_t MemoryGame(int32_t memoryType) {
   tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   turnImg = LoadAnimImage(dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
   mouseOK = 0;
+  summaryOkShown = 0;
   GameMessage::init();
   static const char* const kNames[4] = {"Undo", "Hint", "Shuffle", "Restart"};
   const ImageRef images[4] = {imgUndo, imgHint, imgShuffle, imgRestart};
@@ -332,7 +333,7 @@ int32_t MemoryGame(int32_t memoryType) {
     int64_t pauseStart = -1;
     if (MouseHit(1) != 0) {
       if (gameCleared != 0 || timeOut != 0) {
-        if (mouseOK != 0) {
+        if (SummaryOkClicked()) {
           Sound::Play(clickSound);
           exitMemGame = 1;
         }

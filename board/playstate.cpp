@@ -9,4 +9,5 @@ int64_t StartTime = 0;
 int64_t FrameTime = 0;
 int32_t numMatchs = 0;
 int32_t mouseOK = 0;
+int32_t summaryOkShown = 0;
 float textZoom = 2.0f;

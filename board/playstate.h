@@ -12,4 +12,5 @@ extern int64_t StartTime;   // clock (ms) at the start of the current board fram
 extern int64_t FrameTime;   // length (ms) of the last board frame
 extern int32_t numMatchs;   // open pairs last counted on the board in play (CountMatchs(-1))
 extern int32_t mouseOK;     // 1 while the pointer is over an end summary's OK button
+extern int32_t summaryOkShown;  // 1 once the board's end summary has drawn its OK button
 extern float textZoom;      // zoom of the win summary's record text, 2.0 down to 1

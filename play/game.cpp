@@ -124,6 +124,7 @@ int InitGame(int newGame, int intro) {
   fastCount = 0;
   doubleCount = 0;
   mouseOK = 0;
+  summaryOkShown = 0;
   textZoom = 2.0f;
   SetClsColor(128, 128, 128);
   tile1 = -1;
@@ -229,7 +230,7 @@ int MainGame() {
       NoMovesBoxClick();
     } else {
       bool tail = false;
-      if (mouseOK == 1) {
+      if (SummaryOkClicked()) {
         Sound::Play(clickSound);
         ExitGame = 1;
         if ((gameMode & MODE_BLITZ) != 0 && (curBlitzMap >= maxBlitzMaps || timeOut == 1)) result = 1;

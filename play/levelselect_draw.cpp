@@ -311,7 +311,8 @@ int32_t SelBG::draw() {
 
 int32_t SelBG::click() {
   if (state != SLIDE_SHOWN) return -1;
-  if (MouseOnOk != 0) {
+  // OK where the press lands, whatever the last drawing saw.
+  if (PointerInPanel(194, 200, 302, 228)) {
     MouseOnOk = 0;
     state = SLIDE_OUT;
     Sound::Play(clickSound);

@@ -54,7 +54,7 @@ struct SelBG {
   static float posY;                 // top edge in design units: -250 closed, 108 open
   static int32_t state;              // a SlideState
   static int32_t selBG;              // the pending pick 0..9
-  static int32_t MouseOnOk;          // the last draw found the pointer on OK
+  static int32_t MouseOnOk;          // the last draw lit OK (a click judges OK itself)
   static SoundRef selSound;          // played for each pick
 
   // Loads the panel, closes it and takes the player's background as the pick. Always 0.

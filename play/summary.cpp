@@ -132,6 +132,17 @@ void SummaryRule(float row) {
            4.0f * YScale);
 }
 
+bool PointerOnSummaryOk() {
+  const float bx = ScreenLeft + (ScreenWidth - 182.0f * XScale) / 2.0f;
+  const float by = ScreenTop + 470.0f * YScale;
+  const float mx = static_cast<float>(MouseX());
+  const float my = static_cast<float>(MouseY());
+  return mx >= bx + 32.0f * XScale && mx <= bx + 148.0f * XScale && my >= by + 11.0f * YScale &&
+         my <= by + 46.0f * YScale;
+}
+
+bool SummaryOkClicked() { return summaryOkShown == 1 && PointerOnSummaryOk(); }
+
 void SummaryOkButton() {
   const float bx = ScreenLeft + (ScreenWidth - 182.0f * XScale) / 2.0f;
   const float by = ScreenTop + 470.0f * YScale;
@@ -141,11 +152,9 @@ void SummaryOkButton() {
   SetScale(1, 1);
   const std::string caption = sMsg[56];
   SummaryText(caption, 480.0f);
+  summaryOkShown = 1;
   mouseOK = 0;
-  const float mx = static_cast<float>(MouseX());
-  const float my = static_cast<float>(MouseY());
-  if (mx >= bx + 32.0f * XScale && mx <= bx + 148.0f * XScale && my >= by + 11.0f * YScale &&
-      my <= by + 46.0f * YScale) {
+  if (PointerOnSummaryOk()) {
     SetColor(255, 255, 255);
     SetBlend(LIGHTBLEND);
     SetAlpha(0.5f);

@@ -34,7 +34,8 @@ enum EndDimArea { DIM_FULL = 0, DIM_TIMEOUT = 1 };
 // 0.025 (held at 0.8). Leaves alpha 1 and white. Returns the new endAlpha.
 float EndDim(int area);
 
-// Draws the whole panel under the summary alpha 0.2 + endAlpha and sets mouseOK from the pointer.
+// Draws the whole panel under the summary alpha 0.2 + endAlpha and sets summaryOkShown and, from
+// the pointer, mouseOK.
 // Leaves scale (1, 1), white, alpha 1, the alpha blend and sumFont.
 void EndSummaryPanel(const EndSummary& s);
 
@@ -43,6 +44,11 @@ void SummaryBanner(const platform::ImageRef& image, const platform::ImageRef& sh
 void SummaryText(const std::string& text, float row);
 void SummaryRule(float row);
 void SummaryOkButton();
+// Whether the pointer lies on the summary's OK button now.
+bool PointerOnSummaryOk();
+// Whether a press now is on the OK of a summary that has been shown: judged where the press lands,
+// whatever the last drawing saw.
+bool SummaryOkClicked();
 
 // "hh:mm:ss" of a number of seconds (each part at least two digits).
 std::string SummaryTime(int32_t secs);

@@ -163,7 +163,7 @@ int TempleGame(const std::string& layout) {
 
     if (MouseHit(1) != 0 && done == 0) {
       bool tiles = true;
-      if (mouseOK != 0) {
+      if (SummaryOkClicked()) {
         Sound::Play(clickSound);
         done = 1;
         ExitGame = 1;

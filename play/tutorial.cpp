@@ -105,6 +105,17 @@ void PlaceDialog() {
       (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::bigD)) * video::YScale) / 2.0f;
 }
 
+// Whether the pointer is on the page's button with the dialog at y (the label measured in the
+// current font).
+bool OnButton(const Page& page, float y) {
+  const std::string& label = Msg(page.button);
+  const float bx = CentredX(label);
+  const float by = y + 187.0f * video::YScale;
+  const float mx = static_cast<float>(MouseX());
+  const float my = static_cast<float>(MouseY());
+  return mx >= bx && mx <= bx + static_cast<float>(TextWidth(label)) && my >= by && my <= y + 203.0f * video::YScale;
+}
+
 // Draws one page at dialog y; true when its button is under the pointer.
 bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& font) {
   const float left = static_cast<float>(video::ScreenLeft);
@@ -121,14 +132,29 @@ bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& f
                                   : left + l.centreX * video::XScale - static_cast<float>(TextWidth(text)) / 2.0f;
     DrawText(text, x, y + l.y * video::YScale);
   }
-  const std::string& label = Msg(page.button);
-  const float bx = CentredX(label);
-  const float by = y + 187.0f * video::YScale;
+  return OnButton(page, y);
+}
+
+// Whether the pointer is on the close box of the dialog as placed now.
+bool OnCloseBox() {
   const float mx = static_cast<float>(MouseX());
   const float my = static_cast<float>(MouseY());
-  const bool hover = mx >= bx && mx <= bx + static_cast<float>(TextWidth(label)) && my >= by &&
-                     my <= y + 203.0f * video::YScale;
-  return hover;
+  return mx >= TTutorial::bigDX + 449.0f * video::XScale && mx <= TTutorial::bigDX + 462.0f * video::XScale &&
+         my >= TTutorial::bigDY + 33.0f * video::YScale && my <= TTutorial::bigDY + 46.0f * video::YScale;
+}
+
+// Whether the pointer is on the button of a page of step that the mode shows, measured in the page font.
+bool OnPageButton(int32_t step) {
+  const FontRef font = GetImageFont();
+  SetImageFont(TTutorial::tutFont);
+  bool on = false;
+  for (const Page& page : Pages()) {
+    if ((gameMode & page.bit) != page.bit) continue;
+    if (page.step >= 0 && page.step != step) continue;
+    if (OnButton(page, TTutorial::bigDY)) on = true;
+  }
+  SetImageFont(font);
+  return on;
 }
 
 }  // namespace
@@ -191,12 +217,8 @@ int32_t TTutorial::draw() {
   SetScale(video::XScale, video::YScale);
   DrawImage(bigD, bigDX, bigDY, 0);
   onContinue = DrawTutorialMessage(curMsg, bigDY, tutimg, tutFont);
-  onX = 0;
-  const float mx = static_cast<float>(MouseX());
-  const float my = static_cast<float>(MouseY());
-  if (mx >= bigDX + 449.0f * video::XScale && mx <= bigDX + 462.0f * video::XScale &&
-      my >= bigDY + 33.0f * video::YScale && my <= bigDY + 46.0f * video::YScale) {
-    onX = 1;
+  onX = OnCloseBox() ? 1 : 0;
+  if (onX != 0) {
     SetScale(1, 1);
     SetAlpha(0.25f);
     SetColor(0, 0, 0);
@@ -221,6 +243,9 @@ int32_t TTutorial::update(float ms) {
       break;
     case SLIDE_OPEN:
       if (MouseHit(1) != 0) {
+        // Judged where the press lands, whatever the last drawing saw.
+        onX = OnCloseBox() ? 1 : 0;
+        onContinue = OnPageButton(curMsg) ? 1 : 0;
         if (onX != 0) {
           state = SLIDE_OUT;
         } else if (onContinue != 0) {

@@ -28,6 +28,14 @@ bool InTab(int32_t mx, int32_t my, float bottomY) {
 
 }  // namespace
 
+bool tMenu::onEntry(int32_t i, float mx, float my) const {
+  if (enabled[static_cast<size_t>(i)] == 0) return false;
+  const float top = rowY(i);
+  const float tw = static_cast<float>(TextWidth(Options[static_cast<size_t>(i)]));
+  const float ix = static_cast<float>(static_cast<int32_t>(DX(45) + (185 * XScale - tw) / 2));
+  return my >= top && my <= rowY(i + 1) && mx >= ix && mx <= ix + tw;
+}
+
 float tMenu::closedY() const { return DY(15); }
 float tMenu::openY() const { return DY(static_cast<float>(bottom)); }
 float tMenu::rowY(int32_t i) const { return textY + static_cast<float>(38 + 28 * i) * YScale; }
@@ -123,7 +131,7 @@ int32_t tMenu::Draw() {
       const float tw = static_cast<float>(TextWidth(text));
       const float ix = static_cast<float>(static_cast<int32_t>(DX(45) + (185 * XScale - tw) / 2));
       bool lit = false;
-      if (shown && my >= top && my <= rowY(i + 1) && mx >= ix && mx <= ix + tw && enabled[static_cast<size_t>(i)] != 0) {
+      if (shown && onEntry(i, mx, my)) {
         selOption = i;
         lit = state == MENU_OPEN;
       }
@@ -192,6 +200,13 @@ int32_t tMenu::click(int32_t mx, int32_t my) {
   }
   if (state == MENU_OPEN) {
     scrollY = openY();
+    // The entry where the press lands, whatever the last drawing saw.
+    const FontRef font = GetImageFont();
+    SetImageFont(chiFont);
+    selOption = -1;
+    for (int32_t i = 0; i <= numOptions && i < 6; ++i)
+      if (onEntry(i, static_cast<float>(mx), static_cast<float>(my))) selOption = i;
+    SetImageFont(font);
     if (InTab(mx, my, 37)) {
       state = MENU_CLOSING;
       if (selOption == -1) selOption = 999;

@@ -31,7 +31,7 @@ class tMenu {
   std::array<std::string, 6> Options;
   std::array<int32_t, 6> enabled{};  // non-zero: the entry can be hovered and chosen
   int32_t numOptions = 0;            // index of the last entry (always the close entry)
-  int32_t selOption = 0;             // entry under the pointer at the last draw, -1 none (999: tab)
+  int32_t selOption = 0;             // entry under the pointer at the last draw or press, -1 none (999: tab)
   int32_t bottom = 0;                // open position of the lower edge, design units (211 or 187)
 
   // Loads the two pictures, places the label, closes the panel and lays out the entries. Always 0.
@@ -44,7 +44,7 @@ class tMenu {
   // Draws the panel, then slides it by ms milliseconds. Always 0.
   int32_t update(int32_t ms);
   // A press at the display point: 0 on the closed tab (the panel starts opening); on the open panel
-  // the hovered entry, 999 on its tab or -1; -1 in the other states.
+  // the entry at the point, 999 on its tab or -1; -1 in the other states.
   int32_t click(int32_t mx, int32_t my);
   // Draws the panel for its state and finds the hovered entry. Always 0.
   int32_t Draw();
@@ -58,6 +58,9 @@ class tMenu {
   float rowY(int32_t i) const;
 
  private:
+  // Whether the display point lies on enabled entry i's text (its row, its text's width in the
+  // current font).
+  bool onEntry(int32_t i, float mx, float my) const;
   void placeLabel();
   void drawLabel() const;
 };

@@ -140,12 +140,8 @@ int32_t TrophyRoom(const SoundRef& music) {
     SetImageFont(chiFont);
     SetColor(128, 0, 0);
     SetScale(1.5f, 1.5f);
-    bool hover = false;
     if (buttonShown) {
-      if (MouseOver(20, 530, 149, 581) != 0) {
-        SetColor(255, 255, 255);
-        hover = true;
-      }
+      if (MouseOver(20, 530, 149, 581) != 0) SetColor(255, 255, 255);
       const std::string& back = sMsg[12];
       DrawText(back, DX(84.5f) - 1.5f * static_cast<float>(TextWidth(back)) / 2.0f, DY(530));
     }
@@ -237,7 +233,8 @@ int32_t TrophyRoom(const SoundRef& music) {
       }
     }
 
-    if (MouseHit(1) != 0 && hover) {
+    // Back where the press lands, if this frame showed it.
+    if (MouseHit(1) != 0 && buttonShown && MouseOver(20, 530, 149, 581) != 0) {
       Sound::Play(clickSound);
       state = FADING_OUT;
     }

@@ -17,8 +17,7 @@ class TutorialTest : public ModesTest {
     InitGame(1, 0);
   }
   // Points the mouse at the middle of the open page's button (or the close box) and clicks once the
-  // pointer rested there for a drawn frame, as the overlay judges a click by the frame's hover.
-  // True when it clicked.
+  // pointer rested there for a drawn frame. True when it clicked.
   static bool ClickAt(int x, int y) {
     if (platform::MouseX() == x && platform::MouseY() == y) {
       ClickPixel(x, y);

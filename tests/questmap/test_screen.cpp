@@ -152,7 +152,7 @@ TEST_F(ScreenTest, TileSetFollowsTheChapterReached) {
 
 // Escape during the fade-in: the frame is finished and written back; a quit request leaves at the
 // top of the next frame without writing that frame.
-TEST_F(ScreenTest, EscapeAndQuitLeaveAsSpecified) {
+TEST_F(ScreenTest, EscapeInTheFadeInLeavesAfterItsFrameAndAQuitBeforeTheNext) {
   curPlayer->curQuest = 3;
   curPlayer->curLine = 4;
   perFlip = [&] { if (flips == 1) Escape(); };

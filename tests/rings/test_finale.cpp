@@ -17,7 +17,7 @@ class FinaleTest : public queststeps::QuestStepsTest {
   // Clicks at design points on frames counted from now; saves named frames as PNG.
   void Script(std::vector<std::tuple<int, float, float>> clicks, std::vector<std::pair<int, std::string>> saves = {}) {
     const int base = session.frames();
-    // The pointer rests on the spot first: the Quit button takes a click where it was drawn hovered.
+    // The pointer comes to each spot a few frames ahead of its click, as a hand does.
     for (auto& [n, x, y] : clicks) {
       session.moveDesign(base + n - 3, x, y);
       session.clickDesign(base + n, x, y);

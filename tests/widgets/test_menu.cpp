@@ -126,6 +126,24 @@ TEST_F(MenuTest, HoverFollowsTheEntryTextAndClickReportsIt) {
   for (const auto& r : platform::test::DrawLog()) EXPECT_FALSE(r.op == "text" && r.r == 255 && r.text == "x");
 }
 
+// A press is judged where it lands, whatever the last drawing saw under the pointer.
+TEST_F(MenuTest, PressTakesTheEntryWhereItLandsNotTheLastDrawnHover) {
+  OpenPanel();
+  platform::SetImageFont(chiFont);
+  const int x = static_cast<int>(45 + (185 - platform::TextWidth(menu->Options[3])) / 2.0f) + 2;
+  const int y = static_cast<int>(menu->rowY(3)) + 5;
+  const int x1 = static_cast<int>(45 + (185 - platform::TextWidth(menu->Options[1])) / 2.0f) + 2;
+  MoveTo(x1, static_cast<int>(menu->rowY(1)) + 5);   // drawn over entry 1
+  menu->Draw();
+  ASSERT_EQ(menu->selOption, 1);
+  EXPECT_EQ(menu->click(x, y), 3);
+  MoveTo(700, 500);   // drawn over nothing
+  menu->Draw();
+  EXPECT_EQ(menu->click(x, y), 3);
+  EXPECT_EQ(menu->click(700, 500), -1);
+  EXPECT_EQ(menu->state, MENU_OPEN);
+}
+
 TEST_F(MenuTest, BoundaryRowSelectsTheLowerEntryAndLightsBoth) {
   OpenPanel();
   menu->Options[0] = "same";

@@ -1,0 +1,204 @@
+// Every clickable place of a board and what opens over it (end summaries, the pause menu and its
+// dialogs, the tutorial overlay) acts on a quick tap: the pointer rests elsewhere for a few drawn
+// frames, then moves onto the place and clicks before another frame is drawn.
+#include "boardloop_fixture.h"
+#include "play/tutorial.h"
+#include "shell/assets.h"
+#include "shell/player.h"
+#include "tests/support/tap.h"
+#include "ui/options.h"
+#include "ui/selecttiles.h"
+
+namespace boardloop {
+namespace {
+
+using testsupport::TapPlace;
+using P = std::pair<int, int>;
+
+class TapTest : public BoardLoopTest {
+ protected:
+  void SetUp() override {
+    BoardLoopTest::SetUp();
+    session.onFrame([this](const T::FrameInfo&) {
+      if (opener) opener();
+      tapper.afterFlip();
+      if (tapper.tapped() && !quitSent && (tapper.acted() ? quitAfter : ++framesAfterTap > 60)) {
+        gaveUp = !tapper.acted();   // a screen the tap did not move on is left by a quit request
+        T::InjectQuit();
+        quitSent = true;
+      }
+    });
+  }
+
+  // A fresh board of two free pairs.
+  void Board() { Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}}); }
+  // Board frames until the tap was answered (and a frame more), at most n.
+  void PlayUntilTapped(int n = 40) {
+    for (int k = 0; k < n && !tapper.acted() && ExitGame == 0; ++k) MainGame();
+    if (ExitGame == 0) MainGame();
+  }
+  // The board's pause menu from its tab; the menu's loop runs until the tap was answered.
+  void PauseMenu() {
+    Board();
+    quitAfter = true;
+    ClickDesign(100, 40);
+    MainGame();
+  }
+  // Opens a dialog from the open pause menu once, as its entry does.
+  void OpenFromMenu(std::function<void()> open) {
+    opener = [this, open] {
+      if (Menu->state != MENU_OPEN) return;
+      open();
+      Menu->state = MENU_DIALOG;
+      opener = nullptr;
+    };
+  }
+
+  static P Design(float x, float y) { return {DX(x), DY(y)}; }
+  static P MenuEntry(int row) { return {DX(137), static_cast<int>(Menu->rowY(row)) + 6}; }
+  static P TutorialCloseBox() {
+    return {static_cast<int>(TTutorial::bigDX + 455.0f * bv::video::XScale),
+            static_cast<int>(TTutorial::bigDY + 40.0f * bv::video::YScale)};
+  }
+  static P TutorialButton() {
+    return {platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale)};
+  }
+
+  testsupport::Tapper tapper;
+  std::function<void()> opener;
+  bool quitAfter = false, quitSent = false, gaveUp = false;
+  int framesAfterTap = 0;
+};
+
+// Two pairs with no free pair: the no-moves box opens at once.
+const std::vector<Tile> kStuck = {{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {6, 0, 0, 45}};
+
+TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
+  auto always = [] { return true; };
+  auto menuOpen = [] { return Menu->state == MENU_OPEN; };
+  auto tutorialOpen = [] { return TTutorial::state == SLIDE_OPEN; };
+  auto tutorialLeaving = [] { return TTutorial::state == SLIDE_OUT; };
+  auto runTutorial = [&](int mode) {
+    Board();
+    gameMode = mode;
+    quitAfter = true;
+    Tutorial(0, 1, gameMusic);
+  };
+  auto timeOutBoard = [&] {
+    Board();
+    Candle::startTime = platform::MilliSecs64();
+    Candle::time = Candle::totalTime - 50;
+    PlayUntilTapped();
+  };
+  auto wonBoard = [&] {
+    Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+    ClickTileFrame(0);
+    ClickTileFrame(1);
+    PlayUntilTapped();
+  };
+  struct Row {
+    TapPlace place;
+    std::function<void()> run;
+  };
+  const std::vector<Row> rows = {
+      {{"a free tile", always, [] { int x, y; TilePoint(0, x, y); return P{x, y}; }, [] { return tile1 == 0; }},
+       [&] { Board(); PlayUntilTapped(); }},
+      {{"the Hint button", always, [] { return Design(380, 32); }, [] { return hintCount == 1; }},
+       [&] { Board(); PlayUntilTapped(); }},
+      {{"the no-moves box's first button", [] { return Msgbox::state == 1; }, [] { return Design(335.5f, 371); },
+        [] { return Msgbox::state == 0; }},
+       [&] { Start(kStuck); PlayUntilTapped(); }},
+      {{"the no-moves box's second button", [] { return Msgbox::state == 1; }, [] { return Design(469.5f, 371); },
+        [] { return Msgbox::state == 0; }},
+       [&] { Start(kStuck); PlayUntilTapped(); }},
+      {{"a free cell", [] { return tile1 == 0; }, [] { return Design(660, 33); },
+        [] { return freeCellSlot[0]->image == 44; }},
+       [&] {
+         Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
+         ClickTileFrame(0);
+         PlayUntilTapped();
+       }},
+      {{"the win summary's OK", [] { return gameCleared == 1; }, [] { return Design(399, 498); },
+        [] { return ExitGame == 1; }},
+       wonBoard},
+      {{"the time-out summary's OK", [] { return timeOut == 1; }, [] { return Design(399, 498); },
+        [] { return ExitGame == 1; }},
+       timeOutBoard},
+      {{"the pause menu's tab", always, [] { return Design(100, 40); },
+        [] { return Menu->state != MENU_CLOSED; }},
+       [&] { Board(); quitAfter = true; PlayUntilTapped(); }},
+      {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return ExitGame == 1; }},
+       [&] { PauseMenu(); }},
+      {{"the pause menu's options entry", menuOpen, [] { return MenuEntry(2); },
+        [] { return TOptions::state != 0; }},
+       [&] { PauseMenu(); }},
+      {{"the pause menu's tile-set entry", menuOpen, [] { return MenuEntry(3); },
+        [] { return SelectTilesDialog::state != 0; }},
+       [&] { PauseMenu(); }},
+      {{"the pause menu's help entry", menuOpen, [] { return MenuEntry(4); },
+        [] { return TTutorial::state != SLIDE_HIDDEN; }},
+       [&] { PauseMenu(); }},
+      {{"the pause menu's last entry", menuOpen, [] { return MenuEntry(Menu->numOptions); },
+        [] { return Menu->state == MENU_CLOSING; }},
+       [&] { PauseMenu(); }},
+      {{"the options dialog's close button", [] { return TOptions::state == 2; },
+        [] { return P{static_cast<int>(TOptions::posX + 199 * bv::video::XScale),
+                      static_cast<int>(TOptions::posY + 301 * bv::video::YScale)}; },
+        [] { return TOptions::state == 3; }},
+       [&] { OpenFromMenu([] { TOptions::state = 1; }); PauseMenu(); }},
+      {{"the tile-set dialog's OK", [] { return SelectTilesDialog::state == 2; },
+        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 144 * bv::video::XScale),
+                      static_cast<int>(SelectTilesDialog::yPos + 304 * bv::video::YScale)}; },
+        [] { return SelectTilesDialog::state == 3; }},
+       [&] { OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::state = 1; }); PauseMenu(); }},
+      {{"a tile-set dialog's row", [] { return SelectTilesDialog::state == 2; },
+        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 140 * bv::video::XScale),
+                      static_cast<int>(SelectTilesDialog::yPos + 103 * bv::video::YScale)}; },
+        [] { return curTile == 1; }},
+       [&] {
+         curTile = 0;
+         curPlayer->tileset[1] = 1;
+         OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::state = 1; });
+         PauseMenu();
+       }},
+      {{"the help's close box", tutorialOpen, TutorialCloseBox, tutorialLeaving},
+       [&] { OpenFromMenu([] { TTutorial::init(0, 1); TTutorial::state = SLIDE_IN; }); PauseMenu(); }},
+      {{"the help's Next", tutorialOpen, TutorialButton, [] { return TTutorial::curMsg == 1; }},
+       [&] { OpenFromMenu([] { TTutorial::init(0, 1); TTutorial::state = SLIDE_IN; }); PauseMenu(); }},
+      {{"the tutorial's close box", tutorialOpen, TutorialCloseBox, tutorialLeaving},
+       [&] { runTutorial(MODE_CLASSIC); }},
+      {{"the tutorial's Next", tutorialOpen, TutorialButton, [] { return TTutorial::curMsg == 1; }},
+       [&] { runTutorial(MODE_CLASSIC); }},
+      {{"the tutorial's Got it!", tutorialOpen, TutorialButton, tutorialLeaving},
+       [&] { runTutorial(MODE_ADDICTION); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.place.name);
+    quitAfter = quitSent = gaveUp = false;
+    framesAfterTap = 0;
+    TapPlace place = row.place;
+    place.acted = [this, acted = row.place.acted] { return !gaveUp && acted(); };
+    tapper.arm(place, DX(700), DY(580));
+    row.run();
+    EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
+    EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
+    tapper.disarm();
+    opener = nullptr;
+    platform::AppTerminate();   // a quit sent to end the row is spent
+    force_gexit = 0;
+    Terminated = 0;
+    ExitGame = 0;
+    timeOut = 0;
+    gameCleared = 0;
+    Msgbox::state = 0;
+    TOptions::state = 0;
+    SelectTilesDialog::state = 0;
+    TTutorial::state = SLIDE_HIDDEN;
+    Menu->state = MENU_CLOSED;
+    curTile = 0;
+    gameMode = MODE_CLASSIC;
+  }
+}
+
+}  // namespace
+}  // namespace boardloop

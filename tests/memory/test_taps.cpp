@@ -1,0 +1,110 @@
+// Every clickable place of the memory game, its end panels, its pause menu and the tutorial over it
+// acts on a quick tap: the pointer rests elsewhere for a few drawn frames, then moves onto the place
+// and clicks before another frame is drawn.
+#include "memory_fixture.h"
+#include "tests/support/tap.h"
+#include "ui/options.h"
+
+namespace memtest {
+namespace {
+
+using testsupport::TapPlace;
+using P = std::pair<int, int>;
+
+class TapTest : public MemoryTest {
+ protected:
+  static P Design(float x, float y) { return {DX(x), DY(y)}; }
+  static P Card(int i) {
+    const MemoryLayout g = MemoryGrid();
+    return {static_cast<int>(g.cardX(i) + 20 * g.scaleX), static_cast<int>(g.cardY(i) + 40 * g.scaleY)};
+  }
+  static P MenuEntry(int row) { return {DX(137), static_cast<int>(Menu->rowY(row)) + 6}; }
+
+  testsupport::Tapper tapper;
+};
+
+TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
+  auto menuOpen = [] { return Menu->state == MENU_OPEN; };
+  struct Row {
+    TapPlace place;
+    std::function<void()> before;   // after every frame, ahead of the tap: brings the place up
+  };
+  bool tabClicked = false;
+  auto openMenu = [&] {
+    if (!tabClicked && InPlay()) {
+      ClickPixel(DX(100), DY(40));
+      tabClicked = true;
+    }
+  };
+  const std::vector<Row> rows = {
+      {{"a card", InPlay, [] { return Card(0); }, [] { return memtiles[0]->state != MEM_DOWN; }}, nullptr},
+      {{"the win panel's OK", [] { return gameCleared != 0; }, [] { return Design(399, 498); },
+        [] { return exitMemGame == 1; }},
+       [] {
+         if (InPlay())
+           for (int i = 0; i < maxTilesno; ++i) memtiles[static_cast<size_t>(i)]->paired = 1;
+       }},
+      {{"the time-out panel's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
+        [] { return exitMemGame == 1; }},
+       [] {
+         if (InPlay()) Candle::time = Candle::totalTime - 5;
+       }},
+      {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return Menu->state != MENU_CLOSED; }},
+       nullptr},
+      {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return exitMemGame == 1; }},
+       openMenu},
+      {{"the pause menu's options entry", menuOpen, [] { return MenuEntry(2); },
+        [] { return TOptions::state != 0; }},
+       openMenu},
+      {{"the pause menu's help entry", menuOpen, [] { return MenuEntry(3); },
+        [] { return TTutorial::state != SLIDE_HIDDEN; }},
+       openMenu},
+      {{"the help's Got it!", [] { return TTutorial::state == SLIDE_OPEN; },
+        [] { return P{platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale)}; },
+        [] { return TTutorial::state == SLIDE_OUT; }},
+       [&] {
+         openMenu();
+         if (menuOpen() && TTutorial::state == SLIDE_HIDDEN) {
+           Menu->state = MENU_DIALOG;
+           TTutorial::init(1, 1);
+           TTutorial::state = SLIDE_IN;
+         }
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.place.name);
+    tabClicked = false;
+    bool quitSent = false, gaveUp = false;
+    int after = 0;
+    TapPlace place = row.place;
+    place.acted = [&gaveUp, acted = row.place.acted] { return !gaveUp && acted(); };
+    gameMode = MODE_QUEST;
+    Menu->state = MENU_CLOSED;
+    Menu->ResetOptions();
+    hook = [&](const T::FrameInfo&) {
+      if (!tapper.tapped() && row.before) row.before();
+      tapper.afterFlip();
+      // The game is left by a quit request once the tap was answered, or long after it.
+      if (!quitSent && tapper.tapped() && (tapper.acted() || ++after > 60)) {
+        gaveUp = !tapper.acted();
+        T::InjectQuit();
+        quitSent = true;
+      }
+    };
+    tapper.arm(place, DX(700), DY(590));
+    MemoryGame(2);
+    EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
+    EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
+    tapper.disarm();
+    hook = nullptr;
+    platform::AppTerminate();   // a quit not taken by the game is spent
+    force_gexit = 0;
+    Terminated = 0;
+    TOptions::state = 0;
+    TTutorial::state = SLIDE_HIDDEN;
+    Menu->state = MENU_CLOSED;
+  }
+}
+
+}  // namespace
+}  // namespace memtest

@@ -1,0 +1,92 @@
+// Every clickable place of a Search board acts on a quick tap: the pointer rests elsewhere for a few
+// drawn frames, then moves onto the place and clicks before another frame is drawn.
+#include "modes_fixture.h"
+#include "tests/support/tap.h"
+
+namespace modes {
+namespace {
+
+using testsupport::TapPlace;
+using P = std::pair<int, int>;
+
+class TapTest : public ModesTest {
+ protected:
+  void SetUp() override {
+    ModesTest::SetUp();
+    curPlayer->tutorial[6] = 1;
+  }
+  static P Design(float x, float y) { return {DX(x), DY(y)}; }
+  static P TileAt(int i) {
+    int x = 0, y = 0;
+    TilePoint(i, x, y);
+    return {x, y};
+  }
+  testsupport::Tapper tapper;
+};
+
+TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
+  // Six free tiles, no two faces alike.
+  const std::vector<Tile> row = {{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 46},
+                                 {12, 0, 0, 47}, {16, 0, 0, 48}, {20, 0, 0, 49}};
+  // A free tile whose face a target slot shows, -1 while none does.
+  auto wanted = [] {
+    const int want = freeCellSlot[0]->image > 0 ? freeCellSlot[0]->image : freeCellSlot[1]->image;
+    return want > 0 ? TileWithFace(want) : -1;
+  };
+  struct Row {
+    TapPlace place;
+    std::function<void()> before;   // after every frame, ahead of the tap: brings the place up
+  };
+  const std::vector<Row> rows = {
+      {{"a wanted tile", [&] { return InPlay() && wanted() >= 0; }, [&] { return TileAt(wanted()); },
+        [] { return TilesLeft() == 5; }},
+       nullptr},
+      {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return Menu->state != MENU_CLOSED; }},
+       nullptr},
+      {{"the time-out summary's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
+        [] { return ExitGame == 1 && force_gexit == 0; }},
+       [] {
+         if (InPlay()) Candle::time = Candle::totalTime - 5;
+       }},
+      {{"the win summary's OK", [] { return gameCleared != 0; }, [] { return Design(399, 498); },
+        [] { return ExitGame == 1 && force_gexit == 0; }},
+       [&] {
+         if (InPlay() && wanted() >= 0) ClickTile(wanted());
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.place.name);
+    gameMode = MODE_SEARCH;
+    SetBoard(row);
+    bool quitSent = false, gaveUp = false;
+    int after = 0;
+    TapPlace place = r.place;
+    place.acted = [&gaveUp, acted = r.place.acted] { return !gaveUp && acted(); };
+    hook = [&](const T::FrameInfo&) {
+      if (!tapper.tapped() && r.before) r.before();
+      tapper.afterFlip();
+      // The board is left by a quit request once the tap was answered, or long after it.
+      if (!quitSent && tapper.tapped() && (tapper.acted() || ++after > 60)) {
+        gaveUp = !tapper.acted();
+        T::InjectQuit();
+        quitSent = true;
+      }
+    };
+    tapper.arm(place, DX(700), DY(590));
+    TempleGame("0");
+    EXPECT_TRUE(tapper.tapped()) << r.place.name << ": never showed";
+    EXPECT_TRUE(tapper.acted()) << r.place.name << ": the tap did nothing";
+    tapper.disarm();
+    hook = nullptr;
+    platform::AppTerminate();   // a quit not taken by the board is spent
+    force_gexit = 0;
+    Terminated = 0;
+    ExitGame = 0;
+    timeOut = 0;
+    gameCleared = 0;
+    Menu->state = MENU_CLOSED;
+  }
+}
+
+}  // namespace
+}  // namespace modes
