@@ -217,7 +217,7 @@ bool Ending::temple() {
     if (sceneFade - 0.0009f * frameClock <= 0.0f) {
       sceneFade = 0.0f;
       if (MouseHit(1) != 0) {
-        if (curPlayer) curPlayer->achUnlocked[5] = 1;
+        if (curPlayer) curPlayer->trophy(TROPHY_CAMPAIGN) = 1;
         TrophyRoom(templeMusic);
         sceneFlag = 0;
       }

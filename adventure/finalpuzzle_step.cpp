@@ -143,7 +143,7 @@ int FinalStepFrame(QuestScreen& q) {
           questLevel = 999;
           // The finish and the trophy that opens the blitz challenges are never recorded apart;
           // the ending's temple scene still shows and reveals it.
-          if (curPlayer && curPlayer->achUnlocked[5] == 0) curPlayer->achUnlocked[5] = 1;
+          if (curPlayer) curPlayer->GrantTrophy(TROPHY_CAMPAIGN);
         }
       } else {
         const int32_t now = MilliSecs();

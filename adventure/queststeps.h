@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adventure/quest.h"
+#include "shell/player.h"
 
 // A rectangle of the path overlay (image pixels); it is drawn at its own corner + (117, 84).
 struct QuestRect {
@@ -48,7 +49,7 @@ const QuestFoundInfo* QuestFound(int32_t level);
 // and the next chapter's first stretch.
 struct QuestChapterEndInfo {
   int32_t step;
-  int32_t trophy;
+  Trophy trophy;
   int32_t tileSet;
   QuestSpot nextSign;
   std::vector<QuestRect> path;

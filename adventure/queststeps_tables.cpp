@@ -91,10 +91,10 @@ const std::array<QuestFoundInfo, 5> kFound = {{
 }};
 
 const std::array<QuestChapterEndInfo, 4> kChapterEnds = {{
-    {14, 3, 1, {338, 356}, {{236, 232, 187, 116}}, {168, 218, 61, 63}},
-    {28, 4, 2, {137, 239}, {P3, P4, {2, 172, 39, 37}}, {13, 120, 87, 43}},
-    {42, 7, 3, {394, 268}, {P3, P8}, {270, 175, 108, 17}},
-    {56, 6, 4, {448, 165}, {P3, P8, P10, P11, {347, 36, 68, 55}}, {255, 50, 85, 39}},
+    {14, TROPHY_CHAPTER1, 1, {338, 356}, {{236, 232, 187, 116}}, {168, 218, 61, 63}},
+    {28, TROPHY_CHAPTER2, 2, {137, 239}, {P3, P4, {2, 172, 39, 37}}, {13, 120, 87, 43}},
+    {42, TROPHY_CHAPTER3, 3, {394, 268}, {P3, P8}, {270, 175, 108, 17}},
+    {56, TROPHY_CHAPTER4, 4, {448, 165}, {P3, P8, P10, P11, {347, 36, 68, 55}}, {255, 50, 85, 39}},
 }};
 
 }  // namespace
@@ -163,8 +163,7 @@ const QuestChapterEndInfo* QuestChapterEnd(int32_t level) {
 
 void GrantChapterRewards(const QuestChapterEndInfo& info) {
   if (curPlayer) {
-    auto& trophy = curPlayer->achUnlocked[static_cast<size_t>(info.trophy)];
-    if (trophy == 0) trophy = 1;
+    curPlayer->GrantTrophy(info.trophy);
     curPlayer->tileset[static_cast<size_t>(info.tileSet)] = 1;
   }
   curTile = info.tileSet;

@@ -118,14 +118,11 @@ int TScore::add(int tile1, int tile2) {
   list->push_back(rec);
   points += p;
 
-  if (curPlayer && BonusRow >= 10 && curPlayer->achUnlocked[2] == 0) {
-    curPlayer->achUnlocked[2] = 1;
-    if (boardScreenHooks.trophyNotice) boardScreenHooks.trophyNotice(5);
-  }
-  if (curPlayer && FastRow >= 5 && curPlayer->achUnlocked[0] == 0) {
-    curPlayer->achUnlocked[0] = 1;
-    if (boardScreenHooks.trophyNotice) boardScreenHooks.trophyNotice(4);
-  }
+  const auto win = [](Trophy t) {
+    if (curPlayer->GrantTrophy(t) && boardScreenHooks.trophyNotice) boardScreenHooks.trophyNotice(t);
+  };
+  if (curPlayer && BonusRow >= 10) win(TROPHY_BONUS_ROW);
+  if (curPlayer && FastRow >= 5) win(TROPHY_FAST_ROW);
   return 0;
 }
 

@@ -111,7 +111,7 @@ void ChooseSelected(int32_t& check) {
   if (s < 0 || s > 4) return;
   const PlayerRef chosen = players[static_cast<size_t>(s)];
   if (!chosen) return;
-  if (curPlayer && curPlayer->index != s && curPlayer->achUnlocked[5] != chosen->achUnlocked[5]) {
+  if (curPlayer && curPlayer->index != s && curPlayer->trophy(TROPHY_CAMPAIGN) != chosen->trophy(TROPHY_CAMPAIGN)) {
     curPlayer = chosen;
     tScrollMenu::GenerateImages();
   }

@@ -78,7 +78,7 @@ bool PointerOnRow(float left, float top, int w, int h) {
   return mx >= left && mx <= right && my >= top && my <= bottom;
 }
 
-bool BlitzUnlocked() { return curPlayer && curPlayer->achUnlocked[5] > 0; }
+bool BlitzUnlocked() { return curPlayer && curPlayer->trophy(TROPHY_CAMPAIGN) > 0; }
 
 }  // namespace
 

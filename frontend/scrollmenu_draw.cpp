@@ -58,7 +58,7 @@ void DrawLiveRows(int32_t state) {
   SetAlpha(1.0f);
   const int h = TextHeight("");
   const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  const bool locked = !curPlayer || curPlayer->achUnlocked[5] == 0;
+  const bool locked = !curPlayer || curPlayer->trophy(TROPHY_CAMPAIGN) == 0;
   for (int i = 0; i < 3; ++i) {
     const bool over = mx >= x[i] && mx <= x[i] + static_cast<float>(w[i]) * XScale && my >= y[i] &&
                       my <= y[i] + static_cast<float>(h) * YScale;

@@ -65,7 +65,7 @@ int32_t tScrollMenu::GenerateImages() {
   str1 = sMsg[29];
   str2 = sMsg[30];
   str3 = sMsg[57];
-  const bool locked = !curPlayer || curPlayer->achUnlocked[5] == 0;
+  const bool locked = !curPlayer || curPlayer->trophy(TROPHY_CAMPAIGN) == 0;
   BakePage(menuTxtImg2, locked);
 
   str1 = sMsg[100];

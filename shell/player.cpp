@@ -81,8 +81,7 @@ tPlayer::tPlayer() {
 }
 
 int tPlayer::CheckAchievements() {
-  if (achUnlocked[8] == 0 && BlitzWon[0] == 1 && BlitzWon[1] == 1 && BlitzWon[2] == 1)
-    achUnlocked[8] = 1;
+  if (BlitzWon[0] == 1 && BlitzWon[1] == 1 && BlitzWon[2] == 1) GrantTrophy(TROPHY_BLITZ);
 
   const Counters* letters[5] = {&victoriesC, &victoriesG, &victoriesT, &victoriesF, &victoriesS};
   bool all[5] = {true, true, true, true, true};
@@ -99,14 +98,20 @@ int tPlayer::CheckAchievements() {
   };
   DebugLog(trophyLine("Antes ->"));
   for (int k = 0; k < 5; ++k)
-    if (all[k] && achUnlocked[9 + k] == 0) achUnlocked[9 + k] = 1;
+    if (all[k]) GrantTrophy(static_cast<Trophy>(TROPHY_ALL_CLASSIC + k));
   DebugLog(trophyLine("Depois->"));
 
   bool progress = true;
-  for (int t = 3; t <= 13; ++t)
-    if (achUnlocked[t] == 0) progress = false;
-  if (progress && achUnlocked[1] == 0) achUnlocked[1] = 1;
+  for (int t = TROPHY_CHAPTER1; t <= TROPHY_ALL_SEARCH; ++t)
+    if (trophy(static_cast<Trophy>(t)) == 0) progress = false;
+  if (progress) GrantTrophy(TROPHY_ALL);
   return 0;
+}
+
+bool tPlayer::GrantTrophy(Trophy t) {
+  if (trophy(t) != 0) return false;
+  trophy(t) = 1;
+  return true;
 }
 
 int tPlayer::AchievementUnlocked() const {

@@ -6,6 +6,24 @@
 #include <memory>
 #include <string>
 
+// The fourteen trophies, by their entry in tPlayer::achUnlocked.
+enum Trophy : int32_t {
+  TROPHY_FAST_ROW = 0,       // five fast pairs in a row
+  TROPHY_ALL = 1,            // trophies 3 to 13 all won
+  TROPHY_BONUS_ROW = 2,      // ten bonus pairs in a row
+  TROPHY_CHAPTER1 = 3,       // the campaign's chapter ends (steps 14, 28, 42 and 56)
+  TROPHY_CHAPTER2 = 4,
+  TROPHY_CAMPAIGN = 5,       // the campaign finished; opens the blitz challenges
+  TROPHY_CHAPTER4 = 6,
+  TROPHY_CHAPTER3 = 7,
+  TROPHY_BLITZ = 8,          // blitz challenges 0, 1 and 2 all won
+  TROPHY_ALL_CLASSIC = 9,    // every layout won under one rule set: Classic, Gold, Addiction,
+  TROPHY_ALL_GOLD = 10,      // FreeCell, Search
+  TROPHY_ALL_ADDICTION = 11,
+  TROPHY_ALL_FREECELL = 12,
+  TROPHY_ALL_SEARCH = 13,
+};
+
 class tPlayer {
  public:
   static constexpr int numLayoutCounters = 1000;
@@ -43,6 +61,12 @@ class tPlayer {
   int CheckAchievements();
   // 1 while some trophy is won and not yet shown.
   int AchievementUnlocked() const;
+  // Wins trophy t: 0 (locked) becomes 1 (won, not yet shown); a trophy won or shown stays as it is.
+  // True when it was won just now.
+  bool GrantTrophy(Trophy t);
+  // The trophy's entry: 0 locked, 1 won and not yet shown, 2 shown.
+  uint8_t& trophy(Trophy t) { return achUnlocked[static_cast<size_t>(t)]; }
+  uint8_t trophy(Trophy t) const { return achUnlocked[static_cast<size_t>(t)]; }
 
   // The player-file record of this profile (40,632 bytes).
   std::string toRecord() const;

@@ -219,5 +219,7 @@ void InstallBoardScreenHooks() {
     DrawGameGUI(enable, full, updateCandle);
   };
   boardScreenHooks.introEnded = [] { Msgbox::done = 0; };
-  boardScreenHooks.trophyNotice = [](int which) { Warning::addSpecial(which); };
+  boardScreenHooks.trophyNotice = [](Trophy won) {
+    Warning::addSpecial(won == TROPHY_FAST_ROW ? WARN_FAST_TROPHY : WARN_BONUS_TROPHY);
+  };
 }
