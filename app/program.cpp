@@ -201,8 +201,11 @@ void StartUp() {
 }
 
 void ShutDown() {
-  gameConfig::save();
-  savePlayers();
+  {
+    const SaveReport report;   // one notice for whatever could not be saved
+    gameConfig::save();
+    savePlayers();
+  }
   MarkSaveFilesRead(false);
   platform::StopTimer(timer1);
   timer1.reset();

@@ -19,6 +19,7 @@ class Stream {
   virtual bool flush() { return true; }
   virtual void close() {}
   bool failed = false;    // a short read or failed write happened
+  int error = 0;          // the system's error number of the first failure on a file, 0 unknown
 };
 
 StreamRef OpenStream(const std::string& url, bool readable = true, bool writeable = false);

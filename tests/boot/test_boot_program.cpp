@@ -295,6 +295,41 @@ TEST_F(ProgramTest, SettingsFolderFallBacks) {
   EXPECT_FALSE(fs::exists(app + "relative"));
 }
 
+// Files that cannot be saved are reported, and the game goes on: a save made while playing shows
+// one notice for what it could not write and returns; the shut-down's saves show one notice for all
+// three files and the program still ends normally. stderr names every file and its reason.
+TEST_F(ProgramTest, SavesThatCannotBeWrittenAreReportedAndTheGameGoesOn) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  const char* const names[] = {"game.cfg", "scores.dat", "players.cfg"};
+  for (const char* name : names) fs::create_directories(Settings() / name);
+  StartUp();
+  ASSERT_TRUE(platform::CurrentGraphics());
+  T::ClearOutputs();
+
+  gameConfig::save();   // as the options dialog does when it closes
+  ASSERT_EQ(T::NotifyLog().size(), 1u);
+  const std::string first = T::NotifyLog()[0].text;
+  EXPECT_NE(first.find((Settings() / "game.cfg").string() + ": Is a directory"), std::string::npos) << first;
+  EXPECT_NE(first.find((Settings() / "scores.dat").string() + ": Is a directory"), std::string::npos) << first;
+  EXPECT_EQ(first.find("players.cfg"), std::string::npos) << first;
+
+  T::ClearNotifyLog();
+  T::ClearOutputs();
+  try {
+    ShutDown();
+    ADD_FAILURE() << "ShutDown returned";
+  } catch (const T::ProgramEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  ASSERT_EQ(T::NotifyLog().size(), 1u);
+  for (const char* name : names) {
+    const std::string line = "could not save " + (Settings() / name).string() + ": Is a directory";
+    EXPECT_NE(T::ErrorOutput().find(line), std::string::npos) << T::ErrorOutput();
+    EXPECT_NE(T::NotifyLog()[0].text.find((Settings() / name).string()), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(Settings() / name));
+  }
+}
+
 TEST_F(ProgramTest, DisplayFailureAtStartUpLeavesTheFilesAlone) {
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
   const std::string cfg = "1\n0.5\n0.25\n-1\n-1\n";
