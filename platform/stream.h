@@ -67,6 +67,11 @@ bool SyncFolder(const std::string& path);
 // This process's id, and whether a process of that id is running (for naming temporary files).
 int ProcessId();
 bool ProcessRunning(int pid);
+// An advisory lock (flock) on a file, made empty when missing and never written, held until the
+// process ends (a crash included) or it locks another file. Busy: another process holds it;
+// Unavailable: the file cannot be opened or locked for another reason (errno tells which).
+enum class FileLock { Held, Busy, Unavailable };
+FileLock LockFile(const std::string& file);
 // Resolves a plain path against the working folder (AppDir); "\" becomes "/".
 std::string ResolvePath(const std::string& path);
 // The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.
