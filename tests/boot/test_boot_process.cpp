@@ -83,14 +83,26 @@ class ProgramProcess : public ::testing::Test {
   std::string root_;
 };
 
+// The specified text, and one line in plain English that says what failed and why.
 TEST_F(ProgramProcess, NoDisplayEndsWithTheGraphicsModeErrorOnStderr) {
   const std::string exe = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon";
   ASSERT_TRUE(fs::exists(exe));
-  const Outcome o = RunProgram(exe, UserEnv(), Root() / "err.txt");
-  EXPECT_EQ(o.status, 255) << o.err;
-  EXPECT_NE(o.err.find("Modo grafico inv\xC3\xA1lido!"), std::string::npos) << o.err;
-  EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
-  EXPECT_FALSE(fs::exists(SettingsFolder() / "players.cfg"));
+  struct Case { const char* what; std::vector<std::string> env; const char* why; };
+  const Case cases[] = {
+      {"no display named", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"a display that is not there", {"DISPLAY=:9997"}, "no desktop could be reached at DISPLAY=:9997 (the display library says: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> env = UserEnv();
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const Outcome o = RunProgram(exe, env, Root() / "err.txt");
+    EXPECT_EQ(o.status, 255) << c.what << ": " << o.err;
+    EXPECT_NE(o.err.find("Modo grafico inv\xC3\xA1lido!"), std::string::npos) << c.what << ": " << o.err;
+    EXPECT_NE(o.err.find(std::string("Tessaroon: The game's window could not be opened: ") + c.why),
+              std::string::npos) << c.what << ": " << o.err;
+    EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+    EXPECT_FALSE(fs::exists(SettingsFolder() / "players.cfg"));
+  }
 }
 
 TEST_F(ProgramProcess, MissingArchiveNamesItsPlaceOnStderr) {
