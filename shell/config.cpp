@@ -311,7 +311,7 @@ void ShowSaveFailures() {
   if (failures.empty() || !CurrentGraphics()) return;
   std::string text = "The game could not save these files:\n";
   for (const std::string& f : failures) text += "\n" + f;
-  text += "\n\nChanges since the last save are not stored; the files as they were are kept.";
+  text += "\n\nChanges since the last save could not be stored; what was saved before is left as it was.";
   Notify(text, true);
 }
 
