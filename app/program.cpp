@@ -85,6 +85,27 @@ void MakeSettingsFolder() {
   WriteLog("Common folder created at " + path);
 }
 
+// One running copy per settings folder: two copies would each save over the other's progress when
+// they quit. The lock goes with the process, so a crash never leaves the folder locked. A second
+// copy stops before it reads or writes anything there; a folder that cannot hold the lock file at
+// all (the fall-backs found none writable) is used unlocked, as before.
+void LockSettingsFolder() {
+  const std::string lockFile = path + "game.lock";
+  switch (platform::LockFile(lockFile)) {
+    case platform::FileLock::Held:
+      return;
+    case platform::FileLock::Busy: {
+      const std::string text = "The game is already running with the settings in " + path +
+                               ". Close it before starting the game again.";
+      WriteLog(text);
+      platform::FatalNotice(text);
+    }
+    case platform::FileLock::Unavailable:
+      WriteLog("Could not lock " + lockFile + ", going on without the lock");
+      return;
+  }
+}
+
 // Settings, then the display: a window 94 % of the desktop height when the settings ask for one,
 // else full screen at the desktop's mode; the pointer hidden at the display's centre.
 void SetUpDisplay() {
@@ -176,8 +197,9 @@ void StartUp() {
     dbgfile = platform::WriteStream("trsnlog.txt");
     if (!dbgfile) platform::Notify("Error", false);
   }
-  // The settings folder itself, then the archive once more.
+  // The settings folder itself and its lock, then the archive once more.
   MakeSettingsFolder();
+  LockSettingsFolder();
   SetUpArchive();
   WriteLog("dataPath:" + dataPath);
   CheckDataArchive();
@@ -201,8 +223,11 @@ void StartUp() {
 }
 
 void ShutDown() {
-  gameConfig::save();
-  savePlayers();
+  {
+    const SaveReport report;   // one notice for whatever could not be saved
+    gameConfig::save();
+    savePlayers();
+  }
   MarkSaveFilesRead(false);
   platform::StopTimer(timer1);
   timer1.reset();

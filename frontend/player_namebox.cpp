@@ -130,6 +130,9 @@ int32_t InputBox::free() {
 
 int32_t InputBox::init(const std::string& caption, int32_t size) {
   texto.clear();
+  // Letters typed before the box opened, and a dead key left pending, belong to no name.
+  FlushChars();
+  read_again = 0;
   if (!image) Load();
   maxSize = size;
   blink = 0;
@@ -147,18 +150,20 @@ int32_t InputBox::update(float /*ms*/) {
 }
 
 int32_t InputBox::readkey() {
-  int c = GetChar_Linux();
-  // A letter the desktop composed that the box refuses falls back to its plain letter, as the box's
-  // own dead-key rule gives (dead tilde, then n: n).
-  if (!admits(c) && admits(BaseLetter(c))) c = BaseLetter(c);
-  const int64_t size = static_cast<int64_t>(texto.size());
-  if (PlainAlnum(c) && size < maxSize) {
-    texto += static_cast<char>(c);
-    Sound::Play(tileSound);
-  } else if (static_cast<int64_t>(texto.size()) < maxSize && Extra(c)) {
-    texto += static_cast<char>(c);
-    Sound::Play(tileSound);
-  }
+  // Every character typed since the last frame, in order, before this frame's Enter: a slow frame,
+  // a paste or an input method can bring a whole name at once. One clack for the frame's letters.
+  bool took = false;
+  do {
+    int c = GetChar_Linux();
+    // A letter the desktop composed that the box refuses falls back to its plain letter, as the
+    // box's own dead-key rule gives (dead tilde, then n: n).
+    if (!admits(c) && admits(BaseLetter(c))) c = BaseLetter(c);
+    if (static_cast<int64_t>(texto.size()) < maxSize && admits(c)) {
+      texto += static_cast<char>(c);
+      took = true;
+    }
+  } while (QueuedChars() > 0);
+  if (took) Sound::Play(tileSound);
   if (KeyHit(KEY_BACKSPACE) != 0) {
     if (!texto.empty()) texto.pop_back();
     Sound::Play(tileSound);

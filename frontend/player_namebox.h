@@ -1,5 +1,5 @@
 // The name entry box: a modal one-line box over the player dialog that takes a new profile's name
-// from the keyboard, one character a frame, with dead-key accents. It admits digits, unaccented
+// from the keyboard, every character typed since the last frame, with dead-key accents. It admits digits, unaccented
 // letters, the space and 26 accented Latin-1 letters, up to maxSize characters, and ends confirmed
 // (state 4, the trimmed name in texto, for its consumer to take) or cancelled (state 0).
 #pragma once
@@ -23,7 +23,8 @@ struct InputBox {
   static int32_t Load();
   // Lets go of the panel image. Always 0.
   static int32_t free();
-  // Opens the box empty with this caption and length limit (in any state). Always 0.
+  // Opens the box empty with this caption and length limit (in any state); characters typed before
+  // it opened are dropped. Always 0.
   static int32_t init(const std::string& caption, int32_t maxSize);
   // Reads the frame's keys while open. Always 0.
   static int32_t update(float ms);
@@ -31,7 +32,7 @@ struct InputBox {
   static int32_t draw();
   // A click on the open box: Cancel closes it, OK confirms a name that is not blank. Always 0.
   static int32_t click();
-  // One frame's keyboard input: a character, Backspace, Enter. Always 0.
+  // One frame's keyboard input: the characters typed since the last frame, Backspace, Enter. Always 0.
   static int32_t readkey();
 
   // Whether the box admits a character code (before the length limit).

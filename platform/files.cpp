@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +158,27 @@ int ProcessId() { return static_cast<int>(getpid()); }
 bool ProcessRunning(int pid) {
   if (pid <= 0) return false;
   return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+FileLock LockFile(const std::string& file) {
+  // One lock a process: locking the same file again keeps it, another file lets the first go.
+  static int heldFd = -1;
+  static std::string heldPath;
+  const std::string full = ResolvePath(file);
+  if (full.empty()) return FileLock::Unavailable;
+  if (heldFd >= 0 && full == heldPath) return FileLock::Held;
+  const int fd = open(full.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return FileLock::Unavailable;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return err == EWOULDBLOCK ? FileLock::Busy : FileLock::Unavailable;
+  }
+  if (heldFd >= 0) close(heldFd);
+  heldFd = fd;
+  heldPath = full;
+  return FileLock::Held;
 }
 
 bool DeleteFile(const std::string& path) {

@@ -45,6 +45,7 @@ struct GraphicsState {
   int runLimit = 0;
   bool videoTried = false;
   bool videoOk = false;
+  std::string failure;   // why the last display could not be opened, in plain words
 };
 
 GraphicsState& G() {
@@ -92,6 +93,13 @@ void CloseDisplay() {
   bool wasOpen = d.window != nullptr;
   d = Display{};
   if (wasOpen) gGeneration++;
+}
+
+// A display that failed half-way: its reason from SDL, then nothing of it left open.
+void NoteFailure() {
+  const char* why = SDL_GetError();
+  G().failure = std::string("the display library says: ") + (why && *why ? why : "no reason given");
+  CloseDisplay();
 }
 
 int ReportedDepth(Uint32 format) {
@@ -222,11 +230,28 @@ bool EnsureVideo() {
   if (ProbeWanted()) gSoftwareRasteriser = ProbeInChild();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!G().videoOk) G().failure = std::string("the display library says: ") + SDL_GetError();
   // With no display SDL falls back to a driver that shows nothing; such a driver serves only
   // when asked for by name (tests, CI), or the game would run unseen.
   if (G().videoOk && !InvisibleDriverAllowed(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     G().videoOk = false;
+    // The real drivers' own errors say why the display that was named could not be reached.
+    std::string why;
+    for (const char* driver : {"x11", "wayland"}) {
+      SDL_ClearError();
+      if (SDL_VideoInit(driver) == 0) {
+        SDL_VideoQuit();
+        continue;
+      }
+      why += std::string(why.empty() ? "" : "; ") + SDL_GetError();
+    }
+    std::string where;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+      const std::string value = EnvText(var);
+      if (!value.empty()) where += std::string(where.empty() ? " at " : " or ") + var + "=" + value;
+    }
+    G().failure = "no desktop could be reached" + where + " (the display library says: " + why + ")";
   }
   return G().videoOk;
 }
@@ -364,17 +389,23 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   CloseDisplay();
   if (G().failCount != 0) {
     if (G().failCount > 0) G().failCount--;
+    G().failure = "the window was refused";
     return nullptr;
   }
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    G().failure = "no window can be " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    return nullptr;
+  }
   if (!EnsureVideo()) return nullptr;
+  // Whatever fails below leaves its own words in SDL's error.
+  G().failure.clear();
 
   Display& d = D();
   Uint32 wflags = depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   std::string title = Latin1ToUtf8(AppTitle);
   d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
   if (!d.window) {
-    CloseDisplay();
+    NoteFailure();
     return nullptr;
   }
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -394,7 +425,7 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
       wantSoftware = true;
       d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
       if (!d.window) {
-        CloseDisplay();
+        NoteFailure();
         return nullptr;
       }
     }
@@ -410,13 +441,13 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
     if (d.back) SDL_SetSurfaceBlendMode(d.back, SDL_BLENDMODE_NONE);
     d.renderer = d.back ? SDL_CreateSoftwareRenderer(d.back) : nullptr;
     if (!d.renderer) {
-      CloseDisplay();
+      NoteFailure();
       return nullptr;
     }
   } else {
     d.target = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!d.target || SDL_SetRenderTarget(d.renderer, d.target) != 0) {
-      CloseDisplay();
+      NoteFailure();
       return nullptr;
     }
     SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
@@ -459,6 +490,13 @@ void EndGraphics() {
 }
 
 ContextRef CurrentGraphics() { return D().context; }
+
+std::string DisplayFailureReason() {
+  const bool named = !EnvText("DISPLAY").empty() || !EnvText("WAYLAND_DISPLAY").empty();
+  if (!named && EnvText("SDL_VIDEODRIVER").empty())
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set, so there is no desktop to show a window on";
+  return G().failure.empty() ? std::string("the display library gave no reason") : G().failure;
+}
 int GraphicsWidth() { return DisplayOpen() ? D().width : 0; }
 int GraphicsHeight() { return DisplayOpen() ? D().height : 0; }
 

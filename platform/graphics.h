@@ -19,6 +19,9 @@ bool GraphicsModeExists(int w, int h, int depth = 0, int hz = 0);
 // depth 0: a window of w x h client pixels; depth > 0: full screen. Null when it cannot be opened.
 ContextRef Graphics(int w, int h, int depth = 0, int hz = 60, int flags = 2);
 void CloseGraphics(const ContextRef& ctx);
+// Why the last display asked for could not be opened, in plain English: no DISPLAY or
+// WAYLAND_DISPLAY set, or the display library's own error.
+std::string DisplayFailureReason();
 void EndGraphics();
 ContextRef CurrentGraphics();
 int GraphicsWidth();

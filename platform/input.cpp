@@ -300,6 +300,10 @@ int GetChar() {
   return c;
 }
 
+int QueuedChars() { return static_cast<int>(I().chars.size()); }
+
+void FlushChars() { I().chars.clear(); }
+
 void FlushMouse() { FlushMouseState(); }
 void FlushKeys() { FlushKeyState(); }
 

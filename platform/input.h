@@ -17,6 +17,10 @@ bool MouseDown(int button);
 int KeyHit(int code);
 bool KeyDown(int code);
 int GetChar();
+// Typed characters already queued (no system events are read for this).
+int QueuedChars();
+// Drops the typed characters queued so far; key and mouse states stay.
+void FlushChars();
 void FlushMouse();
 void FlushKeys();
 bool AppSuspended();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -62,7 +63,8 @@ class FileStream final : public Stream {
     }
     size_t put = allowed ? std::fwrite(buf, 1, allowed, f_) : 0;
     written_ += static_cast<int64_t>(put);
-    if (put < n) failed = true;
+    if (put < allowed) Fail(errno);
+    else if (put < n) Fail(ENOSPC);   // the injected limit stands for a full disk
     return put;
   }
 
@@ -97,7 +99,7 @@ class FileStream final : public Stream {
   bool flush() override {
     if (!f_) return false;
     if (std::fflush(f_) != 0) {
-      failed = true;
+      Fail(errno);
       return false;
     }
     return true;
@@ -106,13 +108,17 @@ class FileStream final : public Stream {
   // Flushes and closes; a file written to is also synced so a save survives a crash.
   void close() override {
     if (!f_) return;
-    if (std::fflush(f_) != 0) failed = true;
-    if (writeable_ && fsync(fileno(f_)) != 0) failed = true;
-    if (std::fclose(f_) != 0) failed = true;
+    if (std::fflush(f_) != 0) Fail(errno);
+    if (writeable_ && fsync(fileno(f_)) != 0) Fail(errno);
+    if (std::fclose(f_) != 0) Fail(errno);
     f_ = nullptr;
   }
 
  private:
+  void Fail(int code) {
+    if (!failed || error == 0) error = code;
+    failed = true;
+  }
   enum Op { kNone, kRead, kWrite };
   void turn(Op op) {
     if (last_ != kNone && last_ != op) std::fseek(f_, 0, SEEK_CUR);
@@ -186,7 +192,10 @@ namespace detail {
 StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) {
   if (path.empty()) return nullptr;
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return nullptr;
+  }
   const char* mode = writeable ? (readable ? "r+b" : "wb") : "rb";
   std::FILE* f = std::fopen(path.c_str(), mode);
   if (!f) return nullptr;

@@ -19,6 +19,7 @@ class Stream {
   virtual bool flush() { return true; }
   virtual void close() {}
   bool failed = false;    // a short read or failed write happened
+  int error = 0;          // the system's error number of the first failure on a file, 0 unknown
 };
 
 StreamRef OpenStream(const std::string& url, bool readable = true, bool writeable = false);
@@ -66,6 +67,11 @@ bool SyncFolder(const std::string& path);
 // This process's id, and whether a process of that id is running (for naming temporary files).
 int ProcessId();
 bool ProcessRunning(int pid);
+// An advisory lock (flock) on a file, made empty when missing and never written, held until the
+// process ends (a crash included) or it locks another file. Busy: another process holds it;
+// Unavailable: the file cannot be opened or locked for another reason (errno tells which).
+enum class FileLock { Held, Busy, Unavailable };
+FileLock LockFile(const std::string& file);
 // Resolves a plain path against the working folder (AppDir); "\" becomes "/".
 std::string ResolvePath(const std::string& path);
 // The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 
@@ -49,6 +50,7 @@ struct SystemState {
   std::vector<test::NotifyRecord> notifyLog;
   bool interceptEnd = false;
   std::string printed;
+  std::string errors;
   std::string debug;
   bool echoDebug = std::getenv("TESSAROON_DEBUG") != nullptr;
   bool keepDebug = echoDebug;
@@ -172,6 +174,20 @@ void Print(const std::string& text) {
   std::fflush(stdout);
 }
 
+void ErrorLine(const std::string& text) {
+  const std::string line = detail::Latin1ToUtf8(AppTitle) + ": " + text + "\n";
+  Sys().errors += line;
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+std::string SystemErrorText(int code) {
+  if (code == 0) return "unknown error";
+  char buf[256];
+  // The GNU form returns the text, which may or may not be in buf.
+  return strerror_r(code, buf, sizeof buf);
+}
+
 // Debug lines are kept (and echoed to stderr) only while TESSAROON_DEBUG is set; the kept text
 // holds the newest lines within kDebugKeepLimit bytes, so a long session stays bounded.
 void DebugLog(const std::string& text) {
@@ -219,9 +235,11 @@ const std::vector<NotifyRecord>& NotifyLog() { return Sys().notifyLog; }
 void ClearNotifyLog() { Sys().notifyLog.clear(); }
 void InterceptEnd(bool on) { Sys().interceptEnd = on; }
 const std::string& PrintedOutput() { return Sys().printed; }
+const std::string& ErrorOutput() { return Sys().errors; }
 const std::string& DebugOutput() { return Sys().debug; }
 void ClearOutputs() {
   Sys().printed.clear();
+  Sys().errors.clear();
   Sys().debug.clear();
 }
 void KeepDebugLog(bool on) { Sys().keepDebug = on; }

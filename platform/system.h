@@ -15,6 +15,11 @@ bool Confirm(const std::string& text, bool serious = false);
 // every case, then the process ends with status 255 (as RuntimeError).
 [[noreturn]] void FatalNotice(const std::string& text);
 void Print(const std::string& text);
+// A failure the player must hear of: one line "<AppTitle>: text" on stderr, in every case. The text
+// is written as it stands (UTF-8, as the system's paths and error texts are).
+void ErrorLine(const std::string& text);
+// The system's own words for an error number (as strerror gives them).
+std::string SystemErrorText(int code);
 // A debug line: kept in memory and echoed to stderr only while the environment variable
 // TESSAROON_DEBUG is set; the kept text is capped at its newest kDebugKeepLimit bytes.
 void DebugLog(const std::string& text);

@@ -94,6 +94,7 @@ struct ProgramEnded : std::runtime_error {
 };
 void InterceptEnd(bool on);
 const std::string& PrintedOutput();     // everything Print wrote
+const std::string& ErrorOutput();       // every line ErrorLine wrote to stderr
 const std::string& DebugOutput();
 void KeepDebugLog(bool on);             // keep debug lines as TESSAROON_DEBUG would (SetUpHeadless: on)
 void ClearOutputs();

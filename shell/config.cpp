@@ -1,9 +1,11 @@
 // Settings and record store: "game.cfg" and "scores.dat".
 #include "shell/config.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "platform/graphics.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"
@@ -188,6 +190,7 @@ int gameConfig::Load() {
 }
 
 int gameConfig::save() {
+  const SaveReport report;
   const int32_t oldWindowed = Windowed;
   Windowed = bv::video::ScreenBpp == 0 ? 1 : 0;
   if (!SaveFileSafely(path + "game.cfg", settingsText())) Windowed = oldWindowed;
@@ -290,7 +293,43 @@ void removeLeftOvers(const std::string& folder, const std::string& name) {
   for (const std::string& entry : stale) DeleteFile(folder + entry);
 }
 
+// The failures of the open report, and how deep reports are nested.
+struct PendingReport {
+  int depth = 0;
+  std::vector<std::string> failures;   // "<file>: <reason>"
+};
+
+PendingReport& Pending() {
+  static PendingReport p;
+  return p;
+}
+
+void ShowSaveFailures() {
+  std::vector<std::string> failures;
+  failures.swap(Pending().failures);
+  // Without a display (start-up failed, or shut down) stderr has said it all.
+  if (failures.empty() || !CurrentGraphics()) return;
+  std::string text = "The game could not save these files:\n";
+  for (const std::string& f : failures) text += "\n" + f;
+  text += "\n\nChanges since the last save could not be stored; what was saved before is left as it was.";
+  Notify(text, true);
+}
+
+void ReportSaveFailure(const std::string& file, int error) {
+  const std::string what = file + ": " + SystemErrorText(error);
+  DebugLog("could not save " + file);
+  ErrorLine("could not save " + what);
+  Pending().failures.push_back(what);
+  if (Pending().depth == 0) ShowSaveFailures();
+}
+
 }  // namespace
+
+SaveReport::SaveReport() { ++Pending().depth; }
+
+SaveReport::~SaveReport() {
+  if (--Pending().depth == 0) ShowSaveFailures();
+}
 
 bool SaveFileSafely(const std::string& file, const std::string& bytes) {
   std::string folder, name;
@@ -298,19 +337,25 @@ bool SaveFileSafely(const std::string& file, const std::string& bytes) {
   removeLeftOvers(folder, name);
   // One temporary name per process: two running copies never write into one file.
   const std::string temp = file + "." + IntText(ProcessId()) + ".tmp";
+  errno = 0;
   StreamRef s = WriteStream(temp);
   if (!s) {
-    DebugLog("could not save " + file);
+    ReportSaveFailure(file, errno);
     return false;
   }
   bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
   ok = s->flush() && ok && !s->failed;
   CloseStream(s);   // closing a written plain file syncs it to disk
   ok = ok && !s->failed;
-  if (ok) ok = RenameFile(temp, file);
+  int error = s->error;
+  if (ok) {
+    errno = 0;
+    ok = RenameFile(temp, file);
+    error = errno;
+  }
   if (!ok) {
     DeleteFile(temp);
-    DebugLog("could not save " + file);
+    ReportSaveFailure(file, error);
     return false;
   }
   // The rename itself reaches the disk only with its folder.

@@ -60,5 +60,17 @@ struct gameConfig {
 // Writes bytes to file through "<file>.<process id>.tmp" in the same folder: written, flushed,
 // synced, renamed over file, then the folder synced. Temporary files of this file left by a
 // process that no longer runs are removed first. On any failure the temporary file is removed,
-// file is left as it was, a debug-log line names it and false is returned.
+// file is left as it was, the failure is reported (SaveReport) and false is returned.
 bool SaveFileSafely(const std::string& file, const std::string& bytes);
+
+// How a save that could not be written reaches the player: a line on stderr at once, naming the
+// file and the system's reason, and a notice on screen while a display is open. Failures met while
+// a report is open are gathered and shown in one notice when the outermost report closes, so a
+// shut-down that can write nothing shows one box. The game goes on in every case.
+class SaveReport {
+ public:
+  SaveReport();
+  ~SaveReport();
+  SaveReport(const SaveReport&) = delete;
+  SaveReport& operator=(const SaveReport&) = delete;
+};

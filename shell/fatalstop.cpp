@@ -14,6 +14,7 @@ void MarkSaveFilesRead(bool read) { filesRead = read; }
 void SaveBeforeFatalStop() {
   if (!filesRead) return;
   filesRead = false;
+  const SaveReport report;
   gameConfig::save();
   savePlayers();
 }

@@ -223,6 +223,7 @@ int loadPlayers() {
 }
 
 int savePlayers() {
+  const SaveReport report;
   std::string bytes;
   bytes.reserve(static_cast<size_t>(tPlayer::recordBytes * 5));
   for (const auto& p : players) bytes += p ? p->toRecord() : tPlayer().toRecord();

@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/system.h"
 #include "platform/timer.h"
 #include "shell/fatalstop.h"
 
@@ -34,6 +35,13 @@ const char* const kResetFailed = "Erro setando modo grafico";
 void ClampToDesktop() {
   ScreenWidth = std::min(ScreenWidth, static_cast<int32_t>(platform::DesktopWidth(0)));
   ScreenHeight = std::min(ScreenHeight, static_cast<int32_t>(platform::DesktopHeight(0)));
+}
+
+// The stop when no display opens: its own short text, after one line on stderr in plain English
+// that says what failed and why.
+[[noreturn]] void DisplayStop(const char* text) {
+  platform::ErrorLine("The game's window could not be opened: " + platform::DisplayFailureReason() + ".");
+  FatalStop(text);
 }
 
 platform::ContextRef Open(int32_t depth) {
@@ -105,16 +113,16 @@ int32_t SetupVideo(int32_t width, int32_t height, int32_t depth, int32_t /*unuse
     if (!Open(ScreenBpp)) {
       ClampToDesktop();
       ScreenBpp = 0;
-      if (!Open(0)) FatalStop(kSetupFailed);
+      if (!Open(0)) DisplayStop(kSetupFailed);
     }
   } else {
     ScreenWidth = 800;
     ScreenHeight = 600;
     if (!Open(ScreenBpp)) {
-      if (ScreenBpp <= 0) FatalStop(kSetupFailed);
+      if (ScreenBpp <= 0) DisplayStop(kSetupFailed);
       ClampToDesktop();
       ScreenBpp = 0;
-      if (!Open(0)) FatalStop(kSetupFailed);
+      if (!Open(0)) DisplayStop(kSetupFailed);
     }
   }
   ResWidth = ScreenWidth;
@@ -132,7 +140,7 @@ int32_t ResetGraphics(int32_t width, int32_t height) {
   const int32_t askedW = ScreenWidth, askedH = ScreenHeight;
   ScreenBpp = ScreenBpp == 0 ? platform::DesktopDepth(0) : 0;
   if (!Open(ScreenBpp)) {
-    if (!OpenFallBack(askedW, askedH, ScreenBpp)) FatalStop(kResetFailed);
+    if (!OpenFallBack(askedW, askedH, ScreenBpp)) DisplayStop(kResetFailed);
     // A fall-back display is what later re-openings ask for.
     ResWidth = ScreenWidth;
     ResHeight = ScreenHeight;
@@ -149,7 +157,7 @@ void ReopenDisplay() {
   ScreenWidth = ResWidth;
   ScreenHeight = ResHeight;
   if (!Open(ScreenBpp)) {
-    if (!OpenFallBack(ResWidth, ResHeight, ScreenBpp)) FatalStop(kResetFailed);
+    if (!OpenFallBack(ResWidth, ResHeight, ScreenBpp)) DisplayStop(kResetFailed);
     ResWidth = ScreenWidth;
     ResHeight = ScreenHeight;
   }

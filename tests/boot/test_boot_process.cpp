@@ -1,11 +1,13 @@
-// The real program started as a new user's machine would start it: with no display at all, and
-// with its data archive missing. Each must end at once with a non-zero status and say why on
-// stderr, writing no settings file.
+// The real program started as a new user's machine would start it: with no display at all, with
+// its data archive missing, and while another copy runs on the same settings folder. Each must end
+// at once with a non-zero status and say why on stderr, writing no settings file.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -81,14 +83,26 @@ class ProgramProcess : public ::testing::Test {
   std::string root_;
 };
 
+// The specified text, and one line in plain English that says what failed and why.
 TEST_F(ProgramProcess, NoDisplayEndsWithTheGraphicsModeErrorOnStderr) {
   const std::string exe = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon";
   ASSERT_TRUE(fs::exists(exe));
-  const Outcome o = RunProgram(exe, UserEnv(), Root() / "err.txt");
-  EXPECT_EQ(o.status, 255) << o.err;
-  EXPECT_NE(o.err.find("Modo grafico inv\xC3\xA1lido!"), std::string::npos) << o.err;
-  EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
-  EXPECT_FALSE(fs::exists(SettingsFolder() / "players.cfg"));
+  struct Case { const char* what; std::vector<std::string> env; const char* why; };
+  const Case cases[] = {
+      {"no display named", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"a display that is not there", {"DISPLAY=:9997"}, "no desktop could be reached at DISPLAY=:9997 (the display library says: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> env = UserEnv();
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const Outcome o = RunProgram(exe, env, Root() / "err.txt");
+    EXPECT_EQ(o.status, 255) << c.what << ": " << o.err;
+    EXPECT_NE(o.err.find("Modo grafico inv\xC3\xA1lido!"), std::string::npos) << c.what << ": " << o.err;
+    EXPECT_NE(o.err.find(std::string("Tessaroon: The game's window could not be opened: ") + c.why),
+              std::string::npos) << c.what << ": " << o.err;
+    EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+    EXPECT_FALSE(fs::exists(SettingsFolder() / "players.cfg"));
+  }
 }
 
 TEST_F(ProgramProcess, MissingArchiveNamesItsPlaceOnStderr) {
@@ -104,6 +118,31 @@ TEST_F(ProgramProcess, MissingArchiveNamesItsPlaceOnStderr) {
             std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("Invalid translation file!"), std::string::npos) << o.err;
   EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+}
+
+TEST_F(ProgramProcess, SecondCopyOnALockedSettingsFolderStopsAndWritesNothing) {
+  // This test process stands for the first copy: it holds the settings folder's lock.
+  fs::create_directories(SettingsFolder());
+  const fs::path lock = SettingsFolder() / "game.lock";
+  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  WriteText(SettingsFolder() / "players.cfg", "first copy's profiles");
+  const std::string exe = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon";
+  std::vector<std::string> env = UserEnv();
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  const Outcome o = RunProgram(exe, env, Root() / "err.txt");
+  close(fd);
+  EXPECT_NE(o.status, 0) << o.err;
+  EXPECT_NE(o.status, -1) << "still running: " << o.err;
+  EXPECT_NE(o.err.find("already running"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(SettingsFolder().string()), std::string::npos) << o.err;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(SettingsFolder())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"game.lock", "players.cfg"}));
+  EXPECT_EQ(ReadText(SettingsFolder() / "players.cfg"), "first copy's profiles");
+  EXPECT_EQ(fs::file_size(lock), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The program body end to end, headless: start-up with the real archive, a scripted title that quits,
 // the shut-down; exit status, the one line of standard output, the display, the language and the
 // files saved. Also the order of the settings folder before the archive, and the fall-backs.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "platform/platform.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
@@ -293,6 +297,68 @@ TEST_F(ProgramTest, SettingsFolderFallBacks) {
   }
   EXPECT_FALSE(fs::exists("/Brevolt"));
   EXPECT_FALSE(fs::exists(app + "relative"));
+}
+
+// Files that cannot be saved are reported, and the game goes on: a save made while playing shows
+// one notice for what it could not write and returns; the shut-down's saves show one notice for all
+// three files and the program still ends normally. stderr names every file and its reason.
+TEST_F(ProgramTest, SavesThatCannotBeWrittenAreReportedAndTheGameGoesOn) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  const char* const names[] = {"game.cfg", "scores.dat", "players.cfg"};
+  for (const char* name : names) fs::create_directories(Settings() / name);
+  StartUp();
+  ASSERT_TRUE(platform::CurrentGraphics());
+  T::ClearOutputs();
+
+  gameConfig::save();   // as the options dialog does when it closes
+  ASSERT_EQ(T::NotifyLog().size(), 1u);
+  const std::string first = T::NotifyLog()[0].text;
+  EXPECT_NE(first.find((Settings() / "game.cfg").string() + ": Is a directory"), std::string::npos) << first;
+  EXPECT_NE(first.find((Settings() / "scores.dat").string() + ": Is a directory"), std::string::npos) << first;
+  EXPECT_EQ(first.find("players.cfg"), std::string::npos) << first;
+
+  T::ClearNotifyLog();
+  T::ClearOutputs();
+  try {
+    ShutDown();
+    ADD_FAILURE() << "ShutDown returned";
+  } catch (const T::ProgramEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  ASSERT_EQ(T::NotifyLog().size(), 1u);
+  for (const char* name : names) {
+    const std::string line = "could not save " + (Settings() / name).string() + ": Is a directory";
+    EXPECT_NE(T::ErrorOutput().find(line), std::string::npos) << T::ErrorOutput();
+    EXPECT_NE(T::NotifyLog()[0].text.find((Settings() / name).string()), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(Settings() / name));
+  }
+}
+
+// A second copy on a settings folder that a running copy holds says so in a box and stops before it
+// reads or writes anything there; the display is never opened.
+TEST_F(ProgramTest, SecondCopyOnALockedSettingsFolderStopsWithOneNotice) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  fs::create_directories(Settings());
+  const int fd = open((Settings() / "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  std::string error;
+  const int status = Run(&error);
+  close(fd);
+  EXPECT_EQ(status, 255);
+  ASSERT_EQ(T::NotifyLog().size(), 1u);
+  EXPECT_EQ(T::NotifyLog()[0].text, error);
+  EXPECT_NE(error.find("already running"), std::string::npos) << error;
+  EXPECT_NE(error.find(Settings().string()), std::string::npos) << error;
+  EXPECT_FALSE(platform::CurrentGraphics());
+  EXPECT_FALSE(fs::exists(Settings() / "game.cfg"));
+  EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
+  EXPECT_FALSE(fs::exists(Settings() / "players.cfg"));
+
+  // Once the first copy has ended, the folder is free again.
+  T::InjectQuit();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
 }
 
 TEST_F(ProgramTest, DisplayFailureAtStartUpLeavesTheFilesAlone) {

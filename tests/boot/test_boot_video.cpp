@@ -150,6 +150,10 @@ TEST_F(VideoTest, NoDisplayAtAllStopsTheProgram) {
   for (int depth : {-1, 0}) {
     Desktop(1024, 768);
     T::FailGraphics(-1);
+    T::ClearOutputs();
+    T::SetEnv("DISPLAY", "");
+    T::SetEnv("WAYLAND_DISPLAY", "");
+    T::SetEnv("SDL_VIDEODRIVER", "");
     try {
       V::SetupVideo(depth == 0 ? 960 : -1, depth == 0 ? 721 : -1, depth);
       ADD_FAILURE() << "SetupVideo returned without a display";
@@ -157,7 +161,25 @@ TEST_F(VideoTest, NoDisplayAtAllStopsTheProgram) {
       EXPECT_EQ(std::string(e.what()), "Modo grafico inv\xe1lido!");
       EXPECT_NE(e.status, 0);
     }
+    // Before it, one line in plain English says what failed and why.
+    EXPECT_EQ(T::ErrorOutput(), "Tessaroon: The game's window could not be opened: neither DISPLAY nor "
+                                "WAYLAND_DISPLAY is set, so there is no desktop to show a window on.\n");
   }
+  // A display named but refused: the reason is the display layer's own.
+  T::SetEnv("DISPLAY", ":5");
+  T::FailGraphics(0);
+  Desktop(1024, 768);
+  V::SetupVideo(-1, -1, -1);
+  T::ClearOutputs();
+  T::FailGraphics(-1);
+  try {
+    V::ResetGraphics();
+    ADD_FAILURE() << "ResetGraphics returned without a display";
+  } catch (const T::ProgramEnded& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro setando modo grafico");
+  }
+  EXPECT_EQ(T::ErrorOutput(), "Tessaroon: The game's window could not be opened: the window was refused.\n");
+  T::ClearEnv();
 }
 
 TEST_F(VideoTest, ResetSwitchesAndFallsBack) {

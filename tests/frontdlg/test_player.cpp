@@ -37,7 +37,7 @@ class PlayerTest : public DialogTest {
   // The message box's and the name box's buttons (box corner at design 146.5, 194).
   void ClickFirstBoxButton() { ClickFrame(146.5f + 189, 194 + 177); }
   void ClickSecondBoxButton() { ClickFrame(146.5f + 323, 194 + 177); }
-  // Types text; the open box reads one character a frame.
+  // Types text and runs a frame for each character (the open box takes them all in the first).
   void TypeText(const std::string& text) {
     for (unsigned char c : text) T::InjectChar(c);
     for (size_t i = 0; i < text.size() + 1; ++i) Frame();
@@ -126,6 +126,43 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
   InputBox::update(16);
   EXPECT_EQ(InputBox::state, 4);
   EXPECT_EQ(InputBox::texto, "Bo b");
+}
+
+// A whole name and its Enter arriving in one frame (a fast typist on a slow frame, a paste, an input
+// method) give that name; nothing typed into one box, or before a box opened, fills the next one.
+TEST_F(PlayerTest, NameTypedInOneFrameIsKeptWholeAndTheNextBoxOpensEmpty) {
+  OpenDialog();
+  ClickNew();
+  ASSERT_EQ(InputBox::state, 2);
+  const int sounds = Plays(tileSound);
+  for (unsigned char c : std::string("Abcdefghijklmno7")) T::InjectChar(c);
+  Key(KEY_ENTER);
+  Frame();
+  EXPECT_EQ(InputBox::state, 0);
+  EXPECT_EQ(players[0]->name, "Abcdefghijklmno7");
+  EXPECT_EQ(Plays(tileSound) - sounds, 1);   // one clack for the frame's letters, not sixteen at once
+
+  ClickNew();
+  ASSERT_EQ(InputBox::state, 2);
+  Frame();
+  EXPECT_EQ(InputBox::texto, "");
+  EXPECT_EQ(InputBox::state, 2);
+
+  // Past the limit letters are dropped; refused ones and dead keys keep their rules within the frame.
+  for (int c : {'^', 'o', '-', ' '}) T::InjectChar(c);
+  for (unsigned char c : std::string("abcdefghijklmnopqrstuvwxyz")) T::InjectChar(c);
+  Key(KEY_ENTER);
+  Frame();
+  EXPECT_EQ(players[1]->name, "\xF4 abcdefghijklmnopqr");   // twenty
+
+  // Letters typed while no box is open (the dialog takes none) and a dead key left pending stay out
+  // of the next box.
+  for (int c : {'x', 'y', '~'}) T::InjectChar(c);
+  Frame();
+  ClickNew();
+  T::InjectChar('a');
+  Frame();
+  EXPECT_EQ(InputBox::texto, "a");
 }
 
 TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {

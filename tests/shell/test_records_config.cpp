@@ -1,5 +1,6 @@
 // The settings and record store: the byte layout of "game.cfg" and "scores.dat", damaged and short
 // files, saves that fail part-way, and the record lookups and their texts.
+#include <algorithm>
 #include <cmath>
 #include "platform/stream.h"
 #include "tests/shell/test_records_support.h"
@@ -160,6 +161,44 @@ TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
   platform::test::FailWritesAfter(-1);
   EXPECT_EQ(gameConfig::Windowed, 7);      // kept when "game.cfg" could not be written
   EXPECT_FALSE(HasTempFiles(folder));
+}
+
+// A save that cannot be written is told on stderr, naming the file and the system's reason; the
+// earlier file stays whole and the game goes on. With no display open no notice is shown.
+TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
+  namespace T = platform::test;
+  gameConfig::save();
+  savePlayers();
+  for (const char* name : {"game.cfg", "scores.dat", "players.cfg"}) {
+    T::ClearOutputs();
+    T::ClearNotifyLog();
+    fs::remove(file(name));
+    fs::create_directory(file(name));
+    gameConfig::save();
+    savePlayers();
+    const std::string err = T::ErrorOutput();
+    EXPECT_NE(err.find("could not save " + file(name).string() + ": Is a directory"), std::string::npos)
+        << name << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;   // the other two were saved
+    EXPECT_TRUE(fs::is_directory(file(name)));
+    EXPECT_TRUE(T::NotifyLog().empty());
+    EXPECT_FALSE(HasTempFiles(folder));
+    fs::remove(file(name));
+    gameConfig::save();
+    savePlayers();
+  }
+
+  // A full disk part-way through: the earlier profiles stay whole.
+  const std::string before = ReadBytes(file("players.cfg"));
+  players[2]->index = 2;
+  players[2]->name = "Lost";
+  T::ClearOutputs();
+  T::FailWritesAfter(1000);
+  savePlayers();
+  T::FailWritesAfter(-1);
+  EXPECT_NE(T::ErrorOutput().find("could not save " + file("players.cfg").string() + ": No space left on device"),
+            std::string::npos) << T::ErrorOutput();
+  EXPECT_EQ(ReadBytes(file("players.cfg")), before);
 }
 
 // A file larger than its records is read only as far as the records go (one that never ends
