@@ -72,6 +72,7 @@ void DisplayToWindow(int dx, int dy, int& wx, int& wy);
 void HandleSdlEvent(const SDL_Event& e);
 void ResetInputState();
 void SetMinimised(bool on);
+bool WindowUnseen();            // the window is minimised or hidden: nothing drawn can be seen
 void RequestQuitFromSignal();   // async-signal-safe
 
 // Latin-1 text to UTF-8 (for the system's message boxes and standard streams).
