@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,8 +148,9 @@ char ProbeRasteriser() {
   return answer;
 }
 
-// The probe runs in a child process started before this one connects to the display, so that the
-// rasteriser's libraries and memory (tens of MB) never enter the game's own. Nothing waits for it:
+// The probe runs in a child process started as the program starts, so that the rasteriser's
+// libraries and memory (tens of MB) never enter the game's own, and the game, still small then,
+// pays little for the pages the two share until the probe ends. Nothing waits for it:
 // the window opens on the remembered answer, and the probe's answer, collected at a frame's end,
 // is remembered in turn and moves an open display to the accelerated renderer when it finds one.
 struct Probe {
@@ -158,7 +160,7 @@ struct Probe {
 };
 Probe gProbe;
 
-constexpr auto kProbePatience = std::chrono::seconds(3);
+constexpr auto kProbePatience = std::chrono::seconds(10);
 
 std::string gNoteFile;   // where the answer is remembered ("" nowhere)
 std::string gKey;        // this display and driver, as the note names them
@@ -174,6 +176,8 @@ void StartProbe() {
   }
   if (pid == 0) {
     close(fds[0]);
+    // Behind the game's own start-up where the two share a processor.
+    setpriority(PRIO_PROCESS, 0, 10);
     const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? ProbeRasteriser() : 'x';
     ssize_t written = write(fds[1], &answer, 1);
     (void)written;
@@ -243,6 +247,15 @@ void Remember(bool software) {
   std::remove(temp.c_str());
 }
 
+void EndProbe() {
+  if (gProbe.fd < 0) return;
+  close(gProbe.fd);
+  gProbe.fd = -1;
+  kill(gProbe.pid, SIGKILL);   // it ends by itself once it has answered; this is for one that does not
+  waitpid(gProbe.pid, nullptr, 0);
+  gProbe.pid = -1;
+}
+
 // Takes the probe's answer if it has come, or ends a probe whose time is up (the choice then
 // stays). True when an answer came with this call.
 bool CollectProbe() {
@@ -256,11 +269,7 @@ bool CollectProbe() {
   } else if (std::chrono::steady_clock::now() - gProbe.started < kProbePatience) {
     return false;
   }
-  close(gProbe.fd);
-  gProbe.fd = -1;
-  kill(gProbe.pid, SIGKILL);   // it ends by itself once it has answered; this is for one that does not
-  waitpid(gProbe.pid, nullptr, 0);
-  gProbe.pid = -1;
+  EndProbe();
   if (!got) return false;
   gSoftwareRasteriser = answer == '1';
   Remember(gSoftwareRasteriser);
@@ -284,7 +293,10 @@ void ChooseBeforeVideo() {
   gKey = DisplayKey();
   const int remembered = RememberedAnswer();
   gSoftwareRasteriser = remembered != 0;
-  if (remembered != 0) StartProbe();
+  if (remembered == 0)
+    EndProbe();
+  else if (gProbe.fd < 0)
+    StartProbe();
 }
 
 }  // namespace
@@ -322,6 +334,10 @@ DrawState& S() {
 
 uint64_t RendererGeneration() { return gGeneration; }
 bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
+
+void StartRendererProbe() {
+  if (ProbeWanted() && gProbe.fd < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) StartProbe();
+}
 
 bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;

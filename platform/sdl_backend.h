@@ -51,6 +51,8 @@ DrawState& S();
 uint64_t RendererGeneration();
 bool DisplayOpen();
 bool EnsureVideo();                 // SDL video initialised (false when no video is available)
+// Starts the renderer probe of the automatic choice (a child process) where a display will want it.
+void StartRendererProbe();
 bool OffscreenDriver();
 // False for a driver that shows nothing ("offscreen", "dummy") unless SDL_VIDEODRIVER names it.
 bool InvisibleDriverAllowed(const char* driver);
