@@ -109,6 +109,7 @@ void LockSettingsFolder() {
 // Settings, then the display: a window 94 % of the desktop height when the settings ask for one,
 // else full screen at the desktop's mode; the pointer hidden at the display's centre.
 void SetUpDisplay() {
+  platform::RememberRendererIn(path + "renderer.cfg");
   platform::GLShareContexts();
   gameConfig::Load();
   WriteLog("Setting up the display");

@@ -3,14 +3,20 @@
 // harness's frame and display hooks.
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,54 +133,155 @@ RendererChoice ForcedRenderer() {
   return RendererChoice::Auto;
 }
 
-// Found once per process: later displays go straight to the software path.
+// What the automatic choice holds of this display's OpenGL: a rasteriser running on the processor
+// (the software path is then taken) or not. Until the probe answers it is the answer remembered for
+// this display and driver, or, with none, software: the path that is cheap on every display.
 bool gSoftwareRasteriser = false;
 
 // Asks a bare OpenGL context on a hidden one-pixel window which rasteriser serves this display,
 // before the game's window exists: no renderer, no shaders, so the probe itself stays cheap.
-bool ProbeSoftwareRasteriser() {
+// '1': a rasteriser on the processor; '0': another one; 'x': no OpenGL context to ask.
+char ProbeRasteriser() {
   SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!w) return false;
-  bool software = false;
+  if (!w) return 'x';
+  char answer = 'x';
   if (SDL_GLContext c = SDL_GL_CreateContext(w)) {
     using GetString = const unsigned char* (*)(unsigned int);
     auto glGetStringFn = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = glGetStringFn ? glGetStringFn(0x1F01) : nullptr;   // GL_RENDERER
-    software = name && IsSoftwareRasteriserName(reinterpret_cast<const char*>(name));
+    if (name) answer = IsSoftwareRasteriserName(reinterpret_cast<const char*>(name)) ? '1' : '0';
     SDL_GL_DeleteContext(c);
   }
   SDL_DestroyWindow(w);
-  return software;
+  return answer;
 }
 
-// The probe runs in a child process started before this one connects to the display, so that the
-// rasteriser's libraries and memory (tens of MB) never enter the game's own. Without an answer the
-// game goes on as if the OpenGL were accelerated (Graphics then checks the renderer it gets).
-bool ProbeInChild() {
+// The probe runs in a child process started as the program starts, so that the rasteriser's
+// libraries and memory (tens of MB) never enter the game's own, and the game, still small then,
+// pays little for the pages the two share until the probe ends. Nothing waits for it:
+// the window opens on the remembered answer, and the probe's answer, collected at a frame's end,
+// is remembered in turn and moves an open display to the accelerated renderer when it finds one.
+struct Probe {
+  pid_t pid = -1;
+  int fd = -1;                  // the answer's pipe while the probe runs
+  std::chrono::steady_clock::time_point started;
+};
+Probe gProbe;
+
+constexpr auto kProbePatience = std::chrono::seconds(10);
+
+std::string gNoteFile;   // where the answer is remembered ("" nowhere)
+std::string gKey;        // this display and driver, as the note names them
+
+void StartProbe() {
   int fds[2];
-  if (pipe(fds) != 0) return false;
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    return false;
+    return;
   }
   if (pid == 0) {
     close(fds[0]);
-    char answer = '0';
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeSoftwareRasteriser()) answer = '1';
+    // Behind the game's own start-up where the two share a processor.
+    setpriority(PRIO_PROCESS, 0, 10);
+    const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? ProbeRasteriser() : 'x';
     ssize_t written = write(fds[1], &answer, 1);
     (void)written;
     _exit(0);
   }
   close(fds[1]);
-  char answer = '0';
-  pollfd pfd{fds[0], POLLIN, 0};
-  bool answered = poll(&pfd, 1, 3000) > 0 && read(fds[0], &answer, 1) == 1;
-  close(fds[0]);
-  if (!answered) kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return answer == '1';
+  gProbe.pid = pid;
+  gProbe.fd = fds[0];
+  gProbe.started = std::chrono::steady_clock::now();
+}
+
+// This display and its graphics driver, as far as they can be told without an OpenGL context: the
+// video driver asked for, the display's name, each graphics card's kernel driver and the version of
+// the one driver that reports it. A change the key misses is still caught by that start's probe.
+std::string DisplayKey() {
+  std::string k;
+  for (const char* v : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* e = std::getenv(v);
+    k += std::string(v) + "=" + (e ? e : "") + ";";
+  }
+  std::vector<std::string> cards;
+  if (DIR* dir = opendir("/sys/class/drm")) {
+    while (const dirent* e = readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n.compare(0, 4, "card") != 0 || n.find('-') != std::string::npos) continue;
+      char link[512];
+      const ssize_t len = readlink(("/sys/class/drm/" + n + "/device/driver").c_str(), link, sizeof link);
+      std::string driver = len > 0 ? std::string(link, size_t(len)) : "?";
+      cards.push_back(n + "=" + driver.substr(driver.rfind('/') + 1));
+    }
+    closedir(dir);
+  }
+  std::sort(cards.begin(), cards.end());
+  for (const std::string& c : cards) k += c + ";";
+  if (FILE* f = std::fopen("/proc/driver/nvidia/version", "r")) {
+    char line[256];
+    if (std::fgets(line, sizeof line, f)) k += line;
+    std::fclose(f);
+  }
+  for (char& c : k)
+    if (c == '\n') c = ' ';
+  return k;
+}
+
+// The note holds the key and the answer on two lines. -1: no answer for this key; 1: software; 0: not.
+int RememberedAnswer() {
+  if (gNoteFile.empty()) return -1;
+  FILE* f = std::fopen(gNoteFile.c_str(), "r");
+  if (!f) return -1;
+  std::string text;
+  char buf[1024];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < 8192) text.append(buf, n);
+  std::fclose(f);
+  if (text != gKey + "\nsoftware\n" && text != gKey + "\nopengl\n") return -1;
+  return text.compare(gKey.size() + 1, 8, "software") == 0 ? 1 : 0;
+}
+
+void Remember(bool software) {
+  if (gNoteFile.empty() || gKey.empty() || RememberedAnswer() == (software ? 1 : 0)) return;
+  const std::string temp = gNoteFile + ".new";
+  FILE* f = std::fopen(temp.c_str(), "w");
+  if (!f) return;
+  const std::string text = gKey + (software ? "\nsoftware\n" : "\nopengl\n");
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) == 0 && ok && std::rename(temp.c_str(), gNoteFile.c_str()) == 0) return;
+  std::remove(temp.c_str());
+}
+
+void EndProbe() {
+  if (gProbe.fd < 0) return;
+  close(gProbe.fd);
+  gProbe.fd = -1;
+  kill(gProbe.pid, SIGKILL);   // it ends by itself once it has answered; this is for one that does not
+  waitpid(gProbe.pid, nullptr, 0);
+  gProbe.pid = -1;
+}
+
+// Takes the probe's answer if it has come, or ends a probe whose time is up (the choice then
+// stays). True when an answer came with this call.
+bool CollectProbe() {
+  if (gProbe.fd < 0) return false;
+  pollfd pfd{gProbe.fd, POLLIN, 0};
+  char answer = 0;
+  bool got = false;
+  if (poll(&pfd, 1, 0) > 0) {
+    // Nothing to read: the probe died without answering; 'x': it found no OpenGL to ask.
+    got = read(gProbe.fd, &answer, 1) == 1 && answer != 'x';
+  } else if (std::chrono::steady_clock::now() - gProbe.started < kProbePatience) {
+    return false;
+  }
+  EndProbe();
+  if (!got) return false;
+  gSoftwareRasteriser = answer == '1';
+  Remember(gSoftwareRasteriser);
+  return true;
 }
 
 // A probe is worth it only for a real display that the choice is left to.
@@ -185,6 +292,19 @@ bool ProbeWanted() {
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (hint && std::strcmp(hint, "software") == 0) return false;
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// The automatic choice before the window opens: the remembered answer, else software. A remembered
+// accelerated display is checked by the renderer it gets (Graphics); any other answer is checked by
+// the probe, which notices a driver changed since.
+void ChooseBeforeVideo() {
+  gKey = DisplayKey();
+  const int remembered = RememberedAnswer();
+  gSoftwareRasteriser = remembered != 0;
+  if (remembered == 0)
+    EndProbe();
+  else if (gProbe.fd < 0)
+    StartProbe();
 }
 
 }  // namespace
@@ -223,11 +343,15 @@ DrawState& S() {
 uint64_t RendererGeneration() { return gGeneration; }
 bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
 
+void StartRendererProbe() {
+  if (ProbeWanted() && gProbe.fd < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) StartProbe();
+}
+
 bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (G().videoTried && !G().videoOk) return false;
   G().videoTried = true;
-  if (ProbeWanted()) gSoftwareRasteriser = ProbeInChild();
+  if (ProbeWanted()) ChooseBeforeVideo();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!G().videoOk) G().failure = std::string("the display library says: ") + SDL_GetError();
@@ -383,6 +507,128 @@ bool GraphicsModeExists(int w, int h, int depth, int hz) {
   return false;
 }
 
+namespace {
+
+// Tests: the accelerated renderer on the offscreen driver (forced, or by a handed answer), its OpenGL
+// taken as it is.
+bool gOpenGLHeadless = false;
+
+// Opens the window and its renderer at w x h (full screen at the desktop's mode when asked), on the
+// software path or the accelerated one, with a black back buffer. `checked`: an accelerated renderer
+// whose OpenGL turns out to run on the processor is dropped for the software path. False, with
+// nothing left open, when the display cannot be made.
+bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) {
+  Display& d = D();
+  Uint32 wflags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  std::string title = Latin1ToUtf8(AppTitle);
+  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+  if (!d.window) {
+    NoteFailure();
+    return false;
+  }
+  if (!wantSoftware) {
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (d.renderer && checked && RendererIsSoftwareRasteriser(d.renderer)) {
+      // A rasteriser on the processor costs several cores for what the software path draws with a
+      // fraction of one: drop the GL window and open a plain one for the software path.
+      gSoftwareRasteriser = true;
+      Remember(true);
+      SDL_DestroyRenderer(d.renderer);
+      d.renderer = nullptr;
+      SDL_DestroyWindow(d.window);
+      wantSoftware = true;
+      d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+      if (!d.window) {
+        NoteFailure();
+        return false;
+      }
+    } else if (!d.renderer && checked) {
+      Remember(true);   // no OpenGL here after all: the software path from the start next time
+    }
+  }
+  // The software renderer draws into the window surface; without this hint SDL first tries to
+  // back that surface with a GL context, which costs much and buys nothing here.
+  if (wantSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!d.renderer) {
+    // Software: the renderer draws into a surface of ours, which the layer may also write
+    // directly (the sprite cache's blits) and which Flip copies into the window surface.
+    d.software = true;
+    d.back = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (d.back) SDL_SetSurfaceBlendMode(d.back, SDL_BLENDMODE_NONE);
+    d.renderer = d.back ? SDL_CreateSoftwareRenderer(d.back) : nullptr;
+    if (!d.renderer) {
+      NoteFailure();
+      return false;
+    }
+  } else {
+    d.target = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!d.target || SDL_SetRenderTarget(d.renderer, d.target) != 0) {
+      NoteFailure();
+      return false;
+    }
+    SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(d.target, SDL_ScaleModeLinear);  // smooth when full screen scales it
+  }
+  gGeneration++;
+  d.width = w;
+  d.height = h;
+  d.fullScreen = fullScreen;
+  d.presentToWindow = !OffscreenDriver();
+  d.lastPacedFlip = MilliSecs64();
+  ComputePresentRect();
+
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  if (d.fullScreen) SDL_RaiseWindow(d.window);
+  SDL_ShowCursor(MouseVisible() ? SDL_ENABLE : SDL_DISABLE);  // a hide asked before any display
+  return true;
+}
+
+// Moves the open software display to the accelerated renderer the probe found, between two frames:
+// same size and mode, the drawing state and the picture drawn so far carried over. Should that
+// renderer fail, or run on the processor after all, the display opens on the software path again.
+void SwitchToAccelerated() {
+  Display& d = D();
+  const int w = d.width, h = d.height;
+  std::vector<uint8_t> picture(size_t(w) * h * 4);
+  if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.data(), w * 4) != 0) return;
+  const Display kept = d;
+  CloseDisplay();
+  if (!OpenWindow(w, h, kept.fullScreen, false, !gOpenGLHeadless) && !OpenWindow(w, h, kept.fullScreen, true, false))
+    return;
+  d.context = kept.context;
+  d.hz = kept.hz;
+  d.presentToWindow = kept.presentToWindow;
+  d.lastPacedFlip = kept.lastPacedFlip;
+  SDL_RenderFlush(d.renderer);   // the opening clear first, then the picture
+  if (d.target) {
+    SDL_UpdateTexture(d.target, nullptr, picture.data(), w * 4);
+  } else {
+    for (int row = 0; row < h; ++row)
+      std::memcpy(static_cast<uint8_t*>(d.back->pixels) + size_t(row) * d.back->pitch,
+                  picture.data() + size_t(row) * w * 4, size_t(w) * 4);
+  }
+  ApplyClip();
+}
+
+// Tests: an answer handed over as the probe would give it (-1: none).
+int gHandedAnswer = -1;
+
+// The probe's answer, once: true when it came now (gSoftwareRasteriser then holds it).
+bool ProbeAnswered() {
+  if (gHandedAnswer >= 0) {
+    gSoftwareRasteriser = gHandedAnswer == 1;
+    gHandedAnswer = -1;
+    return true;
+  }
+  return CollectProbe();
+}
+
+}  // namespace
+
+void RememberRendererIn(const std::string& file) { gNoteFile = file; }
+
 ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   (void)flags;
   Log("Graphics", w, h, depth, hz);
@@ -399,82 +645,24 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   if (!EnsureVideo()) return nullptr;
   // Whatever fails below leaves its own words in SDL's error.
   G().failure.clear();
+  ProbeAnswered();
 
-  Display& d = D();
-  Uint32 wflags = depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  std::string title = Latin1ToUtf8(AppTitle);
-  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
-  if (!d.window) {
-    NoteFailure();
-    return nullptr;
-  }
   const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const RendererChoice forced = ForcedRenderer();
-  bool wantSoftware = OffscreenDriver() || forced == RendererChoice::Software ||
-                      (forced == RendererChoice::Auto &&
-                       (gSoftwareRasteriser || (hint && std::strcmp(hint, "software") == 0)));
-  if (!wantSoftware) {
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (d.renderer && forced == RendererChoice::Auto && RendererIsSoftwareRasteriser(d.renderer)) {
-      // A rasteriser on the processor costs several cores for what the software path draws with a
-      // fraction of one: drop the GL window and open a plain one for the software path.
-      gSoftwareRasteriser = true;
-      SDL_DestroyRenderer(d.renderer);
-      d.renderer = nullptr;
-      SDL_DestroyWindow(d.window);
-      wantSoftware = true;
-      d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
-      if (!d.window) {
-        NoteFailure();
-        return nullptr;
-      }
-    }
-  }
-  // The software renderer draws into the window surface; without this hint SDL first tries to
-  // back that surface with a GL context, which costs much and buys nothing here.
-  if (wantSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!d.renderer) {
-    // Software: the renderer draws into a surface of ours, which the layer may also write
-    // directly (the sprite cache's blits) and which Flip copies into the window surface.
-    d.software = true;
-    d.back = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (d.back) SDL_SetSurfaceBlendMode(d.back, SDL_BLENDMODE_NONE);
-    d.renderer = d.back ? SDL_CreateSoftwareRenderer(d.back) : nullptr;
-    if (!d.renderer) {
-      NoteFailure();
-      return nullptr;
-    }
-  } else {
-    d.target = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!d.target || SDL_SetRenderTarget(d.renderer, d.target) != 0) {
-      NoteFailure();
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(d.target, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(d.target, SDL_ScaleModeLinear);  // smooth when full screen scales it
-  }
-  gGeneration++;
-  d.width = w;
-  d.height = h;
-  d.hz = hz > 0 ? hz : 60;
-  d.fullScreen = depth != 0;
-  d.presentToWindow = !OffscreenDriver();
-  d.lastPacedFlip = MilliSecs64();
-  ComputePresentRect();
-
-  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.renderer);
+  const bool wantSoftware = (OffscreenDriver() && !(gOpenGLHeadless && forced == RendererChoice::Accelerated)) ||
+                            forced == RendererChoice::Software ||
+                            (forced == RendererChoice::Auto &&
+                             (gSoftwareRasteriser || (hint && std::strcmp(hint, "software") == 0)));
+  if (!OpenWindow(w, h, depth != 0, wantSoftware, forced == RendererChoice::Auto)) return nullptr;
+  D().hz = hz > 0 ? hz : 60;
   ResetDrawState();
-  if (d.fullScreen) SDL_RaiseWindow(d.window);
-  SDL_ShowCursor(MouseVisible() ? SDL_ENABLE : SDL_DISABLE);  // a hide asked before any display
 
   auto ctx = std::make_shared<GraphicsContext>();
   ctx->width = w;
   ctx->height = h;
   ctx->depth = depth;
   ctx->hz = hz;
-  d.context = ctx;
+  D().context = ctx;
   return ctx;
 }
 
@@ -589,13 +777,33 @@ void PresentBackBuffer() {
   if (SDL_UpdateWindowSurface(d.window) == 0 && whole && plain && ws->pitch % 4 == 0) Retarget(ws, true);
 }
 
+// The longest wait at a frame's end while the window cannot be seen: the loops then go on at a few
+// frames a second, and their drawing costs next to nothing.
+constexpr int64_t kRestMs = 500;
+
+// Waits for the system's events until kRestMs have passed since the last frame's end or the window
+// can be seen again, which ends the wait at once.
+void Rest(int64_t lastFlip) {
+  SDL_Event e;
+  for (;;) {
+    const int64_t left = lastFlip + kRestMs - MilliSecs64();
+    if (left <= 0 || left > kRestMs || !WindowUnseen()) return;
+    if (SDL_WaitEventTimeout(&e, int(left))) HandleSdlEvent(e);
+  }
+}
+
 }  // namespace
 
 void Flip(int sync) {
   FlushLayer();
   Display& d = D();
   int hz = DisplayOpen() ? d.hz : 60;
-  if (DisplayOpen() && d.presentToWindow && d.back) {
+  // A minimised or hidden window is not presented to; the picture stays in the back buffer, and the
+  // first frame after the window is seen again presents it as usual.
+  const bool unseen = DisplayOpen() && d.presentToWindow && WindowUnseen();
+  if (unseen) {
+    SDL_RenderFlush(d.renderer);
+  } else if (DisplayOpen() && d.presentToWindow && d.back) {
     PresentBackBuffer();
   } else if (DisplayOpen() && d.presentToWindow) {
     if (!d.software) {
@@ -618,6 +826,8 @@ void Flip(int sync) {
   } else if (DisplayOpen()) {
     SDL_RenderFlush(d.renderer);  // nothing to show, but the frame's drawing is done now
   }
+  // The probe found an accelerated OpenGL for a display opened on the software path.
+  if (ProbeAnswered() && !gSoftwareRasteriser && DisplayOpen() && d.software) SwitchToAccelerated();
   if (test::VirtualClock()) {
     if (sync == 0) {
       test::AdvanceVirtualTime(test::FlipCost());
@@ -631,6 +841,9 @@ void Flip(int sync) {
       if (next <= now) next = now + 1;
       test::SetVirtualTime(next);
     }
+  } else if (unseen) {
+    Rest(d.lastPacedFlip);
+    d.lastPacedFlip = MilliSecs64();
   } else if (sync != 0) {
     // Vertical sync where the renderer has it; otherwise keep one refresh period between paced
     // flips with a timed wait.
@@ -647,6 +860,7 @@ void Flip(int sync) {
   info.index = G().frames;
   info.sync = sync;
   info.timeMs = MilliSecs64();
+  info.presented = DisplayOpen() && d.presentToWindow && !unseen;
   if (G().flipHook) {
     auto hook = G().flipHook;  // the hook may replace itself
     hook(info);
@@ -719,6 +933,8 @@ void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullSc
 }
 
 void FailGraphics(int count) { G().failCount = count; }
+void HandRendererAnswer(bool software) { gHandedAnswer = software ? 1 : 0; }
+void AllowOpenGLHeadless(bool on) { gOpenGLHeadless = on; }
 const std::vector<DisplayEvent>& DisplayLog() { return G().log; }
 void ClearDisplayLog() { G().log.clear(); }
 

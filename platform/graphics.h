@@ -29,6 +29,9 @@ int GraphicsHeight();
 // 0: present now; 1: wait for vertical refresh; -1: paced at the display's hz.
 void Flip(int sync = 0);
 void MinimiseDisplay();
+// The automatic renderer choice remembers its answer for the display and its driver in this file,
+// and starts from it next time. Set before the first display query.
+void RememberRendererIn(const std::string& file);
 
 int DesktopWidth(int display = 0);
 int DesktopHeight(int display = 0);

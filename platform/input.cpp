@@ -36,6 +36,7 @@ struct InputState {
   std::deque<int> chars;
   bool focusLost = false;
   bool minimised = false;
+  bool hidden = false;         // the window is unmapped (hidden, or minimised by the window manager)
   bool quitPending = false;
   bool chordInjected = false;
   bool cursorVisible = true;
@@ -188,6 +189,8 @@ void HandleSdlEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetSuspendFlags(false, false); break;
         case SDL_WINDOWEVENT_MINIMIZED: SetSuspendFlags(I().focusLost, true); break;
         case SDL_WINDOWEVENT_RESTORED: SetSuspendFlags(I().focusLost, false); break;
+        case SDL_WINDOWEVENT_HIDDEN: I().hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: I().hidden = false; break;
         default: break;
       }
       break;
@@ -232,6 +235,8 @@ void ResetInputState() {
 }
 
 void SetMinimised(bool on) { SetSuspendFlags(I().focusLost, on); }
+
+bool WindowUnseen() { return I().minimised || I().hidden; }
 
 void RequestQuitFromSignal() { gSignalQuit = 1; }
 

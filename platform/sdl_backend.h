@@ -51,6 +51,8 @@ DrawState& S();
 uint64_t RendererGeneration();
 bool DisplayOpen();
 bool EnsureVideo();                 // SDL video initialised (false when no video is available)
+// Starts the renderer probe of the automatic choice (a child process) where a display will want it.
+void StartRendererProbe();
 bool OffscreenDriver();
 // False for a driver that shows nothing ("offscreen", "dummy") unless SDL_VIDEODRIVER names it.
 bool InvisibleDriverAllowed(const char* driver);
@@ -72,6 +74,7 @@ void DisplayToWindow(int dx, int dy, int& wx, int& wy);
 void HandleSdlEvent(const SDL_Event& e);
 void ResetInputState();
 void SetMinimised(bool on);
+bool WindowUnseen();            // the window is minimised or hidden: nothing drawn can be seen
 void RequestQuitFromSignal();   // async-signal-safe
 
 // Latin-1 text to UTF-8 (for the system's message boxes and standard streams).

@@ -226,6 +226,7 @@ void InitPlatform(int argc, char** argv) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  detail::StartRendererProbe();
 }
 
 namespace test {

@@ -40,6 +40,7 @@ struct FrameInfo {
   int index = 0;      // frames flipped so far, this one included
   int sync = 0;
   int64_t timeMs = 0;
+  bool presented = false;  // the frame went to the window (not while it is minimised or hidden)
 };
 using FlipHook = std::function<void(const FrameInfo&)>;
 void SetFlipHook(FlipHook hook);        // called after each Flip has presented
@@ -79,6 +80,11 @@ void FailGraphics(int count);           // the next count Graphics calls return 
 struct DisplayEvent { std::string op; int w = 0, h = 0, depth = 0, hz = 0; };
 const std::vector<DisplayEvent>& DisplayLog();
 void ClearDisplayLog();
+// The renderer probe's answer, taken at the next Flip as if the probe had just given it: an
+// accelerated OpenGL moves an open software display to the accelerated renderer.
+void HandRendererAnswer(bool software);
+// TESSAROON_RENDERER=opengl opens the accelerated renderer on the offscreen driver too.
+void AllowOpenGLHeadless(bool on);
 
 // --- system (system.cpp) ---------------------------------------------------------------------
 // While a hook is set, Notify/Confirm call it instead of showing a box (its answer is Confirm's).

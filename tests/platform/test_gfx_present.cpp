@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -143,6 +145,76 @@ TEST_F(GfxPresent, AWindowThatChangesKeepsThePicture) {
   Flip(0);
   ExpectSameFrames(third, s.frame());
   ExpectWindowShows(third);
+}
+
+// The probe finds an accelerated OpenGL once the window is open on the software path: the display
+// moves to the accelerated renderer at the frame's end, keeping the picture and the drawing state,
+// and the frames that follow are those the accelerated renderer draws when chosen from the start.
+TEST_F(GfxPresent, AfterTheRendererSwitchTheFramesAreTheAcceleratedOnes) {
+  ImageRef img = Pattern();
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  test::AllowOpenGLHeadless(true);
+  struct Frames { PixmapRef kept, stated, next; bool software; };
+  // Scene 1, a flip (the switch when asked), a solid box under the state set before the flip, scene 2.
+  auto run = [&](bool accelerated, bool answer) {
+    if (accelerated) setenv("TESSAROON_RENDERER", "opengl", 1);
+    ContextRef ctx = Graphics(kW, kH, 0, 60);
+    unsetenv("TESSAROON_RENDERER");
+    Frames f{};
+    if (!ctx) return f;
+    Scene(img, 1);
+    SetViewport(12, 9, 120, 70);
+    SetBlend(SOLIDBLEND);
+    SetColor(200, 40, 70);
+    if (answer) test::HandRendererAnswer(false);
+    Flip(0);
+    f.software = detail::D().software;
+    f.kept = s.frame();
+    DrawRect(-5, 30, float(kW), 20);
+    f.stated = s.frame();
+    Scene(img, 2);
+    f.next = s.frame();
+    return f;
+  };
+  const Frames accelerated = run(true, false);
+  const Frames software = run(false, false);
+  const Frames switched = run(false, true);
+  test::AllowOpenGLHeadless(false);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (!accelerated.kept || accelerated.software) GTEST_SKIP() << "no OpenGL renderer here";
+  ASSERT_TRUE(software.software);
+  ASSERT_FALSE(switched.software) << "the display stayed on the software path";
+  ExpectSameFrames(software.kept, switched.kept);
+  ExpectSameFrames(software.stated, switched.stated);
+  ExpectSameFrames(accelerated.next, switched.next);
+}
+
+// While the window is minimised no frame goes to it, and the frames drawn meanwhile are those drawn
+// when it is seen; the first frame after the restore goes to the window at once.
+TEST_F(GfxPresent, AMinimisedWindowRestsAndARestoredOneShowsTheFrame) {
+  ImageRef img = Pattern();
+  std::vector<PixmapRef> seen;
+  for (int f = 0; f < 3; ++f) {
+    Scene(img, f);
+    seen.push_back(s.frame());
+    Flip(0);
+  }
+  std::vector<bool> presented;
+  s.onFrame([&](const test::FrameInfo& f) { presented.push_back(f.presented); });
+  test::PresentToWindow(true);
+  Scene(img, 0);
+  Flip(0);
+  MinimiseDisplay();
+  for (int f = 1; f < 3; ++f) {
+    Scene(img, f);
+    ExpectSameFrames(seen[size_t(f)], s.frame());
+    Flip(0);
+  }
+  test::InjectSuspend(false);   // restored
+  Scene(img, 2);
+  Flip(0);
+  EXPECT_EQ(presented, (std::vector<bool>{true, false, false, true}));
+  ExpectWindowShows(seen[2]);
 }
 
 }  // namespace
