@@ -26,7 +26,6 @@ using namespace platform;
 
 namespace {
 
-const char* const kWonton = "incbin::data/fonts/wonton.ttf";
 const char* const kSeag = "incbin::data/fonts/seag.ttf";
 
 ImageRef Img(const std::string& file, int flags) { return LoadImage(dataPath + file, flags); }
@@ -35,10 +34,10 @@ ImageRef Img(const std::string& file, int flags) { return LoadImage(dataPath + f
 
 int32_t LoadGraphics() {
   WriteLog("loading fonts");
-  chiFont = LoadImageFont(kWonton, int32_t(20 * XScale), SMOOTHFONT);
-  bigFont = LoadImageFont(kWonton, int32_t(70 * XScale), SMOOTHFONT);
-  sumFont = LoadImageFont(kWonton, int32_t(24 * XScale), SMOOTHFONT);
-  noticeTitleFont = LoadImageFont(kWonton, int32_t(static_cast<float>(Warning::kTitleFontSize) * XScale), SMOOTHFONT);
+  chiFont = LoadScriptFont(int32_t(20 * XScale));
+  bigFont = LoadScriptFont(int32_t(70 * XScale));
+  sumFont = LoadScriptFont(int32_t(24 * XScale));
+  noticeTitleFont = LoadScriptFont(int32_t(static_cast<float>(Warning::kTitleFontSize) * XScale));
   noticeFont = LoadImageFont(kSeag, int32_t(static_cast<float>(Warning::kBodyFontSize) * XScale), SMOOTHFONT);
   WriteLog("done.");
   WriteLog("Loading Game Messages");

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,24 @@ FT_Library Library() {
 
 int Ceil26(FT_Pos v) { return int((v + 63) >> 6); }
 
+// The whole pixel nearest a pen position in 64ths of a pixel (halves go right).
+int Pixel26(int64_t v) { return int((v + 32) >> 6); }
+
+int64_t To26(double px) { return int64_t(std::llround(px * 64.0)); }
+
+// A size the face has been rendered at besides its own: its glyphs, and when it was last used.
+struct SizedGlyphs {
+  FT_F26Dot6 w = 0, h = 0;
+  uint64_t lastUse = 0;
+  std::map<int, GlyphRef> glyphs;
+};
+
+// The narrowest space, in ems.
+constexpr double kMinSpaceEm = 0.25;
+
+// Sizes kept per face: a text shown at a few scales keeps its glyphs; a zoom renders afresh.
+constexpr size_t kKeptSizes = 8;
+
 class TrueTypeFont : public ImageFont {
  public:
   ~TrueTypeFont() override {
@@ -50,8 +69,10 @@ class TrueTypeFont : public ImageFont {
     FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
     smooth_ = smooth;
     size = px;
+    setW_ = setH_ = FT_F26Dot6(px) * 64;
     // One metric set for the line: top = ascender, height = the face's line spacing.
     ascender_ = Ceil26(face_->size->metrics.ascender);
+    ascent = ascender_;
     lineHeight = Ceil26(face_->size->metrics.height);
     if (lineHeight <= 0) lineHeight = px;
     return true;
@@ -60,16 +81,68 @@ class TrueTypeFont : public ImageFont {
   GlyphRef glyph(int code) override {
     auto it = cache_.find(code);
     if (it != cache_.end()) return it->second;
-    GlyphRef g = render(code);
+    GlyphRef g = render(code, FT_F26Dot6(size) * 64, FT_F26Dot6(size) * 64);
     cache_[code] = g;
     return g;
   }
 
+  bool sizable() const override { return true; }
+
+  GlyphRef glyphAt(int code, float sx, float sy) override {
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return nullptr;
+    const double base = double(size) * 64.0;
+    const FT_F26Dot6 w = FT_F26Dot6(std::llround(base * sx)), h = FT_F26Dot6(std::llround(base * sy));
+    if (w == FT_F26Dot6(size) * 64 && h == w) return glyph(code);
+    if (w < 16 || h < 16 || w > 2048 * 64 || h > 2048 * 64) return nullptr;  // under a quarter pixel, or huge
+    SizedGlyphs& sized = sizedFor(w, h);
+    auto it = sized.glyphs.find(code);
+    if (it != sized.glyphs.end()) return it->second;
+    GlyphRef g = render(code, w, h);
+    sized.glyphs[code] = g;
+    return g;
+  }
+
+  float kerning(int left, int right) override {
+    if (!FT_HAS_KERNING(face_) || left < 0 || right < 0) return 0;
+    FT_UInt a = FT_Get_Char_Index(face_, FT_ULong(left)), b = FT_Get_Char_Index(face_, FT_ULong(right));
+    if (a == 0 || b == 0) return 0;
+    FT_Vector k{0, 0};
+    if (FT_Get_Kerning(face_, a, b, FT_KERNING_UNSCALED, &k) != 0 || k.x == 0) return 0;
+    return float(double(k.x) * double(size) / double(face_->units_per_EM));
+  }
+
  private:
-  GlyphRef render(int code) {
+  SizedGlyphs& sizedFor(FT_F26Dot6 w, FT_F26Dot6 h) {
+    ++clock_;
+    for (SizedGlyphs& s : sizes_)
+      if (s.w == w && s.h == h) {
+        s.lastUse = clock_;
+        return s;
+      }
+    if (sizes_.size() >= kKeptSizes) {
+      auto oldest = sizes_.begin();
+      for (auto it = sizes_.begin(); it != sizes_.end(); ++it)
+        if (it->lastUse < oldest->lastUse) oldest = it;
+      sizes_.erase(oldest);
+    }
+    sizes_.push_back(SizedGlyphs{w, h, clock_, {}});
+    return sizes_.back();
+  }
+
+  bool setSize(FT_F26Dot6 w, FT_F26Dot6 h) {
+    if (w == setW_ && h == setH_) return true;
+    if (FT_Set_Char_Size(face_, w, h, 72, 72) != 0) return false;
+    setW_ = w;
+    setH_ = h;
+    return true;
+  }
+
+  // The glyph rendered at w x h (64ths of a pixel), hinted by the face for a pen on a whole pixel.
+  GlyphRef render(int code, FT_F26Dot6 w, FT_F26Dot6 h) {
     if (code < 0) return nullptr;
     FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(code));
     if (index == 0) return nullptr;
+    if (!setSize(w, h)) return nullptr;
     FT_Int32 load = FT_LOAD_RENDER | (smooth_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face_, index, load) != 0) return nullptr;
     FT_GlyphSlot slot = face_->glyph;
@@ -77,9 +150,13 @@ class TrueTypeFont : public ImageFont {
         FT_Render_Glyph(slot, smooth_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
       return nullptr;
     auto g = std::make_shared<Glyph>();
-    g->advance = float(slot->advance.x) / 64.0f;
+    // The unhinted advance (16.16): the layout keeps the face's spacing, not a rounded one.
+    g->advance = float(double(slot->linearHoriAdvance) / 65536.0);
+    // A word gap reads as one only from about a quarter of an em (some display faces have less).
+    if (code == ' ' || code == 0xA0) g->advance = std::max(g->advance, float(double(w) / 64.0 * kMinSpaceEm));
     g->xOffset = slot->bitmap_left;
-    g->yOffset = ascender_ - slot->bitmap_top;
+    g->rise = slot->bitmap_top;
+    g->yOffset = Ceil26(face_->size->metrics.ascender) - slot->bitmap_top;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.width > 0 && bm.rows > 0) {
       g->image = CreateImage(int(bm.width), int(bm.rows), 1, smooth_ ? FILTEREDIMAGE : 0);
@@ -110,7 +187,10 @@ class TrueTypeFont : public ImageFont {
   FT_Face face_ = nullptr;
   bool smooth_ = true;
   int ascender_ = 0;
+  FT_F26Dot6 setW_ = 0, setH_ = 0;   // the size the face is set to now
   std::map<int, GlyphRef> cache_;
+  std::vector<SizedGlyphs> sizes_;
+  uint64_t clock_ = 0;
 };
 
 // The fall-back default font when no system face can be read: hollow boxes for printable codes.
@@ -183,12 +263,67 @@ void SetImageFont(const FontRef& font) { S().font = font; }
 
 FontRef GetImageFont() { return Current(); }
 
+TextLayout LayOutText(const FontRef& font, const std::string& text, float x, float y, float sx, float sy) {
+  TextLayout line;
+  if (!font || text.empty()) return line;
+  // A display face drawn too small to read is drawn at its smallest readable size instead.
+  ImageFont* face = font.get();
+  float kx = sx, ky = sy;
+  if (font->minPixels > 0 && sy > 0 && float(font->size) * sy < font->minPixels) {
+    const float up = font->minPixels / (float(font->size) * sy);
+    kx = sx * up;
+    ky = sy * up;
+  }
+  line.sized = face->sizable() && sx > 0 && sy > 0 && std::isfinite(kx) && std::isfinite(ky);
+  const int64_t start = To26(double(x));
+  int64_t pen = start;
+  const int baseline = Pixel26(To26(double(y) + double(font->ascent) * double(sy)));
+  int prev = -1;
+  for (unsigned char ch : text) {
+    GlyphRef g = face->glyph(int(ch));
+    if (!g) continue;
+    if (prev >= 0) pen += To26(double(face->kerning(prev, int(ch))) * double(kx));
+    prev = int(ch);
+    if (line.sized) {
+      GlyphRef drawn = face->glyphAt(int(ch), kx, ky);   // null only for sizes FreeType cannot take
+      if (drawn && drawn->image)
+        line.glyphs.push_back({drawn, Pixel26(pen) + drawn->xOffset, baseline - drawn->rise});
+    } else if (g->image) {
+      // Drawn scaled: the glyph's corner where the scale puts it.
+      const double gx = double(pen) / 64.0 + double(g->xOffset) * double(kx);
+      const double gy = double(y) + double(g->yOffset) * double(ky);
+      line.glyphs.push_back({g, int(std::floor(gx)), int(std::floor(gy))});
+    }
+    pen += To26(double(g->advance) * double(kx));
+  }
+  line.width = float(double(pen - start) / 64.0);
+  return line;
+}
+
 void DrawText(const std::string& text, float x, float y) {
   LogDraw("text", nullptr, 0, x, y, text);
   if (!DisplayOpen() || text.empty()) return;
   FontRef font = Current();
   DrawState& s = S();
   float ax = x + s.originX, ay = y + s.originY;
+  if (RotationIsZero(s.rotation) && s.sx > 0 && s.sy > 0) {
+    TextLayout line = LayOutText(font, text, ax, ay, s.sx, s.sy);
+    if (line.sized) {
+      // Glyphs rendered at the drawn size go onto whole pixels as they are: no resampling.
+      struct KeepScale {
+        DrawState& s;
+        float sx, sy;
+        ~KeepScale() { s.sx = sx, s.sy = sy; }
+      } keep{s, s.sx, s.sy};
+      s.sx = s.sy = 1;
+      for (const PlacedGlyph& p : line.glyphs) {
+        const float w = float(p.glyph->image->width), h = float(p.glyph->image->height);
+        DrawFramePart(p.glyph->image, 0, 0, 0, w, h, 0, 0, w, h, float(p.x), float(p.y));
+      }
+      return;
+    }
+  }
+  // A turned text, or a face that renders only its own size: its glyphs scaled and turned.
   double rad = double(s.rotation) * M_PI / 180.0;
   float c = float(std::cos(rad)), sn = float(std::sin(rad));
   float pen = 0;
@@ -207,17 +342,15 @@ void DrawText(const std::string& text, float x, float y) {
 }
 
 int TextWidth(const std::string& text) {
-  FontRef font = Current();
-  int w = 0;
-  for (unsigned char ch : text) {
-    GlyphRef g = font->glyph(int(ch));
-    if (g) w = int(float(w) + g->advance);
-  }
-  return w;
+  return int(std::lround(LayOutText(Current(), text, 0, 0, 1, 1).width));
 }
 
 int TextHeight(const std::string&) { return Current()->lineHeight; }
 
 GlyphRef FontGlyph(const FontRef& font, int code) { return font ? font->glyph(code) : nullptr; }
+
+void SetMinTextPixels(const FontRef& font, float minPixels) {
+  if (font) font->minPixels = minPixels > 0 ? minPixels : 0;
+}
 
 }  // namespace platform

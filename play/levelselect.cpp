@@ -190,7 +190,7 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   s.btnPrev = Button::add("Prev", 30, 203, s.prevImg, 23, 4, 2);
   s.seag28 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(28, XScale), SMOOTHFONT);
   s.seag15 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(15, XScale), SMOOTHFONT);
-  s.wonton25 = LoadImageFont("incbin::data/fonts/wonton.ttf", FontSize(25, XScale), SMOOTHFONT);
+  s.wonton25 = LoadScriptFont(FontSize(25, XScale));
   s.seag22 = LoadImageFont(dataPath + "data/fonts/seag.ttf", FontSize(22, YScale), SMOOTHFONT);
   s.ruleImg[0] = Img("data/gui/classic.png");
   s.ruleImg[2] = Img("data/gui/golden.png");

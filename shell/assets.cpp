@@ -22,6 +22,12 @@ SoundRef tileSound, matchSound, clickSound, windSound, fireSound, seasonSound, f
     firew1Sound, firew2Sound, firew3Sound, firew4Sound, errorSound, sndShuffle, fallSound, turn1Sound,
     turn2Sound, undoSound, gongSound, UnlockSnd, gameMusic;
 
+FontRef LoadScriptFont(int px) {
+  FontRef font = LoadImageFont("incbin::data/fonts/wonton.ttf", px, SMOOTHFONT);
+  SetMinTextPixels(font, kScriptMinPixels);
+  return font;
+}
+
 // The banners in bigFont: red to yellow glyph by glyph, and black shadows.
 void BakeBannerImages() {
   bigFontImage = DrawTextOnPixmap_SFX1(sMsg[45], bigFont, 1, 255, 0, 0, 255, 255, 64);
@@ -40,7 +46,7 @@ void DropBanners() {
 
 int32_t BakeBanners() {
   DropBanners();
-  bigFont = LoadImageFont("incbin::data/fonts/wonton.ttf", int32_t(70 * XScale), SMOOTHFONT);
+  bigFont = LoadScriptFont(int32_t(70 * XScale));
   SetScale(1, 1);
   BakeBannerImages();
   SetScale(XScale, YScale);

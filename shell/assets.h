@@ -13,6 +13,11 @@ extern platform::FontRef noticeFont;     // body lines of the notices
 extern platform::FontRef bigFont;        // only while the banners are baked
 extern platform::FontRef sumFont;        // end-of-board summaries
 
+// The script display face ("incbin::data/fonts/wonton.ttf") at px pixels, or null. Its letters break
+// up when small, so text in it is never drawn below kScriptMinPixels (it grows on its baseline).
+constexpr float kScriptMinPixels = 12.0f;
+platform::FontRef LoadScriptFont(int px);
+
 // Banners: "board cleared" and "time out", with their black shadows.
 extern platform::ImageRef bigFontImage, bigFontShadow;
 extern platform::ImageRef timeOutImage, timeOutShadow;

@@ -61,14 +61,16 @@ int DrawImageStretch(const ImageRef& image, float x1, float y1, float /*x2*/, fl
 ImageRef DrawTextOnPixmap_SFX1(const std::string& text, const FontRef& font, int mode, int r1, int g1,
                                int b1, int r2, int g2, int b2) {
   if (!font) return nullptr;
-  std::vector<GlyphRef> glyphs;
-  glyphs.reserve(text.size());
-  for (unsigned char c : text) glyphs.push_back(FontGlyph(font, c));
-
+  // The line as DrawText lays it out at scale 1; the image spans the pen's travel and every glyph's
+  // ink, so letters that lean past their advance keep their tips.
+  const TextLayout line = LayOutText(font, text, 0, 0, 1, 1);
   const int H = font->lineHeight + 10;
-  int W = 0;
-  for (const auto& g : glyphs)
-    if (g) W = static_cast<int>(static_cast<float>(W) + g->advance);
+  int left = 0, right = static_cast<int>(std::ceil(line.width));
+  for (const PlacedGlyph& p : line.glyphs) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x + ImageWidth(p.glyph->image));
+  }
+  const int W = right - left;
 
   ImageRef img = CreateImage(W, H, 1, DYNAMICIMAGE);
   if (!img) return nullptr;
@@ -76,43 +78,38 @@ ImageRef DrawTextOnPixmap_SFX1(const std::string& text, const FontRef& font, int
   if (!dst) return img;
   ClearPixels(dst, 0);
 
-  int pen = 0;
-  for (const auto& g : glyphs) {
-    if (!g) continue;
-    if (g->image) {
-      PixmapRef src = LockImage(g->image, 0, true, false);
-      if (src) {
-        const int gw = src->width, gh = src->height, gy = g->yOffset;
-        const int lastCol = static_cast<int>(std::min(static_cast<float>(gw - 1), g->advance - 1.0f));
-        for (int col = 0; col <= lastCol; ++col) {
-          for (int r = 0; r < gh; ++r) {
-            const uint32_t a = ReadPixelARGB(src, col, r) >> 24;
-            if (a == 0) continue;
-            int red, green, blue;
-            if (mode != 0) {
-              const int span = gh - 1;
-              if (span <= 0) {
-                red = r1; green = g1; blue = b1;
-              } else {
-                red = r1 + (r2 - r1) * r / span;
-                green = g1 + (g2 - g1) * r / span;
-                blue = b1 + (b2 - b1) * r / span;
-              }
-            } else {
-              red = r1 + (r2 - r1) * (r + gy) / H;
-              green = g1 + (g2 - g1) * (r + gy) / H;
-              blue = b1 + (b2 - b1) * (r + gy) / H;
-            }
-            const uint32_t argb = (a << 24) | (static_cast<uint32_t>(red & 255) << 16) |
-                                  (static_cast<uint32_t>(green & 255) << 8) |
-                                  static_cast<uint32_t>(blue & 255);
-            WritePixel(dst, pen + col, gy + r, argb);
+  for (const PlacedGlyph& p : line.glyphs) {
+    PixmapRef src = LockImage(p.glyph->image, 0, true, false);
+    if (!src) continue;
+    const int gw = src->width, gh = src->height, gx = p.x - left, gy = p.y;
+    for (int col = 0; col < gw; ++col) {
+      for (int r = 0; r < gh; ++r) {
+        const uint32_t a = ReadPixelARGB(src, col, r) >> 24;
+        if (a == 0) continue;
+        int red, green, blue;
+        if (mode != 0) {
+          const int span = gh - 1;
+          if (span <= 0) {
+            red = r1; green = g1; blue = b1;
+          } else {
+            red = r1 + (r2 - r1) * r / span;
+            green = g1 + (g2 - g1) * r / span;
+            blue = b1 + (b2 - b1) * r / span;
           }
+        } else {
+          red = r1 + (r2 - r1) * (r + gy) / H;
+          green = g1 + (g2 - g1) * (r + gy) / H;
+          blue = b1 + (b2 - b1) * (r + gy) / H;
         }
-        UnlockImage(g->image, 0);
+        // Where leaning letters overlap, the stronger coverage stays.
+        if ((ReadPixelARGB(dst, gx + col, gy + r) >> 24) >= a) continue;
+        const uint32_t argb = (a << 24) | (static_cast<uint32_t>(red & 255) << 16) |
+                              (static_cast<uint32_t>(green & 255) << 8) |
+                              static_cast<uint32_t>(blue & 255);
+        WritePixel(dst, gx + col, gy + r, argb);
       }
     }
-    pen = static_cast<int>(static_cast<float>(pen) + g->advance);
+    UnlockImage(p.glyph->image, 0);
   }
   UnlockImage(img, 0);
   return img;

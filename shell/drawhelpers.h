@@ -23,7 +23,8 @@ int DrawImageStretch(const platform::ImageRef& image, float x1, float y1, float 
 
 // Bakes text in font into a new image (height = line height + 10) with a vertical colour gradient
 // from (r1, g1, b1) to (r2, g2, b2): over each glyph's own height when mode != 0, else over the
-// whole image. Characters without a glyph are skipped.
+// whole image. The glyphs stand where DrawText lays them out at scale 1; the image is as wide as the
+// pen's travel or the ink, whichever reaches further. Characters without a glyph are skipped.
 platform::ImageRef DrawTextOnPixmap_SFX1(const std::string& text, const platform::FontRef& font,
                                          int mode, int r1, int g1, int b1, int r2, int g2, int b2);
 

@@ -104,9 +104,9 @@ int32_t TrophyRoom(const SoundRef& music) {
   room.hintPanel = LoadImage(dataPath + "data/gui/hint.png");
   room.atlas = LoadImage(dataPath + "data/misc/awards.png", 2);
   room.backButton = LoadImage(dataPath + "data/gui/btnselect.png");
-  room.hintTitleFont = LoadImageFont("incbin::data/fonts/wonton.ttf", static_cast<int>(18.0f * video::XScale), SMOOTHFONT);
+  room.hintTitleFont = LoadScriptFont(static_cast<int>(18.0f * video::XScale));
   room.hintTextFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(16.0f * video::XScale), SMOOTHFONT);
-  if (!bigFont) bigFont = LoadImageFont("incbin::data/fonts/wonton.ttf", static_cast<int>(70.0f * video::XScale), SMOOTHFONT);
+  if (!bigFont) bigFont = LoadScriptFont(static_cast<int>(70.0f * video::XScale));
   room.banner = DrawTextOnPixmap_SFX1(sMsg[263], bigFont, 1, 255, 0, 0, 255, 255, 64);
   room.bannerShadow = DrawTextOnPixmap_SFX1(sMsg[263], bigFont, 1, 0, 0, 0, 0, 0, 0);
 

@@ -3,11 +3,13 @@
 // it uses has a glyph in its font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "shell/drawhelpers.h"
 #include "tests/data/test_lang_archive.h"
 #include "tools/mkdata/lang_table.h"
@@ -189,4 +191,56 @@ TEST(LangWidths, MenuFontLineFitsTheRowPitch) {
   Fonts fonts(archive);
   platform::SetImageFont(fonts.get(Serious, 32));
   EXPECT_LE(platform::TextHeight("Quit"), 40);
+}
+
+// The display faces' space reads as a word gap: about a quarter of an em at every size the screens
+// use, and in the baked banners the columns left clear between words span more than a quarter of an
+// em and clearly more than any between letters.
+TEST(LangWidths, DisplayFacesSpaceReadsAsAWordGap) {
+  wordstest::BuiltArchive archive;
+  if (!archive.ready()) GTEST_SKIP() << archive.why();
+  Fonts fonts(archive);
+  for (Face face : {Wonton, Serious})
+    for (int px : {12, 16, 20, 25, 32, 52, 70, 98}) {
+      const platform::FontRef f = fonts.get(face, px);
+      ASSERT_TRUE(f);
+      const float em = platform::FontGlyph(f, ' ')->advance / float(px);
+      EXPECT_GE(em, 0.25f) << int(face) << " at " << px;
+      EXPECT_LE(em, 0.4f) << int(face) << " at " << px;
+    }
+  const std::string table = lt::BuildLangDefFromSources(TEST_SOURCE_DIR);
+  for (const std::string code : {"en", "pt"}) {
+    for (int id : {45, 47}) {
+      const std::string key = "\n" + std::string(id < 100 ? "0" : "") + std::to_string(id) + " ";
+      size_t at = table.find("<" + code + ">\n");
+      at = table.find(key, at);
+      ASSERT_NE(at, std::string::npos);
+      const std::string text = table.substr(at + key.size(), table.find('\n', at + 1) - at - key.size());
+      for (int px : {52, 70, 98}) {   // 70 x the scale at 800x600, 1024x768 and 1920x1080
+        const platform::ImageRef banner = DrawTextOnPixmap_SFX1(text, fonts.get(Wonton, px), 1, 0, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(banner);
+        const platform::PixmapRef p = platform::LockImage(banner, 0, true, false);
+        // Runs of columns without ink, between the first and the last inked column.
+        std::vector<int> runs;
+        int run = -1;
+        for (int x = 0; x < p->width; ++x) {
+          bool ink = false;
+          for (int y = 0; y < p->height && !ink; ++y) ink = (platform::ReadPixelARGB(p, x, y) >> 24) > 32;
+          if (ink) {
+            if (run > 0) runs.push_back(run);
+            run = 0;
+          } else if (run >= 0) {
+            ++run;
+          }
+        }
+        std::sort(runs.begin(), runs.end());
+        const size_t words = size_t(std::count(text.begin(), text.end(), ' '));
+        ASSERT_GE(runs.size(), words) << code << " " << text << " at " << px;
+        const int wordGap = runs[runs.size() - words];
+        const int letterGap = runs.size() > words ? runs[runs.size() - words - 1] : 0;
+        EXPECT_GE(float(wordGap), 0.28f * float(px)) << code << " " << text << " at " << px;
+        EXPECT_GE(float(wordGap), 1.5f * float(letterGap)) << code << " " << text << " at " << px;
+      }
+    }
+  }
 }

@@ -1,6 +1,7 @@
 // Image fonts: loading, glyphs, text measuring and text drawing under the drawing state.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -49,17 +50,21 @@ class Text : public ::testing::Test {
   FontRef font;
 };
 
-TEST_F(Text, WidthIsTheTruncatedRunningSumOfAdvancesAndIgnoresScale) {
+TEST_F(Text, WidthIsTheRoundedSumOfAdvancesAndKerningAndIgnoresScale) {
   EXPECT_EQ(TextWidth(""), 0);
-  const std::string text = "Tessaroon 1.5 \xC9t\xE9";  // Latin-1 letters map to their code points
-  int want = 0;
+  const std::string text = "Tessaroon 1.5 \xC9t\xE9 AVATAR";  // Latin-1 letters map to their code points
+  double sum = 0;
+  int prev = -1;
   for (unsigned char c : text) {
     GlyphRef g = FontGlyph(font, c);
     ASSERT_TRUE(g) << int(c);
-    want = int(float(want) + g->advance);
+    sum += g->advance + (prev >= 0 ? font->kerning(prev, c) : 0.0f);
+    prev = c;
   }
+  const int want = int(std::lround(sum));
+  EXPECT_LT(font->kerning('A', 'V'), 0.0f) << "the face's kerning counts";
   EXPECT_EQ(TextWidth(text), want);
-  EXPECT_GT(want, 100);
+  EXPECT_GT(want, 200);
   SetScale(3, 0.5f);
   EXPECT_EQ(TextWidth(text), want);
   // A code without a glyph adds nothing and is skipped in drawing.
@@ -98,6 +103,78 @@ TEST_F(Text, GlyphsAreWhiteCoverageImagesPlacedFromTheLineTop) {
   ASSERT_TRUE(space);
   EXPECT_FALSE(space->image);
   EXPECT_GT(space->advance, 0);
+}
+
+// A line at a display's scale: every glyph image starts on a whole pixel, the pen keeps the face's
+// advances and kerning (a glyph origin is never more than a pixel off), and the drawn pixels are the
+// glyphs rendered at that size, put down unresampled.
+TEST_F(Text, LinesAtEveryScaleSitOnWholePixelsWithTheFacesSpacing) {
+  const std::string text = "Estas duas pe\xE7" "as AV.";
+  const float x = 10.3f, y = 7.6f;
+  for (float scale : {0.75f, 1.0f, 1.8f}) {
+    SCOPED_TRACE(scale);
+    const TextLayout line = LayOutText(font, text, x, y, scale, scale);
+    ASSERT_TRUE(line.sized);
+    // Where each glyph's pen should be, in unrounded pixels.
+    std::vector<double> pens;
+    double pen = x;
+    int prev = -1;
+    for (unsigned char c : text) {
+      if (prev >= 0) pen += double(font->kerning(prev, c)) * scale;
+      if (c != ' ') pens.push_back(pen);
+      pen += double(FontGlyph(font, c)->advance) * scale;
+      prev = c;
+    }
+    ASSERT_EQ(line.glyphs.size(), pens.size());
+    EXPECT_NEAR(line.width, pen - x, 0.25);   // each advance is kept to a 64th of a pixel
+    for (size_t i = 0; i + 1 < line.glyphs.size(); ++i) {
+      const int gap = (line.glyphs[i + 1].x - line.glyphs[i + 1].glyph->xOffset) -
+                      (line.glyphs[i].x - line.glyphs[i].glyph->xOffset);
+      EXPECT_LE(std::fabs(gap - (pens[i + 1] - pens[i])), 1.0) << "glyph " << i;
+    }
+    // The frame holds exactly the glyph images blended at their places.
+    SetClsColor(0, 0, 0);
+    Cls();
+    SetColor(255, 255, 255);
+    SetScale(scale, scale);
+    DrawText(text, x, y);
+    SetScale(1, 1);
+    PixmapRef f = s.frame();
+    std::vector<double> want(size_t(f->width) * size_t(f->height), 0.0);
+    for (const PlacedGlyph& p : line.glyphs) {
+      PixmapRef g = LockImage(p.glyph->image);
+      for (int gy = 0; gy < g->height; ++gy)
+        for (int gx = 0; gx < g->width; ++gx) {
+          const int fx = p.x + gx, fy = p.y + gy;
+          if (fx < 0 || fy < 0 || fx >= f->width || fy >= f->height) continue;
+          const double a = double(ReadPixelARGB(g, gx, gy) >> 24) / 255.0;
+          double& v = want[size_t(fy) * size_t(f->width) + size_t(fx)];
+          v = a + v * (1.0 - a);
+        }
+    }
+    int off = 0;
+    for (int fy = 0; fy < f->height; ++fy)
+      for (int fx = 0; fx < f->width; ++fx) {
+        const int got = int(harness::PixelRGB(f, fx, fy) >> 16);
+        if (std::abs(got - int(std::lround(want[size_t(fy) * size_t(f->width) + size_t(fx)] * 255.0))) > 2) ++off;
+      }
+    EXPECT_EQ(off, 0) << "pixels that differ from the unresampled glyphs";
+  }
+}
+
+// A face that does not read when small is drawn at its smallest readable size, on its baseline.
+TEST_F(Text, SmallTextInAFaceWithAMinimumSizeGrowsOnItsBaseline) {
+  SetMinTextPixels(font, 14);
+  const FontRef at14 = LoadImageFont(kFace, 14, SMOOTHFONT);
+  const TextLayout line = LayOutText(font, "H", 3, 4.2f, 0.5f, 0.5f);
+  ASSERT_EQ(line.glyphs.size(), 1u);
+  EXPECT_EQ(line.glyphs[0].glyph->image->height, FontGlyph(at14, 'H')->image->height);
+  EXPECT_EQ(line.glyphs[0].y + line.glyphs[0].glyph->rise, int(std::lround(4.2f + 0.5f * float(font->ascent))));
+  EXPECT_NEAR(line.width, FontGlyph(at14, 'H')->advance, 0.1);
+  // At or above the minimum nothing changes.
+  const TextLayout big = LayOutText(font, "H", 3, 4.2f, 1, 1);
+  EXPECT_EQ(big.glyphs[0].glyph, FontGlyph(font, 'H'));
+  SetMinTextPixels(font, 0);
 }
 
 TEST_F(Text, DrawnTextSitsBelowAndRightOfItsCornerInTheCurrentColour) {

@@ -147,7 +147,7 @@ TEST(RecordsText, GradientBakeShadesEachGlyph) {
   const FontRef font = std::make_shared<TinyFont>();
   const ImageRef img = DrawTextOnPixmap_SFX1("AxB", font, 1, 255, 0, 0, 255, 255, 64);
   ASSERT_TRUE(img);
-  EXPECT_EQ(ImageWidth(img), 6);    // 4, then int(4 + 2.5)
+  EXPECT_EQ(ImageWidth(img), 7);    // the pen's travel 4 + 2.5, rounded up
   EXPECT_EQ(ImageHeight(img), 16);  // line height + 10
   // 'A' rows 1..4 run from red to (255, 255, 64) in integer steps.
   EXPECT_EQ(Pixel(img, 0, 1), 0xFFFF0000u);
@@ -161,21 +161,22 @@ TEST(RecordsText, GradientBakeShadesEachGlyph) {
   EXPECT_EQ(Pixel(img, 5, 0), 0x80FF0000u);
 }
 
-TEST(RecordsText, GradientBakeOverTheWholeImageAndAdvanceLimits) {
+TEST(RecordsText, GradientBakeOverTheWholeImageAndOverhangs) {
   const FontRef font = std::make_shared<TinyFont>();
   const ImageRef img = DrawTextOnPixmap_SFX1("A", font, 0, 255, 0, 0, 255, 255, 64);
   ASSERT_TRUE(img);
   EXPECT_EQ(Pixel(img, 0, 1), 0xFFFF0F04u);   // (r + 1) / 16 of the way
   EXPECT_EQ(Pixel(img, 0, 4), 0xFFFF3F10u);
 
-  // A glyph wider than its advance is cut to the advance; the blank only moves the pen.
-  const ImageRef cut = DrawTextOnPixmap_SFX1("C C", font, 1, 0, 0, 0, 0, 0, 0);
-  ASSERT_TRUE(cut);
-  EXPECT_EQ(ImageWidth(cut), 8);
-  EXPECT_EQ(Pixel(cut, 2, 0), 0xFF000000u);
-  EXPECT_EQ(Pixel(cut, 3, 0), 0u);
-  EXPECT_EQ(Pixel(cut, 4, 0), 0u);
-  EXPECT_EQ(Pixel(cut, 5, 1), 0xFF000000u);
+  // A glyph wider than its advance keeps its ink, and the image reaches its right edge; the blank
+  // only moves the pen (3 + 2, then the second 'C' 5 wide).
+  const ImageRef wide = DrawTextOnPixmap_SFX1("C C", font, 1, 0, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(ImageWidth(wide), 10);
+  EXPECT_EQ(Pixel(wide, 4, 0), 0xFF000000u);
+  EXPECT_EQ(Pixel(wide, 4, 1), 0xFF000000u);
+  EXPECT_EQ(Pixel(wide, 9, 1), 0xFF000000u);
+  EXPECT_EQ(Pixel(wide, 2, 2), 0u);
   EXPECT_EQ(DrawTextOnPixmap_SFX1("A", nullptr, 1, 0, 0, 0, 0, 0, 0), nullptr);
 }
 
