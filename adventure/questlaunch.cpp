@@ -99,9 +99,7 @@ void BookQuestBoard(int32_t step) {
   const int64_t left = Candle::relaxed != 0 && (gameMode & MODE_SEARCH) == 0
                            ? 0
                            : (limit - burnt) / 1000;
-  TScore::points += static_cast<int64_t>(static_cast<int32_t>(left * 5)) +
-                    static_cast<int64_t>(static_cast<int32_t>(fastCount * 10)) +
-                    static_cast<int64_t>(static_cast<int32_t>(doubleCount * 10));
+  TScore::points += EndOfBoardBonus(left);
   if (step < 0 || step >= gameConfig::numQuestSteps) return;
   auto& high = gameConfig::questHighScore[static_cast<size_t>(step)];
   // Scores stay 64-bit; the stored record is held at the largest 32-bit value.

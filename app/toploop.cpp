@@ -152,7 +152,7 @@ void arcadeVisit(int32_t& quitLoop) {
     }
     if (leaveArcade != 0) break;
 
-    const bool search = (gameMode & 0x20) != 0;
+    const bool search = (gameMode & MODE_SEARCH) != 0;
     if (search) {
       leaveArcade = screens.templeGame("0");
     } else {

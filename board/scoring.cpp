@@ -8,12 +8,18 @@
 #include "board/rules.h"
 #include "platform/timer.h"
 #include "board/screenhooks.h"
+#include "shell/numbers.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
 
 int fastCount = 0;
 int doubleCount = 0;
+
+int64_t EndOfBoardBonus(int64_t secondsLeft) {
+  return static_cast<int64_t>(Product32(static_cast<int32_t>(secondsLeft), 5)) + Product32(fastCount, 10) +
+         Product32(doubleCount, 10);
+}
 
 std::shared_ptr<std::list<TScore::Record>> TScore::list = std::make_shared<std::list<TScore::Record>>();
 int64_t TScore::points = 0;

@@ -5,9 +5,13 @@
 #include <list>
 #include <memory>
 
-// Board-play counters the scoring raises (defined with the board loop); 10 points each in the end bonus.
+// Board-play counters the scoring raises; 10 points each in the end bonus.
 extern int fastCount;     // fast pairs of the board
 extern int doubleCount;   // pairs that repeated a face of the previous pair
+
+// The end-of-board bonus: 5 points a second left on the candle and 10 for each fast pair and each
+// bonus pair, each part the 32-bit product the summaries show.
+int64_t EndOfBoardBonus(int64_t secondsLeft);
 
 class TScore {
  public:

@@ -68,7 +68,7 @@ void ChargeShuffle() {
   TScore::subtract(1000);
   FloatText("- 1000");
   ++ShuffleCount;
-  Candle::penalty += ShuffleCount == 1 ? 5 : (ShuffleCount == 2 ? 20 : 30);
+  Candle::penalty += Candle::kShufflePenalty[ShuffleCount == 1 ? 0 : (ShuffleCount == 2 ? 1 : 2)];
 }
 
 void UndoAction() {
@@ -79,7 +79,7 @@ void UndoAction() {
   numMatchs = CountMatchs(-1);
   DropSelection();
   ++undoCount;
-  Candle::penalty += undoCount < 2 ? 5 : 10;
+  Candle::penalty += Candle::kUndoPenalty[undoCount < 2 ? 0 : 1];
 }
 
 void HintAction() {
@@ -98,7 +98,7 @@ void HintAction() {
   if (p->pos1 > -1) tile1 = p->pos1;
   if (p->pos2 > -1) tile2 = p->pos2;
   ++hintCount;
-  Candle::penalty += hintCount == 1 ? 10 : 20;
+  Candle::penalty += Candle::kHintPenalty[hintCount == 1 ? 0 : 1];
   if (btnHint) btnHint->blinking = 0;
 }
 

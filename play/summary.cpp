@@ -221,7 +221,7 @@ void ForgetSummaryTime() { endTimeKept = false; }
 
 int64_t WinTotal() {
   const int32_t secs = Candle::relaxed != 0 ? 0 : SecondsLeft();
-  return TScore::points + Product32(secs, 5) + Product32(fastCount, 10) + Product32(doubleCount, 10);
+  return TScore::points + EndOfBoardBonus(secs);
 }
 
 std::string RecordText(int64_t total) {

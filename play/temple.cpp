@@ -100,7 +100,7 @@ void Summary() {
   const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
   const std::string fast =
       Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) + unit;
-  const int64_t total = TScore::points + Product32(secs, 5) + Product32(fastCount, 10) + Product32(doubleCount, 10);
+  const int64_t total = TScore::points + EndOfBoardBonus(secs);
   EndSummary s;
   if (cleared) {
     s.banner = bigFontImage;

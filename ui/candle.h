@@ -19,6 +19,11 @@ struct Candle {
   static tEmitterRef emitter;    // the flame; null when none burns
   static tEmitterRef emitter2;   // the smoke of the burn-out
   static int32_t penalty;     // penalty seconds still to burn, one per burn step
+
+  // Penalty seconds of the board's helps, by how often the help has been used on the board.
+  static constexpr int32_t kShufflePenalty[3] = {5, 20, 30};  // 1st, 2nd, 3rd and later shuffle
+  static constexpr int32_t kUndoPenalty[2] = {5, 10};         // 1st undo, later undos
+  static constexpr int32_t kHintPenalty[2] = {10, 20};        // 1st hint, later hints
   static int32_t relaxed;     // non-zero: the candle does not burn (the select screen's toggle)
   static int32_t pauseDepth;  // pauses not yet resumed
   static int32_t lit;         // 1 from start until stop, reset, free or the burn-out
