@@ -190,6 +190,11 @@ bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
   return ok;
 }
 
+#if defined(TESSAROON_WIDE_BLENDS)
+// Wide lanes in use: the blends below and the turned copies' sampling.
+bool gWideBlends = __builtin_cpu_supports("avx2");
+#endif
+
 // a + (b - a) w / 256 for each byte of two premultiplied pixels, w in 0 ... 256.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
   uint32_t iw = 256 - w;
@@ -268,8 +273,9 @@ Turn TurnOf(const SDL_Rect& src, float x0, float y0, int w, int h, double deg) {
 // Pixels [i0, i1) of row j of a turned copy, sampled at pixel centres into o. Bilinear sampling
 // mixes premultiplied colours, so edges do not darken. Only the columns whose sample can fall on the
 // padded source are sampled, the others are clear; returns those columns [lo, hi).
-std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
-  const int pw = pad.pw, ph = pad.ph, sw = pad.src.w, sh = pad.src.h;
+// The columns [lo, hi) of [i0, i1) in row j of a turned copy whose sample can fall on the padded source.
+std::pair<int, int> SampledColumns(const Turn& t, const Padded& pad, int j, int i0, int i1) {
+  const int pw = pad.pw, ph = pad.ph;
   // The columns where c + i d lies in [a, b], widened by a column for rounding.
   double lo = i0, hi = i1;
   auto narrow = [&](double c, double d, double a, double b) {
@@ -285,6 +291,73 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
   narrow(t.u0 + j * t.uj, t.ui, -1, pw + 1);
   narrow(t.v0 + j * t.vj, t.vi, -1, ph + 1);
   const int a = int(std::clamp(lo, double(i0), double(i1))), b = std::max(a, int(std::clamp(hi, double(i0), double(i1))));
+  return {a, b};
+}
+
+// The bilinear sample at the centre of column i of a row whose terms of u and v are ju and jv.
+inline uint32_t SampleFiltered(const Turn& t, const Padded& pad, double ju, double jv, int i) {
+  const int pw = pad.pw, ph = pad.ph;
+  const double fx = t.u0 + i * t.ui + ju - 0.5, fy = t.v0 + i * t.vi + jv - 0.5;
+  if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) return 0;
+  const int ix = int(fx), iy = int(fy);
+  const uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
+  const uint32_t* q = pad.px.data() + size_t(iy) * pw + ix;
+  return Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
+}
+
+#if defined(TESSAROON_WIDE_BLENDS)
+// Lerp for four pixel pairs in 32-bit lanes, the same integer arithmetic.
+__attribute__((target("avx2"))) inline __m128i Lerp4(__m128i a, __m128i b, __m128i w) {
+  const __m128i m = _mm_set1_epi32(0xFF00FF), iw = _mm_sub_epi32(_mm_set1_epi32(256), w);
+  __m128i rb = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(a, m), iw), _mm_mullo_epi32(_mm_and_si128(b, m), w));
+  rb = _mm_and_si128(_mm_srli_epi32(rb, 8), m);
+  __m128i ag = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(a, 8), m), iw),
+                             _mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(b, 8), m), w));
+  ag = _mm_and_si128(ag, _mm_set1_epi32(int(0xFF00FF00u)));
+  return _mm_or_si128(rb, ag);
+}
+
+// The bilinear samples of columns [a, b) four at a time (near the source's edges, one at a time):
+// the same double-precision steps as the one-pixel form, in the same order. Returns how many
+// leading columns it did.
+__attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded& pad, double ju, double jv, int a,
+                                                    int b, uint32_t* o) {
+  const int pw = pad.pw;
+  const __m256d ui = _mm256_set1_pd(t.ui), vi = _mm256_set1_pd(t.vi), u0 = _mm256_set1_pd(t.u0),
+                v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
+                half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
+                maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0);
+  const __m128i step = _mm_setr_epi32(0, 1, 2, 3), one = _mm_set1_epi32(1), below = _mm_set1_epi32(pw);
+  const int* base = reinterpret_cast<const int*>(pad.px.data());
+  int i = a;
+  for (; b - i >= 4; i += 4, o += 4) {
+    const __m256d ii = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), step));
+    const __m256d fx = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii, ui)), du), half);
+    const __m256d fy = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii, vi)), dv), half);
+    const __m256d in = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(fx, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, zero, _CMP_GE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(fx, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy, maxY, _CMP_LT_OQ)));
+    if (_mm256_movemask_pd(in) != 0xF) {
+      for (int k = 0; k < 4; ++k) o[k] = SampleFiltered(t, pad, ju, jv, i + k);
+      continue;
+    }
+    const __m128i ix = _mm256_cvttpd_epi32(fx), iy = _mm256_cvttpd_epi32(fy);
+    const __m128i wx = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fx, _mm256_cvtepi32_pd(ix)), k256));
+    const __m128i wy = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fy, _mm256_cvtepi32_pd(iy)), k256));
+    const __m128i at = _mm_add_epi32(_mm_mullo_epi32(iy, below), ix);
+    const __m128i q0 = _mm_i32gather_epi32(base, at, 4);
+    const __m128i q1 = _mm_i32gather_epi32(base, _mm_add_epi32(at, one), 4);
+    const __m128i q2 = _mm_i32gather_epi32(base, _mm_add_epi32(at, below), 4);
+    const __m128i q3 = _mm_i32gather_epi32(base, _mm_add_epi32(_mm_add_epi32(at, below), one), 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), Lerp4(Lerp4(q0, q1, wx), Lerp4(q2, q3, wx), wy));
+  }
+  return i - a;
+}
+#endif
+
+std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
+  const int pw = pad.pw, sw = pad.src.w, sh = pad.src.h;
+  const auto [a, b] = SampledColumns(t, pad, j, i0, i1);
   std::fill(o, o + (a - i0), 0u);
   std::fill(o + (b - i0), o + (i1 - i0), 0u);
   o += a - i0;
@@ -296,35 +369,65 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
     }
     return {a, b};
   }
-  const uint32_t* px = pad.px.data();
-  for (int i = a; i < b; ++i, ++o) {
-    const double fx = t.u0 + i * t.ui + ju - 0.5, fy = t.v0 + i * t.vi + jv - 0.5;
-    if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) {
-      *o = 0;
-      continue;
-    }
-    const int ix = int(fx), iy = int(fy);
-    const uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
-    const uint32_t* q = px + size_t(iy) * pw + ix;
-    *o = Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
+  int i = a;
+#if defined(TESSAROON_WIDE_BLENDS)
+  if (gWideBlends) {
+    const int done = SampleFiltered4(t, pad, ju, jv, a, b, o);
+    i += done, o += done;
   }
+#endif
+  for (; i < b; ++i, ++o) *o = SampleFiltered(t, pad, ju, jv, i);
   return {a, b};
 }
 
-// A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise.
+// A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise. Each row is
+// sampled into a scratch row and only its non-clear columns are kept, as Keep keeps them: a large
+// picture (the title's light, its trees) is turned again at every angle step, and a whole covering
+// rectangle of scratch pixels, mostly clear, would cost as much as the sampling.
 bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const SDL_Rect& src, float x0,
                 float y0, int w, int h, double deg) {
   const Turn t = TurnOf(src, x0, y0, w, h, deg);
   Padded& pad = PaddedPart(stamp, p, src);
-  std::vector<uint32_t> out(size_t(t.tw) * size_t(t.th));
-  for (int j = 0; j < t.th; ++j) SampleRow(t, pad, filtered, j, 0, t.tw, out.data() + size_t(j) * t.tw);
+  static std::vector<uint32_t>* scratch = new std::vector<uint32_t>;
+  scratch->resize(size_t(t.tw));
+  uint32_t* row = scratch->data();
+  // The sampled columns of every row bound what is kept: one allocation, no copy afterwards.
+  std::vector<std::pair<int, int>> spans(size_t(t.th));
+  size_t room = 0;
+  for (int j = 0; j < t.th; ++j) {
+    spans[size_t(j)] = SampledColumns(t, pad, j, 0, t.tw);
+    room += size_t(spans[size_t(j)].second - spans[size_t(j)].first);
+  }
+  e.px.clear();
+  e.px.shrink_to_fit();
+  e.px.reserve(room);
+  e.rows.assign(size_t(t.th), Entry::Row{0, 0, 0, 0, 0});
+  e.opaque = true;
+  for (int j = 0; j < t.th; ++j) {
+    const auto [a, b] = SampleRow(t, pad, filtered, j, 0, t.tw, row);
+    if (a > 0 || b < t.tw) e.opaque = false;
+    int l = a, r = b;
+    while (l < r && (row[l] >> 24) == 0) ++l;
+    while (r > l && (row[r - 1] >> 24) == 0) --r;
+    for (int i = l; i < r && e.opaque; ++i) e.opaque = (row[i] >> 24) == 255;
+    if (l > 0 || r < t.tw) e.opaque = false;
+    int ol = l;
+    while (ol < r && (row[ol] >> 24) != 255) ++ol;
+    int orr = ol;
+    while (orr < r && (row[orr] >> 24) == 255) ++orr;
+    e.rows[size_t(j)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr)};
+    e.px.insert(e.px.end(), row + l, row + r);
+  }
   if (src.w * src.h >= kSmallTurnedArea) {  // only small parts are turned often enough to keep
     pad.stamp = 0;
     std::vector<uint32_t>().swap(pad.px);
   }
   e.offX = t.ox;
   e.offY = t.oy;
-  Keep(c, e, std::move(out), t.tw, t.th, true);
+  e.w = t.tw;
+  e.h = t.th;
+  e.made = true;
+  c.bytes += Bytes(e);
   return true;
 }
 
@@ -381,7 +484,6 @@ inline __m128i Combine4(__m128i s, __m128i d, __m128i f) {
 #if defined(TESSAROON_WIDE_BLENDS)
 // The same arithmetic eight pixels at a time where the processor has 256-bit integer lanes: every
 // step works within each 128-bit half as the four-pixel form does, so the pixels come out the same.
-bool gWideBlends = __builtin_cpu_supports("avx2");
 
 __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);

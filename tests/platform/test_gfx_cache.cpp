@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/draw.h"
 #include "platform/graphics.h"
@@ -187,6 +188,32 @@ TEST_F(GfxCache, WideBlendsMatchNarrowOnes) {
       ASSERT_EQ(harness::PixelRGB(narrowFirst, x, y), harness::PixelRGB(wideFirst, x, y)) << x << "," << y;
       ASSERT_EQ(harness::PixelRGB(narrowCopies, x, y), harness::PixelRGB(wideCopies, x, y)) << x << "," << y;
     }
+}
+
+// Turned copies sampled four pixels at a time hold exactly the pixels of one at a time, at angles
+// and sizes where the source's edges cut the groups of four anywhere, drawn first and from copies.
+TEST_F(GfxCache, WideSamplingMatchesNarrow) {
+  auto frames = [&](bool wide) {
+    test::UseWideBlends(wide);
+    ImageRef img = Gradient(71, 45, FILTEREDIMAGE);   // fresh: no copies of the other run
+    MidHandleImage(img);
+    std::vector<PixmapRef> out;
+    for (float scale : {0.6f, 1.0f, 2.4f})
+      for (float turn = 0.4f; turn < 360.0f; turn += 23.9f)
+        for (int again = 0; again < 2; ++again) {
+          ResetDrawState();
+          Clear(70, 80, 90);
+          SetBlend(ALPHABLEND);
+          SetTransform(turn, scale, scale * 0.9f);
+          DrawImage(img, 120.3f, 60.6f);
+          out.push_back(frame());
+        }
+    return out;
+  };
+  const std::vector<PixmapRef> narrow = frames(false), wide = frames(true);
+  if (!test::UseWideBlends(true)) GTEST_SKIP() << "no wide lanes on this processor";
+  ASSERT_EQ(narrow.size(), wide.size());
+  for (size_t i = 0; i < narrow.size(); ++i) ASSERT_EQ(narrow[i]->pixels, wide[i]->pixels) << "draw " << i;
 }
 
 // A turned bar covers the exact turned rectangle to within two or three pixels (sampling edges,
