@@ -99,9 +99,84 @@ Cache& C() {
 
 size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
 
+// A large solid copy held back: later solid copies that cover parts of it row by row are written at
+// once, and it is written, where they left it showing, before anything else touches the back buffer
+// (the title's lake strips cover most of its background, which would otherwise be written twice).
+struct Held {
+  bool enabled = true;
+  const Entry* e = nullptr;          // null: nothing held
+  int dx = 0, dy = 0;                // the copy's top-left pixel
+  SDL_Rect r{0, 0, 0, 0};            // what it writes, clipped
+  std::vector<std::pair<int, int>> covered;   // per row of r: columns [first, second) written over since
+};
+
+Held& H() {
+  static Held* h = new Held;
+  return *h;
+}
+
+// Copies no smaller than this share of the display are held back.
+constexpr int kHeldShare = 4;
+
+// Takes the solid copy of an opaque entry writing r: held back while nothing is held, or, over a
+// held copy, noted where it covers it. False when it must simply be written (after the held one).
+bool HoldOrCover(const Entry& e, int dx, int dy, const SDL_Rect& r) {
+  Held& h = H();
+  if (!h.enabled) return false;
+  if (!h.e) {
+    if (int64_t(r.w) * r.h * kHeldShare < int64_t(D().width) * D().height) return false;
+    h.e = &e, h.dx = dx, h.dy = dy, h.r = r;
+    h.covered.assign(size_t(r.h), {0, 0});
+    return true;
+  }
+  // Every row must keep one covered span: this copy's columns must touch the span already there.
+  const int y0 = std::max(r.y, h.r.y), y1 = std::min(r.y + r.h, h.r.y + h.r.h);
+  for (int y = y0; y < y1; ++y) {
+    const auto& [l, rr] = h.covered[size_t(y - h.r.y)];
+    if (l < rr && (r.x > rr || r.x + r.w < l)) {
+      FlushHeldCopy();   // the held copy first, then this one over it
+      return false;
+    }
+  }
+  for (int y = y0; y < y1; ++y) {
+    auto& [l, rr] = h.covered[size_t(y - h.r.y)];
+    if (l < rr) l = std::min(l, r.x), rr = std::max(rr, r.x + r.w);
+    else l = r.x, rr = r.x + r.w;
+  }
+  return false;   // written now, over pixels the held copy will leave alone
+}
+
+}  // namespace
+
+void FlushHeldCopy() {
+  Held& h = H();
+  if (!h.e) return;
+  const Entry& e = *h.e;
+  h.e = nullptr;
+  SDL_Surface* back = D().back;
+  if (!back) return;
+  for (int y = h.r.y; y < h.r.y + h.r.h; ++y) {
+    const uint32_t* s = e.px.data() + e.rows[size_t(y - h.dy)].start - h.dx;   // opaque: whole rows
+    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch);
+    const auto [l, rr] = h.covered[size_t(y - h.r.y)];
+    const int x0 = h.r.x, x1 = h.r.x + h.r.w;
+    if (l >= rr || rr <= x0 || l >= x1) {
+      std::memcpy(d + x0, s + x0, size_t(x1 - x0) * 4);
+      continue;
+    }
+    if (l > x0) std::memcpy(d + x0, s + x0, size_t(l - x0) * 4);
+    if (rr < x1) std::memcpy(d + rr, s + rr, size_t(x1 - rr) * 4);
+  }
+}
+
+void DropHeldCopy() { H().e = nullptr; }
+
+namespace {
+
 // Removes the least recently drawn copies until the cache is back under its keep limits.
 void Trim(Cache& c) {
   if (c.bytes <= kBudgetBytes && c.entries.size() <= kMaxEntries) return;
+  FlushHeldCopy();
   std::vector<std::pair<uint64_t, Key>> order;
   order.reserve(c.entries.size());
   for (auto& [k, e] : c.entries) order.emplace_back(e.lastUse, k);
@@ -643,6 +718,12 @@ void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
   if (x0 >= x1 || y0 >= y1) return;
   SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
   Mods m{unsigned(s.r), unsigned(s.g), unsigned(s.b), b.alphaMod, 0, 0, 0};
+  const bool copy = b.mode == SDL_BLENDMODE_NONE && e.opaque && (m.r & m.g & m.b & m.a) == 255;
+  if (copy) {
+    if (HoldOrCover(e, dx, dy, SDL_Rect{x0, y0, x1 - x0, y1 - y0})) return;
+  } else {
+    FlushHeldCopy();
+  }
   m.fr = m.r * m.a / 255, m.fg = m.g * m.a / 255, m.fb = m.b * m.a / 255;
   switch (b.mode) {
     case SDL_BLENDMODE_NONE: BlitRows<SDL_BLENDMODE_NONE>(e, dx, dy, x0, x1, y0, y1, m); break;
@@ -663,6 +744,7 @@ void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy,
   int y0 = std::max(dy, clip.y), y1 = int(std::min<int64_t>(int64_t(dy) + t.th, clip.y + clip.h));
   if (x0 >= x1 || y0 >= y1) return;
   SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
+  FlushHeldCopy();
   Mods m{unsigned(s.r), unsigned(s.g), unsigned(s.b), b.alphaMod, 0, 0, 0};
   m.fr = m.r * m.a / 255, m.fg = m.g * m.a / 255, m.fb = m.b * m.a / 255;
   static std::vector<uint32_t>* row = new std::vector<uint32_t>;
@@ -695,6 +777,7 @@ bool TurningSlowly(const Cache& c, Key k, int steps) {
 // Drops the copies of pixels that are gone (images freed, frames handed over again): no draw can
 // ask for them again, so they would only wait for the budget to push them out.
 void Purge(Cache& c) {
+  FlushHeldCopy();
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (c.dead.count(it->first.stamp)) {
       c.bytes -= Bytes(it->second);
@@ -707,6 +790,7 @@ void Purge(Cache& c) {
 }
 
 void DropIdle(Cache& c) {
+  FlushHeldCopy();
   const uint64_t before = c.clock - kIdleDraws;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (it->second.lastUse < before) {
@@ -742,6 +826,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
 
   Cache& c = C();
   if (c.generation != RendererGeneration()) {
+    FlushHeldCopy();
     c.entries.clear();
     c.dead.clear();
     c.bytes = 0;
@@ -829,6 +914,11 @@ void ForgetFrameStamp(uint64_t stamp) {
 
 namespace platform::test {
 int64_t SpriteCacheBytes() { return int64_t(detail::C().bytes); }
+
+void HoldSolidCopies(bool on) {
+  detail::FlushHeldCopy();
+  detail::H().enabled = on;
+}
 
 bool UseWideBlends(bool on) {
 #if defined(TESSAROON_WIDE_BLENDS)
