@@ -77,6 +77,7 @@ struct Entry {
     uint32_t start;
     uint16_t l, r;
     uint16_t ol, orr;   // the first run of opaque pixels in the row (empty when ol == orr)
+    uint16_t cl, cr;    // the columns outside which the row's colour is black: adding them adds nothing
   };
   std::vector<uint32_t> px;
   std::vector<Row> rows;
@@ -189,6 +190,15 @@ void Trim(Cache& c) {
   }
 }
 
+// Notes where the colour of a kept row (row points at its column 0) is not black.
+void SetColourSpan(Entry::Row& r, const uint32_t* row) {
+  int cl = r.l, cr = r.r;
+  while (cl < cr && (row[cl] & 0xFFFFFFu) == 0) ++cl;
+  while (cr > cl && (row[cr - 1] & 0xFFFFFFu) == 0) --cr;
+  r.cl = uint16_t(cl);
+  r.cr = uint16_t(cr);
+}
+
 // Takes the copy's pixels, premultiplying their colour by their alpha unless done already, and
 // notes per row where the non-transparent pixels lie.
 void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool premultiplied) {
@@ -203,7 +213,7 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
   }
   e.w = w;
   e.h = h;
-  e.rows.assign(size_t(h), Entry::Row{0, 0, 0, 0, 0});
+  e.rows.assign(size_t(h), Entry::Row{0, 0, 0, 0, 0, 0, 0});
   e.px.clear();
   e.px.reserve(px.size());
   for (int y = 0; y < h; ++y) {
@@ -215,7 +225,8 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
     while (ol < r && (row[ol] >> 24) != 255) ++ol;
     int orr = ol;
     while (orr < r && (row[orr] >> 24) == 255) ++orr;
-    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr)};
+    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr), 0, 0};
+    SetColourSpan(e.rows[size_t(y)], row);
     e.px.insert(e.px.end(), row + l, row + r);
   }
   e.px.shrink_to_fit();
@@ -476,7 +487,7 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filter
   e.px.clear();
   e.px.shrink_to_fit();
   e.px.reserve(room);
-  e.rows.assign(size_t(t.th), Entry::Row{0, 0, 0, 0, 0});
+  e.rows.assign(size_t(t.th), Entry::Row{0, 0, 0, 0, 0, 0, 0});
   e.opaque = true;
   for (int j = 0; j < t.th; ++j) {
     const auto [a, b] = SampleRow(t, pad, filtered, j, 0, t.tw, row);
@@ -490,7 +501,8 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filter
     while (ol < r && (row[ol] >> 24) != 255) ++ol;
     int orr = ol;
     while (orr < r && (row[orr] >> 24) == 255) ++orr;
-    e.rows[size_t(j)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr)};
+    e.rows[size_t(j)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr), 0, 0};
+    SetColourSpan(e.rows[size_t(j)], row);
     e.px.insert(e.px.end(), row + l, row + r);
   }
   if (src.w * src.h >= kSmallTurnedArea) {  // only small parts are turned often enough to keep
@@ -681,6 +693,7 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   for (int y = y0; y < y1; ++y) {
     const Entry::Row& row = e.rows[size_t(y - dy)];
     int a = std::max(x0, dx + row.l), z = std::min(x1, dx + row.r);  // whole rows if opaque
+    if (Mode == SDL_BLENDMODE_ADD) a = std::max(a, dx + row.cl), z = std::min(z, dx + row.cr);
     if (a >= z) continue;
     const uint32_t* s = e.px.data() + row.start + (a - dx - row.l);
     uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;

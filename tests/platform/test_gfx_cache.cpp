@@ -190,6 +190,35 @@ TEST_F(GfxCache, WideBlendsMatchNarrowOnes) {
     }
 }
 
+// Adding a picture that is black but for lone pixels near its edges (the black adds nothing, and
+// the copies skip it) lights exactly the pixels a first draw lights, turned or not.
+TEST_F(GfxCache, AddedBlackMarginsSkipNoLitPixel) {
+  ImageRef img = CreateImage(40, 24, 1, FILTEREDIMAGE);
+  PixmapRef p = LockImage(img);
+  ClearPixels(p, Argb(255, 0, 0, 0));
+  for (int y = 0; y < 24; ++y) {
+    WritePixel(p, y % 5, y, Argb(255, 250, 200, 90));
+    WritePixel(p, 39 - y % 4, y, Argb(255, 60, 220, 240));
+  }
+  UnlockImage(img);
+  MidHandleImage(img);
+  for (float turn : {0.0f, 31.0f}) {
+    SCOPED_TRACE(turn);
+    ResetDrawState();
+    Clear(60, 40, 20);
+    SetBlend(LIGHTBLEND);
+    SetAlpha(0.9f);
+    SetTransform(turn, 2.0f, 2.0f);
+    for (int k = 0; k < 2; ++k) DrawImage(img, 55.0f + 110.0f * float(k), 60.0f);   // the first draw, then a copy
+    PixmapRef f = frame();
+    int worst = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 110; ++x)
+        worst = std::max(worst, MaxDiff(harness::PixelRGB(f, x, y), harness::PixelRGB(f, x + 110, y)));
+    EXPECT_LE(worst, turn == 0.0f ? 2 : 0);
+  }
+}
+
 // Turned copies sampled four pixels at a time hold exactly the pixels of one at a time, at angles
 // and sizes where the source's edges cut the groups of four anywhere, drawn first and from copies.
 TEST_F(GfxCache, WideSamplingMatchesNarrow) {
