@@ -4,7 +4,8 @@
 // ripple strips, flare, birds, logo, menu rows, plate) over a whole cycle of the light flare.
 // Each reports the wall time and, beside it, the processor time of the whole process; the frames
 // also as the share of one core they take at 60 frames a second. With DISPLAY set the display is a
-// real window on that screen (presenting included), else headless.
+// real window on that screen (presenting included; one size per process, as the video system does
+// not start again on a real screen), else headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,7 +55,10 @@ bool Prepare(harness::Session& session, benchmark::State& state) {
   // The session sets up the off-screen driver; a real screen takes its place before video starts.
   if (RealWindow()) setenv("SDL_VIDEODRIVER", "x11", 1);
   if (!session.openDisplay(w, h)) {
-    state.SkipWithError("no display of that size");
+    // The video system does not come back on a real screen once a session has closed it.
+    state.SkipWithError(RealWindow() ? "no window: with DISPLAY set, run one size per process "
+                                       "(--benchmark_filter=/w:1920)"
+                                     : "no display of that size");
     return false;
   }
   bv::video::ComputePlayArea(w, h);
