@@ -1,9 +1,16 @@
-// Cost of the title screen, headless, with the real data archive at 1024 x 768: a visit's set-up to
-// its first presented frame (pictures, fonts, music, the three baked menu pages), and one frame of
-// the open main page (scenery with its 151 ripple strips, flare, birds, logo, menu rows, plate).
+// Cost of the title screen with the real data archive on the software path, at 1280 x 800,
+// 1920 x 1080 and 2560 x 1440: a visit's set-up to its first presented frame (pictures, fonts,
+// music, the three baked menu pages), and the frames of the open main page (scenery with its 151
+// ripple strips, flare, birds, logo, menu rows, plate) over a whole cycle of the light flare.
+// Each reports the wall time and, beside it, the processor time of the whole process; the frames
+// also as the share of one core they take at 60 frames a second. With DISPLAY set the display is a
+// real window on that screen (presenting included; one size per process, as the video system does
+// not start again on a real screen), else headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "archive_password_for_tests.h"
@@ -28,10 +35,33 @@ using Clock = std::chrono::steady_clock;
 
 struct LeaveTitle {};
 
+// Frames of the open main page timed: a little more than one rise, fall and rest of the flare.
+constexpr int kOpenFrames = 2400;
+
+bool RealWindow() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 bool Prepare(harness::Session& session, benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
   const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
-  session.openDisplay(1024, 768);
-  bv::video::ComputePlayArea(1024, 768);
+  // The session sets up the off-screen driver; a real screen takes its place before video starts.
+  if (RealWindow()) setenv("SDL_VIDEODRIVER", "x11", 1);
+  if (!session.openDisplay(w, h)) {
+    // The video system does not come back on a real screen once a session has closed it.
+    state.SkipWithError(RealWindow() ? "no window: with DISPLAY set, run one size per process "
+                                       "(--benchmark_filter=/w:1920)"
+                                     : "no display of that size");
+    return false;
+  }
+  bv::video::ComputePlayArea(w, h);
   RegisterEmbeddedFonts();
   if (!platform::FileExists(archive)) {
     state.SkipWithError("no data archive in the build folder");
@@ -47,6 +77,7 @@ bool Prepare(harness::Session& session, benchmark::State& state) {
   imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
   TOptions::Load();
   show_Intro = 1;
+  state.SetLabel(RealWindow() ? "window" : "headless");
   return true;
 }
 
@@ -67,23 +98,32 @@ void BM_TitleToFirstFrame(benchmark::State& state) {
   harness::Session session;
   if (!Prepare(session, state)) return;
   Clock::time_point shown{};
+  double cpuShown = 0, cpu = 0;
   session.onFrame([&](const T::FrameInfo&) {
     shown = Clock::now();
+    cpuShown = CpuMs();
     throw LeaveTitle{};
   });
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuMs();
     try {
       TitleScreen();
     } catch (const LeaveTitle&) {
     }
     state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    cpu += cpuShown - cpuStart;
     Unwind();
   }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
   Release();
 }
 
-BENCHMARK(BM_TitleToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h"})->Args({1280, 800})->Args({1920, 1080})->Args({2560, 1440});
+}
+
+BENCHMARK(BM_TitleToFirstFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
     ->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Frames of the open main page, timed from one presented frame to the next.
@@ -92,16 +132,20 @@ void BM_TitleOpenFrame(benchmark::State& state) {
   if (!Prepare(session, state)) return;
   Clock::time_point last{};
   bool timing = false;
+  double cpuStart = 0, cpuEnd = 0;
   auto st = &state;
   session.onFrame([&](const T::FrameInfo&) {
     if (tScrollMenu::scrollH < 155.0f) return;   // the opening is not timed
     const Clock::time_point now = Clock::now();
     if (!timing) {
       timing = true;
-      if (!st->KeepRunning()) throw LeaveTitle{};
+      cpuStart = CpuMs();
     } else {
       st->SetIterationTime(std::chrono::duration<double>(now - last).count());
-      if (!st->KeepRunning()) throw LeaveTitle{};
+    }
+    if (!st->KeepRunning()) {
+      cpuEnd = CpuMs();
+      throw LeaveTitle{};
     }
     last = Clock::now();
   });
@@ -109,10 +153,13 @@ void BM_TitleOpenFrame(benchmark::State& state) {
     TitleScreen();
   } catch (const LeaveTitle&) {
   }
+  const double perFrame = (cpuEnd - cpuStart) / kOpenFrames;
+  state.counters["cpu_ms"] = perFrame;
+  state.counters["core_pct_60Hz"] = perFrame * 60 / 1000 * 100;
   Unwind();
   Release();
 }
 
-BENCHMARK(BM_TitleOpenFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_TitleOpenFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kOpenFrames);
 
 }  // namespace

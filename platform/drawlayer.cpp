@@ -193,6 +193,7 @@ void Draw(const std::vector<Op>& ops, size_t from, size_t to) {
     DrawFramePart(ops[i].image, k.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
   }
   L().replaying = false;
+  FlushHeldCopy();   // the layer's pixels are read or kept next
 }
 
 uint32_t* BackRow(int y) {
@@ -214,6 +215,7 @@ void Keep(Kept& k, const std::vector<Op>& ops, size_t count, const SDL_Rect& r) 
 // Puts back the kept pixels where anything was drawn since they last matched.
 void PutBack(const Kept& k) {
   SDL_RenderFlush(D().renderer);  // earlier drawing lands first
+  FlushHeldCopy();
   Damage& dm = L().damage;
   if (dm.rows.size() != size_t(D().height)) dm.all(D().width, D().height);
   const SDL_Rect& r = k.rect;
@@ -250,6 +252,7 @@ void Redraw(const std::vector<Op>& ops, const SDL_Rect& r) {
     DrawFramePart(op.image, k.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
   }
   L().replaying = false;
+  FlushHeldCopy();
 }
 
 // Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
@@ -366,6 +369,7 @@ void NoteDrawnClip() {
 }
 
 void FlushLayer() {
+  FlushHeldCopy();
   Layers& l = L();
   if (!l.noting || l.replaying) return;
   l.noting = false;
@@ -379,6 +383,7 @@ void FlushLayer() {
 }
 
 void ForgetLayers() {
+  FlushHeldCopy();
   Layers& l = L();
   l.noting = false;
   l.pending.clear();
@@ -402,6 +407,7 @@ void BeginStillLayer() {
 void EndStillLayer() {
   Layers& l = L();
   if (!l.noting) return;
+  FlushHeldCopy();
   l.noting = false;
   std::vector<Op> ops;
   ops.swap(l.pending);

@@ -189,6 +189,7 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
   BlendSetup b = CurrentBlendSetup();
   if (b.skip) return;
   if (DrawCachedFramePart(*img, frame, b, x0, y0, x1 - x0, y1 - y0, qx, qy, qw, qh, ax, ay)) return;
+  FlushHeldCopy();
   SDL_Texture* tex = FrameTexture(*img, frame, b.maskThreshold);
   if (b.maskThreshold >= 0) b.alphaMod = 255;
   DrawTexture(tex, img->width, img->height, b, x0, y0, x1 - x0, y1 - y0, qx, qy, qw, qh, ax, ay);

@@ -123,6 +123,12 @@ int64_t LiveTextureBytes();
 bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& blend, float srcX, float srcY, float srcW,
                          float srcH, float lx, float ly, float lw, float lh, float ax, float ay);
 
+// A large solid copy may be held back while later solid copies cover parts of it: before anything
+// else touches the back buffer it must be written (the sprite cache's own blits see to it).
+// DropHeldCopy forgets it (the back buffer is going).
+void FlushHeldCopy();
+void DropHeldCopy();
+
 // The pixels with this FrameStamp are gone: the sprite cache drops their copies before its next draw.
 void ForgetFrameStamp(uint64_t stamp);
 

@@ -77,6 +77,7 @@ struct Entry {
     uint32_t start;
     uint16_t l, r;
     uint16_t ol, orr;   // the first run of opaque pixels in the row (empty when ol == orr)
+    uint16_t cl, cr;    // the columns outside which the row's colour is black: adding them adds nothing
   };
   std::vector<uint32_t> px;
   std::vector<Row> rows;
@@ -99,9 +100,84 @@ Cache& C() {
 
 size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
 
+// A large solid copy held back: later solid copies that cover parts of it row by row are written at
+// once, and it is written, where they left it showing, before anything else touches the back buffer
+// (the title's lake strips cover most of its background, which would otherwise be written twice).
+struct Held {
+  bool enabled = true;
+  const Entry* e = nullptr;          // null: nothing held
+  int dx = 0, dy = 0;                // the copy's top-left pixel
+  SDL_Rect r{0, 0, 0, 0};            // what it writes, clipped
+  std::vector<std::pair<int, int>> covered;   // per row of r: columns [first, second) written over since
+};
+
+Held& H() {
+  static Held* h = new Held;
+  return *h;
+}
+
+// Copies no smaller than this share of the display are held back.
+constexpr int kHeldShare = 4;
+
+// Takes the solid copy of an opaque entry writing r: held back while nothing is held, or, over a
+// held copy, noted where it covers it. False when it must simply be written (after the held one).
+bool HoldOrCover(const Entry& e, int dx, int dy, const SDL_Rect& r) {
+  Held& h = H();
+  if (!h.enabled) return false;
+  if (!h.e) {
+    if (int64_t(r.w) * r.h * kHeldShare < int64_t(D().width) * D().height) return false;
+    h.e = &e, h.dx = dx, h.dy = dy, h.r = r;
+    h.covered.assign(size_t(r.h), {0, 0});
+    return true;
+  }
+  // Every row must keep one covered span: this copy's columns must touch the span already there.
+  const int y0 = std::max(r.y, h.r.y), y1 = std::min(r.y + r.h, h.r.y + h.r.h);
+  for (int y = y0; y < y1; ++y) {
+    const auto& [l, rr] = h.covered[size_t(y - h.r.y)];
+    if (l < rr && (r.x > rr || r.x + r.w < l)) {
+      FlushHeldCopy();   // the held copy first, then this one over it
+      return false;
+    }
+  }
+  for (int y = y0; y < y1; ++y) {
+    auto& [l, rr] = h.covered[size_t(y - h.r.y)];
+    if (l < rr) l = std::min(l, r.x), rr = std::max(rr, r.x + r.w);
+    else l = r.x, rr = r.x + r.w;
+  }
+  return false;   // written now, over pixels the held copy will leave alone
+}
+
+}  // namespace
+
+void FlushHeldCopy() {
+  Held& h = H();
+  if (!h.e) return;
+  const Entry& e = *h.e;
+  h.e = nullptr;
+  SDL_Surface* back = D().back;
+  if (!back) return;
+  for (int y = h.r.y; y < h.r.y + h.r.h; ++y) {
+    const uint32_t* s = e.px.data() + e.rows[size_t(y - h.dy)].start - h.dx;   // opaque: whole rows
+    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch);
+    const auto [l, rr] = h.covered[size_t(y - h.r.y)];
+    const int x0 = h.r.x, x1 = h.r.x + h.r.w;
+    if (l >= rr || rr <= x0 || l >= x1) {
+      std::memcpy(d + x0, s + x0, size_t(x1 - x0) * 4);
+      continue;
+    }
+    if (l > x0) std::memcpy(d + x0, s + x0, size_t(l - x0) * 4);
+    if (rr < x1) std::memcpy(d + rr, s + rr, size_t(x1 - rr) * 4);
+  }
+}
+
+void DropHeldCopy() { H().e = nullptr; }
+
+namespace {
+
 // Removes the least recently drawn copies until the cache is back under its keep limits.
 void Trim(Cache& c) {
   if (c.bytes <= kBudgetBytes && c.entries.size() <= kMaxEntries) return;
+  FlushHeldCopy();
   std::vector<std::pair<uint64_t, Key>> order;
   order.reserve(c.entries.size());
   for (auto& [k, e] : c.entries) order.emplace_back(e.lastUse, k);
@@ -112,6 +188,15 @@ void Trim(Cache& c) {
     c.bytes -= Bytes(it->second);
     c.entries.erase(it);
   }
+}
+
+// Notes where the colour of a kept row (row points at its column 0) is not black.
+void SetColourSpan(Entry::Row& r, const uint32_t* row) {
+  int cl = r.l, cr = r.r;
+  while (cl < cr && (row[cl] & 0xFFFFFFu) == 0) ++cl;
+  while (cr > cl && (row[cr - 1] & 0xFFFFFFu) == 0) --cr;
+  r.cl = uint16_t(cl);
+  r.cr = uint16_t(cr);
 }
 
 // Takes the copy's pixels, premultiplying their colour by their alpha unless done already, and
@@ -128,7 +213,7 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
   }
   e.w = w;
   e.h = h;
-  e.rows.assign(size_t(h), Entry::Row{0, 0, 0, 0, 0});
+  e.rows.assign(size_t(h), Entry::Row{0, 0, 0, 0, 0, 0, 0});
   e.px.clear();
   e.px.reserve(px.size());
   for (int y = 0; y < h; ++y) {
@@ -140,7 +225,8 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
     while (ol < r && (row[ol] >> 24) != 255) ++ol;
     int orr = ol;
     while (orr < r && (row[orr] >> 24) == 255) ++orr;
-    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr)};
+    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr), 0, 0};
+    SetColourSpan(e.rows[size_t(y)], row);
     e.px.insert(e.px.end(), row + l, row + r);
   }
   e.px.shrink_to_fit();
@@ -189,6 +275,11 @@ bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
   SDL_FreeSurface(from);
   return ok;
 }
+
+#if defined(TESSAROON_WIDE_BLENDS)
+// Wide lanes in use: the blends below and the turned copies' sampling.
+bool gWideBlends = __builtin_cpu_supports("avx2");
+#endif
 
 // a + (b - a) w / 256 for each byte of two premultiplied pixels, w in 0 ... 256.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
@@ -268,8 +359,9 @@ Turn TurnOf(const SDL_Rect& src, float x0, float y0, int w, int h, double deg) {
 // Pixels [i0, i1) of row j of a turned copy, sampled at pixel centres into o. Bilinear sampling
 // mixes premultiplied colours, so edges do not darken. Only the columns whose sample can fall on the
 // padded source are sampled, the others are clear; returns those columns [lo, hi).
-std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
-  const int pw = pad.pw, ph = pad.ph, sw = pad.src.w, sh = pad.src.h;
+// The columns [lo, hi) of [i0, i1) in row j of a turned copy whose sample can fall on the padded source.
+std::pair<int, int> SampledColumns(const Turn& t, const Padded& pad, int j, int i0, int i1) {
+  const int pw = pad.pw, ph = pad.ph;
   // The columns where c + i d lies in [a, b], widened by a column for rounding.
   double lo = i0, hi = i1;
   auto narrow = [&](double c, double d, double a, double b) {
@@ -285,6 +377,73 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
   narrow(t.u0 + j * t.uj, t.ui, -1, pw + 1);
   narrow(t.v0 + j * t.vj, t.vi, -1, ph + 1);
   const int a = int(std::clamp(lo, double(i0), double(i1))), b = std::max(a, int(std::clamp(hi, double(i0), double(i1))));
+  return {a, b};
+}
+
+// The bilinear sample at the centre of column i of a row whose terms of u and v are ju and jv.
+inline uint32_t SampleFiltered(const Turn& t, const Padded& pad, double ju, double jv, int i) {
+  const int pw = pad.pw, ph = pad.ph;
+  const double fx = t.u0 + i * t.ui + ju - 0.5, fy = t.v0 + i * t.vi + jv - 0.5;
+  if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) return 0;
+  const int ix = int(fx), iy = int(fy);
+  const uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
+  const uint32_t* q = pad.px.data() + size_t(iy) * pw + ix;
+  return Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
+}
+
+#if defined(TESSAROON_WIDE_BLENDS)
+// Lerp for four pixel pairs in 32-bit lanes, the same integer arithmetic.
+__attribute__((target("avx2"))) inline __m128i Lerp4(__m128i a, __m128i b, __m128i w) {
+  const __m128i m = _mm_set1_epi32(0xFF00FF), iw = _mm_sub_epi32(_mm_set1_epi32(256), w);
+  __m128i rb = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(a, m), iw), _mm_mullo_epi32(_mm_and_si128(b, m), w));
+  rb = _mm_and_si128(_mm_srli_epi32(rb, 8), m);
+  __m128i ag = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(a, 8), m), iw),
+                             _mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(b, 8), m), w));
+  ag = _mm_and_si128(ag, _mm_set1_epi32(int(0xFF00FF00u)));
+  return _mm_or_si128(rb, ag);
+}
+
+// The bilinear samples of columns [a, b) four at a time (near the source's edges, one at a time):
+// the same double-precision steps as the one-pixel form, in the same order. Returns how many
+// leading columns it did.
+__attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded& pad, double ju, double jv, int a,
+                                                    int b, uint32_t* o) {
+  const int pw = pad.pw;
+  const __m256d ui = _mm256_set1_pd(t.ui), vi = _mm256_set1_pd(t.vi), u0 = _mm256_set1_pd(t.u0),
+                v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
+                half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
+                maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0);
+  const __m128i step = _mm_setr_epi32(0, 1, 2, 3), one = _mm_set1_epi32(1), below = _mm_set1_epi32(pw);
+  const int* base = reinterpret_cast<const int*>(pad.px.data());
+  int i = a;
+  for (; b - i >= 4; i += 4, o += 4) {
+    const __m256d ii = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), step));
+    const __m256d fx = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii, ui)), du), half);
+    const __m256d fy = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii, vi)), dv), half);
+    const __m256d in = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(fx, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, zero, _CMP_GE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(fx, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy, maxY, _CMP_LT_OQ)));
+    if (_mm256_movemask_pd(in) != 0xF) {
+      for (int k = 0; k < 4; ++k) o[k] = SampleFiltered(t, pad, ju, jv, i + k);
+      continue;
+    }
+    const __m128i ix = _mm256_cvttpd_epi32(fx), iy = _mm256_cvttpd_epi32(fy);
+    const __m128i wx = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fx, _mm256_cvtepi32_pd(ix)), k256));
+    const __m128i wy = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fy, _mm256_cvtepi32_pd(iy)), k256));
+    const __m128i at = _mm_add_epi32(_mm_mullo_epi32(iy, below), ix);
+    const __m128i q0 = _mm_i32gather_epi32(base, at, 4);
+    const __m128i q1 = _mm_i32gather_epi32(base, _mm_add_epi32(at, one), 4);
+    const __m128i q2 = _mm_i32gather_epi32(base, _mm_add_epi32(at, below), 4);
+    const __m128i q3 = _mm_i32gather_epi32(base, _mm_add_epi32(_mm_add_epi32(at, below), one), 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), Lerp4(Lerp4(q0, q1, wx), Lerp4(q2, q3, wx), wy));
+  }
+  return i - a;
+}
+#endif
+
+std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
+  const int pw = pad.pw, sw = pad.src.w, sh = pad.src.h;
+  const auto [a, b] = SampledColumns(t, pad, j, i0, i1);
   std::fill(o, o + (a - i0), 0u);
   std::fill(o + (b - i0), o + (i1 - i0), 0u);
   o += a - i0;
@@ -296,35 +455,66 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
     }
     return {a, b};
   }
-  const uint32_t* px = pad.px.data();
-  for (int i = a; i < b; ++i, ++o) {
-    const double fx = t.u0 + i * t.ui + ju - 0.5, fy = t.v0 + i * t.vi + jv - 0.5;
-    if (!(fx >= 0 && fy >= 0 && fx < pw - 1 && fy < ph - 1)) {
-      *o = 0;
-      continue;
-    }
-    const int ix = int(fx), iy = int(fy);
-    const uint32_t wx = uint32_t((fx - ix) * 256), wy = uint32_t((fy - iy) * 256);
-    const uint32_t* q = px + size_t(iy) * pw + ix;
-    *o = Lerp(Lerp(q[0], q[1], wx), Lerp(q[pw], q[pw + 1], wx), wy);
+  int i = a;
+#if defined(TESSAROON_WIDE_BLENDS)
+  if (gWideBlends) {
+    const int done = SampleFiltered4(t, pad, ju, jv, a, b, o);
+    i += done, o += done;
   }
+#endif
+  for (; i < b; ++i, ++o) *o = SampleFiltered(t, pad, ju, jv, i);
   return {a, b};
 }
 
-// A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise.
+// A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise. Each row is
+// sampled into a scratch row and only its non-clear columns are kept, as Keep keeps them: a large
+// picture (the title's light, its trees) is turned again at every angle step, and a whole covering
+// rectangle of scratch pixels, mostly clear, would cost as much as the sampling.
 bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const SDL_Rect& src, float x0,
                 float y0, int w, int h, double deg) {
   const Turn t = TurnOf(src, x0, y0, w, h, deg);
   Padded& pad = PaddedPart(stamp, p, src);
-  std::vector<uint32_t> out(size_t(t.tw) * size_t(t.th));
-  for (int j = 0; j < t.th; ++j) SampleRow(t, pad, filtered, j, 0, t.tw, out.data() + size_t(j) * t.tw);
+  static std::vector<uint32_t>* scratch = new std::vector<uint32_t>;
+  scratch->resize(size_t(t.tw));
+  uint32_t* row = scratch->data();
+  // The sampled columns of every row bound what is kept: one allocation, no copy afterwards.
+  std::vector<std::pair<int, int>> spans(size_t(t.th));
+  size_t room = 0;
+  for (int j = 0; j < t.th; ++j) {
+    spans[size_t(j)] = SampledColumns(t, pad, j, 0, t.tw);
+    room += size_t(spans[size_t(j)].second - spans[size_t(j)].first);
+  }
+  e.px.clear();
+  e.px.shrink_to_fit();
+  e.px.reserve(room);
+  e.rows.assign(size_t(t.th), Entry::Row{0, 0, 0, 0, 0, 0, 0});
+  e.opaque = true;
+  for (int j = 0; j < t.th; ++j) {
+    const auto [a, b] = SampleRow(t, pad, filtered, j, 0, t.tw, row);
+    if (a > 0 || b < t.tw) e.opaque = false;
+    int l = a, r = b;
+    while (l < r && (row[l] >> 24) == 0) ++l;
+    while (r > l && (row[r - 1] >> 24) == 0) --r;
+    for (int i = l; i < r && e.opaque; ++i) e.opaque = (row[i] >> 24) == 255;
+    if (l > 0 || r < t.tw) e.opaque = false;
+    int ol = l;
+    while (ol < r && (row[ol] >> 24) != 255) ++ol;
+    int orr = ol;
+    while (orr < r && (row[orr] >> 24) == 255) ++orr;
+    e.rows[size_t(j)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr), 0, 0};
+    SetColourSpan(e.rows[size_t(j)], row);
+    e.px.insert(e.px.end(), row + l, row + r);
+  }
   if (src.w * src.h >= kSmallTurnedArea) {  // only small parts are turned often enough to keep
     pad.stamp = 0;
     std::vector<uint32_t>().swap(pad.px);
   }
   e.offX = t.ox;
   e.offY = t.oy;
-  Keep(c, e, std::move(out), t.tw, t.th, true);
+  e.w = t.tw;
+  e.h = t.th;
+  e.made = true;
+  c.bytes += Bytes(e);
   return true;
 }
 
@@ -381,7 +571,6 @@ inline __m128i Combine4(__m128i s, __m128i d, __m128i f) {
 #if defined(TESSAROON_WIDE_BLENDS)
 // The same arithmetic eight pixels at a time where the processor has 256-bit integer lanes: every
 // step works within each 128-bit half as the four-pixel form does, so the pixels come out the same.
-bool gWideBlends = __builtin_cpu_supports("avx2");
 
 __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
@@ -504,6 +693,7 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   for (int y = y0; y < y1; ++y) {
     const Entry::Row& row = e.rows[size_t(y - dy)];
     int a = std::max(x0, dx + row.l), z = std::min(x1, dx + row.r);  // whole rows if opaque
+    if (Mode == SDL_BLENDMODE_ADD) a = std::max(a, dx + row.cl), z = std::min(z, dx + row.cr);
     if (a >= z) continue;
     const uint32_t* s = e.px.data() + row.start + (a - dx - row.l);
     uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;
@@ -541,6 +731,12 @@ void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
   if (x0 >= x1 || y0 >= y1) return;
   SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
   Mods m{unsigned(s.r), unsigned(s.g), unsigned(s.b), b.alphaMod, 0, 0, 0};
+  const bool copy = b.mode == SDL_BLENDMODE_NONE && e.opaque && (m.r & m.g & m.b & m.a) == 255;
+  if (copy) {
+    if (HoldOrCover(e, dx, dy, SDL_Rect{x0, y0, x1 - x0, y1 - y0})) return;
+  } else {
+    FlushHeldCopy();
+  }
   m.fr = m.r * m.a / 255, m.fg = m.g * m.a / 255, m.fb = m.b * m.a / 255;
   switch (b.mode) {
     case SDL_BLENDMODE_NONE: BlitRows<SDL_BLENDMODE_NONE>(e, dx, dy, x0, x1, y0, y1, m); break;
@@ -561,6 +757,7 @@ void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy,
   int y0 = std::max(dy, clip.y), y1 = int(std::min<int64_t>(int64_t(dy) + t.th, clip.y + clip.h));
   if (x0 >= x1 || y0 >= y1) return;
   SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
+  FlushHeldCopy();
   Mods m{unsigned(s.r), unsigned(s.g), unsigned(s.b), b.alphaMod, 0, 0, 0};
   m.fr = m.r * m.a / 255, m.fg = m.g * m.a / 255, m.fb = m.b * m.a / 255;
   static std::vector<uint32_t>* row = new std::vector<uint32_t>;
@@ -593,6 +790,7 @@ bool TurningSlowly(const Cache& c, Key k, int steps) {
 // Drops the copies of pixels that are gone (images freed, frames handed over again): no draw can
 // ask for them again, so they would only wait for the budget to push them out.
 void Purge(Cache& c) {
+  FlushHeldCopy();
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (c.dead.count(it->first.stamp)) {
       c.bytes -= Bytes(it->second);
@@ -605,6 +803,7 @@ void Purge(Cache& c) {
 }
 
 void DropIdle(Cache& c) {
+  FlushHeldCopy();
   const uint64_t before = c.clock - kIdleDraws;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (it->second.lastUse < before) {
@@ -640,6 +839,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
 
   Cache& c = C();
   if (c.generation != RendererGeneration()) {
+    FlushHeldCopy();
     c.entries.clear();
     c.dead.clear();
     c.bytes = 0;
@@ -727,6 +927,11 @@ void ForgetFrameStamp(uint64_t stamp) {
 
 namespace platform::test {
 int64_t SpriteCacheBytes() { return int64_t(detail::C().bytes); }
+
+void HoldSolidCopies(bool on) {
+  detail::FlushHeldCopy();
+  detail::H().enabled = on;
+}
 
 bool UseWideBlends(bool on) {
 #if defined(TESSAROON_WIDE_BLENDS)

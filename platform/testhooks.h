@@ -55,6 +55,8 @@ struct RunLimitExceeded : std::runtime_error { using std::runtime_error::runtime
 
 // Eight-pixel blends where the processor has them (on by default there); returns whether they are on.
 bool UseWideBlends(bool on);
+// Off: a large solid copy is written at once, not held back for later copies to cover (on by default).
+void HoldSolidCopies(bool on);
 
 // --- draw log (draw.cpp): every draw call with the state it ran under, for checks without pixels
 struct DrawRecord {

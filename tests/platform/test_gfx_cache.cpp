@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/draw.h"
 #include "platform/graphics.h"
@@ -187,6 +188,61 @@ TEST_F(GfxCache, WideBlendsMatchNarrowOnes) {
       ASSERT_EQ(harness::PixelRGB(narrowFirst, x, y), harness::PixelRGB(wideFirst, x, y)) << x << "," << y;
       ASSERT_EQ(harness::PixelRGB(narrowCopies, x, y), harness::PixelRGB(wideCopies, x, y)) << x << "," << y;
     }
+}
+
+// Adding a picture that is black but for lone pixels near its edges (the black adds nothing, and
+// the copies skip it) lights exactly the pixels a first draw lights, turned or not.
+TEST_F(GfxCache, AddedBlackMarginsSkipNoLitPixel) {
+  ImageRef img = CreateImage(40, 24, 1, FILTEREDIMAGE);
+  PixmapRef p = LockImage(img);
+  ClearPixels(p, Argb(255, 0, 0, 0));
+  for (int y = 0; y < 24; ++y) {
+    WritePixel(p, y % 5, y, Argb(255, 250, 200, 90));
+    WritePixel(p, 39 - y % 4, y, Argb(255, 60, 220, 240));
+  }
+  UnlockImage(img);
+  MidHandleImage(img);
+  for (float turn : {0.0f, 31.0f}) {
+    SCOPED_TRACE(turn);
+    ResetDrawState();
+    Clear(60, 40, 20);
+    SetBlend(LIGHTBLEND);
+    SetAlpha(0.9f);
+    SetTransform(turn, 2.0f, 2.0f);
+    for (int k = 0; k < 2; ++k) DrawImage(img, 55.0f + 110.0f * float(k), 60.0f);   // the first draw, then a copy
+    PixmapRef f = frame();
+    int worst = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 110; ++x)
+        worst = std::max(worst, MaxDiff(harness::PixelRGB(f, x, y), harness::PixelRGB(f, x + 110, y)));
+    EXPECT_LE(worst, turn == 0.0f ? 2 : 0);
+  }
+}
+
+// Turned copies sampled four pixels at a time hold exactly the pixels of one at a time, at angles
+// and sizes where the source's edges cut the groups of four anywhere, drawn first and from copies.
+TEST_F(GfxCache, WideSamplingMatchesNarrow) {
+  auto frames = [&](bool wide) {
+    test::UseWideBlends(wide);
+    ImageRef img = Gradient(71, 45, FILTEREDIMAGE);   // fresh: no copies of the other run
+    MidHandleImage(img);
+    std::vector<PixmapRef> out;
+    for (float scale : {0.6f, 1.0f, 2.4f})
+      for (float turn = 0.4f; turn < 360.0f; turn += 23.9f)
+        for (int again = 0; again < 2; ++again) {
+          ResetDrawState();
+          Clear(70, 80, 90);
+          SetBlend(ALPHABLEND);
+          SetTransform(turn, scale, scale * 0.9f);
+          DrawImage(img, 120.3f, 60.6f);
+          out.push_back(frame());
+        }
+    return out;
+  };
+  const std::vector<PixmapRef> narrow = frames(false), wide = frames(true);
+  if (!test::UseWideBlends(true)) GTEST_SKIP() << "no wide lanes on this processor";
+  ASSERT_EQ(narrow.size(), wide.size());
+  for (size_t i = 0; i < narrow.size(); ++i) ASSERT_EQ(narrow[i]->pixels, wide[i]->pixels) << "draw " << i;
 }
 
 // A turned bar covers the exact turned rectangle to within two or three pixels (sampling edges,

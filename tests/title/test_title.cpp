@@ -2,6 +2,7 @@
 // opening and the scroll's unroll and roll-up frames, the leaving fade with its music, the locked
 // blitz page, click routing, the trophy-room trip and a quit request at every stage.
 #include "platform/font.h"
+#include "platform/random.h"
 #include "title_fixture.h"
 
 namespace titletest {
@@ -317,6 +318,45 @@ TEST_F(TitleTest, DisplaySwitchReloadsTheTitleFontsAtTheNewScale) {
   ASSERT_GT(scaleAfter, 1.1f);
   ASSERT_GT(before, 0);
   EXPECT_NEAR(static_cast<double>(after) / before, scaleAfter / scaleBefore, 0.08);
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// The title's animated scene drawn the light way (background held back under the lake strips,
+// turned copies sampled four at a time) shows, frame for frame, the pixels of the plain way: the
+// opening, the flare rising and turning, the trees swaying through their angle steps, birds, fish.
+TEST_F(TitleTest, LightDrawingShowsThePixelsOfThePlainDrawing) {
+  constexpr int kFrames = 900;
+  Open(1280, 800);   // bars, and a scale between the design's steps
+  auto run = [&](bool light) {
+    platform::SeedRnd(4321);
+    T::SetVirtualTime(0);
+    T::HoldSolidCopies(light);
+    T::UseWideBlends(light);
+    std::vector<uint64_t> sums;
+    perFrame = [&] {
+      if (titleFrames % 5 == 0) {
+        const platform::PixmapRef p = session->frame();
+        const auto* w = reinterpret_cast<const uint64_t*>(p->pixels.data());
+        uint64_t h = 1469598103934665603ull;
+        for (size_t i = 0; i < p->pixels.size() / 8; ++i) h = (h ^ w[i]) * 1099511628211ull;
+        sums.push_back(h);
+      }
+      if (titleFrames == kFrames) T::InjectQuit();
+    };
+    EXPECT_EQ(TitleScreen(), -1000);
+    perFrame = nullptr;
+    return sums;
+  };
+  const std::vector<uint64_t> plain = run(false), light = run(true);
+  T::HoldSolidCopies(true);
+  ASSERT_EQ(plain.size(), size_t(kFrames / 5));
+  ASSERT_EQ(light.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(light[i], plain[i]) << "title frame " << 5 * (i + 1);
 }
 
 }  // namespace
