@@ -49,8 +49,10 @@ struct Ending {
   float chamberScale = 1.0f;
   float textFade = 0.0f;
   float ladyX = 0.0f, ladyY = 0.0f, ladyOffset = 40.0f;
-  int32_t ladyState = 0, ladyTalking = 0, ladyTimer = 0, ladyInterval = 0, ladyFrame = 0;
-  int32_t speechClock = 0, speechPos = 0;
+  int32_t ladyState = 0, ladyTalking = 0, ladyInterval = 0, ladyFrame = 0;
+  int64_t ladyTimer = 0;
+  int64_t speechClock = 0;
+  int32_t speechPos = 0;
 
   // A quit request (or one already unwinding, e.g. from the trophy room) releases what the ending
   // holds and ends the finale.
@@ -128,7 +130,7 @@ struct Ending {
 };
 
 bool Ending::zoom() {
-  int32_t holdStart = -1;
+  int64_t holdStart = -1;
   sceneFlag = 0;
   while (sceneFlag == 0) {
     startFrame();
@@ -151,8 +153,8 @@ bool Ending::zoom() {
       sceneFade = 1.0f;
       chamberScale = 3.0f;
       if (holdStart == -1) {
-        holdStart = MilliSecs();
-      } else if (std::abs(MilliSecs() - holdStart) > 1000) {
+        holdStart = MilliSecs64();
+      } else if (std::llabs(MilliSecs64() - holdStart) > 1000) {
         sceneFlag = 1;
       }
     } else {
@@ -172,7 +174,7 @@ bool Ending::zoom() {
   ladyFrame = 0;
   ladyTimer = 0;
   ladyInterval = Rand(1000, 2000);
-  speechClock = MilliSecs();
+  speechClock = MilliSecs64();
   speechPos = 1;
   ladyState = 0;
   sceneFade = 1.0f;
@@ -235,7 +237,7 @@ bool Ending::credits() {
   Credits::addCampaignCredits();
   logoImage = LoadImage(dataPath + "data/gui/logo.png", 3);
   sceneFlag = 0;
-  ladyTimer = MilliSecs() - 2000;
+  ladyTimer = MilliSecs64() - 2000;
   ladyInterval = 0;
   int32_t creditsDone = 0;
   textFade = 0.0f;
@@ -271,7 +273,7 @@ bool Ending::expo() {
   sceneFlag = 0;
   textFade = 0.0f;
   sceneImage = LoadImage(dataPath + "data/bgs/expo.jpg", -1);
-  const int32_t expoStart = MilliSecs();
+  const int64_t expoStart = MilliSecs64();
   int32_t fadingOut = 0, expoCaption = 1, fadingIn = 0;
   ladyTalking = 0;
   const std::string& line = sMsg[334];
@@ -311,7 +313,7 @@ bool Ending::expo() {
     endFrame(true);
     More::update(frameClock);
     const int hit = MouseHit(1);
-    if (expoCaption == 1 && (hit != 0 || std::abs(MilliSecs() - expoStart) > 4000)) {
+    if (expoCaption == 1 && (hit != 0 || std::llabs(MilliSecs64() - expoStart) > 4000)) {
       expoCaption = 0;
       fadingIn = 1;
     } else if (hit > 0 && expoCaption == 0 && fadingIn == 0) {
@@ -415,8 +417,8 @@ bool Ending::office() {
         Boss::state = 0;
         ladyTalking = 1;
         ladyFrame = 0;
-        ladyTimer = MilliSecs();
-        speechClock = MilliSecs();
+        ladyTimer = MilliSecs64();
+        speechClock = MilliSecs64();
         ladyInterval = Rand(150, 200);
       }
       speechPos = 0;

@@ -192,8 +192,8 @@ void AdvanceTurn(FinaleState& f) {
   }
   f.turnAmount += t.dir * step;
   for (int32_t r : t.rings) f.ringAngle[r] += t.dir * step;
-  if (std::abs(MilliSecs() - f.lastDustTime) > 300) {
-    f.lastDustTime = MilliSecs();
+  if (std::llabs(MilliSecs64() - f.lastDustTime) > 300) {
+    f.lastDustTime = MilliSecs64();
     const float a = static_cast<float>(Rnd(0, 360));
     const float y = DY(300 + static_cast<float>(Rand(t.dustMin, t.dustMax)) * std::sin(a * 3.14159265f / 180.0f));
     const float x = DX(400 + static_cast<float>(Rand(t.dustMin, t.dustMax)) * std::cos(a * 3.14159265f / 180.0f));
@@ -255,7 +255,7 @@ int finalPuzzle(const SoundRef& music) {
   f.chamberImage = LoadImage(dataPath + "data/bgs/ringpuzzle.png", 3);
   f.holeImage = LoadImage(dataPath + "data/bgs/ringhole.png", 3);
   f.dustImage = LoadImage(dataPath + "data/fx/part6.png", -1);
-  f.lastDustTime = MilliSecs();
+  f.lastDustTime = MilliSecs64();
   f.slideSound = Sound::Load(dataPath + "data/sounds/slide1.wav", 2, 0, 1.0f, 1.0f);
   f.dropSound = Sound::Load(dataPath + "data/sounds/stonedrop.wav", 2, 0, 1.0f, 1.0f);
   f.dialogFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18 * XScale), 4);
@@ -293,7 +293,7 @@ int finalPuzzle(const SoundRef& music) {
   // The rings drop in one after another, each with the stone sound.
   f.ringAlpha = {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   int32_t curRing = 0;
-  int32_t ringTime = MilliSecs();
+  int64_t ringTime = MilliSecs64();
   Sound::Play(f.dropSound);
   while (f.phaseDone == 0) {
     if (QuitRequested()) return QuitBeforeSolve(f);
@@ -311,11 +311,11 @@ int finalPuzzle(const SoundRef& music) {
       f.ringAlpha[curRing] = a;
     } else {
       f.ringAlpha[curRing] = 1.0f;
-      if (std::abs(MilliSecs() - ringTime) > 650) {
+      if (std::llabs(MilliSecs64() - ringTime) > 650) {
         ++curRing;
         if (curRing <= 4) Sound::Play(f.dropSound);
         else f.phaseDone = 1;
-        ringTime = MilliSecs();
+        ringTime = MilliSecs64();
       }
     }
     if (curRing > 4) curRing = 4;
@@ -346,7 +346,7 @@ int finalPuzzle(const SoundRef& music) {
         const int32_t k = rings::ButtonAt(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
         if (k != 0) {
           f.ringButtonState[k] = 1;
-          f.lastDustTime = MilliSecs();
+          f.lastDustTime = MilliSecs64();
           if (f.slideSound) f.slideSound->Rate = static_cast<float>(1.0 - Rnd(0, 0.05));
           Sound::Play(f.slideSound);
         }
@@ -366,8 +366,8 @@ int finalPuzzle(const SoundRef& music) {
 
   // The chamber crumbles: the rings darken, shrink and fall while the picture jolts.
   float shade = 1.0f, scale = 1.0f, ringsY = 305.0f;
-  int32_t fallStart = -1;
-  int32_t shakeTime = MilliSecs();
+  int64_t fallStart = -1;
+  int64_t shakeTime = MilliSecs64();
   f.crumbleSound = Sound::Load(dataPath + "data/sounds/crumble.wav", 2, 0, 1.0f, 1.0f);
   Sound::Play(f.crumbleSound);
   while (f.sceneFlag != 0) {
@@ -389,9 +389,9 @@ int finalPuzzle(const SoundRef& music) {
     SetScale(XScale, YScale);
     SetAlpha(1.0f);
     if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
-    if (std::abs(MilliSecs() - shakeTime) > 100) {
+    if (std::llabs(MilliSecs64() - shakeTime) > 100) {
       if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(static_cast<float>(Rand(-4, 4))), 0);
-      shakeTime = MilliSecs();
+      shakeTime = MilliSecs64();
       const bool left = Rand(0, 100) < 50;
       const float y = DY(static_cast<float>(Rand(0, 580)));
       const float x = left ? DX(static_cast<float>(Rand(0, 195))) : DX(static_cast<float>(Rand(600, 800)));
@@ -403,8 +403,8 @@ int finalPuzzle(const SoundRef& music) {
     if (shade <= 0.5f) { shade = 0.5f; ++count; } else { shade -= 0.001f * f.frameMs; }
     if (count == 2) {
       if (fallStart == -1) {
-        fallStart = MilliSecs();
-      } else if (std::abs(MilliSecs() - fallStart) > 600) {
+        fallStart = MilliSecs64();
+      } else if (std::llabs(MilliSecs64() - fallStart) > 600) {
         ringsY += 0.2f * f.frameMs;
         if (ringsY > 1000.0f) f.sceneFlag = 0;
       }

@@ -22,7 +22,7 @@ struct FinaleState {
   int32_t turningButton = 0;                 // 0, or the button whose turn runs
   float turnAmount = 0.0f;                   // signed degrees of the running turn
   float turnSpeed = 0.02f;                   // degrees per ms
-  int32_t lastDustTime = 0;
+  int64_t lastDustTime = 0;
   int32_t phaseDone = 0;
   int32_t sceneFlag = 0;                     // 1 once the rings are solved
   int64_t frameClock = 0;                    // the frame's start, then its length (ms)

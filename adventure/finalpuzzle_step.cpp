@@ -55,7 +55,7 @@ Click TakeClick(QuestScreen& q, bool startRule) {
 void StartCover(QuestScreen& q) {
   q.stepPhase = 6;
   q.ladyTalking = 1;
-  q.ladyTimer = MilliSecs() - 2000;
+  q.ladyTimer = MilliSecs64() - 2000;
   q.ladyInterval = 0;
   q.typedPos = 0;
 }
@@ -146,7 +146,7 @@ int FinalStepFrame(QuestScreen& q) {
           if (curPlayer) curPlayer->GrantTrophy(TROPHY_CAMPAIGN);
         }
       } else {
-        const int32_t now = MilliSecs();
+        const int64_t now = MilliSecs64();
         q.stepPhase = 8;
         q.ladyTalking = 1;
         q.ladyTimer = now;

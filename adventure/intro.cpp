@@ -35,13 +35,15 @@ struct IntroScene {
   int32_t fadeIn = 0, fadeOut = 0;
   float fade = 0.0f;
   int32_t sceneDone = 0;
-  int32_t captionStart = 0;
+  int64_t captionStart = 0;
   int64_t frameBegin = 0;      // clock reading at the top of the current frame
   float frameStart = 0.0f;     // then the frame's length in ms
   float ladyX = 0.0f, ladyY = 0.0f;
   float ladyHop = 40.0f;
-  int32_t ladyTalking = 0, ladyTime = 0, ladyInterval = 0, ladyFrame = 0;
-  int32_t lastWordTime = 0, typedPos = 0;
+  int32_t ladyTalking = 0, ladyInterval = 0, ladyFrame = 0;
+  int64_t ladyTime = 0;
+  int64_t lastWordTime = 0;
+  int32_t typedPos = 0;
 };
 
 void DrawOffice(IntroScene& s) {
@@ -101,7 +103,7 @@ void DrawSkipBar() {
 // A click that ends the caption, skips the scene or moves to the next step.
 void TakeClick(IntroScene& s) {
   int hit = MouseHit(1);
-  if (s.captionShown == 1 && std::abs(MilliSecs() - s.captionStart) > 4000) hit = 1;
+  if (s.captionShown == 1 && std::llabs(MilliSecs64() - s.captionStart) > 4000) hit = 1;
   if (hit == 0 || s.fadeIn != 0 || s.fadeOut != 0) return;
   if (s.captionShown == 1) {
     s.captionShown = 0;
@@ -122,8 +124,8 @@ void TakeClick(IntroScene& s) {
         Boss::state = 0;
         s.ladyTalking = 1;
         s.ladyFrame = 0;
-        s.ladyTime = MilliSecs();
-        s.lastWordTime = MilliSecs();
+        s.ladyTime = MilliSecs64();
+        s.lastWordTime = MilliSecs64();
         s.ladyInterval = Rand(150, 200);
         break;
       case 9:
@@ -155,9 +157,9 @@ int gameIntro() {
   s.ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
   s.ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
   s.ladyInterval = Rand(1000, 2000);
-  s.lastWordTime = MilliSecs();
+  s.lastWordTime = MilliSecs64();
   Sound::Play(s.music);
-  s.captionStart = MilliSecs();
+  s.captionStart = MilliSecs64();
 
   while (s.sceneDone == 0) {
     s.frameBegin = FrameClock();

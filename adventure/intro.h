@@ -10,11 +10,11 @@ struct Boss {
   static platform::ImageRef image;   // 3 frames of 205 x 247: rest, blink, mouth open
   static int32_t state;              // 0 idle, 1 talking; any other value draws nothing
   static int32_t frame;
-  static int32_t blinkTime;          // last frame change
+  static int64_t blinkTime;          // last frame change
   static int32_t blinkInterval;
   static int32_t speakInterval;
   static float x, y;                 // top-left, display pixels (design 307, 156)
-  static int32_t speakTime;          // last reveal step (+300 after "." or ",")
+  static int64_t speakTime;          // last reveal step (+300 after "." or ",")
   static int32_t curPos;             // characters of the line shown
 
   // Loads the portrait and arms the timers; keeps state and frame. Always 0.

@@ -16,20 +16,20 @@ using namespace platform;
 ImageRef Boss::image;
 int32_t Boss::state = 0;
 int32_t Boss::frame = 0;
-int32_t Boss::blinkTime = 0;
+int64_t Boss::blinkTime = 0;
 int32_t Boss::blinkInterval = 0;
 int32_t Boss::speakInterval = 0;
 float Boss::x = 0.0f;
 float Boss::y = 0.0f;
-int32_t Boss::speakTime = 0;
+int64_t Boss::speakTime = 0;
 int32_t Boss::curPos = 0;
 
 int Boss::Load() {
   image = LoadAnimImage(dataPath + "data/misc/boss.png", 205, 247, 0, 3, -1);
-  blinkTime = MilliSecs();
+  blinkTime = MilliSecs64();
   blinkInterval = Rand(150, 200);
   speakInterval = Rand(75, 100);
-  speakTime = MilliSecs();
+  speakTime = MilliSecs64();
   curPos = 0;
   x = static_cast<float>(ScreenLeft) + 307.0f * XScale;
   y = static_cast<float>(ScreenTop) + 156.0f * YScale;
@@ -37,10 +37,10 @@ int Boss::Load() {
 }
 
 int Boss::reset() {
-  blinkTime = MilliSecs() - 200;
+  blinkTime = MilliSecs64() - 200;
   blinkInterval = Rand(150, 200);
   speakInterval = Rand(75, 100);
-  speakTime = MilliSecs() - 200;
+  speakTime = MilliSecs64() - 200;
   curPos = 0;
   frame = 0;
   state = 0;
@@ -53,14 +53,14 @@ int Boss::free() {
 }
 
 int Boss::draw() {
-  const int32_t elapsed = std::abs(MilliSecs() - blinkTime);
+  const int64_t elapsed = std::llabs(MilliSecs64() - blinkTime);
   if (state == 0) {
     if (elapsed > blinkInterval && frame == 0) {
       blinkInterval = Rand(2000, 4000);
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       frame = 1;
     } else if (elapsed > Rand(200, 300) && frame == 1) {
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       frame = 0;
     }
     if (frame > 1) frame = 0;
@@ -69,10 +69,10 @@ int Boss::draw() {
     if (elapsed > speakInterval && frame != 2) {
       speakInterval = Rand(75, 100);
       blinkInterval = Rand(150, 200);
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       frame = 2;
     } else if (elapsed > Rand(200, 300) && frame == 2) {
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       speakInterval = Rand(150, 200);
       blinkInterval = Rand(150, 200);
       frame = Rand(0, 1000) > 900 ? 1 : 0;
@@ -83,7 +83,7 @@ int Boss::draw() {
 }
 
 int Boss::speak(const std::string& text, const ImageRef& dialog, int32_t yOffset) {
-  if (MilliSecs() - speakTime > 70) {
+  if (MilliSecs64() - speakTime > 70) {
     curPos = Instr(text, " ", curPos + 1);
     if (curPos < 1) {
       curPos = static_cast<int32_t>(text.size());
@@ -92,7 +92,7 @@ int Boss::speak(const std::string& text, const ImageRef& dialog, int32_t yOffset
     } else {
       state = 1;
     }
-    speakTime = MilliSecs();
+    speakTime = MilliSecs64();
     const std::string shown = Trim(Left(text, curPos));
     if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) speakTime += 300;
   }

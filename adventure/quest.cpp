@@ -53,7 +53,7 @@ void OpeningStep(QuestScreen& q) {
   if (q.dialogueHeight != 81.0f) return;
   const std::string text = sMsg[q.questTextBase + q.curLine];
   const int32_t length = static_cast<int32_t>(text.size());
-  const int now = MilliSecs();
+  const int64_t now = MilliSecs64();
   if (now - q.speakTime > 70) {
     const int blank = Instr(text, " ", q.typedPos + 1);
     if (blank > 0) {
@@ -196,7 +196,7 @@ void InteractiveFrame(QuestScreen& q) {
 
 // Entry: loads and resets everything; false when the screen is to be left before any frame.
 void Enter(QuestScreen& q) {
-  q.speakTime = MilliSecs();
+  q.speakTime = MilliSecs64();
   force_gexit = 0;
   hideStart = 0;
   Msgbox::done = 0;
@@ -308,7 +308,7 @@ QuestStepKind QuestKindOf(int32_t level) {
 }
 
 void QuestStartLine(QuestScreen& q) {
-  const int now = MilliSecs();
+  const int64_t now = MilliSecs64();
   q.typedPos = 0;
   q.ladyTalking = 1;
   q.ladyTimer = now - 2000;

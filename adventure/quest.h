@@ -29,9 +29,9 @@ struct QuestScreen {
   int32_t curLine = 0;            // dialogue line: sMsg[questTextBase + curLine]
   int32_t questTextBase = 107;
   int32_t typedPos = 0;           // characters of the line shown
-  int32_t speakTime = 0;          // ms of the last reveal
+  int64_t speakTime = 0;          // ms of the last reveal
   int32_t ladyTalking = 0;        // 0 idle (blinking), 1 talking
-  int32_t ladyTimer = 0;
+  int64_t ladyTimer = 0;
   int32_t ladyInterval = 0;
   int32_t ladyFrame = 0;
   float ladyX = 0, ladyY = 0;     // display pixels

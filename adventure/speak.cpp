@@ -23,11 +23,11 @@ int32_t More::triDir = -1;
 int32_t More::triDir2 = 1;
 ImageRef More::triImg;
 
-int Speak(int32_t& speakTime, const std::string& text, int32_t& typedPos, int32_t& typing, int32_t yOffset,
+int Speak(int64_t& speakTime, const std::string& text, int32_t& typedPos, int32_t& typing, int32_t yOffset,
           const FontRef& font) {
   Sign::maxZoom = 1.2f;
   Sign::minZoom = 0.8f;
-  if (MilliSecs() - speakTime > 70) {
+  if (MilliSecs64() - speakTime > 70) {
     const int blank = Instr(text, " ", typedPos + 1);
     if (blank > 0) {
       typedPos = blank;
@@ -36,7 +36,7 @@ int Speak(int32_t& speakTime, const std::string& text, int32_t& typedPos, int32_
       typedPos = static_cast<int32_t>(text.size());
       typing = 0;
     }
-    speakTime = MilliSecs();
+    speakTime = MilliSecs64();
     const std::string shown = Trim(Left(text, typedPos));
     if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) speakTime += 300;
   }
@@ -90,16 +90,16 @@ int More::update(float ms) {
   return 0;
 }
 
-int doWoman(int32_t typing, int32_t& blinkTime, int32_t& blinkInterval, int32_t& frame, const ImageRef& image,
+int doWoman(int32_t typing, int64_t& blinkTime, int32_t& blinkInterval, int32_t& frame, const ImageRef& image,
             float x, float y) {
-  auto elapsed = [&] { return std::abs(MilliSecs() - blinkTime); };
+  auto elapsed = [&] { return std::llabs(MilliSecs64() - blinkTime); };
   if (typing == 0) {
     if (elapsed() > blinkInterval && frame == 0) {
       blinkInterval = Rand(2000, 4000);
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       frame = 1;
     } else if (elapsed() > Rand(200, 300) && frame == 1) {
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       frame = 0;
     }
     if (frame > 1) frame = 0;
@@ -107,10 +107,10 @@ int doWoman(int32_t typing, int32_t& blinkTime, int32_t& blinkInterval, int32_t&
   } else if (typing == 1) {
     if (elapsed() > blinkInterval && frame != 2) {
       blinkInterval = Rand(150, 200);
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       frame = 2;
     } else if (elapsed() > Rand(200, 300) && frame == 2) {
-      blinkTime = MilliSecs();
+      blinkTime = MilliSecs64();
       frame = Rand(0, 1000) > 900 ? 1 : 0;
     }
     DrawImage(image, x, y, frame);

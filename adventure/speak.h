@@ -8,7 +8,7 @@
 
 // One frame of a line: reveals the next word when due (more than 70 ms since the last, 300 ms more
 // after "." or ","), draws the shown part and, once complete with yOffset 0, the arrow. Always 0.
-int Speak(int32_t& speakTime, const std::string& text, int32_t& typedPos, int32_t& typing, int32_t yOffset,
+int Speak(int64_t& speakTime, const std::string& text, int32_t& typedPos, int32_t& typing, int32_t yOffset,
           const platform::FontRef& font);
 
 // The prompt arrow: turns about its vertical axis and bobs up and down.
@@ -33,5 +33,5 @@ void DrawBobbingLady(const platform::ImageRef& image, float x, float y, float ho
 void DrawCaptionCard(const std::string& text);
 
 // Animates and draws the lady portrait: blinks at rest (typing 0), moves her mouth while talking.
-int doWoman(int32_t typing, int32_t& blinkTime, int32_t& blinkInterval, int32_t& frame,
+int doWoman(int32_t typing, int64_t& blinkTime, int32_t& blinkInterval, int32_t& frame,
             const platform::ImageRef& image, float x, float y);

@@ -28,14 +28,14 @@ int TScore::BonusRow = 0;
 int TScore::FastRow = 0;
 int TScore::LastBonus = 0;
 int TScore::LastFast = 0;
-int TScore::idleTime = 0;
+int64_t TScore::idleTime = 0;
 
 int TScore::init(int newGame) {
   if (newGame != 0) points = 0;
   FastBonus = FastRow = BonusRow = LastBonus = LastFast = 0;
   if (!list) list = std::make_shared<std::list<Record>>();
   list->clear();
-  idleTime = platform::MilliSecs();
+  idleTime = platform::MilliSecs64();
   return 0;
 }
 
@@ -51,7 +51,7 @@ int TScore::add(int tile1, int tile2) {
     return 0;
   if (!list) list = std::make_shared<std::list<Record>>();
   const int64_t now = platform::MilliSecs64();
-  idleTime = platform::MilliSecs();
+  idleTime = now;
 
   // Where the text starts: over the second tile, from the board's centring origin (no layer shift).
   using namespace bv::video;

@@ -29,7 +29,7 @@ class TScore {
   static int FastRow;
   static int LastBonus;
   static int LastFast;
-  static int idleTime;    // clock of the last scoring action
+  static int64_t idleTime;    // clock of the last scoring action
 
   // Starts a board: points to 0 when newGame is non-zero, streaks 0, no records, idleTime now.
   static int init(int newGame);

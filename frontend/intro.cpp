@@ -66,21 +66,21 @@ int32_t IntroImg(const ImageRef& splashImage, int32_t fadeOut, int32_t holdTime,
   float overlayAlpha = 1.0f;
   for (bool end = false; !end;) {
     SuspendEdge(sound);
-    const int32_t start = MilliSecs();
+    const int64_t start = MilliSecs64();
     DrawFrame(splashImage, centered, true, overlayAlpha);
-    overlayAlpha -= kFadeStep * static_cast<float>(MilliSecs() - start);
+    overlayAlpha -= kFadeStep * static_cast<float>(MilliSecs64() - start);
     if (overlayAlpha < 0.0f) end = true;
     if (QuitPoll()) end = true;
   }
 
   // Hold: a click counts once half of the hold has passed.
   if (force_gexit == 0) {
-    const int32_t holdStart = MilliSecs();
+    const int64_t holdStart = MilliSecs64();
     for (bool end = false; !end;) {
       SuspendEdge(sound);
       DrawFrame(splashImage, centered, false, 0.0f);
-      if (MilliSecs() - holdStart > holdTime) end = true;
-      if (MilliSecs() - holdStart > holdTime / 2 && MouseHit(1) != 0) end = true;
+      if (MilliSecs64() - holdStart > holdTime) end = true;
+      if (MilliSecs64() - holdStart > holdTime / 2 && MouseHit(1) != 0) end = true;
       if (QuitPoll()) end = true;
     }
   }
@@ -90,9 +90,9 @@ int32_t IntroImg(const ImageRef& splashImage, int32_t fadeOut, int32_t holdTime,
     overlayAlpha = 0.0f;
     for (bool end = false; !end;) {
       SuspendEdge(sound);
-      const int32_t start = MilliSecs();
+      const int64_t start = MilliSecs64();
       DrawFrame(splashImage, centered, true, overlayAlpha);
-      overlayAlpha += kFadeStep * static_cast<float>(MilliSecs() - start);
+      overlayAlpha += kFadeStep * static_cast<float>(MilliSecs64() - start);
       if (overlayAlpha > 1.1f) end = true;
       if (QuitPoll()) end = true;
     }

@@ -87,14 +87,14 @@ void SetUp(TitleVisit& v) {
   }
 
   v.ripplePhase = 90;
-  v.flareTime = MilliSecs() + 3000;
+  v.flareTime = MilliSecs64() + 3000;
   v.flareAlpha = 0;
   v.flareDir = 1;
   v.flareActive = 0;
   v.flareAngle = 0;
   v.flareSide = 1;
   v.flareSparkle = nullptr;
-  v.lastBirdTime = MilliSecs();
+  v.lastBirdTime = MilliSecs64();
   v.birdDelay = 500;
   v.treeAngle = 0;
   v.treeSwayDir = 1;
@@ -108,10 +108,10 @@ void Suspension(TitleVisit& v) {
 
 // A flock of one to four birds, first 500 ms after the set-up, then every 5 to 20 seconds.
 void SpawnBirds(TitleVisit& v) {
-  if (MilliSecs() - v.lastBirdTime <= v.birdDelay) return;
+  if (MilliSecs64() - v.lastBirdTime <= v.birdDelay) return;
   const int32_t n = Rand(1, 4);
   for (int32_t i = 0; i < n; ++i) tBird::add();
-  v.lastBirdTime = MilliSecs();
+  v.lastBirdTime = MilliSecs64();
   v.birdDelay = Rand(5000, 20000);
 }
 

@@ -45,7 +45,7 @@ struct TitleVisit {
   float fishAngle = 0;         // bob angle, degrees
 
   int32_t flareActive = 0;
-  int32_t flareTime = 0;       // MilliSecs after which the next flare starts
+  int64_t flareTime = 0;       // clock after which the next flare starts
   float flareAlpha = 0;
   int32_t flareDir = 1;
   float flareAngle = 0;
@@ -53,7 +53,7 @@ struct TitleVisit {
   tEmitterRef flareSparkle;
 
   float plateY = 0;            // top of the name plate, display pixels
-  int32_t lastBirdTime = 0;
+  int64_t lastBirdTime = 0;
   int32_t birdDelay = 500;
 
   int64_t frameStart = 0;      // clock reading at the top of the current frame

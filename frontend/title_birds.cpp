@@ -41,7 +41,7 @@ int32_t tBird::add() {
   b->state = 0;
   b->angle = static_cast<float>(Rnd(-15, 0));
   b->animFrame = 0;
-  b->timer = MilliSecs() + Rand(0, 3000);
+  b->timer = MilliSecs64() + Rand(0, 3000);
   list->addLast(b);
   return 0;
 }
@@ -67,7 +67,7 @@ void Steer(tBird& b) {
 }
 
 // One step of the glide / flap cycle; at most one transition per call.
-void Animate(tBird& b, int32_t now) {
+void Animate(tBird& b, int64_t now) {
   if (b.state == 0) {
     b.curFrame = 0;
     if (now - b.timer > 0) {
@@ -111,7 +111,7 @@ int32_t tBird::update() {
     list->forEach([](const std::shared_ptr<tBird>& b) {
       b->x += b->xSpeed * XScale * 0.75f;
       b->y += b->ySpeed * YScale * 0.75f;
-      Animate(*b, MilliSecs());
+      Animate(*b, MilliSecs64());
       if (b->y >= -17.0f * YScale) {
         SetScale(XScale * b->scale, YScale * b->scale);
         SetAlpha(b->alpha);

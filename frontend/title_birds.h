@@ -20,7 +20,7 @@ class tBird {
   float scale = 0;        // on top of the display scale
   float angle = 0;        // degrees
   int32_t state = 0;      // 0 gliding, 1 flapping
-  int32_t timer = 0;      // MilliSecs: gliding, when the next flap begins; flapping, the last step
+  int64_t timer = 0;      // clock: gliding, when the next flap begins; flapping, the last step
 
   static constexpr int32_t maxBirds = 5;
   static platform::ImageRef image;                  // 3 frames of 17 x 14

@@ -146,7 +146,7 @@ void TitleFlare(TitleVisit& v) {
       v.flareAlpha = 0;
       v.flareDir = -v.flareDir;
       v.flareActive = 0;
-      v.flareTime = MilliSecs() + Rand(3000, 5000);
+      v.flareTime = MilliSecs64() + Rand(3000, 5000);
     }
     if (v.flareAlpha > 1.0f) {
       v.flareAlpha = 1.0f;
@@ -158,7 +158,7 @@ void TitleFlare(TitleVisit& v) {
     DrawImage(v.flareImg, Left(), Top(), 0);
     SetRotation(0);
   } else {
-    if (MilliSecs() - v.flareTime > 0) {
+    if (MilliSecs64() - v.flareTime > 0) {
       v.flareActive = 1;
       v.flareAlpha = 0;
     } else {

@@ -303,6 +303,7 @@ struct StreamPlay {
   SampleRef sample;
   ALuint buffers[kStreamBuffers] = {};
   bool ended = false;        // the decoder reached the end of a non-looping sample
+  int64_t refills = 0;       // buffers queued again after playing (for the tests)
   std::vector<int16_t> scratch;
   ~StreamPlay() {
     if (Dev().context) alDeleteBuffers(kStreamBuffers, buffers);
@@ -379,7 +380,10 @@ void ServiceStream(Voice& v) {
     ALuint b = 0;
     alSourceUnqueueBuffers(v.source, 1, &b);
     if (alGetError() != AL_NO_ERROR || !b) break;
-    if (FillBuffer(sp, b)) alSourceQueueBuffers(v.source, 1, &b);
+    if (FillBuffer(sp, b)) {
+      alSourceQueueBuffers(v.source, 1, &b);
+      ++sp.refills;
+    }
   }
   if (state == ChannelState::Playing) {
     ALint st = AL_PLAYING, queued = 0;
@@ -748,6 +752,13 @@ double QueuedAheadMs(const ChannelRef& ch) {
   (void)processed;
   const double frames = double(queued) * double(kChunkFrames) - double(offset);
   return std::max(0.0, frames * 1000.0 / ch->sample->rate);
+}
+
+int64_t StreamRefills(const ChannelRef& ch) {
+  Voice* v = VoiceOf(ch);
+  if (!v) return 0;
+  Guard g(Lock());
+  return v->stream ? v->stream->refills : 0;
 }
 
 }  // namespace test

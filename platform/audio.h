@@ -60,6 +60,8 @@ std::vector<int16_t> DecodeWhole(const SampleRef& sample);
 std::vector<int16_t> StreamedPcm(const SampleRef& sample, size_t frames, size_t chunkFrames);
 // Milliseconds of sound a channel has queued ahead of what it has played (0 when silent).
 double QueuedAheadMs(const ChannelRef& ch);
+// Buffers a streaming channel has played and queued again since it was cued (0 when silent).
+int64_t StreamRefills(const ChannelRef& ch);
 }  // namespace test
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 // "zip::archive//member" streams over minizip, and the per-archive password registry.
 // Each member open opens the archive file, reads the member's packed bytes in one go and closes
 // the file again; decryption and inflation then work on those bytes in memory. A member whose stated
-// sizes the archive cannot hold, or whose encryption header fails its check byte (wrong password),
-// does not open. One that cannot be inflated (damaged) never throws: the read returns what it
-// has, the stream is marked failed and stands at its end.
+// sizes the archive cannot hold or pass the size cap, or whose encryption header fails its check
+// byte (wrong password), does not open. Inflation stops at the member's stated size. One that
+// cannot be inflated (damaged) never throws: the read returns what it has, the stream is marked
+// failed and stands at its end.
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
@@ -196,13 +197,15 @@ class ZipMemberStream final : public Stream {
  private:
   // A member's stated sizes are believed only as far as the archive can hold them: the packed
   // data lies inside the file, a stored member is as long as its data, and deflate expands at most
-  // 1032 to 1. Anything else is damage, and nothing may be sized from it.
+  // 1032 to 1. Anything else is damage, and nothing may be sized from it. No asset is anywhere
+  // near kMemberCap, so a member stated past it is refused before a byte of it is read.
   bool SizesPlausible(const unz_file_info64& info) const {
     struct stat st;
     if (stat(path_.c_str(), &st) != 0) return false;
     const uint64_t fileBytes = static_cast<uint64_t>(st.st_size);
     const uint64_t packed = info.compressed_size;
     if (packed > fileBytes) return false;
+    if (info.uncompressed_size > kMemberCap || packed > kMemberCap + kPackedSlack) return false;
     const uint64_t header = (info.flag & 1) ? 12 : 0;
     const uint64_t data = packed >= header ? packed - header : 0;
     if (info.compression_method == 0) return info.uncompressed_size == data;
@@ -349,6 +352,11 @@ class ZipMemberStream final : public Stream {
 
   static constexpr unsigned kChunk = 16384;
   static constexpr uint64_t kDeflateLimit = 1032;
+  // The largest member read: 64 MiB, over 80 times the largest asset (a 0.75 MiB picture), and
+  // room for six minutes of uncompressed CD-quality sound. The packed data of an incompressible
+  // member is a little longer than the member (deflate's stored blocks, the encryption header).
+  static constexpr uint64_t kMemberCap = uint64_t(64) << 20;
+  static constexpr uint64_t kPackedSlack = uint64_t(1) << 20;
   std::string path_, key_, member_;
   unzFile uf_ = nullptr;
   bool located_ = false;

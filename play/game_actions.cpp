@@ -38,7 +38,7 @@ tilePos* Tile(int i) {
 }
 
 void IdleReset() {
-  TScore::idleTime = MilliSecs();
+  TScore::idleTime = MilliSecs64();
   if (btnHint) btnHint->blinking = 0;
 }
 

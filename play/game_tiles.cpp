@@ -25,7 +25,7 @@ namespace {
 tilePos& TileAt(int i) { return *tileMap->map[static_cast<size_t>(i)]; }
 
 void IdleReset() {
-  TScore::idleTime = MilliSecs();
+  TScore::idleTime = MilliSecs64();
   if (btnHint) btnHint->blinking = 0;
 }
 

@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
-# The platform, shell, start-up and board suites once more under AddressSanitizer (leak detection
-# on) and UndefinedBehaviorSanitizer, in their own build tree. Run by scripts/test.sh after the
-# normal suites; any finding fails the run.
+# Every test suite once more under AddressSanitizer (leak detection on) and
+# UndefinedBehaviorSanitizer, in their own build tree. Run by scripts/test.sh after the normal
+# suites; any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ASAN_DIR="${ASAN_BUILD_DIR:-build-asan}"
-SUITES=(platform shell boot board)
 # The data archive is the one the normal build generated (the generator itself is not under test).
 ARCHIVE="$(pwd)/${BUILD_DIR:-build}/Tessaroon.app/Contents/Resources/game.dat"
 PREBUILT=()
 [ -f "$ARCHIVE" ] && PREBUILT=(-DTESSAROON_PREBUILT_ARCHIVE="$ARCHIVE")
 cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROON_SANITIZE=address,undefined "${PREBUILT[@]}" >/dev/null
-targets=(Tessaroon)
-for s in "${SUITES[@]}"; do targets+=("test_$s"); done
-cmake --build "$ASAN_DIR" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
+# The test programs and the program they start; the benchmarks are not built here.
+cmake --build "$ASAN_DIR" -j"${JOBS:-$(nproc)}" --target every_test
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-thirdparty.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-regex="^($(IFS='|'; echo "${SUITES[*]}"))\$"
-ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 900 -R "$regex"
+ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 900

@@ -86,14 +86,14 @@ int32_t Button::isOver(int32_t mx, int32_t my) {
   }
   if (!hint.empty() && state == BTN_NORMAL && hintState == 0) {
     hintState = 1;
-    hintTimer = MilliSecs();
+    hintTimer = MilliSecs64();
   }
   return 1;
 }
 
 int32_t Button::update_() {
   mouseOver = 0;
-  const int32_t now = MilliSecs();
+  const int64_t now = MilliSecs64();
   switch (state) {
     case BTN_DISABLED:
       blinking = 0;

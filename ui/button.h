@@ -33,9 +33,9 @@ class Button {
   std::string name;                // what the owning screen compares
   uint8_t state = 0;               // a ButtonState
   int32_t mouseOver = 0;           // pointer over the hit square at this frame's update (state 1 only)
-  int32_t timer = 0;               // clock of the first pressed frame; -1 when not timing
+  int64_t timer = 0;               // clock of the first pressed frame; -1 when not timing
   std::string hint;                // "" for none
-  int32_t hintTimer = 0;           // clock at which the current hint phase began
+  int64_t hintTimer = 0;           // clock at which the current hint phase began
   int32_t hintState = 0;           // 0 away, 1 resting, 2 hint showing, 3 hint expired
   int32_t blinking = 0;            // 1 while the blink is wanted
   float blinkAlpha = 0;

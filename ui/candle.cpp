@@ -151,7 +151,7 @@ int32_t Candle::start(int32_t extra) {
   const int32_t s = limitSeconds(extra);
   // The no-burn toggle of the select screen belongs to the arcade.
   if ((gameMode & (MODE_QUEST | MODE_BLITZ | MODE_MEMORY)) != 0) relaxed = 0;
-  TScore::idleTime = MilliSecs();
+  TScore::idleTime = MilliSecs64();
   DropEmitter(emitter, true);
   DropEmitter(emitter2, true);
   const float bodyTop = static_cast<float>(static_cast<int32_t>(DisplayY(520.0f - kFullHeight)));
@@ -170,7 +170,7 @@ int32_t Candle::pause() {
   if (lit == 0) return 0;
   if (pauseDepth++ > 0) return 0;
   lastTime = Clock();
-  TScore::idleTime = MilliSecs();
+  TScore::idleTime = MilliSecs64();
   if (emitter) emitter->paused = 1;
   if (emitter2) emitter2->paused = 1;
   state = 1;

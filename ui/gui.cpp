@@ -77,7 +77,7 @@ void GateButtons(int enable) {
   }
   if (Msgbox::state == 1 && Msgbox::done == 0) {
     Msgbox::draw();
-    TScore::idleTime = MilliSecs();
+    TScore::idleTime = MilliSecs64();
   }
 }
 
@@ -190,7 +190,7 @@ std::string PointsText(int64_t points) { return ZeroPadded(points, 8); }
 int DrawGameGUI(int enable, int full, int updateCandle) {
   if ((gameMode & MODE_SEARCH) == 0) GateButtons(enable);
 
-  if (btnHint && std::llabs(static_cast<int64_t>(MilliSecs()) - static_cast<int64_t>(TScore::idleTime)) > 30000 &&
+  if (btnHint && std::llabs(MilliSecs64() - TScore::idleTime) > 30000 &&
       btnHint->blinking == 0 && Candle::state == 0)
     btnHint->Blink();
 

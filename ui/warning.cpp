@@ -57,7 +57,7 @@ std::shared_ptr<Warning> Queue(int32_t id, int32_t special, const std::string& t
   w->title = title;
   w->text1 = t1;
   w->text2 = t2;
-  w->time = MilliSecs();
+  w->time = MilliSecs64();
   w->special = special;
   if (!Warning::list) Warning::list = CreateList<Warning>();
   Warning::list->addLast(w);
@@ -136,7 +136,7 @@ int32_t Warning::update() {
   const float B = BottomEdge();
   const float T = RestTop();
   list->forEach([&](const std::shared_ptr<Warning>& w) {
-    const int64_t age = std::llabs(static_cast<int64_t>(MilliSecs()) - static_cast<int64_t>(w->time));
+    const int64_t age = std::llabs(MilliSecs64() - w->time);
     if (w->yPos > T && age < kHoldMs) {
       w->yPos -= 3.0f * YScale;
       if (w->yPos < T) w->yPos = T;
@@ -164,6 +164,6 @@ int32_t Warning::click(float x, float y) {
         y <= w->yPos + 25.0f * YScale)
       hit = w;
   }
-  if (hit) hit->time = MilliSecs() - kHoldMs;
+  if (hit) hit->time = MilliSecs64() - kHoldMs;
   return 0;
 }

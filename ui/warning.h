@@ -20,7 +20,7 @@ enum WarningKind : int32_t {
 class Warning {
  public:
   float yPos = 0;        // top edge of the panel, display pixels
-  int32_t time = 0;      // clock when queued; a close click sets it 5000 ms back
+  int64_t time = 0;      // clock when queued; a close click sets it 5000 ms back
   std::string title;
   std::string text1;
   std::string text2;

@@ -23,7 +23,8 @@ int32_t ResHeight = 0;
 platform::ContextRef MyGraphics;
 int32_t curDriver = 0;
 
-float fps = 0, fpst = 0, fpsc = 0;
+float fps = 0, fpsc = 0;
+int64_t fpst = 0;
 int32_t iFPS = 0, LastFPS = 0, LowFPSCount = 0, VSYNC = 1;
 int64_t DVtimer = 0;
 
@@ -184,8 +185,8 @@ int32_t WidescreenFix(int32_t useOrigin) {
 }
 
 float CountFPS() {
-  const float now = static_cast<float>(platform::MilliSecs());
-  if (now - fpst < 1000.0f) {
+  const int64_t now = platform::MilliSecs64();
+  if (now - fpst < 1000) {
     fpsc = fpsc + 1;
   } else {
     fps = fpsc + 1;
@@ -237,7 +238,8 @@ void ResetState() {
   ScreenLeft = ScreenTop = ScreenWidth = ScreenHeight = ScreenBpp = ResWidth = ResHeight = 0;
   MyGraphics.reset();
   curDriver = 0;
-  fps = fpst = fpsc = 0;
+  fps = fpsc = 0;
+  fpst = 0;
   iFPS = LastFPS = LowFPSCount = 0;
   VSYNC = 1;
   DVtimer = 0;
@@ -262,10 +264,10 @@ int32_t WidescreenFix(int32_t useOrigin) {
 }
 
 int32_t minimizeWindow() {
-  const int t0 = platform::MilliSecs();
+  const int64_t t0 = platform::MilliSecs64();
   while ((platform::KeyDown(platform::KEY_LSYS) || platform::KeyDown(platform::KEY_RSYS)) &&
          !platform::KeyDown(platform::KEY_TAB)) {
-    if (platform::MilliSecs() - t0 > 25) return 0;
+    if (platform::MilliSecs64() - t0 > 25) return 0;
   }
   platform::ShowMouse();
   platform::MinimiseDisplay();

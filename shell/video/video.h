@@ -20,7 +20,8 @@ extern int32_t ResHeight;
 extern platform::ContextRef MyGraphics;
 extern int32_t curDriver;      // 2 (OpenGL) once SetupVideo has run
 
-extern float fps, fpst, fpsc;
+extern float fps, fpsc;         // frames counted in the last whole second, and in this one
+extern int64_t fpst;           // clock at which this second of counting began
 extern int32_t iFPS, LastFPS, LowFPSCount, VSYNC;
 extern int64_t DVtimer;
 

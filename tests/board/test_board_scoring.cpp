@@ -119,7 +119,7 @@ TEST_F(Scoring, TextStartsOverTheSecondTile) {
 }
 
 TEST_F(Scoring, MovesWithoutTwoBoardTilesScoreNothing) {
-  const int idle = TScore::idleTime;
+  const int64_t idle = TScore::idleTime;
   platform::test::AdvanceVirtualTime(500);
   TScore::add(3, -1);
   TScore::add(-1, -1);
@@ -128,7 +128,7 @@ TEST_F(Scoring, MovesWithoutTwoBoardTilesScoreNothing) {
   EXPECT_TRUE(GameMessage::list->empty());
   EXPECT_EQ(TScore::idleTime, idle);
   score(50, 50, 10);
-  EXPECT_EQ(TScore::idleTime, platform::MilliSecs());
+  EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
 }
 
 TEST_F(Scoring, StreakTrophiesAreWonOnce) {

@@ -77,8 +77,8 @@ TEST_F(FinaleTest, PhasesRunInOrderAndRecordTheCampaignAsFinished) {
   EXPECT_TRUE(harness::PixelNear(session->frame(), 400, 300, 0x000000, 4));
 }
 
-// Started 2^30 ms (12.4 days) into a session, the ending runs frame for frame as early in one:
-// each stage comes at the same flip, and the whole takes the same time.
+// Started 2^30 ms (12.4 days) into a session, or crossing 2^31 or 2^32 ms, the ending runs frame
+// for frame as early in one: each stage comes at the same flip, and the whole takes the same time.
 TEST_F(FinaleTest, FramesAndFadesAreTheSameLateInALongSession) {
   struct Run {
     Seen seen;
@@ -111,8 +111,11 @@ TEST_F(FinaleTest, FramesAndFadesAreTheSameLateInALongSession) {
   const Run early = runAt(20000);
   ASSERT_GT(early.seen.boss, 0);
   // The trophy room's vertical-sync flips tick on a 60 Hz grid from time 0: the late start lies on
-  // that grid (a multiple of 50 ms) as the early one does.
-  for (int64_t base : {(int64_t(1) << 30) / 50 * 50}) {
+  // that grid (a multiple of 50 ms) as the early one does. Besides 2^30 ms, runs that cross 2^31
+  // and 2^32 ms (where a 32-bit count turns negative, then wraps) half-way through.
+  const int64_t half = early.ms / 2;
+  for (int64_t base : {(int64_t(1) << 30) / 50 * 50, ((int64_t(1) << 31) - half) / 50 * 50,
+                       ((int64_t(1) << 32) - half) / 50 * 50}) {
     const Run late = runAt(base);
     EXPECT_EQ(late.seen.white, early.seen.white) << base;
     EXPECT_EQ(late.seen.trophy, early.seen.trophy) << base;

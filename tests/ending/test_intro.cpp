@@ -39,11 +39,13 @@ TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
 }
 
 // Hours or days into a session the scene runs frame for frame as at its start: the clock is
-// kept in 64 bits, so the fades still last a second.
+// kept in 64 bits, so the caption's wait, the boss's blinks and words and the fades keep their
+// times, also across 2^31 and 2^32 ms (where a 32-bit count turns negative, then wraps).
 TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
   struct Run {
     int endedAt = 0;
     int64_t fadeOutMs = 0;
+    std::vector<int> bossFrames;   // the portrait's frame at every flip
   };
   auto runAt = [&](int64_t base) {
     TearDown();
@@ -57,6 +59,7 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
     const int skipAt = 330;
     T::InjectMouseMove(600, 500);
     perFlip = [&] {
+      r.bossFrames.push_back(Boss::frame);
       if (flips == skipAt) {
         skipMs = T::VirtualTime();
         Press(400, 10);
@@ -70,11 +73,14 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
   const Run early = runAt(20000);
   EXPECT_GE(early.fadeOutMs, 1000);
   EXPECT_LE(early.fadeOutMs, 1100);
-  // 4.7 hours, 2^30 ms (12.4 days), and across 2^31 ms.
-  for (int64_t base : {int64_t(17) * 1000 * 1000, int64_t(1) << 30, (int64_t(1) << 31) - 4000}) {
+  // 4.7 hours, 2^30 ms (12.4 days); then across 2^31 and 2^32 ms while the caption waits (4 s in)
+  // and while the boss speaks (5.2 s in).
+  const int64_t k31 = int64_t(1) << 31, k32 = int64_t(1) << 32;
+  for (int64_t base : {int64_t(17) * 1000 * 1000, int64_t(1) << 30, k31 - 4000, k31 - 5200, k32 - 4000, k32 - 5200}) {
     const Run late = runAt(base);
     EXPECT_EQ(late.endedAt, early.endedAt) << base;
     EXPECT_EQ(late.fadeOutMs, early.fadeOutMs) << base;
+    EXPECT_EQ(late.bossFrames, early.bossFrames) << base;
   }
 }
 

@@ -130,12 +130,15 @@ class SelectTest : public ::testing::Test {
 
   // Frames pass until cond holds; the next step then runs in the frame that sees it.
   void WaitUntil(std::function<bool()> cond, std::function<void()> then) {
-    auto self = std::make_shared<std::function<void()>>();
-    *self = [this, cond, then, self] {
+    steps.push_back(Waiting(std::move(cond), std::move(then)));
+  }
+  // A step that runs then once cond holds, else puts a fresh copy of itself first in line (a copy
+  // and not itself, so no step keeps itself alive).
+  std::function<void()> Waiting(std::function<bool()> cond, std::function<void()> then) {
+    return [this, cond, then] {
       if (cond()) then();
-      else steps.push_front(*self);
+      else steps.push_front(Waiting(cond, then));
     };
-    steps.push_back(*self);
   }
 
   // A press of the first button at a design point (read by the frame it is given in).

@@ -327,10 +327,16 @@ TEST_F(StreamedMusic, DeviceQueuesAFewHundredMsAhead) {
   SetVolume(ch, 0.3f);
   SetPaused(ch, false);
   EXPECT_TRUE(ChannelPlaying(ch));
-  // Longer than the queue: the streaming thread must have refilled it meanwhile.
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // Playing on past its first queue, the streaming thread refills it: every first buffer is queued
+  // again, with more than 100 ms ahead. A loaded machine may take its time; 30 s is far beyond.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool refilled = false;
+  while (!refilled && std::chrono::steady_clock::now() < deadline) {
+    refilled = T::StreamRefills(ch) >= 4 && T::QueuedAheadMs(ch) > 100.0;
+    if (!refilled) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(refilled);
   EXPECT_TRUE(ChannelPlaying(ch));
-  EXPECT_GT(T::QueuedAheadMs(ch), 100.0);
   SetPaused(ch, true);
   EXPECT_EQ(ch->state, ChannelState::Paused);
   ResumeChannel(ch);

@@ -2,12 +2,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/audio.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/prefetch.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
@@ -319,6 +324,139 @@ TEST(ZipHostile, StatedSizesAndCheckBytesThatLie) {
     ASSERT_TRUE(z.close());
   }
   EXPECT_TRUE(LoadSound("zip::h.zip//s.wav", 0));
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
+// A raw deflate stream of `total` zero bytes (a multiple of 1 MiB), made cheaply: one MiB deflated
+// and closed by a full flush does not reach back before itself, so its bytes repeat as they are.
+struct Zeros {
+  std::vector<uint8_t> packed;
+  uint32_t crc = 0;
+};
+Zeros DeflatedZeros(uint64_t total) {
+  constexpr uInt kMiB = 1u << 20;
+  std::vector<uint8_t> zeros(kMiB, 0), chunk(kMiB), tail(64);
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  z.next_in = zeros.data();
+  z.avail_in = kMiB;
+  z.next_out = chunk.data();
+  z.avail_out = kMiB;
+  EXPECT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
+  chunk.resize(kMiB - z.avail_out);
+  z.next_out = tail.data();
+  z.avail_out = static_cast<uInt>(tail.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  tail.resize(tail.size() - z.avail_out);
+  deflateEnd(&z);
+  Zeros r;
+  const uLong chunkCrc = crc32(crc32(0L, Z_NULL, 0), zeros.data(), kMiB);
+  r.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+  for (uint64_t done = 0; done < total; done += kMiB) {
+    r.packed.insert(r.packed.end(), chunk.begin(), chunk.end());
+    r.crc = static_cast<uint32_t>(crc32_combine(r.crc, chunkCrc, kMiB));
+  }
+  r.packed.insert(r.packed.end(), tail.begin(), tail.end());
+  return r;
+}
+
+// A one-member archive written by hand, so that the stated sizes and checksum are whatever the
+// case needs.
+void WriteOneMember(const std::string& path, const std::string& name, const std::vector<uint8_t>& packed,
+                    uint32_t statedSize, uint32_t crc) {
+  std::vector<uint8_t> b;
+  auto u16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  auto sizes = [&] { u32(crc), u32(uint32_t(packed.size())), u32(statedSize); };
+  u32(0x04034b50), u16(20), u16(0), u16(8), u16(0), u16(0x21);
+  sizes();
+  u16(uint32_t(name.size())), u16(0);
+  b.insert(b.end(), name.begin(), name.end());
+  b.insert(b.end(), packed.begin(), packed.end());
+  const uint32_t directory = uint32_t(b.size());
+  u32(0x02014b50), u16(20), u16(20), u16(0), u16(8), u16(0), u16(0x21);
+  sizes();
+  u16(uint32_t(name.size())), u16(0), u16(0), u16(0), u16(0), u32(0), u32(0);
+  b.insert(b.end(), name.begin(), name.end());
+  const uint32_t directorySize = uint32_t(b.size()) - directory;
+  u32(0x06054b50), u16(0), u16(0), u16(1), u16(1), u32(directorySize), u32(directory), u16(0);
+  WriteBytes(path, b);
+}
+
+// The process's peak resident memory in bytes since the last ResetPeakMemory; -1 where the
+// system does not tell.
+bool ResetPeakMemory() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+  f.close();
+  return !f.fail();
+}
+int64_t PeakMemory() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return -1;
+}
+
+// A member that truly inflates to 1 GiB of zeros, sizes and checksum honest, passes the
+// expansion check: every loader refuses it without inflating it, so memory stays far below its
+// size. A member stating 1 MiB over the same 1 GiB stream is read to its stated size and no
+// further.
+TEST(ZipHostile, AMemberPastTheSizeCapIsRefusedByEveryLoader) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  const uint64_t kGiB = uint64_t(1) << 30;
+  const Zeros zeros = DeflatedZeros(kGiB);
+  ASSERT_LT(zeros.packed.size(), size_t(4) << 20);
+  WriteOneMember(dir + "/big.zip", "m", zeros.packed, uint32_t(kGiB), zeros.crc);
+  const std::string url = "zip::big.zip//m";
+  struct Loader {
+    const char* name;
+    std::function<bool()> load;   // true when it gave something
+  } loaders[] = {
+      {"ReadStream", [&] { return ReadStream(url) != nullptr; }},
+      {"LoadBytes", [&] {
+         std::vector<uint8_t> out;
+         const bool ok = LoadBytes(url, out);
+         return ok || !out.empty();
+       }},
+      {"LoadSound", [&] { return LoadSound(url, 0) != nullptr; }},
+      {"LoadImageFont", [&] { return LoadImageFont(url, 12) != nullptr; }},
+      {"LoadPixmap", [&] { return LoadPixmap(url) != nullptr; }},
+      {"prefetched LoadBytes", [&] {
+         Prefetch p;
+         p.bytes(url);
+         std::vector<uint8_t> out;
+         return LoadBytes(url, out) || !out.empty();
+       }},
+  };
+  const bool peakKnown = ResetPeakMemory() && PeakMemory() > 0;
+  for (const Loader& l : loaders) {
+    const int64_t before = peakKnown && ResetPeakMemory() ? PeakMemory() : -1;
+    EXPECT_FALSE(l.load()) << l.name;
+    if (before > 0) {
+      EXPECT_LT(PeakMemory() - before, int64_t(64) << 20) << l.name;
+    }
+  }
+
+  // The cap: a member of 64 MiB opens, one a byte longer does not.
+  WriteOneMember(dir + "/big.zip", "m", zeros.packed, 64u << 20, 0);
+  EXPECT_TRUE(ReadStream(url));
+  WriteOneMember(dir + "/big.zip", "m", zeros.packed, (64u << 20) + 1, 0);
+  EXPECT_FALSE(ReadStream(url));
+
+  // The same stream under a stated size of 1 MiB (and that MiB's checksum): exactly 1 MiB comes.
+  const Zeros first = DeflatedZeros(uint64_t(1) << 20);
+  WriteOneMember(dir + "/big.zip", "m", zeros.packed, 1u << 20, first.crc);
+  std::vector<uint8_t> out;
+  const int64_t before = peakKnown && ResetPeakMemory() ? PeakMemory() : -1;
+  EXPECT_TRUE(LoadBytes(url, out));
+  EXPECT_EQ(out.size(), size_t(1) << 20);
+  if (before > 0) {
+    EXPECT_LT(PeakMemory() - before, int64_t(64) << 20);
+  }
   test::SetAppDir("");
   harness::RemoveTree(dir);
 }

@@ -15,7 +15,8 @@ using WidgetTest = QuestTest;
 TEST_F(WidgetTest, SpeakRevealsWordByWordAndPausesAfterPunctuation) {
   const std::string line = "I'm so close... I shouldn't give up now!";
   T::SetVirtualTime(100000);
-  int32_t speakTime = 0, typedPos = 0, typing = 1;
+  int64_t speakTime = 0;
+  int32_t typedPos = 0, typing = 1;
   std::vector<int32_t> stops;
   std::vector<int32_t> waits;   // ms each step waited since the previous
   int32_t lastStep = 0;
@@ -58,7 +59,8 @@ TEST_F(WidgetTest, MoreArrowTurnsAndBobsWithinItsLimits) {
 
 TEST_F(WidgetTest, LadyOpensHerMouthWhenALineStartsAndClosesItAtRest) {
   T::SetVirtualTime(50000);
-  int32_t timer = platform::MilliSecs() - 2000, interval = 0, frame = 0;
+  int64_t timer = platform::MilliSecs64() - 2000;
+  int32_t interval = 0, frame = 0;
   doWoman(1, timer, interval, frame, nullptr, 0, 0);
   EXPECT_EQ(frame, 2);
   EXPECT_GE(interval, 150);

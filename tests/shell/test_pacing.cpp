@@ -6,6 +6,7 @@
 #include "platform/timer.h"
 #include "shell/globals.h"
 #include "shell/pacing.h"
+#include "shell/video/video.h"
 #include "tests/harness/harness.h"
 
 namespace T = platform::test;
@@ -59,6 +60,31 @@ TEST(Pacing, WithoutATimerFramesWaitForTheNextSixtiethOfASecond) {
   for (int i = 0; i < 60; ++i) WaitFrameTick();
   EXPECT_NEAR(static_cast<double>(platform::MilliSecs64() - t0), 1000.0, 17.0);
   timer1 = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The frame-rate count behind the dynamic vertical sync: frames of each whole second, the same
+// wherever the clock stands (past what a float holds exactly, and across 2^31 and 2^32 ms).
+TEST(Pacing, FrameRateCountIsTheSameAtAnyClockReading) {
+  harness::Session s;
+  for (int64_t base : {int64_t(20000), (int64_t(1) << 24) + 7, (int64_t(1) << 31) - 1500,
+                       (int64_t(1) << 32) - 1500, int64_t(3) * 24 * 3600 * 1000 + 7}) {
+    bv::video::ResetState();
+    T::SetVirtualTime(base);
+    bv::video::fpst = base;
+    std::vector<float> seen;
+    for (int i = 0; i < 200; ++i) {   // 20 ms frames: 50 a second
+      seen.push_back(bv::video::CountFPS());
+      T::AdvanceVirtualTime(20);
+    }
+    EXPECT_EQ(seen[49], 0.0f) << base;     // the first second is still being counted
+    EXPECT_EQ(seen[50], 51.0f) << base;    // ... until it is whole (its closing frame counted)
+    EXPECT_EQ(seen[100], 50.0f) << base;
+    EXPECT_EQ(seen[199], 50.0f) << base;
+  }
 }
 
 }  // namespace

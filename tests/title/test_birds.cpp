@@ -82,7 +82,7 @@ TEST_F(BirdTest, FlapShowsFramesOneTwoOneThenGlides) {
   tBird::add();
   auto b = Birds()[0];
   b->y = 100;
-  b->timer = platform::MilliSecs() - 1;   // the flap is due
+  b->timer = platform::MilliSecs64() - 1;   // the flap is due
   // Milliseconds passed before each call, and the frame and step after it.
   const struct { int ms, curFrame, animFrame, state; } steps[] = {
       {0, 1, 1, 1},                   // the flap begins
@@ -98,8 +98,8 @@ TEST_F(BirdTest, FlapShowsFramesOneTwoOneThenGlides) {
     EXPECT_EQ(b->animFrame, s.animFrame) << s.ms;
     EXPECT_EQ(b->state, s.state) << s.ms;
   }
-  EXPECT_GE(b->timer - platform::MilliSecs(), 0);
-  EXPECT_LE(b->timer - platform::MilliSecs(), 3000);
+  EXPECT_GE(b->timer - platform::MilliSecs64(), 0);
+  EXPECT_LE(b->timer - platform::MilliSecs64(), 3000);
   EXPECT_LT(b->xSpeed, 0.0f);
   EXPECT_LT(b->ySpeed, 0.0f);
 }

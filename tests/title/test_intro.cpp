@@ -74,7 +74,7 @@ TEST_F(TitleTest, FirstVisitShowsTheSplashWithTheMusicPlaying) {
   otherFlip = [&](const T::FrameInfo&) {
     if (++splashFlips == 100 && ActiveTitleScreen()) during = ActiveTitleScreen()->music->channel->state;
   };
-  int firstFlareTime = 0, setUpEnd = 0;
+  int64_t firstFlareTime = 0, setUpEnd = 0;
   Then([&] {
     firstFlareTime = Visit().flareTime;
     setUpEnd = Visit().lastBirdTime;

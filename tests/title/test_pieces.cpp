@@ -40,7 +40,7 @@ class PieceTest : public TitleTest {
 };
 
 TEST_F(PieceTest, FlareRisesAndFallsOver2002FramesWithOneSparkleEmitter) {
-  v.flareTime = platform::MilliSecs() + 3000;
+  v.flareTime = platform::MilliSecs64() + 3000;
   int calls = 0, drawn = 0, sparkleAt = 0, startCall = 0;
   tEmitterRef sparkle;
   for (;;) {
@@ -49,7 +49,7 @@ TEST_F(PieceTest, FlareRisesAndFallsOver2002FramesWithOneSparkleEmitter) {
     ++calls;
     if (startCall == 0 && v.flareActive == 1) {
       startCall = calls;
-      EXPECT_GT(platform::MilliSecs() - (v.flareTime), 0);
+      EXPECT_GT(platform::MilliSecs64() - (v.flareTime), 0);
       EXPECT_EQ(Draws(v.flareImg), 0);   // the starting frame draws nothing
     } else if (v.flareActive == 1 || Draws(v.flareImg) == 1) {
       ++drawn;
@@ -70,8 +70,8 @@ TEST_F(PieceTest, FlareRisesAndFallsOver2002FramesWithOneSparkleEmitter) {
   EXPECT_EQ(sparkle->timeout, 21000);
   EXPECT_EQ(v.flareAlpha, 0.0f);
   EXPECT_EQ(v.flareDir, 1);
-  EXPECT_GE(v.flareTime - platform::MilliSecs(), 3000);
-  EXPECT_LE(v.flareTime - platform::MilliSecs(), 5000);
+  EXPECT_GE(v.flareTime - platform::MilliSecs64(), 3000);
+  EXPECT_LE(v.flareTime - platform::MilliSecs64(), 5000);
   EXPECT_EQ(platform::GetAlpha(), 1.0f);
   TitleFlare(v);
   EXPECT_FALSE(v.flareSparkle);

@@ -78,12 +78,15 @@ class TitleTest : public ::testing::Test {
   void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
   // Frames pass until cond holds; then runs in the frame that sees it.
   void WaitUntil(std::function<bool()> cond, std::function<void()> then) {
-    auto self = std::make_shared<std::function<void()>>();
-    *self = [this, cond, then, self] {
+    steps.push_back(Waiting(std::move(cond), std::move(then)));
+  }
+  // A step that runs then once cond holds, else puts a fresh copy of itself first in line (a copy
+  // and not itself, so no step keeps itself alive).
+  std::function<void()> Waiting(std::function<bool()> cond, std::function<void()> then) {
+    return [this, cond, then] {
       if (cond()) then();
-      else steps.push_front(*self);
+      else steps.push_front(Waiting(cond, then));
     };
-    steps.push_back(*self);
   }
   // Waits for a page of the menu to be open, then clicks row 0..2 of it.
   void ClickRowWhenOpen(int32_t page, int row) {

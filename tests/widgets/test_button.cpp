@@ -74,30 +74,36 @@ TEST_F(ButtonTest, HoverZoomStepsToExactlyTheLimitsAndFollowsTheScale) {
   EXPECT_EQ(b->mouseOver, 0);
 }
 
+// Also across 2^31 and 2^32 ms of the clock, during the rest and during the hint.
 TEST_F(ButtonTest, HintShowsAfterHalfASecondAndExpiresAfterFive) {
   ButtonRef b = Undo();
   b->hint = "Undo the last move";
-  MoveTo(315, 32);
-  Button::update();
-  EXPECT_EQ(b->hintState, 1);
-  Advance(500);
-  Button::update();
-  EXPECT_EQ(b->hintState, 1);   // not more than 500 ms yet
-  Advance(1);
-  Button::update();
-  EXPECT_EQ(b->hintState, 2);
-  Advance(5000);
-  Button::update();
-  EXPECT_EQ(b->hintState, 2);
-  Advance(1);
-  Button::update();
-  EXPECT_EQ(b->hintState, 3);
-  Advance(10000);
-  Button::update();
-  EXPECT_EQ(b->hintState, 3);   // an expired hint waits for the pointer to leave
-  MoveTo(100, 300);
-  Button::update();
-  EXPECT_EQ(b->hintState, 0);
+  for (int64_t before : {300, 3000}) {
+    for (int64_t start : Starts(before)) {
+      platform::test::SetVirtualTime(start);
+      MoveTo(315, 32);
+      Button::update();
+      EXPECT_EQ(b->hintState, 1) << start;
+      Advance(500);
+      Button::update();
+      EXPECT_EQ(b->hintState, 1) << start;   // not more than 500 ms yet
+      Advance(1);
+      Button::update();
+      EXPECT_EQ(b->hintState, 2) << start;
+      Advance(5000);
+      Button::update();
+      EXPECT_EQ(b->hintState, 2) << start;
+      Advance(1);
+      Button::update();
+      EXPECT_EQ(b->hintState, 3) << start;
+      Advance(10000);
+      Button::update();
+      EXPECT_EQ(b->hintState, 3) << start;   // an expired hint waits for the pointer to leave
+      MoveTo(100, 300);
+      Button::update();
+      EXPECT_EQ(b->hintState, 0) << start;
+    }
+  }
 
   ButtonRef plain = Button::add("Next", 710, 203, img, 23, 4, 2);
   MoveTo(737, 228);

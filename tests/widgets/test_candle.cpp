@@ -112,7 +112,7 @@ TEST_F(CandleTest, NestedPausesHoldTheWholeTimeOnce) {
   EXPECT_EQ(Candle::state, 0);
   Candle::update();
   EXPECT_EQ(Candle::time, before + 1000);   // 10 s held, one penalty second
-  EXPECT_EQ(TScore::idleTime, platform::MilliSecs());
+  EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
 
   Candle::resume();           // an extra resume changes nothing
   Advance(100);

@@ -27,7 +27,7 @@ class GuiTest : public WidgetTest {
     undoCount = hintCount = ShuffleCount = 0;
     numMatchs = 0;
     Candle::start(240);
-    TScore::idleTime = platform::MilliSecs();
+    TScore::idleTime = platform::MilliSecs64();
     MoveTo(0, 599);
   }
   void TearDown() override {
@@ -135,7 +135,7 @@ TEST_F(GuiTest, NoMovesBoxOpensOncePausesTheCandleAndHoldsTheIdleClock) {
   Advance(40000);
   Frame();
   EXPECT_EQ(Candle::pauseDepth, 1);   // not opened again
-  EXPECT_EQ(TScore::idleTime, platform::MilliSecs());
+  EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
   EXPECT_EQ(btnHint->state, BTN_DISABLED);
 
   Msgbox::done = 1;   // answered: not drawn, not reopened until the board loop resets it
@@ -234,19 +234,26 @@ TEST_F(GuiTest, CellsAreEmptiedInPlace) {
   EXPECT_EQ(before->counted, 0);
 }
 
+// Also with the idle time running across 2^31 and 2^32 ms of the clock.
 TEST_F(GuiTest, HintBlinksAfterThirtyIdleSecondsWhileTheCandleBurns) {
-  LeaveMs(100000);
-  Advance(30000);
-  Frame();
-  EXPECT_EQ(btnHint->state, BTN_NORMAL);   // not more than 30000 ms
-  Advance(1);
-  Candle::pause();
-  Frame();
-  EXPECT_EQ(btnHint->state, BTN_NORMAL);   // paused candle: no blink
-  Candle::resume();
-  TScore::idleTime -= 30001;
-  Frame();
-  EXPECT_EQ(btnHint->state, BTN_BLINKING);
+  for (int64_t start : Starts(15000)) {
+    btnHint->state = BTN_NORMAL;
+    btnHint->blinking = 0;
+    platform::test::SetVirtualTime(start);
+    TScore::idleTime = platform::MilliSecs64();
+    LeaveMs(100000);
+    Advance(30000);
+    Frame();
+    EXPECT_EQ(btnHint->state, BTN_NORMAL) << start;   // not more than 30000 ms
+    Advance(1);
+    Candle::pause();
+    Frame();
+    EXPECT_EQ(btnHint->state, BTN_NORMAL) << start;   // paused candle: no blink
+    Candle::resume();
+    TScore::idleTime -= 30001;
+    Frame();
+    EXPECT_EQ(btnHint->state, BTN_BLINKING) << start;
+  }
 }
 
 TEST_F(GuiTest, ScorePlateValuesArePaddedAndTheCounterBlinksRed) {

@@ -68,28 +68,32 @@ TEST_F(WarningTest, TextsByKindAndTheArcadeAddictionWording) {
   EXPECT_EQ(Warning::list->last()->text2, "");
 }
 
+// Also across 2^31 and 2^32 ms of the clock, while it holds.
 TEST_F(WarningTest, RisesHoldsFiveSecondsAndSinksOut) {
-  Warning::add(WARN_COVERED);
-  auto w = Notices()[0];
-  int updates = 0;
-  while (w->yPos > 536.0f && updates < 100) {
-    Advance(16);
+  for (int64_t start : Starts(2000)) {
+    platform::test::SetVirtualTime(start);
+    Warning::add(WARN_COVERED);
+    auto w = Notices()[0];
+    int updates = 0;
+    while (w->yPos > 536.0f && updates < 100) {
+      Advance(16);
+      Warning::update();
+      ++updates;
+    }
+    EXPECT_EQ(updates, 22) << start;
+    EXPECT_EQ(w->yPos, 536.0f) << start;
+    platform::test::SetVirtualTime(w->time + 5000);
     Warning::update();
-    ++updates;
+    EXPECT_EQ(w->yPos, 536.0f) << start;   // exactly 5000 ms: still holding
+    Advance(1);
+    updates = 0;
+    while (!Notices().empty() && updates < 100) {
+      Warning::update();
+      ++updates;
+    }
+    EXPECT_EQ(updates, 22) << start;
+    EXPECT_EQ(Warning::id1, 0) << start;
   }
-  EXPECT_EQ(updates, 22);
-  EXPECT_EQ(w->yPos, 536.0f);
-  platform::test::SetVirtualTime(w->time + 5000);
-  Warning::update();
-  EXPECT_EQ(w->yPos, 536.0f);   // exactly 5000 ms: still holding
-  Advance(1);
-  updates = 0;
-  while (!Notices().empty() && updates < 100) {
-    Warning::update();
-    ++updates;
-  }
-  EXPECT_EQ(updates, 22);
-  EXPECT_EQ(Warning::id1, 0);
   Warning::add(WARN_COVERED);
   EXPECT_EQ(Notices().size(), 1u);
 }
@@ -134,7 +138,7 @@ TEST_F(WarningTest, CloseClickSendsAwayOnlyTheNewestUnderThePoint) {
   for (int i = 0; i < 30; ++i) Warning::update();
   auto n = Notices();
   auto [x, y] = CloseBox(*n[0]);
-  const int32_t now = platform::MilliSecs();
+  const int64_t now = platform::MilliSecs64();
   Warning::click(x, y);
   EXPECT_EQ(n[1]->time, now - 5000);
   EXPECT_EQ(n[0]->time, now);

@@ -63,6 +63,11 @@ class WidgetTest : public ::testing::Test {
     bv::video::ComputePlayArea(w, h);
   }
   static void Advance(int64_t ms) { platform::test::AdvanceVirtualTime(ms); }
+  // Clock readings to start a timing from: early, and a little before 2^31 and 2^32 ms (where a
+  // 32-bit count turns negative, then wraps), so that the timing runs across them.
+  static std::vector<int64_t> Starts(int64_t before) {
+    return {100000, (int64_t(1) << 31) - before, (int64_t(1) << 32) - before};
+  }
   static void MoveTo(int x, int y) { platform::test::InjectMouseMove(x, y); }
   static void Press() {
     platform::test::InjectMouseButton(1, true);
