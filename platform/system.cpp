@@ -2,6 +2,7 @@
 // the environment, start-up of the layer, and the one-call set-up of a headless test process.
 #include "platform/system.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -200,9 +201,18 @@ std::string EnvText(const std::string& name) {
 // Textures are freed when their image is released, so there is no queue to flush.
 void GCCollect() {}
 
+namespace {
+// Blocks of a megabyte or more (pictures at the display's size, their scaled copies, the kept
+// backdrop) get pages of their own, which go back to the system when freed. Left to itself the
+// allocator raises that bound to the largest block freed so far, after which such blocks come from
+// the common heap, whose freed middle stays resident: on a large display tens of megabytes.
+void KeepLargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
+}  // namespace
+
 void InitPlatform(int argc, char** argv) {
   (void)argc;
   (void)argv;
+  KeepLargeBlocksApart();
   std::string dir = AppDir();
   if (!dir.empty() && chdir(dir.c_str()) != 0) DebugLog("cannot enter the application folder " + dir);
   struct sigaction sa {};
@@ -229,6 +239,7 @@ void SetEnv(const std::string& name, const std::string& value) { Sys().env[name]
 void ClearEnv() { Sys().env.clear(); }
 
 void SetUpHeadless() {
+  KeepLargeBlocksApart();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
