@@ -600,24 +600,6 @@ bool TurningSlowly(const Cache& c, Key k, int steps) {
   return false;
 }
 
-// A large picture turns as one thing (the title's light, its trees): once the copy of a new angle
-// step is made, its copies at steps other than the two beside it are not drawn again soon, and each
-// is as large as the picture on the display.
-void DropFarSteps(Cache& c, const Key& made, int steps) {
-  if (made.srcW * made.srcH < kSmallTurnedArea) return;
-  for (auto it = c.entries.begin(); it != c.entries.end();) {
-    Key k = it->first;
-    const int apart = std::abs(k.turn - made.turn);
-    k.turn = made.turn;
-    if (it->first.turn >= 0 && k == made && std::min(apart, steps - apart) > 1) {
-      c.bytes -= Bytes(it->second);
-      it = c.entries.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
 // Drops the copies of pixels that are gone (images freed, frames handed over again): no draw can
 // ask for them again, so they would only wait for the budget to push them out.
 void Purge(Cache& c) {
@@ -738,7 +720,6 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
       c.entries.erase(it);
       return false;
     }
-    if (turned) DropFarSteps(c, k, steps);
     Trim(c);
     it = c.entries.find(k);
     if (it == c.entries.end()) return false;
