@@ -63,7 +63,7 @@ void BM_OpenAndDecode100Members(benchmark::State& state) {
     if (decoded != kMembers) state.SkipWithError("a member did not decode");
   }
 }
-BENCHMARK(BM_OpenAndDecode100Members)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenAndDecode100Members)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same through the image loader the game uses (pixels kept, textures made when drawn).
 void BM_LoadImage100Members(benchmark::State& state) {
@@ -75,7 +75,7 @@ void BM_LoadImage100Members(benchmark::State& state) {
     if (loaded != kMembers) state.SkipWithError("a member did not load");
   }
 }
-BENCHMARK(BM_LoadImage100Members)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadImage100Members)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_ReadMembersOnly(benchmark::State& state) {
   static Fixture fixture;
@@ -89,6 +89,6 @@ void BM_ReadMembersOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
 }
-BENCHMARK(BM_ReadMembersOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadMembersOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

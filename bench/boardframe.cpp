@@ -106,7 +106,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
   }
   for (auto _ : state) b.frame(true);
 }
-BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullBoardFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The board draw alone, without the full-screen background picture under it.
 void BM_BoardDrawOnly(benchmark::State& state) {
@@ -117,6 +117,6 @@ void BM_BoardDrawOnly(benchmark::State& state) {
   }
   for (auto _ : state) b.frame(false);
 }
-BENCHMARK(BM_BoardDrawOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardDrawOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

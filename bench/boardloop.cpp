@@ -171,10 +171,10 @@ void BM_TenBoards(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BoardFrame)->Args({1024, 768, 0})->Args({1920, 1080, 0})->Args({1024, 768, 1})->Args({1920, 1080, 1})
+BENCHMARK(BM_BoardFrame)->MeasureProcessCPUTime()->Args({1024, 768, 0})->Args({1920, 1080, 0})->Args({1024, 768, 1})->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TenBoards)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TenBoards)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 // Where a board frame's time goes: each piece of the frame timed on its own, in ms per frame. The
@@ -226,4 +226,4 @@ void BM_FramePieces(benchmark::State& state) {
   Button::free();
 }
 }  // namespace
-BENCHMARK(BM_FramePieces)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePieces)->MeasureProcessCPUTime()->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

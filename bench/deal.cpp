@@ -122,4 +122,4 @@ void BM_DealEveryLayout(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DealEveryLayout)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealEveryLayout)->MeasureProcessCPUTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -93,7 +93,7 @@ void BM_BoardFrame(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) s.draw(n++, false);
 }
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same frame with every particle turned (the particle system rotates its sprites).
 void BM_BoardFrameTurnedParticles(benchmark::State& state) {
@@ -105,6 +105,6 @@ void BM_BoardFrameTurnedParticles(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) s.draw(n++, true);
 }
-BENCHMARK(BM_BoardFrameTurnedParticles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardFrameTurnedParticles)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

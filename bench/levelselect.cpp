@@ -25,6 +25,7 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "bench/cputime.h"
 
 namespace {
 
@@ -52,8 +53,10 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
   pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
 
   Clock::time_point shown{};
+  double cpuAtShown = 0, cpuMs = 0;   // cpu_ms: the process's processor time over the timed span
   session.onFrame([&](const T::FrameInfo&) {
     shown = Clock::now();
+    cpuAtShown = benchcpu::ProcessSeconds();
     throw FirstFrameShown{};
   });
   const int64_t way = state.range(0);
@@ -71,20 +74,23 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     const Clock::time_point start = Clock::now();
+    const double cpuStart = benchcpu::ProcessSeconds();
     try {
       SelectLevel(40);
     } catch (const FirstFrameShown&) {
     }
+    cpuMs += (cpuAtShown - cpuStart) * 1e3;
     state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     tParticleSystem::freeEmitters();
     levelList::drop();
   }
+  state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
   Button::free();
   pointer = nullptr;
   timer1 = nullptr;
 }
 
-BENCHMARK(BM_SelectLevelToFirstFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
+BENCHMARK(BM_SelectLevelToFirstFrame)->MeasureProcessCPUTime()->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

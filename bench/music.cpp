@@ -28,7 +28,7 @@ void BM_LoadTuneStreamed(benchmark::State& state) {
     benchmark::DoNotOptimize(s);
   }
 }
-BENCHMARK(BM_LoadTuneStreamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTuneStreamed)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadTuneDecodedWhole(benchmark::State& state) {
   const std::string url = Tune("song02.ogg");
@@ -40,7 +40,7 @@ void BM_LoadTuneDecodedWhole(benchmark::State& state) {
     state.counters["decoded_MiB"] = double(pcm.size() * 2) / (1 << 20);
   }
 }
-BENCHMARK(BM_LoadTuneDecodedWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTuneDecodedWhole)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Cue and start on the device when there is one (OpenAL's null back end under the test settings).
 void BM_CueTune(benchmark::State& state) {
@@ -57,6 +57,6 @@ void BM_CueTune(benchmark::State& state) {
   }
   state.counters["device"] = platform::AudioDeviceOpen() ? 1 : 0;
 }
-BENCHMARK(BM_CueTune)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CueTune)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

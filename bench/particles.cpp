@@ -58,18 +58,18 @@ void BM_Particles2000UpdateDraw(benchmark::State& state) {
     platform::Flip(0);
   }
 }
-BENCHMARK(BM_Particles2000UpdateDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Particles2000UpdateDraw)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Particles2000UpdateOnly(benchmark::State& state) {
   TheScene();
   for (auto _ : state) tParticleSystem::update(16);
 }
-BENCHMARK(BM_Particles2000UpdateOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Particles2000UpdateOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_EmptyFrameFlip(benchmark::State& state) {
   TheScene();
   for (auto _ : state) platform::Flip(0);
 }
-BENCHMARK(BM_EmptyFrameFlip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EmptyFrameFlip)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

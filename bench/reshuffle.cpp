@@ -106,7 +106,7 @@ void BM_Reshuffle(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Reshuffle)
+BENCHMARK(BM_Reshuffle)->MeasureProcessCPUTime()
     ->ArgName("case")
     ->Arg(kStack4)
     ->Arg(kStack3Plus1)

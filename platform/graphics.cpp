@@ -921,6 +921,16 @@ void PresentToWindow(bool on) {
   d.presentToWindow = on;
 }
 
+void UseRealVideo() {
+  EndGraphics();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  unsetenv("SDL_VIDEODRIVER");
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  G().videoTried = false;
+  G().videoOk = false;
+  gSoftwareRasteriser = false;
+}
+
 void SetRunLimit(int frames) { G().runLimit = frames < 0 ? 0 : frames; }
 
 void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullScreenModes) {

@@ -44,7 +44,11 @@ constexpr int kSmallTurnedArea = 128 * 128;         // sources turned often enou
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
 // pile up to the budget board after board.
 constexpr uint64_t kIdleDraws = 1 << 16;
+// Small turned copies (sparkles: hundreds of sizes and angles a second, each drawn for a few frames)
+// go after far fewer draws, a few frames of a board: kept as long as the others, they fill the budget.
+constexpr uint64_t kIdleSmallTurnedDraws = 1 << 12;
 constexpr uint64_t kSweepDraws = 1 << 13;
+constexpr uint64_t kSweepSmallTurnedDraws = 1 << 11;
 
 struct Key {
   uint64_t stamp;
@@ -200,7 +204,8 @@ void SetColourSpan(Entry::Row& r, const uint32_t* row) {
 }
 
 // Takes the copy's pixels, premultiplying their colour by their alpha unless done already, and
-// notes per row where the non-transparent pixels lie.
+// notes per row where the non-transparent pixels lie. The rows are packed within the pixels handed
+// over, so a large copy (a backdrop at the display's size) never has a second buffer beside it.
 void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool premultiplied) {
   e.opaque = true;
   for (uint32_t& p : px) {
@@ -214,10 +219,9 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
   e.w = w;
   e.h = h;
   e.rows.assign(size_t(h), Entry::Row{0, 0, 0, 0, 0, 0, 0});
-  e.px.clear();
-  e.px.reserve(px.size());
+  size_t kept = 0;
   for (int y = 0; y < h; ++y) {
-    const uint32_t* row = px.data() + size_t(y) * w;
+    uint32_t* row = px.data() + size_t(y) * w;
     int l = 0, r = w;
     while (l < r && (row[l] >> 24) == 0) ++l;
     while (r > l && (row[r - 1] >> 24) == 0) --r;
@@ -225,11 +229,15 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
     while (ol < r && (row[ol] >> 24) != 255) ++ol;
     int orr = ol;
     while (orr < r && (row[orr] >> 24) == 255) ++orr;
-    e.rows[size_t(y)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr), 0, 0};
+    e.rows[size_t(y)] = Entry::Row{uint32_t(kept), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr), 0, 0};
     SetColourSpan(e.rows[size_t(y)], row);
-    e.px.insert(e.px.end(), row + l, row + r);
+    // Never ahead of the row being read: kept <= y * w + l.
+    if (r > l) std::memmove(px.data() + kept, row + l, size_t(r - l) * 4);
+    kept += size_t(r - l);
   }
-  e.px.shrink_to_fit();
+  px.resize(kept);
+  if (px.capacity() != kept) px.shrink_to_fit();
+  e.px = std::move(px);
   e.made = true;
   c.bytes += Bytes(e);
 }
@@ -247,32 +255,34 @@ bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
     Keep(c, e, std::move(px), w, h, false);
     return true;
   }
+  // Scaled straight into the copy's pixels: no surfaces of the copy's size beside them.
+  std::vector<uint32_t> px(size_t(w) * size_t(h));
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.pixels.data()), p.width,
                                                          p.height, 32, p.pitch, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* mid = filtered ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-  bool ok = from && out && (mid || !filtered);
+  // Bilinear stretching keeps the source's layout; nearest blits convert to ARGB on the way.
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4,
+                                                        filtered ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888);
+  bool ok = from && out;
   if (ok) {
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_Rect s = src;
     if (filtered) {
-      SDL_SetSurfaceBlendMode(mid, SDL_BLENDMODE_NONE);
-      ok = SDL_SoftStretchLinear(from, &s, mid, nullptr) == 0 && SDL_BlitSurface(mid, nullptr, out, nullptr) == 0;
+      ok = SDL_SoftStretchLinear(from, &s, out, nullptr) == 0;
+      // RGBA bytes to ARGB words, in place.
+      if (ok)
+        for (uint32_t& v : px) {
+          uint8_t t[4];
+          std::memcpy(t, &v, 4);
+          v = uint32_t(t[3]) << 24 | uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+        }
     } else {
       SDL_Rect d{0, 0, w, h};
       ok = SDL_BlitScaled(from, &s, out, &d) == 0;
     }
   }
-  if (ok) {
-    std::vector<uint32_t> px(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-      std::memcpy(px.data() + size_t(y) * w, static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch,
-                  size_t(w) * 4);
-    Keep(c, e, std::move(px), w, h, false);
-  }
-  SDL_FreeSurface(mid);
   SDL_FreeSurface(out);
   SDL_FreeSurface(from);
+  if (ok) Keep(c, e, std::move(px), w, h, false);
   return ok;
 }
 
@@ -802,11 +812,15 @@ void Purge(Cache& c) {
   c.dead.clear();
 }
 
-void DropIdle(Cache& c) {
+bool SmallTurned(const Key& k) { return k.turn >= 0 && k.srcW * k.srcH < kSmallTurnedArea; }
+
+// Drops the copies idle for long; with `all` false, only small turned copies.
+void DropIdle(Cache& c, bool all) {
   FlushHeldCopy();
-  const uint64_t before = c.clock - kIdleDraws;
+  const uint64_t before = all && c.clock > kIdleDraws ? c.clock - kIdleDraws : 0;
+  const uint64_t beforeSmallTurned = c.clock > kIdleSmallTurnedDraws ? c.clock - kIdleSmallTurnedDraws : 0;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
-    if (it->second.lastUse < before) {
+    if (it->second.lastUse < (SmallTurned(it->first) ? beforeSmallTurned : before)) {
       c.bytes -= Bytes(it->second);
       it = c.entries.erase(it);
     } else {
@@ -846,7 +860,10 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     c.generation = RendererGeneration();
   }
   if (!c.dead.empty()) Purge(c);
-  if (c.clock % kSweepDraws == 0 && c.clock >= kIdleDraws) DropIdle(c);
+  if (c.clock % kSweepDraws == 0 && c.clock >= kIdleDraws)
+    DropIdle(c, true);
+  else if (c.clock % kSweepSmallTurnedDraws == 0)
+    DropIdle(c, false);
   SDL_Rect src{int(srcX), int(srcY), int(srcW), int(srcH)};
   Key k{stamp, src.x, src.y, src.w, src.h, 0, 0, 0, 0, -1};
   float x0 = 0, y0 = 0;

@@ -51,6 +51,10 @@ void SetRunLimit(int frames);
 // The open display presents through its window's surface as on a real screen (the off-screen driver
 // keeps one too), so drawing moves into that surface after the next Flip. Off: back to our own.
 void PresentToWindow(bool on);           // 0 = none; exceeding it throws RunLimitExceeded at Flip
+// Undoes the headless video of SetUpHeadless for the benchmarks: the next display opens on the
+// system's video driver (the display named by $DISPLAY), with the renderer chosen as for a player.
+// The clock, audio and input stay as they are.
+void UseRealVideo();
 struct RunLimitExceeded : std::runtime_error { using std::runtime_error::runtime_error; };
 
 // Eight-pixel blends where the processor has them (on by default there); returns whether they are on.
