@@ -1,11 +1,15 @@
 // The credits roll.
 #include "adventure/credits.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/strings.h"
 #include "shell/drawhelpers.h"
+#include "shell/msgid.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
 
@@ -90,22 +94,39 @@ int Credits::clear() {
 
 int Credits::addCampaignCredits() {
   for (int k = 0; k < 20; ++k) {
-    add(sMsg[274 + 2 * k], 220, 220, 220, 0, 1, 0.0f);
-    add(sMsg[275 + 2 * k], 255, 255, 255, 0, 0, 20.0f);
+    add(sMsg[msg::FirstCreditRole + 2 * k], 220, 220, 220, 0, 1, 0.0f);
+    add(sMsg[msg::FirstCreditName + 2 * k], 255, 255, 255, 0, 0, 20.0f);
   }
+  // The closing rows, one message each from msg::FirstClosingCredit on.
   struct Row {
-    int msg, r, g, b, bold, underlined;
+    int r, g, b, bold, underlined;
     float gap;
   };
   static const Row rows[] = {
-      {314, 220, 220, 220, 0, 1, 0},   {315, 255, 255, 255, 0, 0, 0},   {316, 255, 255, 255, 0, 0, 0},
-      {317, 255, 255, 255, 0, 0, 0},   {318, 255, 255, 255, 0, 0, 20},  {319, 220, 220, 220, 0, 1, 0},
-      {320, 255, 255, 255, 0, 0, 20},  {321, 255, 255, 255, 0, 0, 0},   {322, 255, 255, 255, 0, 0, 0},
-      {323, 255, 255, 255, 0, 0, 0},   {324, 255, 255, 255, 0, 0, 40},  {325, 0, 50, 255, 1, 1, 140},
-      {326, 255, 255, 255, 0, 0, 140}, {327, 255, 255, 64, 0, 1, 400},  {328, 255, 255, 255, 0, 0, 40},
-      {329, 255, 255, 255, 0, 0, 0},   {330, 255, 255, 255, 0, 0, 320}, {331, 255, 255, 255, 0, 0, 320},
-      {332, 255, 0, 0, 0, 0, 320},     {333, 255, 255, 255, 0, 0, 0},
+      {220, 220, 220, 0, 1, 0},    // Made with
+      {255, 255, 255, 0, 0, 0},    // SDL2 and OpenAL Soft
+      {255, 255, 255, 0, 0, 0},    // libpng, libjpeg and FreeType
+      {255, 255, 255, 0, 0, 0},    // zlib and minizip
+      {255, 255, 255, 0, 0, 20},   // Ogg Vorbis
+      {220, 220, 220, 0, 1, 0},    // Fonts
+      {255, 255, 255, 0, 0, 20},   // Free fonts from the Debian archive
+      {255, 255, 255, 0, 0, 0},    // Every tile, picture, sound and tune
+      {255, 255, 255, 0, 0, 0},    // in this game was made for it
+      {255, 255, 255, 0, 0, 0},    // by the Tessaroon team.
+      {255, 255, 255, 0, 0, 40},   // No real temple was harmed.
+      {0, 50, 255, 1, 1, 140},     // Thank you for playing!
+      {255, 255, 255, 0, 0, 140},  // The Jade Road is open to all who seek it.
+      {255, 255, 64, 0, 1, 400},   // The temples await your return.
+      {255, 255, 255, 0, 0, 40},   // Play the arcade to win every trophy,
+      {255, 255, 255, 0, 0, 0},    // and take on the three blitz challenges.
+      {255, 255, 255, 0, 0, 320},  // See you on the next expedition!
+      {255, 255, 255, 0, 0, 320},  // The Tessaroon team
+      {255, 0, 0, 0, 0, 320},      // Tessaroon
+      {255, 255, 255, 0, 0, 0},    // The End
   };
-  for (const Row& r : rows) add(sMsg[r.msg], r.r, r.g, r.b, r.bold, r.underlined, r.gap);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    add(sMsg[msg::FirstClosingCredit + static_cast<int>(i)], r.r, r.g, r.b, r.bold, r.underlined, r.gap);
+  }
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/mathx.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "shell/msgid.h"
 #include "ui/trophyroom.h"
 #include "play/game.h"
 #include "shell/assets.h"
@@ -185,7 +186,7 @@ bool Ending::zoom() {
 }
 
 bool Ending::temple() {
-  const std::string& line = sMsg[179];
+  const std::string& line = sMsg[msg::TempleFound];
   while (sceneFlag == 1) {
     if (!sceneFrameHead()) return false;
     SetAlpha(sceneFade);
@@ -276,8 +277,8 @@ bool Ending::expo() {
   const int64_t expoStart = MilliSecs64();
   int32_t fadingOut = 0, expoCaption = 1, fadingIn = 0;
   ladyTalking = 0;
-  const std::string& line = sMsg[334];
-  const std::string& caption = sMsg[335];
+  const std::string& line = sMsg[msg::RingsRebuilt];
+  const std::string& caption = sMsg[msg::ThreeMonthsLater];
   while (sceneFlag == 0) {
     startFrame();
     followSuspension();
@@ -370,7 +371,7 @@ bool Ending::office() {
     Boss::draw();
     switch (sceneStep) {
       case 0:
-        Boss::speak(sMsg[336], h.dialogImage, 0);
+        Boss::speak(sMsg[msg::ComeIn], h.dialogImage, 0);
         break;
       case 1: {
         DrawBobbingLady(ladyImage, ladyX, ladyY, ladyOffset, 0);
@@ -383,11 +384,11 @@ bool Ending::office() {
       }
       case 2:
         ladyX = DX(11);
-        Boss::speak(sMsg[337], h.dialogImage, 0);
+        Boss::speak(sMsg[msg::CityTalks], h.dialogImage, 0);
         break;
       case 3:
       case 5: {
-        const std::string& line = sMsg[sceneStep == 3 ? 338 : 340];
+        const std::string& line = sMsg[sceneStep == 3 ? msg::MonksPuzzles : msg::SunkenPalace];
         DrawImage(h.dialogImage, DX(142), DY(500), 0);
         Speak(speechClock, line, speechPos, ladyTalking, 30, nullptr);
         if (speechPos >= static_cast<int32_t>(line.size())) {
@@ -397,10 +398,10 @@ bool Ending::office() {
         break;
       }
       case 4:
-        Boss::speak(sMsg[339], h.dialogImage, 0);
+        Boss::speak(sMsg[msg::ChoseYou], h.dialogImage, 0);
         break;
       case 6:
-        Boss::speak(sMsg[341], h.dialogImage, 0);
+        Boss::speak(sMsg[msg::Splendid], h.dialogImage, 0);
         break;
       default:
         veil(textFade, 800.0f * XScale, 600.0f * YScale);
@@ -440,7 +441,7 @@ bool Ending::closingCard() {
   sceneFlag = 0;
   SetClsColor(0, 0, 0);
   SetImageFont(closingFont);
-  const std::string& text = sMsg[343];
+  const std::string& text = sMsg[msg::ToBeContinued];
   const float x = static_cast<float>(ScreenLeft) + 400.0f * XScale - static_cast<float>(TextWidth(text)) / 2.0f;
   const float y = DY(285);
   textFade = 0.0f;

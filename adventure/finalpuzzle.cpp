@@ -13,6 +13,7 @@
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
 #include "shell/particles.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -107,8 +108,8 @@ void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
       SetColor(255, 255, 255);
       f.quitHover = 1;
     }
-    const float w = static_cast<float>(TextWidth(sMsg[12]));
-    DrawText(sMsg[12], DX(43) - w * 1.5f / 2.0f + 64.5f * XScale, DY(519));
+    const float w = static_cast<float>(TextWidth(sMsg[msg::Back]));
+    DrawText(sMsg[msg::Back], DX(43) - w * 1.5f / 2.0f + 64.5f * XScale, DY(519));
     SetScale(XScale, YScale);
     SetImageFont(f.dialogFont);
     SetColor(255, 255, 255);
@@ -288,7 +289,7 @@ int finalPuzzle(const SoundRef& music) {
   FlushKeys();
   FlushMouse();
 
-  if (Narration(f, false, 266) < 0) return QuitBeforeSolve(f);
+  if (Narration(f, false, msg::RoundChamber) < 0) return QuitBeforeSolve(f);
 
   // The rings drop in one after another, each with the stone sound.
   f.ringAlpha = {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -324,7 +325,7 @@ int finalPuzzle(const SoundRef& music) {
   FlushKeys();
   FlushMouse();
 
-  if (Narration(f, true, 267) < 0) return QuitBeforeSolve(f);
+  if (Narration(f, true, msg::OneGreatSeal) < 0) return QuitBeforeSolve(f);
 
   // The puzzle: three buttons, each turning three rings by 45 degrees, until all rings are home.
   f.quitImage = LoadImage(dataPath + "data/gui/btnselect.png", -1);
@@ -427,7 +428,7 @@ int finalPuzzle(const SoundRef& music) {
     SetScale(XScale, YScale);
     if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
     if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
-    DrawNarration(f, sMsg[268]);
+    DrawNarration(f, sMsg[msg::RingsCrumble]);
     FrameEnd(f, true, true);
     More::update(f.frameMs);
     if (MouseHit(1) != 0) f.phaseDone = 1;

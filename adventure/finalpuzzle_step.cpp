@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
@@ -65,7 +66,7 @@ void StartCover(QuestScreen& q) {
 int FinalStepFrame(QuestScreen& q) {
   DrawPathPiece(q.mapImg, 168, 218, 255, 128);
   DrawPathPiece(q.mapImg, 2, 0, 432, 210);
-  DrawInfoPanel(q.infoAlpha, 106, q.infoImg, q.buttonImg);
+  DrawInfoPanel(q.infoAlpha, msg::Search, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   if (q.stepPhase < 2) q.stepPhase = 2;
 
@@ -89,7 +90,7 @@ int FinalStepFrame(QuestScreen& q) {
       SetAlpha(1.0f);
       break;
     case 3:
-      SpeakLine(q, sMsg[271]);
+      SpeakLine(q, sMsg[msg::ChamberDoor]);
       DrawWhole(q);
       if (TakeClick(q, true) == kDialogue) {
         q.stepPhase = 4;
@@ -99,7 +100,7 @@ int FinalStepFrame(QuestScreen& q) {
     case 4: {
       q.pictureHidden = 0.0f;
       q.pictureAlpha = 1.0f;
-      SpeakLine(q, sMsg[272]);
+      SpeakLine(q, sMsg[msg::TabletCarvings]);
       DrawWhole(q);
       const Click c = TakeClick(q, true);
       if (c == kDialogue) {
@@ -127,7 +128,7 @@ int FinalStepFrame(QuestScreen& q) {
       if (TakeClick(q, true) == kDialogue) StartCover(q);
       break;
     case 6: {
-      SpeakLine(q, sMsg[273]);
+      SpeakLine(q, sMsg[msg::HereGoes]);
       const Click c = TakeClick(q, false);
       if (c == kDialogue) {
         q.stepPhase = 7;

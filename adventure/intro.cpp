@@ -15,6 +15,7 @@
 #include "platform/timer.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
 #include "shell/sound.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -56,10 +57,11 @@ void DrawOffice(IntroScene& s) {
   Boss::draw();
   s.ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
   if (s.fadeIn != 0 || s.fadeOut != 0) return;
-  static const int bossLine[9] = {336, 0, 0, 346, 347, 348, 349, 0, 351};
+  static const int bossLine[9] = {msg::ComeIn, 0, 0, msg::StoneRubbing, msg::OldChronicles,
+                                  msg::MonksHidSecrets, msg::WhoeverReaches, 0, msg::ShipSailsAtDawn};
   switch (s.sceneStep) {
     case 0:
-      Boss::speak(sMsg[336], s.dialog, 0);
+      Boss::speak(sMsg[msg::ComeIn], s.dialog, 0);
       break;
     case 1: {
       DrawBobbingLady(s.lady, s.ladyX, s.ladyY, s.ladyHop, 0);
@@ -68,7 +70,7 @@ void DrawOffice(IntroScene& s) {
     }
     case 2:
     case 7: {
-      const std::string& text = sMsg[s.sceneStep == 2 ? 345 : 350];
+      const std::string& text = sMsg[s.sceneStep == 2 ? msg::YouSentForMe : msg::PackTonight];
       s.ladyX = DX(11);
       DrawImage(s.dialog, DX(142), DY(500), 0);
       Speak(s.lastWordTime, text, s.typedPos, s.ladyTalking, 30, nullptr);
@@ -94,7 +96,7 @@ void DrawSkipBar() {
   DrawRect(DX(0), DY(0), 800.0f * XScale, 27.0f * YScale);
   SetAlpha(1.0f);
   SetColor(236, 237, 163);
-  const std::string& text = sMsg[352];
+  const std::string& text = sMsg[msg::SkipIntro];
   DrawText(text, static_cast<float>(ScreenLeft) + 400.0f * XScale - static_cast<float>(TextWidth(text) / 2), DY(3));
   SetScale(XScale, YScale);
   SetColor(255, 255, 255);
@@ -173,7 +175,7 @@ int gameIntro() {
       return 0;
     }
     if (s.captionShown == 1) {
-      DrawCaptionCard(sMsg[344]);
+      DrawCaptionCard(sMsg[msg::IntroCity]);
     } else {
       DrawOffice(s);
       DrawSkipBar();

@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/random.h"
+#include "shell/msgid.h"
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "shell/assets.h"
@@ -132,7 +133,7 @@ int DrawMemGUI(int full, int updateCandle) {
   const std::string found = Padded((maxTilesno - tilesFree) / 2, 2);
   const std::string left = Padded(tilesFree / 2, 3);
   const std::string score = Padded(TScore::points, 8);
-  const std::string la = Msg(42) + ":", lb = Msg(43) + ":", lc = Msg(44) + ":";
+  const std::string la = Msg(msg::Pairs) + ":", lb = Msg(msg::PairsLeft) + ":", lc = Msg(msg::Score) + ":";
   SetScale(xs, ys);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);

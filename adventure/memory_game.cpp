@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "shell/msgid.h"
 #include "ui/button.h"
 #include "ui/screenstart.h"
 #include "ui/candle.h"
@@ -86,7 +87,7 @@ void Evaluate(Round& r, const MemoryLayout& g) {
     }
     if (r.lastMatchTime != 0 && Since(r.lastMatchTime) < 2000) {
       const float x = bx / video::XScale, y = by / video::YScale;
-      GameMessage::add(Msg(2) + " 10", x, y, x, y - 400.0f, 0, -0.1f, 1.01f);
+      GameMessage::add(Msg(msg::Fast) + " 10", x, y, x, y - 400.0f, 0, -0.1f, 1.01f);
       TScore::addBonus(10);
       ++fastCount;
     }
@@ -185,20 +186,21 @@ EndSummary MemorySummary() {
   EndSummary s;
   if (gameCleared == 0 && timeOut == 0) return s;
   const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
-  const std::string unit = " " + Msg(46);
+  const std::string unit = " " + Msg(msg::Points);
   // The score already holds the fast and time bonuses: its line shows the points before them, so
   // that the lines add up to the total, which is the score itself.
   const int64_t timePart = gameCleared != 0 && Candle::relaxed == 0 ? Product32(secs, 5) : 0;
   const int64_t before = TScore::points - timePart - Product32(fastCount, 10);
-  const std::string score = Msg(44) + ": " + std::to_string(before) + unit;
+  const std::string score = Msg(msg::Score) + ": " + std::to_string(before) + unit;
   const std::string fast =
-      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) + unit;
+      Msg(msg::FastPairs) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) +
+      unit;
   if (gameCleared != 0) {
     const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
     s.banner = bigFontImage;
     s.bannerShadow = bigFontShadow;
     s.bannerRow = 70;
-    s.lines = {{220, score}, {260, Msg(53) + ": " + SummaryTime(secs) + bonus + unit}, {300, fast}};
+    s.lines = {{220, score}, {260, Msg(msg::TimeLeft) + ": " + SummaryTime(secs) + bonus + unit}, {300, fast}};
   } else {
     s.banner = timeOutImage;
     s.bannerShadow = timeOutShadow;
@@ -206,7 +208,7 @@ EndSummary MemorySummary() {
     s.lines = {{260, score}, {300, fast}};
   }
   s.ruleRow = 370;
-  s.total = {380, Msg(55) + ": " + std::to_string(TScore::points) + unit};
+  s.total = {380, Msg(msg::Total) + ": " + std::to_string(TScore::points) + unit};
   return s;
 }
 
@@ -229,7 +231,7 @@ int32_t MemoryGame(int32_t memoryType) {
   ButtonRef* const slots[4] = {&btnUndo, &btnHint, &btnShuffle, &btnRestart};
   for (int i = 0; i < 4; ++i) {
     *slots[i] = Button::add(kNames[i], 280 + 65 * i, 1, images[i], 23, 12, 8);
-    if (*slots[i]) (*slots[i])->hint = Msg(48 + i);
+    if (*slots[i]) (*slots[i])->hint = Msg(msg::FirstButtonHint + i);
   }
 
   // The deal.

@@ -8,6 +8,7 @@
 #include "adventure/speak.h"
 #include "board/gamemessage.h"
 #include "board/rules.h"
+#include "shell/msgid.h"
 #include "ui/msgbox.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -251,7 +252,8 @@ void Enter(QuestScreen& q) {
     }
     if (q.curLine < 0) q.curLine = 0;
     if (questLevel > 70) {
-      const int32_t answer = showmsgbox(sMsg[356], sMsg[357], sMsg[358], sMsg[359], 1);
+      const int32_t answer = showmsgbox(sMsg[msg::QuestFinished], sMsg[msg::FoundAllTemples], sMsg[msg::PlayQuestAgain],
+                                        sMsg[msg::FromTheBeginning], 1);
       if (force_gexit != 0 || answer == 0) {
         q.exitQuest = 1;
       } else {
@@ -317,7 +319,7 @@ void QuestStartLine(QuestScreen& q) {
 }
 
 std::string QuestLineText(const QuestScreen& q) {
-  if (failed != 0) return sMsg[104];
+  if (failed != 0) return sMsg[msg::TryAgain];
   return sMsg[q.questTextBase + q.curLine];
 }
 

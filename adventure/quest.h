@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 #include "shell/campaign.h"
+#include "shell/msgid.h"
 #include "shell/particles.h"
 #include "shell/sound.h"
 
@@ -27,7 +28,7 @@ struct QuestScreen {
   int32_t exitQuest = 0;          // the loop runs while it is 0
   int32_t questScreenState = -1;  // -1 fade-in, 0 lady slides in, 1 interactive
   int32_t curLine = 0;            // dialogue line: sMsg[questTextBase + curLine]
-  int32_t questTextBase = 107;
+  int32_t questTextBase = msg::FirstQuestLine;
   int32_t typedPos = 0;           // characters of the line shown
   int64_t speakTime = 0;          // ms of the last reveal
   int32_t ladyTalking = 0;        // 0 idle (blinking), 1 talking

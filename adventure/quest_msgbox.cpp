@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "adventure/quest.h"
+#include "shell/msgid.h"
 #include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -73,8 +74,8 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
         const float w = static_cast<float>(TextWidth(fixString(text)));
         DrawText(text, left + cx * XScale - w / 2.0f, top + 165.0f * YScale);
       };
-      caption(sMsg[360], 189.0f);
-      caption(sMsg[361], 323.0f);
+      caption(sMsg[msg::Yes], 189.0f);
+      caption(sMsg[msg::No], 323.0f);
     }
     SetAlpha(1.0f);
     SetScale(XScale, YScale);

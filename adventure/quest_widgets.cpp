@@ -4,6 +4,7 @@
 
 #include "shell/sparkle.h"
 #include "adventure/quest.h"
+#include "shell/msgid.h"
 #include "ui/trophyroom.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -171,29 +172,29 @@ int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const ImageRef& panelImg, 
   auto centred = [](const std::string& text, float y) {
     DrawText(text, DX(680.5f) - static_cast<float>(TextWidth(text)) / 2.0f, DY(y));
   };
-  centred(sMsg[3] + " " + (n < 10 ? "0" : "") + std::to_string(n) + "/50", 92);
+  centred(sMsg[msg::Board] + " " + (n < 10 ? "0" : "") + std::to_string(n) + "/50", 92);
   const int32_t q = questLevel;
   const int32_t k = (q - 1) % 14 + 1;
   std::string name;
-  if (q >= 1 && q <= 63 && (k == 6 || k == 7)) name = sMsg[264];
-  else if (q >= 13 && q <= 70 && (q == 69 || q == 70 || k == 13 || k == 14)) name = sMsg[265];
-  else name = sMsg[184 + n];
+  if (q >= 1 && q <= 63 && (k == 6 || k == 7)) name = sMsg[msg::TreasureHunt];
+  else if (q >= 13 && q <= 70 && (q == 69 || q == 70 || k == 13 || k == 14)) name = sMsg[msg::TempleBoard];
+  else name = sMsg[msg::FirstBoardName - 1 + n];
   centred(name, 138);
   SetColor(138, 138, 138);
-  centred(sMsg[4], 205);
-  centred(sMsg[5], 260);
-  centred(sMsg[6], 312);
+  centred(sMsg[msg::GameType], 205);
+  centred(sMsg[msg::BestTime], 260);
+  centred(sMsg[msg::HighScore], 312);
   SetColor(255, 255, 255);
   centred(gameConfig::getBestTime(questLevel, 1, gameMode), 280);
   centred(gameConfig::getHighScore(questLevel, 1, gameMode), 334);
   centred(sMsg[goalMsg], 224);
   if (hideStart == 0) {
     if (CheckStart() == 1) SetColor(255, 255, 64);
-    centred(sMsg[11], 382);
+    centred(sMsg[msg::Play], 382);
     SetColor(255, 255, 255);
   }
   if (CheckExit() == 1) SetColor(255, 255, 64);
-  centred(sMsg[62], 428);
+  centred(sMsg[msg::Exit], 428);
   SetColor(255, 255, 255);
   return 0;
 }
@@ -213,7 +214,7 @@ int drawTrophyButton(const ImageRef& image, int32_t& state, tEmitterRef& emitter
   SetScale(1, 1);
   SetImageFont(font);
   SetColor(255, 255, 255);
-  DrawText(sMsg[269], DX(653), DY(37));
+  DrawText(sMsg[msg::Trophies], DX(653), DY(37));
   SetScale(XScale, YScale);
   if (state != 0) {
     tParticleSystem::draw();

@@ -7,6 +7,7 @@
 #include "adventure/questlaunch.h"
 #include "adventure/speak.h"
 #include "board/rules.h"
+#include "shell/msgid.h"
 #include "ui/trophyroom.h"
 #include "platform/platform.h"
 #include "play/game.h"
@@ -165,7 +166,7 @@ int MemoryStepFrame(QuestScreen& q) {
   DrawPath(q, QuestMemoryPath(s));
   SpeakLine(q, text);
   Sign::draw();
-  Widgets(q, 180);
+  Widgets(q, msg::Memory);
 
   const int32_t type = QuestMemoryType(s);
   q.exitQuest = FadeMemory(q.questFade, type, 9, 8, questLevel, questLevel + 1, q.questScreenState, q.typedPos,
@@ -200,7 +201,7 @@ int TempleStepFrame(QuestScreen& q) {
   DrawPath(q, QuestTemplePath(questLevel));
   SpeakLine(q, text);
   Sign::draw();
-  Widgets(q, 106);
+  Widgets(q, msg::Search);
   q.exitQuest = FadeQuest(q.questFade, QuestTempleLayout(questLevel), MODE_SEARCH, q.curLine + 1, q.curLine,
                           questLevel, questLevel + 1, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY,
                           q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
@@ -296,7 +297,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
       if (q.pieceAlpha > 1.0f) q.pieceAlpha = 1.0f;
       DrawPath(q, {info->reveal});
       SetAlpha(1.0f);
-      SpeakLine(q, sMsg[105]);
+      SpeakLine(q, sMsg[msg::OnWeGo]);
       Sign::draw();
       if (MouseHit(1) == 0) return 0;
       if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
@@ -383,7 +384,7 @@ int FoundStepFrame(QuestScreen& q) {
       if (q.pictureAlpha > 1.0f) q.pictureAlpha = 1.0f;
       DrawPath(q, {info->stretch});
       SetAlpha(1.0f);
-      SpeakLine(q, sMsg[105]);
+      SpeakLine(q, sMsg[msg::OnWeGo]);
       Sign::draw();
       break;
     }

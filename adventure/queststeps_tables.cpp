@@ -3,6 +3,7 @@
 
 #include "adventure/queststeps.h"
 #include "ui/trophyroom.h"
+#include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/tables.h"
 
@@ -21,7 +22,8 @@ const std::array<std::vector<QuestRect>, 10> kBoardPaths = {{
     {P3, P8, P10, P11, P12}, {P3, P8, P10, P11, P13, P14},
 }};
 constexpr std::array<int32_t, 5> kChapterModes = {1, 2, 8, 0x10, 1};
-constexpr std::array<int32_t, 5> kChapterCaptions = {7, 9, 10, 8, 7};
+constexpr std::array<int32_t, 5> kChapterCaptions = {msg::Classic, msg::GoldenPair, msg::MakeTen, msg::FreeCells,
+                                                         msg::Classic};
 
 // Index 0..9 of a board step's chapter half, -1 for any other step.
 int BoardHalf(int32_t level) {

@@ -9,6 +9,7 @@
 #include "board/model.h"
 #include "board/movelist.h"
 #include "board/scoring.h"
+#include "shell/msgid.h"
 #include "ui/options.h"
 #include "ui/button.h"
 #include "ui/candle.h"
@@ -144,7 +145,8 @@ void ChooseLanguage() {
   WriteLog("loading language...");
   Translation::loadLanguage(lang);
   WriteLog("done.");
-  static const int kNameMessages[NUM_ESTILOS] = {7, 8, 9, 10, 106};
+  static const int kNameMessages[NUM_ESTILOS] = {msg::Classic, msg::FreeCells, msg::GoldenPair, msg::MakeTen,
+                                                          msg::Search};
   for (int i = 0; i < NUM_ESTILOS; ++i)
     if (kNameMessages[i] < sMsg.size()) estilos[i] = sMsg[kNameMessages[i]];
 }
@@ -153,7 +155,7 @@ void ChooseLanguage() {
 // profile made before the language was known took the earlier default when USER gave no name, so it
 // takes the new one as well.
 void NameDefaultUser() {
-  std::string name = sMsg[58];
+  std::string name = sMsg[msg::PlayerLabel];
   while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
   if (name.empty()) return;
   bv::commondata::DefaultUser = name;

@@ -8,6 +8,7 @@
 #include "board/rules.h"
 #include "platform/timer.h"
 #include "board/screenhooks.h"
+#include "shell/msgid.h"
 #include "shell/numbers.h"
 #include "shell/player.h"
 #include "shell/translation.h"
@@ -85,12 +86,12 @@ int TScore::add(int tile1, int tile2) {
     if (face1 == prev.lastTile1 || face1 == prev.lastTile2 || face2 == prev.lastTile1 ||
         face2 == prev.lastTile2) {
       p += 100;
-      label = Msg(1) + " ";
+      label = Msg(msg::Double) + " ";
       ++doubleCount;
       bonusStep();
     } else if (group == prev.lastType && group > -1) {
       p += 50;
-      label = Msg(0) + " ";
+      label = Msg(msg::Combo) + " ";
       bonusStep();
     } else {
       LastBonus = 0;
@@ -99,7 +100,7 @@ int TScore::add(int tile1, int tile2) {
     if (now - prev.lastTime < 2000) {
       p += 50;
       ++FastBonus;
-      label = Msg(2) + " " + label;
+      label = Msg(msg::Fast) + " " + label;
       ++fastCount;
       if (LastFast == 0) {
         LastFast = 1;

@@ -2,6 +2,7 @@
 // choice of the current player.
 #include "frontend/player.h"
 
+#include "shell/msgid.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "frontend/scrollmenu.h"
@@ -128,7 +129,7 @@ void ChooseSelected(int32_t& check) {
 
 std::string DeleteQuestion(const std::string& name) {
   SetImageFont(TOptions::diagFont);
-  const std::string head = sMsg[369] + " \"", tail = "\"?";
+  const std::string head = sMsg[msg::ReallyDelete] + " \"", tail = "\"?";
   const float room = kMsgboxLineWidth * video::XScale - static_cast<float>(TextWidth(head + tail));
   return head + CutToWidth(name, room) + tail;
 }
@@ -234,13 +235,13 @@ int32_t SelectPlayer::draw() {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetImageFont(TOptions::diagFont);
-  DrawCentred(sMsg[362], fixString(sMsg[362]), 200, 28);
+  DrawCentred(sMsg[msg::ChoosePlayer], fixString(sMsg[msg::ChoosePlayer]), 200, 28);
   SetAlpha(newDisabled != 0 ? 0.5f : 1.0f);
-  DrawCentred(sMsg[363], fixString(sMsg[363]), 84.5f, 273);
+  DrawCentred(sMsg[msg::New], fixString(sMsg[msg::New]), 84.5f, 273);
   SetAlpha(delDisabled != 0 ? 0.5f : 1.0f);
-  DrawCentred(sMsg[364], sMsg[364], 199.5f, 273);
+  DrawCentred(sMsg[msg::Delete], sMsg[msg::Delete], 199.5f, 273);
   SetAlpha(1.0f);
-  DrawCentred(sMsg[56], fixString(sMsg[56]), 314.5f, 273);
+  DrawCentred(sMsg[msg::Ok], fixString(sMsg[msg::Ok]), 314.5f, 273);
   // A long name is shrunk (centred in its row's height), and past that cut, to stay inside its row.
   for (int i = 0; i < 5; ++i) {
     if (!Used(i)) continue;
@@ -281,13 +282,13 @@ int32_t SelectPlayer::click(int32_t& check) {
   }
   if (overNew == 1 && newDisabled == 0 && countPlayers() < 5) {
     Sound::Play(clickSound);
-    InputBox::init(sMsg[366], 20);
+    InputBox::init(sMsg[msg::TypeYourName], 20);
   }
   if (overDel == 1 && delDisabled == 0 && selected != -1 && Msgbox::state == 0) {
     Sound::Play(clickSound);
     const PlayerRef& p = players[static_cast<size_t>(selected)];
     const std::string name = p ? p->name : std::string();
-    Msgbox::init(sMsg[367], sMsg[368], DeleteQuestion(name), "", 0, "", "");
+    Msgbox::init(sMsg[msg::DeletePlayer], sMsg[msg::ProgressLost], DeleteQuestion(name), "", 0, "", "");
   }
   for (int i = 0; i < 5; ++i) {
     if (overPlayer[static_cast<size_t>(i)] != 1) continue;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "shell/msgid.h"
 #include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -203,8 +204,8 @@ int32_t InputBox::draw() {
   DrawButton(269, over2);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  DrawCaption(sMsg[56], 189);
-  DrawCaption(sMsg[365], 323);
+  DrawCaption(sMsg[msg::Ok], 189);
+  DrawCaption(sMsg[msg::Cancel], 323);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The scroll menu: loading, the page state machine and the hit test of a click.
 #include "frontend/scrollmenu.h"
 
+#include "shell/msgid.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "frontend/player.h"
@@ -39,9 +40,9 @@ int32_t tScrollMenu::Load() {
   scrollY = static_cast<float>(ScreenTop) + 289.0f * YScale;
   scrollY2 = scrollY + 15.0f * YScale;
   scrollH = 0;
-  str1 = sMsg[26];
-  str2 = sMsg[27];
-  str3 = sMsg[28];
+  str1 = sMsg[msg::TitlePlay];
+  str2 = sMsg[msg::TitleOptions];
+  str3 = sMsg[msg::TitleQuit];
   state = PAGE_CLOSED;
   clicked = 0;
   // The options panel over the title hands its clicks back here and rebuilds the pages' texts.
@@ -118,7 +119,8 @@ int32_t tScrollMenu::testClick() {
         r = 6;
         state = PAGE_PLAY_TO_BLITZ;
       } else {
-        Msgbox::init(sMsg[103], sMsg[371], sMsg[372], sMsg[373], 1, "", "");
+        Msgbox::init(sMsg[msg::Locked], sMsg[msg::BlitzClosed], sMsg[msg::FinishQuestToOpen],
+                     sMsg[msg::AllBlitzChallenges], 1, "", "");
       }
     } else {
       r = 10 + i;

@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "shell/drawhelpers.h"
+#include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
@@ -87,13 +88,13 @@ void UnrollOrOpen(int32_t state) {
   SetImageFont(M::menuFont);
   SetScale(XScale, YScale);
   if (state == PAGE_PLAY) {
-    M::str1 = sMsg[29];
-    M::str2 = sMsg[30];
-    M::str3 = sMsg[57];
+    M::str1 = sMsg[msg::TitleQuest];
+    M::str2 = sMsg[msg::TitleArcade];
+    M::str3 = sMsg[msg::TitleBlitz];
   } else if (state == PAGE_BLITZ) {
-    M::str1 = sMsg[100];
-    M::str2 = sMsg[101];
-    M::str3 = sMsg[102];
+    M::str1 = sMsg[msg::BlitzJade];
+    M::str2 = sMsg[msg::BlitzRuby];
+    M::str3 = sMsg[msg::BlitzPearl];
   }
   DrawLiveRows(state);
 }

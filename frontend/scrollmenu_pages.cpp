@@ -6,6 +6,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -53,24 +54,24 @@ void BakePage(const ImageRef& img, bool dimThirdRow) {
 
 int32_t tScrollMenu::GenerateImages() {
   SetViewport(0, 0, kPageSize, kPageSize);
-  str1 = sMsg[26];
-  str2 = sMsg[27];
-  str3 = sMsg[28];
+  str1 = sMsg[msg::TitlePlay];
+  str2 = sMsg[msg::TitleOptions];
+  str3 = sMsg[msg::TitleQuit];
   menuTxtImg = CreateImage(kPageSize, kPageSize, 1, -1);
   menuTxtImg2 = CreateImage(kPageSize, kPageSize, 1, -1);
   menuTxtImg4 = CreateImage(kPageSize, kPageSize, 1, -1);
 
   BakePage(menuTxtImg, false);
 
-  str1 = sMsg[29];
-  str2 = sMsg[30];
-  str3 = sMsg[57];
+  str1 = sMsg[msg::TitleQuest];
+  str2 = sMsg[msg::TitleArcade];
+  str3 = sMsg[msg::TitleBlitz];
   const bool locked = !curPlayer || curPlayer->trophy(TROPHY_CAMPAIGN) == 0;
   BakePage(menuTxtImg2, locked);
 
-  str1 = sMsg[100];
-  str2 = sMsg[101];
-  str3 = sMsg[102];
+  str1 = sMsg[msg::BlitzJade];
+  str2 = sMsg[msg::BlitzRuby];
+  str3 = sMsg[msg::BlitzPearl];
   BakePage(menuTxtImg4, false);
 
   SetScale(bv::video::XScale, bv::video::YScale);
@@ -78,9 +79,9 @@ int32_t tScrollMenu::GenerateImages() {
   SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
   Cls();
 
-  str1 = sMsg[26];
-  str2 = sMsg[27];
-  str3 = sMsg[28];
+  str1 = sMsg[msg::TitlePlay];
+  str2 = sMsg[msg::TitleOptions];
+  str3 = sMsg[msg::TitleQuit];
   clicked = 0;
   return 0;
 }

@@ -3,6 +3,7 @@
 // shows the current player.
 #include "frontend/title_steps.h"
 
+#include "shell/msgid.h"
 #include "shell/sparkle.h"
 #include <memory>
 
@@ -67,7 +68,7 @@ void TitleLogoAndTrophies(TitleVisit& v) {
   SetImageFont(v.titleBigFont);
   SetScale(1, 1);
   SetColor(255, 255, 255);
-  DrawText(sMsg[269], DX(368.5f), DY(445.0f));
+  DrawText(sMsg[msg::Trophies], DX(368.5f), DY(445.0f));
   SetScale(XScale, YScale);
 
   if (v.trophyChecked == 0 && v.logoAlpha >= 1.0f) {
@@ -101,12 +102,12 @@ void TitleNamePlate(TitleVisit& v) {
   SetImageFont(v.titleSmallFont);
   SetScale(1, 1);
   SetColor(255, 255, 64);
-  DrawText(sMsg[58], DX(281.0f), v.plateY + 13.0f * YScale);
+  DrawText(sMsg[msg::PlayerLabel], DX(281.0f), v.plateY + 13.0f * YScale);
 
   SetImageFont(v.titleBigFont);
   SetColor(255, 255, 255);
   // A long name is shrunk (kept centred on its line), and past that cut, to stay inside the plate.
-  const std::string name = curPlayer ? curPlayer->name : sMsg[60];
+  const std::string name = curPlayer ? curPlayer->name : sMsg[msg::NoPlayer];
   const FittedText fit = FitText(name, kTitleNameWidth * XScale);
   const float drop = (1.0f - fit.scale) * static_cast<float>(TextHeight(fit.text)) / 2.0f;
   SetScale(fit.scale, fit.scale);
@@ -116,7 +117,7 @@ void TitleNamePlate(TitleVisit& v) {
 
   SetImageFont(v.titleSmallFont);
   SetScale(1, 1);
-  const std::string& hint = sMsg[59];
+  const std::string& hint = sMsg[msg::ChangePlayer];
   const float x0 = Centred(TextWidth(hint)), y0 = v.plateY + 75.0f * YScale;
   SetColor(0, 0, 0);
   DrawText(hint, x0 + XScale, y0 + YScale);

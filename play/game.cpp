@@ -11,6 +11,7 @@
 #include "board/model.h"
 #include "board/movelist.h"
 #include "board/scoring.h"
+#include "shell/msgid.h"
 #include "ui/msgbox.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
@@ -104,10 +105,10 @@ int InitGame(int newGame, int intro) {
   btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
   btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
   btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
-  btnUndo->hint = sMsg[48];
-  btnHint->hint = sMsg[49];
-  btnShuffle->hint = sMsg[50];
-  btnRestart->hint = sMsg[51];
+  btnUndo->hint = sMsg[msg::HintUndo];
+  btnHint->hint = sMsg[msg::HintShowPair];
+  btnShuffle->hint = sMsg[msg::HintShuffle];
+  btnRestart->hint = sMsg[msg::HintRestart];
   if (MoveList::hasMoves() == 0) btnUndo->state = BTN_DISABLED;
   InitFreeCell();
   numMatchs = CountMatchs(-1);

@@ -1,6 +1,7 @@
 // The level-select screen's painters and its background chooser.
 #include "play/levelselect_draw.h"
 
+#include "shell/msgid.h"
 #include "shell/sparkle.h"
 #include "ui/options.h"
 #include "platform/draw.h"
@@ -122,27 +123,28 @@ void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counte
   SetBlend(ALPHABLEND);
   const int n = selMap + 1;
   const char* sep = n < 10 ? ": 00" : (n < 100 ? ": 0" : ": ");
-  TextCentredOnDisplay(Msg(3) + sep + IntText(n) + "/" + IntText(lastMap + 1), 395);
+  TextCentredOnDisplay(Msg(msg::Board) + sep + IntText(n) + "/" + IntText(lastMap + 1), 395);
 
   SetImageFont(infoFont);
-  TextCentredOnDisplay(Msg(5) + ": " + gameConfig::getBestTime(selMap, 2, gameMode), 446);
-  TextCentredOnDisplay(Msg(6) + ": " + gameConfig::getHighScore(selMap, 2, gameMode) + " " + Msg(46), 470);
+  TextCentredOnDisplay(Msg(msg::BestTime) + ": " + gameConfig::getBestTime(selMap, 2, gameMode), 446);
+  TextCentredOnDisplay(
+      Msg(msg::HighScore) + ": " + gameConfig::getHighScore(selMap, 2, gameMode) + " " + Msg(msg::Points), 470);
   int wins = 0, losses = 0;
   WinsAndLosses(selMap, wins, losses);
-  TextCentredOnDisplay(Msg(17) + ": " + IntText(wins) + " - " + Msg(18) + ": " + IntText(losses), 494);
+  TextCentredOnDisplay(Msg(msg::Wins) + ": " + IntText(wins) + " - " + Msg(msg::Losses) + ": " + IntText(losses), 494);
 
-  TextCentredOnColumn(Msg(4), 108, 45, 392);
-  TextCentredOnColumn(Msg(19), 588, 45, 392);
+  TextCentredOnColumn(Msg(msg::GameType), 108, 45, 392);
+  TextCentredOnColumn(Msg(msg::TileSet), 588, 45, 392);
   const std::string ruleName = (curEstilo >= 0 && curEstilo < NUM_ESTILOS) ? estilos[curEstilo] : std::string();
   TextCentredOnColumn(ruleName, 108, 45, 479);
 
   SetImageFont(captionFont);
   SetColor(128, 0, 0);
   if (SelBG::state == SelBG::SLIDE_HIDDEN && PointerIn(92, 513, 221, 564)) SetColor(255, 255, 255);
-  TextCentredOnColumn(Msg(12), 92, 64.5, 517);
+  TextCentredOnColumn(Msg(msg::Back), 92, 64.5, 517);
   SetColor(128, 0, 0);
   if (SelBG::state == SelBG::SLIDE_HIDDEN && PointerIn(575, 513, 704, 564)) SetColor(255, 255, 255);
-  TextCentredOnColumn(Msg(11), 575, 64.5, 517);
+  TextCentredOnColumn(Msg(msg::Play), 575, 64.5, 517);
 
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
@@ -214,9 +216,9 @@ int32_t drawScreenTop(const ImageRef& bgButtonImage, const ImageRef& trophyButto
   SetScale(1, 1);
   SetImageFont(topBarFont);
   SetColor(255, 255, 255);
-  DrawText(Msg(269), DX(607), DY(41));
-  const int w = TextWidth(fixString(Msg(355)));
-  DrawText(Msg(355), static_cast<float>(ScreenLeft + 157.0 * XScale - w / 2), DY(41));
+  DrawText(Msg(msg::Trophies), DX(607), DY(41));
+  const int w = TextWidth(fixString(Msg(msg::Background)));
+  DrawText(Msg(msg::Background), static_cast<float>(ScreenLeft + 157.0 * XScale - w / 2), DY(41));
 
   DesignScale();
   SelBG::draw();
@@ -300,11 +302,11 @@ int32_t SelBG::draw() {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetImageFont(TOptions::diagFont);
-  PanelTextCentred(Msg(56), 249, 202);
+  PanelTextCentred(Msg(msg::Ok), 249, 202);
   SetColor(0, 0, 0);
-  PanelTextCentred(Msg(270), 251, 18);
+  PanelTextCentred(Msg(msg::ChooseBackground), 251, 18);
   SetColor(255, 255, 255);
-  PanelTextCentred(Msg(270), 249, 16);
+  PanelTextCentred(Msg(msg::ChooseBackground), 249, 16);
   DesignScale();
   return 0;
 }

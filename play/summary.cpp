@@ -11,6 +11,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "play/blitz.h"
+#include "shell/msgid.h"
 #include "ui/candle.h"
 #include "play/game.h"
 #include "shell/assets.h"
@@ -150,7 +151,7 @@ void SummaryOkButton() {
   SetColor(255, 255, 255);
   DrawImage(btnOKImg, bx, by, 0);
   SetScale(1, 1);
-  const std::string caption = sMsg[56];
+  const std::string caption = sMsg[msg::Ok];
   SummaryText(caption, 480.0f);
   summaryOkShown = 1;
   mouseOK = 0;
@@ -229,32 +230,32 @@ std::string RecordText(int64_t total) {
   RecordKey(kind, key);
   if (kind == 0) return "";
   std::string text;
-  if (total > static_cast<int64_t>(gameConfig::getHighScoreInt(key, kind, gameMode))) text = sMsg[66];
+  if (total > static_cast<int64_t>(gameConfig::getHighScoreInt(key, kind, gameMode))) text = sMsg[msg::NewHighScore];
   if (Candle::relaxed == 0) {
     const int32_t t = static_cast<int32_t>(Candle::time / 1000);
     const int32_t best = gameConfig::getBestTimeInt(key, kind, gameMode);
-    if (t < best || best == 0) text = text.empty() ? sMsg[67] : sMsg[68];
+    if (t < best || best == 0) text = text.empty() ? sMsg[msg::NewBestTime] : sMsg[msg::NewHighScoreAndTime];
   }
   return text;
 }
 
 void WinSummary() {
   const int32_t secs = SecondsLeft();
-  const std::string unit = " " + sMsg[46];
+  const std::string unit = " " + sMsg[msg::Points];
   EndSummary s;
   s.banner = bigFontImage;
   s.bannerShadow = bigFontShadow;
   s.bannerRow = 70;
   const bool relaxed = Candle::relaxed != 0;
   s.lines = {
-      {200, sMsg[44] + ": " + Num(TScore::points) + unit},
-      {240, sMsg[53] + ": " + SummaryTime(secs) + (relaxed ? " x 0 = +" : " x 5 = +") +
+      {200, sMsg[msg::Score] + ": " + Num(TScore::points) + unit},
+      {240, sMsg[msg::TimeLeft] + ": " + SummaryTime(secs) + (relaxed ? " x 0 = +" : " x 5 = +") +
                 Num(relaxed ? 0 : Product32(secs, 5)) + unit},
-      {280, sMsg[54] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
-      {320, sMsg[61] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
+      {280, sMsg[msg::FastPairs] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
+      {320, sMsg[msg::DoublePairs] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
   };
   const int64_t total = WinTotal();
-  s.total = {390, sMsg[55] + ": " + Num(total) + unit};
+  s.total = {390, sMsg[msg::Total] + ": " + Num(total) + unit};
   const std::string record = RecordText(total);
   if (!record.empty()) {
     s.beforeOk = [record] {
@@ -276,17 +277,17 @@ void WinSummary() {
 }
 
 void TimeOutSummary() {
-  const std::string unit = " " + sMsg[46];
+  const std::string unit = " " + sMsg[msg::Points];
   EndSummary s;
   s.banner = timeOutImage;
   s.bannerShadow = timeOutShadow;
   s.bannerRow = 90;
   s.lines = {
-      {240, sMsg[44] + ": " + Num(TScore::points) + unit},
-      {280, sMsg[54] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
-      {320, sMsg[61] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
+      {240, sMsg[msg::Score] + ": " + Num(TScore::points) + unit},
+      {280, sMsg[msg::FastPairs] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
+      {320, sMsg[msg::DoublePairs] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
   };
   const int64_t total = TScore::points + Product32(fastCount, 10) + Product32(doubleCount, 10);
-  s.total = {390, sMsg[55] + ": " + Num(total) + unit};
+  s.total = {390, sMsg[msg::Total] + ": " + Num(total) + unit};
   EndSummaryPanel(s);
 }

@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/timer.h"
+#include "shell/msgid.h"
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "play/game.h"
@@ -96,10 +97,11 @@ void Summary() {
   if (cleared) timeOut = 0;
   if (!cleared && timeOut == 0) return;
   const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
-  const std::string unit = " " + Msg(46);
-  const std::string score = Msg(44) + ": " + std::to_string(TScore::points) + unit;
+  const std::string unit = " " + Msg(msg::Points);
+  const std::string score = Msg(msg::Score) + ": " + std::to_string(TScore::points) + unit;
   const std::string fast =
-      Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) + unit;
+      Msg(msg::FastPairs) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) +
+      unit;
   const int64_t total = TScore::points + EndOfBoardBonus(secs);
   EndSummary s;
   if (cleared) {
@@ -107,7 +109,8 @@ void Summary() {
     s.bannerShadow = bigFontShadow;
     s.bannerRow = 70;
     s.lines = {{240, score},
-               {280, Msg(53) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Product32(secs, 5)) + unit},
+               {280, Msg(msg::TimeLeft) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Product32(secs, 5)) +
+                         unit},
                {320, fast}};
   } else {
     s.banner = timeOutImage;
@@ -116,7 +119,7 @@ void Summary() {
     s.lines = {{280, score}, {320, fast}};
   }
   s.ruleRow = 380;
-  s.total = {390, Msg(55) + ": " + std::to_string(total) + unit};
+  s.total = {390, Msg(msg::Total) + ": " + std::to_string(total) + unit};
   EndSummaryPanel(s);
 }
 

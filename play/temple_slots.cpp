@@ -12,6 +12,7 @@
 #include "platform/timer.h"
 #include "play/game.h"
 #include "play/temple.h"
+#include "shell/msgid.h"
 #include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/sound.h"
@@ -120,7 +121,7 @@ void TempleTileClick(int64_t& lastMatchTime) {
     const float by = CentredBoardY(tileZoom);
     const float x = (video::ScreenLeft + bx) / video::XScale + t.x * tileMap->TILEW * tileZoom;
     const float y = (video::ScreenTop + by) / video::YScale + (t.y * tileMap->TILEH + 10) * tileZoom;
-    GameMessage::add(Msg(2) + " +150", x, y, x, y - 400.0f, 0.0f, -0.1f, 1.01f);
+    GameMessage::add(Msg(msg::Fast) + " +150", x, y, x, y - 400.0f, 0.0f, -0.1f, 1.01f);
   }
   lastMatchTime = now;
   if (k == 0)

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/sound.h"
 #include "shell/assets.h"
@@ -63,33 +64,54 @@ struct Page {
   int step;   // -1: drawn whatever the step
   std::vector<Picture> pictures;
   std::vector<Line> lines;
-  int button;   // 69 next page, 70 last page
+  int button;   // msg::Next on a page that others follow, msg::GotIt on the last
 };
 
 // In the order in which the pages are tested.
 const std::vector<Page>& Pages() {
   static const std::vector<Page> pages = {
-      {MODE_MEMORY, -1, {{377, 74, 123, 74, 342, 94}}, {{71, 40}, {72, 57}}, 70},
-      {MODE_CLASSIC, 0, {{377, 74, 123, 74, 342, 94}}, {{73, 40}, {74, 57}}, 69},
-      {MODE_CLASSIC, 1, {{373, 2, 131, 68, 340, 86}}, {{75, 40}, {76, 57}, {77, 156}}, 69},
-      {MODE_CLASSIC, 2, {{0, 0, 344, 68, 232, 86}}, {{78, 40}, {79, 57}, {80, 156, 313.5f}, {81, 156, 488.5f}}, 69},
+      {MODE_MEMORY,
+       -1,
+       {{377, 74, 123, 74, 342, 94}},
+       {{msg::TutMemoryPairs, 40}, {msg::TutMemoryCandle, 57}},
+       msg::GotIt},
+      {MODE_CLASSIC, 0, {{377, 74, 123, 74, 342, 94}}, {{msg::TutClearBoard, 40}, {msg::TutClickTwo, 57}}, msg::Next},
+      {MODE_CLASSIC,
+       1,
+       {{373, 2, 131, 68, 340, 86}},
+       {{msg::TutSameFaces, 40}, {msg::TutSeasonsFlowers, 57}, {msg::TutTheseTwo, 156}},
+       msg::Next},
+      {MODE_CLASSIC,
+       2,
+       {{0, 0, 344, 68, 232, 86}},
+       {{msg::TutFreeTile1, 40}, {msg::TutFreeTile2, 57}, {msg::Free, 156, 313.5f}, {msg::Blocked, 156, 488.5f}},
+       msg::Next},
       {MODE_CLASSIC,
        3,
        {{0, 71, 342, 68, 228, 88}},
-       {{86, 40}, {87, 57}, {82, 156, 265}, {83, 156, 354}, {84, 156, 445}, {85, 156, 535}},
-       69},
-      {MODE_CLASSIC, 4, {{4, 158, 59, 92, 378, 88}}, {{88, 40}, {89, 57}}, 70},
-      {MODE_FREECELL, 0, {{78, 142, 170, 75, 318, 92}}, {{90, 40}, {91, 57}}, 69},
-      {MODE_FREECELL, 1, {{261, 169, 155, 52, 326, 104}}, {{92, 40}, {93, 57}}, 70},
-      {MODE_ADDICTION, -1, {{0, 256, 152, 88, 330, 86}}, {{94, 40}, {95, 57}}, 70},
-      {MODE_GOLD, -1, {{168, 256, 152, 88, 330, 86}}, {{96, 40}, {97, 57}}, 70},
-      {MODE_BLITZ, -1, {{336, 239, 147, 65, 247, 92}, {336, 312, 147, 65, 398, 92}}, {{98, 40}, {99, 57}}, 70},
+       {{msg::TutButtons1, 40},
+        {msg::TutButtons2, 57},
+        {msg::Undo, 156, 265},
+        {msg::Hint, 156, 354},
+        {msg::Shuffle, 156, 445},
+        {msg::Restart, 156, 535}},
+       msg::Next},
+      {MODE_CLASSIC, 4, {{4, 158, 59, 92, 378, 88}}, {{msg::TutCandle1, 40}, {msg::TutCandle2, 57}}, msg::GotIt},
+      {MODE_FREECELL, 0, {{78, 142, 170, 75, 318, 92}}, {{msg::TutCells1, 40}, {msg::TutCells2, 57}}, msg::Next},
+      {MODE_FREECELL, 1, {{261, 169, 155, 52, 326, 104}}, {{msg::TutCells3, 40}, {msg::TutCells4, 57}}, msg::GotIt},
+      {MODE_ADDICTION, -1, {{0, 256, 152, 88, 330, 86}}, {{msg::TutMakeTen1, 40}, {msg::TutMakeTen2, 57}}, msg::GotIt},
+      {MODE_GOLD, -1, {{168, 256, 152, 88, 330, 86}}, {{msg::TutGolden1, 40}, {msg::TutGolden2, 57}}, msg::GotIt},
+      {MODE_BLITZ,
+       -1,
+       {{336, 239, 147, 65, 247, 92}, {336, 312, 147, 65, 398, 92}},
+       {{msg::TutBlitz1, 40}, {msg::TutBlitz2, 57}},
+       msg::GotIt},
       {MODE_SEARCH,
        0,
        {{78, 142, 170, 75, 318, 92}, {379, 7, 38, 53, 358, 99, true}, {6, 6, 38, 53, 408, 99, true}},
-       {{181, 40}, {182, 57}},
-       69},
-      {MODE_SEARCH, 1, {{261, 169, 155, 52, 326, 104}}, {{183, 40}, {184, 57}}, 70},
+       {{msg::TutSearch1, 40}, {msg::TutSearch2, 57}},
+       msg::Next},
+      {MODE_SEARCH, 1, {{261, 169, 155, 52, 326, 104}}, {{msg::TutSearch3, 40}, {msg::TutSearch4, 57}}, msg::GotIt},
   };
   return pages;
 }

@@ -4,6 +4,7 @@
 #include "platform/font.h"
 #include "platform/system.h"
 #include "shell/drawhelpers.h"
+#include "shell/msgid.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
 
@@ -30,10 +31,10 @@ FontRef LoadScriptFont(int px) {
 
 // The banners in bigFont: red to yellow glyph by glyph, and black shadows.
 void BakeBannerImages() {
-  bigFontImage = DrawTextOnPixmap_SFX1(sMsg[45], bigFont, 1, 255, 0, 0, 255, 255, 64);
-  bigFontShadow = DrawTextOnPixmap_SFX1(sMsg[45], bigFont, 1, 0, 0, 0, 0, 0, 0);
-  timeOutImage = DrawTextOnPixmap_SFX1(sMsg[47], bigFont, 1, 255, 0, 0, 255, 255, 64);
-  timeOutShadow = DrawTextOnPixmap_SFX1(sMsg[47], bigFont, 1, 0, 0, 0, 0, 0, 0);
+  bigFontImage = DrawTextOnPixmap_SFX1(sMsg[msg::WellDone], bigFont, 1, 255, 0, 0, 255, 255, 64);
+  bigFontShadow = DrawTextOnPixmap_SFX1(sMsg[msg::WellDone], bigFont, 1, 0, 0, 0, 0, 0, 0);
+  timeOutImage = DrawTextOnPixmap_SFX1(sMsg[msg::TimesUp], bigFont, 1, 255, 0, 0, 255, 255, 64);
+  timeOutShadow = DrawTextOnPixmap_SFX1(sMsg[msg::TimesUp], bigFont, 1, 0, 0, 0, 0, 0, 0);
 }
 
 void DropBanners() {

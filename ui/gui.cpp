@@ -10,6 +10,7 @@
 #include "board/scoring.h"
 #include "board/draw.h"
 #include "board/screenhooks.h"
+#include "shell/msgid.h"
 #include "ui/msgbox.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -71,7 +72,8 @@ void GateButtons(int enable) {
                          (CellSettled(freeCellSlot[0].get()) && CellSettled(freeCellSlot[1].get()));
   if (numMatchs > 0 || !cellsFull) return;
   if (Msgbox::state == 0 && Msgbox::done == 0 && gameCleared == 0 && timeOut == 0) {
-    Msgbox::init(sMsg[387], "", sMsg[388], "", 0, sMsg[84], sMsg[85]);
+    Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
+                 sMsg[msg::Restart]);
     Sound::Play(errorSound);
     Candle::pause();
   }
@@ -129,7 +131,7 @@ void DrawScorePlate() {
 
   SetImageFont(chiFont);
   SetScale(1, 1);
-  const std::string L1 = sMsg[42] + ":", L2 = sMsg[43] + ":", L3 = sMsg[44] + ":";
+  const std::string L1 = sMsg[msg::Pairs] + ":", L2 = sMsg[msg::PairsLeft] + ":", L3 = sMsg[msg::Score] + ":";
   const std::string V1 = PairsText(numMatchs), V2 = TilesText(TilesStillToClear()), V3 = PointsText(TScore::points);
   const float o1 = static_cast<float>(static_cast<int32_t>(28.0f * XScale + static_cast<float>(TextWidth(L1))));
   const float o2 = static_cast<float>(TextWidth(L2));

@@ -8,6 +8,7 @@
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
@@ -41,7 +42,7 @@ float tMenu::openY() const { return DY(static_cast<float>(bottom)); }
 float tMenu::rowY(int32_t i) const { return textY + static_cast<float>(38 + 28 * i) * YScale; }
 
 void tMenu::placeLabel() {
-  Text = sMsg[16];
+  Text = sMsg[msg::Menu];
   SetImageFont(chiFont);
   SetScale(1, 1);
   const int32_t w = static_cast<int32_t>(static_cast<float>(TextWidth(Text)) / XScale);
@@ -72,10 +73,11 @@ int32_t tMenu::Load() {
 }
 
 int32_t tMenu::ResetText() {
-  static constexpr int kCampaign[6] = {20, 52, 22, 23, 24, 25};
-  static constexpr int kBlitz[5] = {20, 22, 23, 24, 25};
-  static constexpr int kMemory[5] = {20, 52, 22, 24, 25};
-  static constexpr int kArcade[6] = {20, 21, 22, 23, 24, 25};
+  using namespace msg;
+  static constexpr int kCampaign[6] = {MenuTitleScreen, MenuBackToMap, MenuOptions, MenuTileSet, MenuHelp, MenuResume};
+  static constexpr int kBlitz[5] = {MenuTitleScreen, MenuOptions, MenuTileSet, MenuHelp, MenuResume};
+  static constexpr int kMemory[5] = {MenuTitleScreen, MenuBackToMap, MenuOptions, MenuHelp, MenuResume};
+  static constexpr int kArcade[6] = {MenuTitleScreen, MenuChooseBoard, MenuOptions, MenuTileSet, MenuHelp, MenuResume};
   const int* msgs = kArcade;
   numOptions = 5;
   if ((gameMode & MODE_QUEST) != 0) {

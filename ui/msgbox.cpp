@@ -1,6 +1,7 @@
 // The shared message box: opening, drawing with hover tracking, answering, closing.
 #include "ui/msgbox.h"
 
+#include "shell/msgid.h"
 #include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -98,8 +99,8 @@ int32_t Msgbox::init(const std::string& t, const std::string& line1, const std::
   over1 = 0;
   over2 = 0;
   drawnSinceInit = false;
-  btn1text = sMsg[360];
-  btn2text = sMsg[361];
+  btn1text = sMsg[msg::Yes];
+  btn2text = sMsg[msg::No];
   if (!caption1.empty()) btn1text = caption1;
   if (!caption2.empty()) btn2text = caption2;
   FlushMouse();
@@ -135,7 +136,7 @@ int32_t Msgbox::draw() {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   if (justOk != 0) {
-    DrawCaption(sMsg[56], 254.0f);
+    DrawCaption(sMsg[msg::Ok], 254.0f);
   } else {
     DrawCaption(btn1text, 189.0f);
     DrawCaption(btn2text, 323.0f);

@@ -11,6 +11,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/timer.h"
+#include "shell/msgid.h"
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "ui/gui.h"
@@ -111,7 +112,7 @@ void SwitchDisplay(int32_t inGame) {
 
 // The rule-set names from the loaded table; a name the table lacks keeps its text.
 void RefreshRuleSetNames() {
-  static const int kNames[NUM_ESTILOS] = {7, 8, 9, 10, 106};
+  static const int kNames[NUM_ESTILOS] = {msg::Classic, msg::FreeCells, msg::GoldenPair, msg::MakeTen, msg::Search};
   for (int i = 0; i < NUM_ESTILOS; ++i)
     if (kNames[i] < sMsg.size()) estilos[i] = sMsg[kNames[i]];
 }
@@ -123,10 +124,10 @@ void ApplyLanguage(int32_t inGame) {
   if (inGame != 0) {
     if (Menu && Menu->state != 0) Menu->ResetText();
     BakeBanners();
-    if (btnUndo) btnUndo->hint = sMsg[48];
-    if (btnHint) btnHint->hint = sMsg[49];
-    if (btnShuffle) btnShuffle->hint = sMsg[50];
-    if (btnRestart) btnRestart->hint = sMsg[51];
+    if (btnUndo) btnUndo->hint = sMsg[msg::HintUndo];
+    if (btnHint) btnHint->hint = sMsg[msg::HintShowPair];
+    if (btnShuffle) btnShuffle->hint = sMsg[msg::HintShuffle];
+    if (btnRestart) btnRestart->hint = sMsg[msg::HintRestart];
     RefreshRuleSetNames();
   } else {
     RefreshRuleSetNames();
@@ -279,10 +280,10 @@ int32_t TOptions::draw(const SoundRef& music) {
   auto centred = [](const std::string& text, float v) {
     DrawText(text, Centred(static_cast<float>(TextWidth(text))), PY(v));
   };
-  centred(sMsg[63], 40);
-  centred(sMsg[64], 103);
-  DrawText(sMsg[65], PX(155), PY(177));
-  DrawText(sMsg[370], PX(155), PY(212));
+  centred(sMsg[msg::MusicVolume], 40);
+  centred(sMsg[msg::EffectsVolume], 103);
+  DrawText(sMsg[msg::FullScreen], PX(155), PY(177));
+  DrawText(sMsg[msg::DimBlocked], PX(155), PY(212));
 
   const std::string label = LangLabel();
   const float lineLeft = Centred(static_cast<float>(TextWidth(LangLine())));
@@ -290,7 +291,7 @@ int32_t TOptions::draw(const SoundRef& music) {
   SetColor(255, 255, 64);
   DrawText(LangName(curLang), lineLeft + static_cast<float>(TextWidth(label + ":  ")), PY(249));
   SetColor(255, 255, 255);
-  centred(sMsg[56], 289);
+  centred(sMsg[msg::Ok], 289);
 
   SetScale(xs, ys);
   DrawImage(selectImg, PX(kKnobLeft + km), PY(78), 0);

@@ -1,6 +1,7 @@
 // The tile-set dialog: placement, slide, row and OK clicks, drawing with veils and padlocks.
 #include "ui/selecttiles.h"
 
+#include "shell/msgid.h"
 #include "ui/options.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -146,7 +147,7 @@ int32_t SelectTilesDialog::draw() {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetImageFont(TOptions::diagFont);
-  const std::string& ok = sMsg[56];
+  const std::string& ok = sMsg[msg::Ok];
   DrawText(ok, PX(143) - static_cast<float>(TextWidth(ok)) / 2.0f, PY(293));
 
   SetScale(XScale, YScale);
@@ -157,7 +158,7 @@ int32_t SelectTilesDialog::draw() {
     SetAlpha(0.5f);
     DrawRect(PX(68), PY(kRows[n].bar), 179 * XScale, 3 * YScale);
     SetAlpha(1.0f);
-    DrawText(sMsg[103], PX(72), PY(kRows[n].caption));
+    DrawText(sMsg[msg::Locked], PX(72), PY(kRows[n].caption));
     DrawRect(PX(69), PY(kRows[n].line), 177 * XScale, 1 * YScale);
     SetScale(XScale, YScale);
   }

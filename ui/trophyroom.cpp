@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "board/rules.h"
+#include "shell/msgid.h"
 #include "ui/trophyroom_shelf.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -107,8 +108,8 @@ int32_t TrophyRoom(const SoundRef& music) {
   room.hintTitleFont = LoadScriptFont(static_cast<int>(18.0f * video::XScale));
   room.hintTextFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(16.0f * video::XScale), SMOOTHFONT);
   if (!bigFont) bigFont = LoadScriptFont(static_cast<int>(70.0f * video::XScale));
-  room.banner = DrawTextOnPixmap_SFX1(sMsg[263], bigFont, 1, 255, 0, 0, 255, 255, 64);
-  room.bannerShadow = DrawTextOnPixmap_SFX1(sMsg[263], bigFont, 1, 0, 0, 0, 0, 0, 0);
+  room.banner = DrawTextOnPixmap_SFX1(sMsg[msg::TrophyBanner], bigFont, 1, 255, 0, 0, 255, 255, 64);
+  room.bannerShadow = DrawTextOnPixmap_SFX1(sMsg[msg::TrophyBanner], bigFont, 1, 0, 0, 0, 0, 0, 0);
 
   int64_t hintTimer = -1;
   int state = FADING_IN;
@@ -142,7 +143,7 @@ int32_t TrophyRoom(const SoundRef& music) {
     SetScale(1.5f, 1.5f);
     if (buttonShown) {
       if (MouseOver(20, 530, 149, 581) != 0) SetColor(255, 255, 255);
-      const std::string& back = sMsg[12];
+      const std::string& back = sMsg[msg::Back];
       DrawText(back, DX(84.5f) - 1.5f * static_cast<float>(TextWidth(back)) / 2.0f, DY(530));
     }
 

@@ -6,6 +6,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "shell/drawhelpers.h"
+#include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
@@ -84,12 +85,12 @@ int32_t drawHints(float x, float y, const ImageRef& panel, const FontRef& titleF
     DrawRect(x + 5 * xs, y + 24 * ys, 252 * xs, 2 * ys);
     SetImageFont(titleFont);
     SetColor(255, 255, 64);
-    const std::string& name = sMsg[235 + i];
+    const std::string& name = sMsg[msg::FirstTrophyName + i];
     DrawText(name, x + 10 * xs, y + 2 * ys);
     DrawText(name, x + 10.5f * xs, y + 2 * ys);
     SetImageFont(textFont);
     SetColor(255, 255, 255);
-    DrawTextArea(sMsg[249 + i], x + 10 * xs, y + 30 * ys, 246 * xs, 100 * ys, 20 * ys);
+    DrawTextArea(sMsg[msg::FirstTrophyHint + i], x + 10 * xs, y + 30 * ys, 246 * xs, 100 * ys, 20 * ys);
   }
   SetScale(xs, ys);
   SetAlpha(1.0f);

@@ -11,6 +11,7 @@
 #include "platform/timer.h"
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
+#include "shell/msgid.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
@@ -108,8 +109,8 @@ int32_t Warning::clear() {
 }
 
 int32_t Warning::addSpecial(int32_t n) {
-  if (n == WARN_FAST_TROPHY) Queue(n, 1, sMsg[263], sMsg[353], sMsg[354]);
-  else Queue(n, 1, sMsg[263], sMsg[251], "");
+  if (n == WARN_FAST_TROPHY) Queue(n, 1, sMsg[msg::TrophyBanner], sMsg[msg::FiveFastPairs], sMsg[msg::NewTrophy]);
+  else Queue(n, 1, sMsg[msg::TrophyBanner], sMsg[msg::TenBonusPairs], "");
   Sound::Play(UnlockSnd);
   return 0;
 }
@@ -118,12 +119,14 @@ int32_t Warning::add(int32_t kind) {
   int32_t* flag = KindFlag(kind);
   if (flag == nullptr || *flag != 0) return 0;
   switch (kind) {
-    case WARN_COVERED: Queue(kind, 0, sMsg[31], sMsg[32], sMsg[33]); break;
-    case WARN_BLOCKED: Queue(kind, 0, sMsg[31], sMsg[34], sMsg[35]); break;
+    case WARN_COVERED: Queue(kind, 0, sMsg[msg::TileNotFree], sMsg[msg::TileCovered1], sMsg[msg::TileCovered2]); break;
+    case WARN_BLOCKED:
+      Queue(kind, 0, sMsg[msg::TileNotFree], sMsg[msg::NeedsFreeSide1], sMsg[msg::NeedsFreeSide2]);
+      break;
     default:
       // The Addiction wording only on an arcade Addiction board.
-      if (gameMode == MODE_ADDICTION) Queue(kind, 0, sMsg[36], sMsg[37], sMsg[38]);
-      else Queue(kind, 0, sMsg[39], sMsg[40], sMsg[41]);
+      if (gameMode == MODE_ADDICTION) Queue(kind, 0, sMsg[msg::NotTen], sMsg[msg::NotTen1], sMsg[msg::NotTen2]);
+      else Queue(kind, 0, sMsg[msg::NoMatch], sMsg[msg::NoMatch1], sMsg[msg::NoMatch2]);
       break;
   }
   Sound::Play(errorSound);

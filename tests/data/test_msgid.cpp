@@ -1,0 +1,72 @@
+// The message names of shell/msgid.h against the message table the data generator builds: every
+// name is a message with a fixed meaning that carries text, and a sample of names reads the
+// expected English.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/msgid.h"
+#include "tools/mkdata/lang_table.h"
+
+namespace lt = mkdata::lang;
+
+namespace {
+
+lt::Source English() {
+  const std::string dir = std::string(TEST_SOURCE_DIR) + "/data/lang/";
+  return lt::ParseSource(lt::ReadTextFile(dir + "en.txt"), "data/lang/en.txt", "en");
+}
+
+// Every "Name = value," line of the header.
+std::vector<std::pair<std::string, int>> HeaderNames() {
+  std::ifstream f(std::string(TEST_SOURCE_DIR) + "/shell/msgid.h");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  const std::string text = ss.str();
+  std::vector<std::pair<std::string, int>> names;
+  const std::regex line(R"(\n\s+(\w+) = (\d+),)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+    names.emplace_back((*it)[1].str(), std::stoi((*it)[2].str()));
+  return names;
+}
+
+TEST(MessageIds, EveryNameIsAFixedMessageWithText) {
+  const lt::Source en = English();
+  const auto names = HeaderNames();
+  ASSERT_GT(names.size(), 100u);
+  for (const auto& [name, id] : names) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(id, 0);
+    ASSERT_LT(id, lt::kFixedCount);
+    EXPECT_FALSE(lt::IsUnused(id));
+    EXPECT_FALSE(en.text[static_cast<size_t>(id)].empty());
+  }
+}
+
+TEST(MessageIds, NamesReadTheirEnglishText) {
+  const lt::Source en = English();
+  const std::pair<int, const char*> cases[] = {
+      {msg::Combo, "Combo"},
+      {msg::Back, "Back"},
+      {msg::Score, "Score"},
+      {msg::Ok, "OK"},
+      {msg::HintUndo, "Undo last pair"},
+      {msg::FirstButtonHint + 3, "Restart board"},
+      {msg::FirstBoardName, "Simple"},
+      {msg::FirstTrophyName, "Quick Hands"},
+      {msg::FirstCreditRole, "Game Design"},
+      {msg::TrophyBanner, "Trophy!"},
+      {msg::Trophies, "Trophies"},
+      {msg::ToBeContinued, "To be continued..."},
+      {msg::DimBlocked, "Dim blocked tiles"},
+      {msg::NoMoreMoves, "No more moves"},
+  };
+  for (const auto& [id, text] : cases) EXPECT_EQ(en.text[static_cast<size_t>(id)], text) << id;
+}
+
+}  // namespace
