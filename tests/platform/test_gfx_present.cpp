@@ -151,6 +151,11 @@ TEST_F(GfxPresent, AWindowThatChangesKeepsThePicture) {
 // moves to the accelerated renderer at the frame's end, keeping the picture and the drawing state,
 // and the frames that follow are those the accelerated renderer draws when chosen from the start.
 TEST_F(GfxPresent, AfterTheRendererSwitchTheFramesAreTheAcceleratedOnes) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The system's OpenGL drivers keep state they never free, and are unloaded before the leak check
+  // could name them for a suppression: the sanitizer run leaves this path to the normal run.
+  GTEST_SKIP() << "OpenGL drivers under the leak checker";
+#endif
   ImageRef img = Pattern();
   SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   test::AllowOpenGLHeadless(true);
