@@ -22,11 +22,7 @@ class TapTest : public BoardLoopTest {
     session.onFrame([this](const T::FrameInfo&) {
       if (opener) opener();
       tapper.afterFlip();
-      if (tapper.tapped() && !quitSent && (tapper.acted() ? quitAfter : ++framesAfterTap > 60)) {
-        gaveUp = !tapper.acted();   // a screen the tap did not move on is left by a quit request
-        T::InjectQuit();
-        quitSent = true;
-      }
+      if (tapper.leaveNow(quitAfter)) T::InjectQuit();
     });
   }
 
@@ -66,8 +62,7 @@ class TapTest : public BoardLoopTest {
 
   testsupport::Tapper tapper;
   std::function<void()> opener;
-  bool quitAfter = false, quitSent = false, gaveUp = false;
-  int framesAfterTap = 0;
+  bool quitAfter = false;
 };
 
 // Two pairs with no free pair: the no-moves box opens at once.
@@ -174,15 +169,10 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place.name);
-    quitAfter = quitSent = gaveUp = false;
-    framesAfterTap = 0;
-    TapPlace place = row.place;
-    place.acted = [this, acted = row.place.acted] { return !gaveUp && acted(); };
-    tapper.arm(place, DX(700), DY(580));
+    quitAfter = false;
+    tapper.arm(row.place, DX(700), DY(580));
     row.run();
-    EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
-    EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
-    tapper.disarm();
+    tapper.expectActed();
     opener = nullptr;
     platform::AppTerminate();   // a quit sent to end the row is spent
     force_gexit = 0;

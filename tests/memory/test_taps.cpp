@@ -74,28 +74,18 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place.name);
     tabClicked = false;
-    bool quitSent = false, gaveUp = false;
-    int after = 0;
-    TapPlace place = row.place;
-    place.acted = [&gaveUp, acted = row.place.acted] { return !gaveUp && acted(); };
     gameMode = MODE_QUEST;
     Menu->state = MENU_CLOSED;
     Menu->ResetOptions();
     hook = [&](const T::FrameInfo&) {
       if (!tapper.tapped() && row.before) row.before();
       tapper.afterFlip();
-      // The game is left by a quit request once the tap was answered, or long after it.
-      if (!quitSent && tapper.tapped() && (tapper.acted() || ++after > 60)) {
-        gaveUp = !tapper.acted();
-        T::InjectQuit();
-        quitSent = true;
-      }
+      // The screen is left by a quit request once the tap was answered, or long after it.
+      if (tapper.leaveNow()) T::InjectQuit();
     };
-    tapper.arm(place, DX(700), DY(590));
+    tapper.arm(row.place, DX(700), DY(590));
     MemoryGame(2);
-    EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
-    EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
-    tapper.disarm();
+    tapper.expectActed();
     hook = nullptr;
     platform::AppTerminate();   // a quit not taken by the game is spent
     force_gexit = 0;

@@ -58,25 +58,15 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     SCOPED_TRACE(r.place.name);
     gameMode = MODE_SEARCH;
     SetBoard(row);
-    bool quitSent = false, gaveUp = false;
-    int after = 0;
-    TapPlace place = r.place;
-    place.acted = [&gaveUp, acted = r.place.acted] { return !gaveUp && acted(); };
     hook = [&](const T::FrameInfo&) {
       if (!tapper.tapped() && r.before) r.before();
       tapper.afterFlip();
-      // The board is left by a quit request once the tap was answered, or long after it.
-      if (!quitSent && tapper.tapped() && (tapper.acted() || ++after > 60)) {
-        gaveUp = !tapper.acted();
-        T::InjectQuit();
-        quitSent = true;
-      }
+      // The screen is left by a quit request once the tap was answered, or long after it.
+      if (tapper.leaveNow()) T::InjectQuit();
     };
-    tapper.arm(place, DX(700), DY(590));
+    tapper.arm(r.place, DX(700), DY(590));
     TempleGame("0");
-    EXPECT_TRUE(tapper.tapped()) << r.place.name << ": never showed";
-    EXPECT_TRUE(tapper.acted()) << r.place.name << ": the tap did nothing";
-    tapper.disarm();
+    tapper.expectActed();
     hook = nullptr;
     platform::AppTerminate();   // a quit not taken by the board is spent
     force_gexit = 0;

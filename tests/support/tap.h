@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "platform/testhooks.h"
 
 namespace testsupport {
@@ -30,6 +32,9 @@ class Tapper {
     rested_ = -1;
     tapped_ = false;
     actedSeen_ = false;
+    framesAfter_ = 0;
+    left_ = false;
+    gaveUp_ = false;
   }
   // After every flipped frame.
   void afterFlip() {
@@ -53,8 +58,30 @@ class Tapper {
   }
   void disarm() { place_ = nullptr; }
   bool tapped() const { return tapped_; }
-  // Whether the place acted after the tap, as seen after a later frame (or now).
-  bool acted() const { return tapped_ && (actedSeen_ || (place_ && place_->acted())); }
+  // Whether the place acted after the tap, as seen after a later frame (or now); never once the
+  // screen was left because the tap did nothing.
+  bool acted() const { return !gaveUp_ && tapped_ && (actedSeen_ || (place_ && place_->acted())); }
+  // True once, at the frame the screen is to be left by a quit request: when the tap was answered
+  // (if `onActed`), or 60 frames after a tap that did nothing, which then never counts as acted.
+  bool leaveNow(bool onActed = true) {
+    if (left_ || !tapped_) return false;
+    if (acted()) {
+      if (!onActed) return false;
+    } else if (++framesAfter_ <= 60) {
+      return false;
+    } else {
+      gaveUp_ = true;
+    }
+    left_ = true;
+    return true;
+  }
+  // The row's verdict, then the tapper is free for the next row.
+  void expectActed() {
+    const std::string name = place_ ? place_->name : "";
+    EXPECT_TRUE(tapped()) << name << ": never showed";
+    EXPECT_TRUE(acted()) << name << ": the tap did nothing";
+    disarm();
+  }
 
  private:
   const TapPlace* place_ = nullptr;
@@ -62,6 +89,9 @@ class Tapper {
   int rested_ = -1;
   bool tapped_ = false;
   bool actedSeen_ = false;
+  int framesAfter_ = 0;
+  bool left_ = false;
+  bool gaveUp_ = false;
 };
 
 }  // namespace testsupport
