@@ -8,6 +8,7 @@
 #include "adventure/speak.h"
 #include "board/gamemessage.h"
 #include "board/rules.h"
+#include "shell/activeguard.h"
 #include "shell/msgid.h"
 #include "ui/msgbox.h"
 #include "platform/draw.h"
@@ -333,7 +334,7 @@ int DrawQuestBG() {
 
 int DoQuest() {
   QuestScreen q;
-  activeScreen = &q;
+  ActiveGuard<const QuestScreen*> guard(activeScreen, &q);
   Enter(q);
   while (q.exitQuest == 0) {
     FollowSuspension(q.questMusic, true);
@@ -363,6 +364,5 @@ int DoQuest() {
     }
   }
   Leave(q);
-  activeScreen = nullptr;
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "shell/activeguard.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
@@ -31,12 +32,6 @@ int32_t show_Intro = 0;
 namespace {
 
 const TitleVisit* active = nullptr;
-
-// Clears the inspection pointer however the visit ends.
-struct ActiveGuard {
-  explicit ActiveGuard(const TitleVisit& v) { active = &v; }
-  ~ActiveGuard() { active = nullptr; }
-};
 
 ImageRef LoadTitleImage(const char* name) { return LoadImage(dataPath + name, 3); }
 
@@ -177,7 +172,7 @@ int TitleScreen() {
   v.actionCode = -1;
   v.titleReady = 1;
   if (force_gexit != 0) return -1000;
-  ActiveGuard guard(v);
+  ActiveGuard<const TitleVisit*> guard(active, &v);
 
   SetUp(v);
   v.stage = 1;

@@ -18,6 +18,7 @@
 #include "platform/timer.h"
 #include "ui/candle.h"
 #include "play/game.h"
+#include "shell/activeguard.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/player.h"
@@ -421,12 +422,6 @@ ClickEnd HandleClick(SelectScreenState& s) {
   return ClickEnd::GoOn;
 }
 
-// Clears the running-screen pointer however the call ends.
-struct ActiveGuard {
-  explicit ActiveGuard(SelectScreenState* s) { active = s; }
-  ~ActiveGuard() { active = nullptr; }
-};
-
 }  // namespace
 
 const SelectScreenState* ActiveSelectScreen() { return active; }
@@ -462,7 +457,7 @@ ImageRef MakeGlowImage() {
 
 std::string SelectLevel(int32_t startMap) {
   SelectScreenState s;
-  ActiveGuard guard(&s);
+  ActiveGuard<SelectScreenState*> guard(active, &s);
   SetUp(s, startMap);
 
   s.stage = STAGE_FADEIN;
