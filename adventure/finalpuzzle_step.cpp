@@ -18,6 +18,7 @@ using namespace platform;
 namespace {
 
 constexpr const char* kRetryLine = "I'm so close... I shouldn't give up now!";
+constexpr int32_t kFinalStep = 70;
 
 void SpeakLine(QuestScreen& q, const std::string& text) {
   if (q.dialogueHeight == 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);
@@ -64,9 +65,9 @@ void StartCover(QuestScreen& q) {
 }  // namespace
 
 int FinalStepFrame(QuestScreen& q) {
-  DrawPathPiece(q.mapImg, 168, 218, 255, 128);
-  DrawPathPiece(q.mapImg, 2, 0, 432, 210);
-  DrawInfoPanel(q.infoAlpha, msg::Search, q.infoImg, q.buttonImg);
+  const CampaignStep& step = CampaignStepAt(kFinalStep);
+  for (const QuestRect& r : step.path) DrawPathPiece(q.mapImg, r.sx, r.sy, r.w, r.h);
+  DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   if (q.stepPhase < 2) q.stepPhase = 2;
 

@@ -297,19 +297,6 @@ platform::ImageRef questBG;
 
 const QuestScreen* ActiveQuestScreen() { return activeScreen; }
 
-QuestStepKind QuestKindOf(int32_t level) {
-  switch (level) {
-    case 0: return QUEST_OPENING;
-    case 6: case 20: case 34: case 48: case 62: return QUEST_MEMORY;
-    case 7: case 21: case 35: case 49: case 63: return QUEST_FOUND;
-    case 13: case 27: case 41: case 55: return QUEST_TEMPLE;
-    case 14: case 28: case 42: case 56: return QUEST_CHAPTER_END;
-    case 69: return QUEST_LAST_TEMPLE;
-    case 70: return QUEST_FINAL;
-    default: return QUEST_BOARD;
-  }
-}
-
 void QuestStartLine(QuestScreen& q) {
   const int64_t now = MilliSecs64();
   q.typedPos = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "shell/campaignsteps.h"
 #include "shell/campaign.h"
 #include "shell/msgid.h"
 #include "shell/particles.h"
@@ -56,19 +57,6 @@ struct QuestScreen {
 
 // The state of the visit under way (for observers such as tests); null while the map is closed.
 const QuestScreen* ActiveQuestScreen();
-
-// Kinds of campaign step, by questLevel.
-enum QuestStepKind : int32_t {
-  QUEST_OPENING = 0,
-  QUEST_BOARD,
-  QUEST_MEMORY,
-  QUEST_FOUND,
-  QUEST_TEMPLE,
-  QUEST_CHAPTER_END,
-  QUEST_LAST_TEMPLE,
-  QUEST_FINAL
-};
-QuestStepKind QuestKindOf(int32_t level);
 
 // One interactive frame of every step but the opening, for the given kind: draws the step's content
 // and handles its click; may change questLevel and the screen state, never leaves the loop itself.

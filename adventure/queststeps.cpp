@@ -23,6 +23,7 @@ namespace {
 
 constexpr float kLaunchFade = 0.001f;
 constexpr float kCarriedFade = 0.0001f;
+constexpr int32_t kLastTemple = 69;
 
 // Where the click carried by clickPending was made (display pixels).
 int pendingX = 0, pendingY = 0;
@@ -110,14 +111,15 @@ int QuestStep(QuestScreen& q, QuestStepKind kind) {
 
 int BoardStepFrame(QuestScreen& q) {
   const int32_t s = questLevel;
+  const CampaignStep& step = CampaignStepAt(s);
   DebugLog(">>>>>> questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
   q.stepPhase = 0;
   const std::string text = QuestLineText(q);
-  const int32_t mode = QuestBoardMode(s);
-  DrawPath(q, QuestBoardPath(s));
+  const int32_t mode = step.mode;
+  DrawPath(q, step.path);
   SpeakLine(q, text);
   Sign::draw();
-  Widgets(q, QuestBoardCaption(s));
+  Widgets(q, step.caption);
 
   // Steps outside the campaign's table (a damaged profile) have no layout: nothing is launched.
   const std::string layout = s >= 0 && s < NUM_QUEST_STEPS ? questFiles[s] : "";
@@ -161,14 +163,15 @@ int BoardStepFrame(QuestScreen& q) {
 
 int MemoryStepFrame(QuestScreen& q) {
   const int32_t s = questLevel;
+  const CampaignStep& step = CampaignStepAt(s);
   DebugLog(">>>>>> questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
   const std::string text = QuestLineText(q);
-  DrawPath(q, QuestMemoryPath(s));
+  DrawPath(q, step.path);
   SpeakLine(q, text);
   Sign::draw();
-  Widgets(q, msg::Memory);
+  Widgets(q, step.caption);
 
-  const int32_t type = QuestMemoryType(s);
+  const int32_t type = step.memoryType;
   q.exitQuest = FadeMemory(q.questFade, type, 9, 8, questLevel, questLevel + 1, q.questScreenState, q.typedPos,
                            q.curLine, q.ladyX, q.ladyY, q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel,
                            q.questMusic);
@@ -179,9 +182,8 @@ int MemoryStepFrame(QuestScreen& q) {
     DebugLog("questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
     q.stepPhase = 0;
   } else if (timeOut != 0) {
-    const QuestSpot spot = QuestMemorySign(s);
-    Sign::destX = spot.x;
-    Sign::destY = spot.y;
+    Sign::destX = step.spot.x;
+    Sign::destY = step.spot.y;
     gameCleared = 0;
     timeOut = 0;
   }
@@ -197,12 +199,13 @@ int MemoryStepFrame(QuestScreen& q) {
 }
 
 int TempleStepFrame(QuestScreen& q) {
+  const CampaignStep& step = CampaignStepAt(questLevel);
   const std::string text = QuestLineText(q);
-  DrawPath(q, QuestTemplePath(questLevel));
+  DrawPath(q, step.path);
   SpeakLine(q, text);
   Sign::draw();
-  Widgets(q, msg::Search);
-  q.exitQuest = FadeQuest(q.questFade, QuestTempleLayout(questLevel), MODE_SEARCH, q.curLine + 1, q.curLine,
+  Widgets(q, step.caption);
+  q.exitQuest = FadeQuest(q.questFade, step.layout, step.mode, q.curLine + 1, q.curLine,
                           questLevel, questLevel + 1, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY,
                           q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
   if (gameCleared != 0 || timeOut != 0) {
@@ -221,10 +224,11 @@ int TempleStepFrame(QuestScreen& q) {
 }
 
 int LastTempleStepFrame(QuestScreen& q) {
+  const CampaignStep& step = CampaignStepAt(kLastTemple);
   if (q.curLine < questLevel + 1) q.curLine = questLevel + 1;
-  DrawPath(q, QuestTemplePath(69));
+  DrawPath(q, step.path);
   const std::string text = sMsg[q.questTextBase + q.curLine];
-  DrawInfoPanel(q.infoAlpha, 106, q.infoImg, q.buttonImg);
+  DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   if (q.stepPhase == 0) {
     SetScale(XScale, YScale);
@@ -241,7 +245,7 @@ int LastTempleStepFrame(QuestScreen& q) {
     q.questFade = kCarriedFade;
   } else if (q.stepPhase == 1) {
     const int32_t stateBefore = q.questScreenState;
-    q.exitQuest = FadeQuest(q.questFade, QuestTempleLayout(69), MODE_SEARCH, q.curLine + 1, q.curLine, questLevel,
+    q.exitQuest = FadeQuest(q.questFade, step.layout, step.mode, q.curLine + 1, q.curLine, questLevel,
                             questLevel, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY, q.ladyAngle,
                             q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
     // The board was played in this call exactly when the launcher handed the screen back to the
@@ -262,16 +266,17 @@ int LastTempleStepFrame(QuestScreen& q) {
 }
 
 int ChapterEndStepFrame(QuestScreen& q) {
-  const QuestChapterEndInfo* info = QuestChapterEnd(questLevel);
-  if (!info) return 0;
+  const CampaignStep& step = CampaignStepAt(questLevel);
+  if (step.kind != QUEST_CHAPTER_END) return 0;
+  const QuestSpot nextSign = CampaignStepAt(questLevel + 1).spot;
   if (q.curLine < questLevel + 1) q.curLine = questLevel + 1;
   const std::string text = sMsg[q.questTextBase + q.curLine];
-  DrawPath(q, info->path);
-  DrawInfoPanel(q.infoAlpha, 106, q.infoImg, q.buttonImg);
+  DrawPath(q, step.path);
+  DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
-  GrantChapterRewards(*info);
+  GrantChapterRewards(step);
 
-  auto startAdvance = [&] { AdvanceTo(q, info->nextSign, true, kCarriedFade, false); };
+  auto startAdvance = [&] { AdvanceTo(q, nextSign, true, kCarriedFade, false); };
   switch (q.stepPhase) {
     case 0: {
       SetScale(XScale, YScale);
@@ -295,7 +300,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
       SetAlpha(q.pieceAlpha);
       q.pieceAlpha += 0.05f;
       if (q.pieceAlpha > 1.0f) q.pieceAlpha = 1.0f;
-      DrawPath(q, {info->reveal});
+      DrawPath(q, {step.reveal});
       SetAlpha(1.0f);
       SpeakLine(q, sMsg[msg::OnWeGo]);
       Sign::draw();
@@ -307,7 +312,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
         startAdvance();
       } else {
         const int32_t line = q.curLine;
-        AdvanceTo(q, info->nextSign, false, 0.0f);
+        AdvanceTo(q, nextSign, false, 0.0f);
         q.curLine = line + 1;
       }
       return 0;
@@ -317,12 +322,13 @@ int ChapterEndStepFrame(QuestScreen& q) {
 }
 
 int FoundStepFrame(QuestScreen& q) {
-  const QuestFoundInfo* info = QuestFound(questLevel);
-  if (!info) return 0;
+  const CampaignStep& step = CampaignStepAt(questLevel);
+  if (step.kind != QUEST_FOUND) return 0;
+  const QuestSpot nextSign = CampaignStepAt(questLevel + 1).spot;
   q.curLine = questLevel + 1;
   const std::string text = sMsg[q.questTextBase + q.curLine];
-  DrawPath(q, info->path);
-  DrawInfoPanel(q.infoAlpha, 180, q.infoImg, q.buttonImg);
+  DrawPath(q, step.path);
+  DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   SetScale(XScale, YScale);
   SetColor(255, 255, 255);
@@ -382,7 +388,7 @@ int FoundStepFrame(QuestScreen& q) {
       SetAlpha(q.pictureAlpha);
       q.pictureAlpha += 0.05f;
       if (q.pictureAlpha > 1.0f) q.pictureAlpha = 1.0f;
-      DrawPath(q, {info->stretch});
+      DrawPath(q, {step.reveal});
       SetAlpha(1.0f);
       SpeakLine(q, sMsg[msg::OnWeGo]);
       Sign::draw();
@@ -400,9 +406,9 @@ int FoundStepFrame(QuestScreen& q) {
   const int32_t phase = q.stepPhase;
   if (phase == 2) q.stepPhase = 3;
   if (CheckStart() != 0) {
-    AdvanceTo(q, info->nextSign, true, phase == 1 ? kLaunchFade : kCarriedFade);
+    AdvanceTo(q, nextSign, true, phase == 1 ? kLaunchFade : kCarriedFade);
   } else if (phase == 4) {
-    AdvanceTo(q, info->nextSign, false, 0.0f);
+    AdvanceTo(q, nextSign, false, 0.0f);
   }
   return 0;
 }

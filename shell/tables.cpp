@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "shell/campaignsteps.h"
+
 int FIRST_TILE = 44;
 int GOLD_TILE = 86;
 int allTiles[DECK_SIZE];
@@ -22,25 +24,6 @@ std::vector<std::shared_ptr<TMemTile>> memtiles;
 namespace {
 
 const int kEstiloBits[NUM_ESTILOS] = {MODE_CLASSIC, MODE_FREECELL, MODE_GOLD, MODE_ADDICTION, MODE_SEARCH};
-
-const char* const kQuestFiles[NUM_QUEST_STEPS] = {
-    "",
-    "0061-simple.lay", "0065-fortress.lay", "0005-layers.lay", "0018-arena.lay", "0051-pyramids.lay",
-    "", "", "0055-outpost.lay", "0029-ups and downs.lay", "0097-temple.lay", "0101-hills.lay",
-    "0012-blocks.lay", "", "",
-    "0078-the eye.lay", "0094-vai e vem.lay", "0079-tank.lay", "0093-surroundings.lay", "0059-endless.lay",
-    "", "", "0091-II.lay", "0021-ampersand.lay", "0068-boat.lay", "0035-five points.lay",
-    "0074-skull.lay", "", "",
-    "0006-lips.lay", "0047-ninja star.lay", "0050-fortress.lay", "0024-note.lay", "0063-poly.lay",
-    "", "", "0030-joystick.lay", "0057-city.lay", "0095-chave.lay", "0077-around.lay",
-    "0099-surprises.lay", "", "",
-    "0069-pyramid.lay", "0032-cat.lay", "0048-dice.lay", "0054-egypt walk.lay", "0039-unbrella.lay",
-    "", "", "0076-helping hand.lay", "0096-questao.lay", "0100-dents.lay", "0002-heart.lay",
-    "0083-sword.lay", "", "",
-    "0084-turns.lay", "0086-house.lay", "0010-spider.lay", "0082-scarab.lay", "0023-chess.lay",
-    "", "", "0037-cactus.lay", "0064-clock.lay", "0015-@.lay", "0073-gates.lay",
-    "0038-money.lay", "", "",
-};
 
 }  // namespace
 
@@ -91,7 +74,10 @@ void CreateStartTables() {
   freeCellSlot[0].reset();
   freeCellSlot[1].reset();
   pairList.assign(PAIR_LIST_SIZE, nullptr);
-  for (int i = 0; i < NUM_QUEST_STEPS; ++i) questFiles[i] = kQuestFiles[i];
+  for (int i = 0; i < NUM_QUEST_STEPS; ++i) {
+    const CampaignStep& step = CampaignStepAt(i);
+    questFiles[i] = step.kind == QUEST_BOARD ? step.layout : "";
+  }
   maxTilesno = 72;
   memtiles.assign(maxTilesno, nullptr);
 }

@@ -1,6 +1,7 @@
 // The program's fixed start tables: face numbers and the face deck, the rule bits of gameMode and the
 // rule-set index, the tile-set files, the thumbnail grid, the holding cells, the pair list, the
-// campaign's layout table and the memory cards. The program body creates them once at start-up.
+// campaign's layout table (read from the step table, shell/campaignsteps.h) and the memory cards.
+// The program body creates them once at start-up.
 #pragma once
 #include <memory>
 #include <string>
@@ -73,7 +74,7 @@ extern std::shared_ptr<tFreeCellSlot> freeCellSlot[2];
 
 // --- campaign and memory game --------------------------------------------------------------------
 constexpr int NUM_QUEST_STEPS = 71;
-extern std::string questFiles[NUM_QUEST_STEPS];   // "" for steps without a board of their own
+extern std::string questFiles[NUM_QUEST_STEPS];   // board steps' layouts of the step table, "" for others
 // The campaign layout of a step; "" outside 0..70.
 std::string QuestFile(int step);
 

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "board/model.h"
+#include "shell/campaignsteps.h"
 #include "shell/tables.h"
 #include "tests/data/data_archive_fixture.h"
 
@@ -113,6 +114,15 @@ TEST_F(Layouts, EveryCampaignBoardIsOnTheList) {
     EXPECT_TRUE(std::binary_search(list.begin(), list.end(), name)) << "step " << step << ": " << name;
   }
   EXPECT_EQ(boards, 50);
+  // The temples' Search boards, which the step table names beside the boards.
+  int temples = 0;
+  for (int step = 0; step < NUM_QUEST_STEPS; ++step) {
+    const CampaignStep& row = CampaignStepAt(step);
+    if (row.kind != QUEST_TEMPLE && row.kind != QUEST_LAST_TEMPLE) continue;
+    ++temples;
+    EXPECT_TRUE(std::binary_search(list.begin(), list.end(), std::string(row.layout))) << "step " << step << ": " << row.layout;
+  }
+  EXPECT_EQ(temples, 5);
 }
 
 TEST_F(Layouts, EveryLayoutHasTheExactFormatAndLoads) {
