@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "adventure/questlaunch.h"
 #include "play/summary.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
@@ -75,9 +76,7 @@ int DrawMemoryTutorial();
 // Runs MemoryGame until it reports an end, then releases the game; the last result, 0 when none ran.
 int32_t PlayMemoryGame(int32_t type);
 
-// Called by the quest map every frame on a memory step; while fade > 0 darkens the map and fades
-// its music, and once black plays the game and sets the map's story state. 1 when the map is left.
-int32_t FadeMemory(float& fade, int32_t type, int32_t lineOk, int32_t lineFail, int32_t step, int32_t nextStep,
-                   int32_t& questScreenState, int32_t& typedPos, int32_t& line, float& ladyX, float& ladyY,
-                   float& ladyOffset, int32_t& typing, int32_t& ladyFrame, int32_t& questLevel,
-                   const SoundRef& music);
+// Called by the quest map every frame on a memory step: the launch fade (LaunchFromMap) into the
+// memory game of board type type. A lost game keeps the map's line (story.lineFail is not read).
+// 1 when the map is left.
+int32_t FadeMemory(const LaunchMap& map, const LaunchStory& story, int32_t type);

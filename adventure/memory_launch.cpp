@@ -11,25 +11,14 @@
 
 using namespace platform;
 
-int32_t FadeMemory(float& fade, int32_t type, int32_t lineOk, int32_t /*lineFail*/, int32_t step, int32_t nextStep,
-                   int32_t& questScreenState, int32_t& typedPos, int32_t& line, float& ladyX, float& ladyY,
-                   float& ladyOffset, int32_t& typing, int32_t& ladyFrame, int32_t& questLevelRef,
-                   const SoundRef& music) {
-  if (!LaunchFadeFrame(fade, music)) return 0;
-  int32_t r = PlayMemoryGame(type);
-  // Keys and clicks of the game stay with it: an Escape there must not close the map.
-  FlushKeys();
-  FlushMouse();
-  if (r == MEMORY_LOST) r = 0;
-  if (gameCleared != 0) {
-    line = lineOk;
-    questLevelRef = nextStep;
-    if (r == 1) r = 0;
-    failed = 0;
-  } else {
-    failed = 1;
-    questLevelRef = step;
-  }
-  MapAfterLaunch(r, questScreenState, typedPos, ladyX, ladyY, ladyOffset, typing, ladyFrame, music);
-  return r;
+int32_t FadeMemory(const LaunchMap& map, const LaunchStory& story, int32_t type) {
+  // A lost game keeps the line the map is on.
+  const LaunchStory kept{story.step, story.nextStep, story.lineOk, map.line};
+  return LaunchFromMap(map, kept, [&] {
+    int32_t r = PlayMemoryGame(type);
+    // The time-out and the pause menu's return to the map stay on the map, as does a won game.
+    if (r == MEMORY_LOST) r = 0;
+    if (gameCleared != 0 && r == 1) r = 0;
+    return static_cast<int>(r);
+  });
 }

@@ -24,6 +24,10 @@ using namespace platform;
 
 std::function<int(const std::string&, int)> QuestLaunchHooks::playBoard;
 
+namespace {
+
+// One frame of the black fade: false, with the design scale and alpha 1 set back, until the frame in
+// which fade passes 1.2; then the music is stopped, fade is 1 and the result true.
 bool LaunchFadeFrame(float& fade, const SoundRef& music) {
   if (fade <= 0.0f) {
     SetScale(XScale, YScale);
@@ -52,41 +56,53 @@ bool LaunchFadeFrame(float& fade, const SoundRef& music) {
   return true;
 }
 
-void MapAfterLaunch(int r, int& questScreenState, int& typedPos, float& ladyX, float& ladyY, float& ladyOffset,
-                    int& typing, int& ladyFrame, const SoundRef& music) {
-  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
-  ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
-  ladyOffset = 40.0f;
-  typing = 1;
-  ladyFrame = 0;
-  questScreenState = -1;
-  typedPos = 0;
-  Sound::SetVolume(music, 0.8f);
-  if (r == 0) Sound::Play(music);
+// The map on the return from a launched game: the lady off screen left to slide in again, her line
+// typed from the start, the music at full volume (started again unless r, the player's leaving, is
+// set), the design scale and alpha 1.
+void MapAfterLaunch(int r, const LaunchMap& map) {
+  map.ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  map.ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  map.ladyOffset = 40.0f;
+  map.typing = 1;
+  map.ladyFrame = 0;
+  map.questScreenState = -1;
+  map.typedPos = 0;
+  Sound::SetVolume(map.music, 0.8f);
+  if (r == 0) Sound::Play(map.music);
   SetScale(XScale, YScale);
   SetAlpha(1.0f);
 }
 
-int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
-              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
-              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music) {
-  if (!LaunchFadeFrame(fade, music)) return 0;
+}  // namespace
+
+LaunchMap QuestLaunchMap(QuestScreen& q) {
+  return {q.questFade, q.questScreenState, q.typedPos, q.curLine,     q.ladyX,   q.ladyY,
+          q.ladyAngle, q.ladyTalking,      q.ladyFrame, questLevel, q.questMusic};
+}
+
+int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::function<int()>& play) {
+  if (!LaunchFadeFrame(map.fade, map.music)) return 0;
   failed = 1;
-  const int r = QuestLaunchHooks::playBoard ? QuestLaunchHooks::playBoard(layout, mode)
-                                            : PlayQuestGame(layout, mode);
-  // Keys and clicks of the board stay with it: an Escape there must not close the map.
+  const int r = play();
+  // Keys and clicks of the game stay with it: an Escape there must not close the map.
   FlushKeys();
   FlushMouse();
   if (gameCleared != 0) {
-    line = lineOk;
-    questLevel = nextStep;
+    map.line = story.lineOk;
+    map.questLevel = story.nextStep;
     failed = 0;
   } else {
-    line = lineFail;
-    questLevel = step;
+    map.line = story.lineFail;
+    map.questLevel = story.step;
   }
-  MapAfterLaunch(r, questScreenState, typedPos, ladyX, ladyY, ladyOffset, typing, ladyFrame, music);
+  MapAfterLaunch(r, map);
   return r;
+}
+
+int FadeQuest(const LaunchMap& map, const LaunchStory& story, const std::string& layout, int mode) {
+  return LaunchFromMap(map, story, [&] {
+    return QuestLaunchHooks::playBoard ? QuestLaunchHooks::playBoard(layout, mode) : PlayQuestGame(layout, mode);
+  });
 }
 
 void BookQuestBoard(int32_t step) {

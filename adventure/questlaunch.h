@@ -1,5 +1,6 @@
-// The campaign's board launcher: the black fade of the quest map into a board or temple, the board
-// played to its end, its records booked, and the map's story state set for a win or a loss.
+// The campaign's launches from the quest map: one black fade into a board, a temple or the memory
+// game, the board played to its end, its records booked, and the map's story state set for a win or
+// a loss.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -7,27 +8,46 @@
 
 #include "shell/sound.h"
 
+struct QuestScreen;
+
 // A seam for the board itself (tests play a scripted outcome); unset, FadeQuest calls PlayQuestGame.
 struct QuestLaunchHooks {
   static std::function<int(const std::string& layout, int mode)> playBoard;
 };
 
-// One frame of the black fade that launches a game from the map: the play area darkens as fade grows
-// and the music fades out (fade <= 0: idle). False, with the design scale and alpha 1 set back, until
-// the frame in which fade passes 1.2; then the music is stopped, fade is 1 and the result true.
-bool LaunchFadeFrame(float& fade, const SoundRef& music);
+// The quest map as a launch reads and sets it (QuestLaunchMap binds a visit's own fields): the fade
+// toward the game, the story (dialogue line and step), the lady and the screen state that the return
+// from a game resets, and the map's music.
+struct LaunchMap {
+  float& fade;
+  int32_t& questScreenState;
+  int32_t& typedPos;
+  int32_t& line;
+  float& ladyX;
+  float& ladyY;
+  float& ladyOffset;
+  int32_t& typing;
+  int32_t& ladyFrame;
+  int32_t& questLevel;
+  const SoundRef& music;
+};
+LaunchMap QuestLaunchMap(QuestScreen& q);
 
-// The map on the return from a launched game: the lady off screen left to slide in again, her line
-// typed from the start, the music at full volume (started again unless r, the player's leaving, is
-// set), the design scale and alpha 1.
-void MapAfterLaunch(int r, int& questScreenState, int& typedPos, float& ladyX, float& ladyY, float& ladyOffset,
-                    int& typing, int& ladyFrame, const SoundRef& music);
+// The step a launch plays from and the story after the game: step and line after a lost game, next
+// step and line after a won one.
+struct LaunchStory {
+  int32_t step, nextStep;
+  int32_t lineOk, lineFail;
+};
 
-// One frame of the launch fade (fade <= 0: idle). The call in which fade passes 1.2 plays the board
-// and sets line, step, failed and the lady for the outcome; its result is the board's, else 0.
-int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int lineFail, int step,
-              int nextStep, int& questScreenState, int& typedPos, int& line, float& ladyX, float& ladyY,
-              float& ladyOffset, int& typing, int& ladyFrame, int32_t& questLevel, const SoundRef& music);
+// One frame of the launch fade, shared by every game the map launches (fade <= 0: idle). The play
+// area darkens as fade grows and the music fades out; the call in which fade passes 1.2 stops the
+// music, sets fade to 1, plays the game (failed is 1 while it runs), sets the story by gameCleared
+// and hands the map back to its fade-in with the lady off screen. Its result is play's, else 0.
+int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::function<int()>& play);
+
+// The launch of a board or a temple's Search board; the result is the board's.
+int FadeQuest(const LaunchMap& map, const LaunchStory& story, const std::string& layout, int mode);
 
 // Sets up and plays one campaign board (temples through the Search loop), books a cleared board's
 // end bonus and records under questLevel, and releases it. 1 when the player left the campaign.

@@ -124,9 +124,7 @@ int BoardStepFrame(QuestScreen& q) {
   // Steps outside the campaign's table (a damaged profile) have no layout: nothing is launched.
   const std::string layout = s >= 0 && s < NUM_QUEST_STEPS ? questFiles[s] : "";
   if (layout.empty() && q.questFade > 0.0f) q.questFade = 0.0f;
-  q.exitQuest = FadeQuest(q.questFade, layout, mode, q.curLine + 1, q.curLine, questLevel, questLevel + 1,
-                          q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY, q.ladyAngle,
-                          q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
+  q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel + 1, q.curLine + 1, q.curLine}, layout, mode);
   if (gameCleared != 0) {
     QuestSpot spot{};
     if (QuestSignAfterBoard(questLevel, spot)) {
@@ -172,9 +170,7 @@ int MemoryStepFrame(QuestScreen& q) {
   Widgets(q, step.caption);
 
   const int32_t type = step.memoryType;
-  q.exitQuest = FadeMemory(q.questFade, type, 9, 8, questLevel, questLevel + 1, q.questScreenState, q.typedPos,
-                           q.curLine, q.ladyX, q.ladyY, q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel,
-                           q.questMusic);
+  q.exitQuest = FadeMemory(QuestLaunchMap(q), {questLevel, questLevel + 1, 9, q.curLine}, type);
   DebugLog("exitQuest:" + std::to_string(q.exitQuest));
   if (gameCleared != 0) {
     gameCleared = 0;
@@ -205,9 +201,8 @@ int TempleStepFrame(QuestScreen& q) {
   SpeakLine(q, text);
   Sign::draw();
   Widgets(q, step.caption);
-  q.exitQuest = FadeQuest(q.questFade, step.layout, step.mode, q.curLine + 1, q.curLine,
-                          questLevel, questLevel + 1, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY,
-                          q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
+  q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel + 1, q.curLine + 1, q.curLine}, step.layout,
+                          step.mode);
   if (gameCleared != 0 || timeOut != 0) {
     gameCleared = 0;
     timeOut = 0;
@@ -245,9 +240,8 @@ int LastTempleStepFrame(QuestScreen& q) {
     q.questFade = kCarriedFade;
   } else if (q.stepPhase == 1) {
     const int32_t stateBefore = q.questScreenState;
-    q.exitQuest = FadeQuest(q.questFade, step.layout, step.mode, q.curLine + 1, q.curLine, questLevel,
-                            questLevel, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY, q.ladyAngle,
-                            q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
+    q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel, q.curLine + 1, q.curLine}, step.layout,
+                            step.mode);
     // The board was played in this call exactly when the launcher handed the screen back to the
     // fade-in; only then does a cleared flag mean the last temple was won.
     const bool played = stateBefore != -1 && q.questScreenState == -1;

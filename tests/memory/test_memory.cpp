@@ -355,7 +355,7 @@ TEST_F(MemoryTest, EscapeInTheGameIsNotLeftPendingForTheMap) {
     clear(f);
   };
   float fade = 1.19f;
-  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, gameMusic), 0);
+  EXPECT_EQ(FadeMemory({fade, state, typed, line, x, y, offset, typing, frame, level, gameMusic}, {6, 7, 9, 8}, 1), 0);
   EXPECT_TRUE(pressed);
   EXPECT_EQ(level, 7);
   EXPECT_EQ(platform::KeyHit(platform::KEY_ESCAPE), 0);
@@ -370,7 +370,7 @@ TEST_F(MemoryTest, QuitRequestSeenByTheLauncherIsKept) {
   const int before = T::FrameCount();
   T::InjectQuit();
   float fade = 1.19f;
-  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, gameMusic), 1);
+  EXPECT_EQ(FadeMemory({fade, state, typed, line, x, y, offset, typing, frame, level, gameMusic}, {6, 7, 9, 8}, 1), 1);
   EXPECT_EQ(force_gexit, 1);
   EXPECT_EQ(T::FrameCount(), before);
   EXPECT_EQ(level, 6);
@@ -384,8 +384,8 @@ TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
     float x = 0, y = 0, offset = 0;
   };
   auto launch = [](float& fade, Out& o) {
-    return FadeMemory(fade, 1, 9, 8, 6, 7, o.state, o.typed, o.line, o.x, o.y, o.offset, o.typing, o.frame,
-                      o.level, gameMusic);
+    return FadeMemory({fade, o.state, o.typed, o.line, o.x, o.y, o.offset, o.typing, o.frame, o.level, gameMusic},
+                      {6, 7, 9, 8}, 1);
   };
 
   // No fade running: nothing happens.

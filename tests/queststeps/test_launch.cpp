@@ -14,8 +14,8 @@ struct Launch {
   float ladyX = 99, ladyY = 99, ladyOffset = 0;
   int32_t level = 5;
   int call(const SoundRef& music) {
-    return FadeQuest(fade, "0001-test.lay", 2, lineOk, lineFail, step, nextStep, state, typedPos, line, ladyX,
-                     ladyY, ladyOffset, typing, ladyFrame, level, music);
+    return FadeQuest({fade, state, typedPos, line, ladyX, ladyY, ladyOffset, typing, ladyFrame, level, music},
+                     {step, nextStep, lineOk, lineFail}, "0001-test.lay", 2);
   }
 };
 
