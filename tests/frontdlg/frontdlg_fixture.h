@@ -71,8 +71,8 @@ class DialogTest : public ::testing::Test {
     curPlayer = tPlayer::New();
     Sound::MusicVolume = 0.8f;
     Sound::fxVolume = 1.0f;
-    TOptions::state = 0;
-    TOptions::draggingMus = TOptions::draggingFx = 0;
+    TOptions::st.state = 0;
+    TOptions::st.draggingMus = TOptions::st.draggingFx = 0;
     SelectPlayer::Load();
     SelectPlayer::selected = -1;   // as after the host's updates of the closed dialog
     InputBox::state = 0;

@@ -77,12 +77,12 @@ class SelectTest : public ::testing::Test {
     curEstilo = 0;
     curTile = 0;
     curMap = 0;
-    Candle::relaxed = 0;
+    Candle::st.relaxed = 0;
     force_gexit = 0;
     Terminated = 0;
     suspended = 0;
     Button::free();
-    SelBG::state = SelBG::SLIDE_HIDDEN;
+    SelBG::st.state = SelBG::SLIDE_HIDDEN;
     T::InterceptEnd(true);
     T::SetNotifyHook([](const std::string&, bool, bool) { return true; });
     T::ClearNotifyLog();
@@ -95,8 +95,8 @@ class SelectTest : public ::testing::Test {
     T::SetPollStep(0);
     tParticleSystem::freeEmitters();
     Button::free();
-    SelBG::state = SelBG::SLIDE_HIDDEN;
-    levelList::list.assign(levelList::capacity, std::string());
+    SelBG::st.state = SelBG::SLIDE_HIDDEN;
+    levelList::st.list.assign(levelList::capacity, std::string());
     pointer = nullptr;
     clickSound = nullptr;
     timer1 = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/testhooks.h"
 #include "ui/button.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "play/tutorial.h"
 #include "ui/warning.h"
@@ -41,7 +42,7 @@ inline void StartGameHeadless(harness::Session& session) {
   resetModeScreens();
   ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
   StartUp();
-  ASSERT_TRUE(Menu);
+  ASSERT_TRUE(gui.Menu);
   ASSERT_TRUE(curPlayer);
   T::SetVirtualTime(1000000);
 }
@@ -56,13 +57,13 @@ inline void LoadPlainBoardArt() {
 
 // Pause menu closed, no message box, no buttons, no notices, no tutorial, the board not ended.
 inline void ResetBoardWidgets() {
-  Menu->state = MENU_CLOSED;
-  Menu->ResetOptions();
-  Msgbox::state = 0;
-  Msgbox::done = 0;
+  gui.Menu->state = MENU_CLOSED;
+  gui.Menu->ResetOptions();
+  Msgbox::st.state = 0;
+  Msgbox::st.done = 0;
   Button::free();
   Warning::clear();
-  TTutorial::state = SLIDE_HIDDEN;
+  TTutorial::st.state = SLIDE_HIDDEN;
   ExitGame = 0;
 }
 

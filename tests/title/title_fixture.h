@@ -48,16 +48,16 @@ class TitleTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
     show_Intro = 1;   // the splash only where a test asks for it
-    Msgbox::state = 0;
-    TOptions::state = 0;
+    Msgbox::st.state = 0;
+    TOptions::st.state = 0;
     SelectPlayer::state = 0;
     session->onFrame([this](const T::FrameInfo& f) { OnFlip(f); });
   }
 
   void TearDown() override {
     tParticleSystem::freeEmitters();
-    Msgbox::state = 0;
-    TOptions::state = 0;
+    Msgbox::st.state = 0;
+    TOptions::st.state = 0;
     SelectPlayer::state = 0;
     pointer = nullptr;
     imgParticle = nullptr;

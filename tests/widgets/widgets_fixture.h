@@ -43,10 +43,10 @@ class WidgetTest : public ::testing::Test {
     Button::free();
     Warning::clear();
     Candle::reset();
-    Candle::relaxed = 0;
-    Candle::totalTime = 0;
-    Msgbox::state = Msgbox::done = 0;
-    Msgbox::retval = 0;
+    Candle::st.relaxed = 0;
+    Candle::st.totalTime = 0;
+    Msgbox::st.state = Msgbox::st.done = 0;
+    Msgbox::st.retval = 0;
     timeOut = 0;
     gameCleared = 0;
     platform::test::SetVirtualTime(100000);
