@@ -8,8 +8,8 @@ int doBlitzGame(int n);
 // The series of blitz boards being played; a fresh BlitzSeries is the state before the first series.
 struct BlitzSeries {
   // The layout of the series being played and the series' last layout (a board is the last of its
-  // series when blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps).
-  int32_t blitzSeries.curBlitzMap = 0;
-  int32_t blitzSeries.maxBlitzMaps = 3;
+  // series when curBlitzMap >= maxBlitzMaps).
+  int32_t curBlitzMap = 0;
+  int32_t maxBlitzMaps = 3;
 };
 extern BlitzSeries blitzSeries;

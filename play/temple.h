@@ -7,8 +7,8 @@
 // The Search board's own state; a fresh SearchBoard is the state before the first board.
 struct SearchBoard {
   // Board indices whose faces target slot 0 and slot 1 were last given, -1 while the slot waits.
-  int32_t searchBoard.TempleTile1 = -1;
-  int32_t searchBoard.TempleTile2 = -1;
+  int32_t TempleTile1 = -1;
+  int32_t TempleTile2 = -1;
 };
 extern SearchBoard searchBoard;
 

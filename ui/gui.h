@@ -7,22 +7,21 @@
 #include <string>
 
 #include "ui/button.h"
-#include "ui/gui.h"
 #include "ui/menu.h"
 
 // The interface of the board screens; a fresh GameInterface is the state before the first board
 // (the pause menu aside).
 struct GameInterface {
   // The board's buttons "Undo", "Hint", "Shuffle" and "Restart", made for every board (null before).
-  ButtonRef gui.btnUndo, gui.btnHint, gui.btnShuffle, gui.btnRestart;
+  ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
   // Uses of Undo, Hint and Shuffle on the board in play; they tighten the buttons' time gates.
-  int gui.undoCount = 0, gui.hintCount = 0, gui.ShuffleCount = 0;
+  int undoCount = 0, hintCount = 0, ShuffleCount = 0;
 
   // Blink of the free-pairs counter while no pair is left; kept from frame to frame and board to board.
-  float gui.matchAlpha = 0.0f;
-  int32_t gui.matchBlink = 1;
+  float matchAlpha = 0.0f;
+  int32_t matchBlink = 1;
 
-  std::shared_ptr<tMenu> gui.Menu = std::make_shared<tMenu>();   // the one pause menu, created at start-up
+  std::shared_ptr<tMenu> Menu = std::make_shared<tMenu>();   // the one pause menu, created at start-up
 };
 extern GameInterface gui;
 

@@ -114,7 +114,6 @@ TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
   }
   EXPECT_EQ(TScore::points, 0);   // 2700 - 3000 stops at 0
   EXPECT_EQ(MoveList::hasMoves(), 0);
-  Candle::st.relaxed = 0;
 
   // Restart: 2000 points, streaks cleared, the dealt board back; counts and penalty kept.
   TScore::points = 5000;
@@ -193,9 +192,8 @@ TEST_F(HelpsTest, NoMovesBoxPausesTheCandleAndItsAnswersCharge) {
     // The restarted board is stuck again: the box opens in the next frame.
     MainGame();
     EXPECT_EQ(Msgbox::st.state, c.reopens ? 1 : 0);
-    Candle::st.relaxed = 0;
     ReleaseGame(1);
-    Button::free();
+    ResetUiState();
   }
 }
 

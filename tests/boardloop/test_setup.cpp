@@ -186,7 +186,6 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
   Candle::st.relaxed = 1;
   gameConfig::questHighScore[7] = 5000;
   EXPECT_EQ(RecordText(1000), "");
-  Candle::st.relaxed = 0;
 }
 
 }  // namespace

@@ -180,11 +180,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     ExitGame = 0;
     timeOut = 0;
     gameCleared = 0;
-    Msgbox::st.state = 0;
-    TOptions::st.state = 0;
-    SelectTilesDialog::st.state = 0;
-    TTutorial::st.state = SLIDE_HIDDEN;
-    gui.Menu->state = MENU_CLOSED;
+    ResetUiState();
+    ResetPlayState();
     curTile = 0;
     gameMode = MODE_CLASSIC;
   }

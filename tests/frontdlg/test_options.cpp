@@ -201,8 +201,7 @@ TEST_F(OptionsTest, NewLanguageInGameRebakesBannersAndRefreshesTexts) {
   EXPECT_NE(bigFontImage, banner);
   EXPECT_FALSE(bigFont);   // the large font is let go after baking
   EXPECT_NE(ReadText(path + "game.cfg").find("\r\n1\r\n"), std::string::npos);
-  Button::free();
-  gui.btnUndo = nullptr;
+  ResetUiState();
   gui.Menu->free();
   gui.Menu = nullptr;
 }

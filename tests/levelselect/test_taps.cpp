@@ -81,7 +81,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
     EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
     tapper.disarm();
-    SelBG::st.state = SelBG::SLIDE_HIDDEN;
+    ResetPlayState();
   }
 }
 

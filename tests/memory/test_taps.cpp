@@ -90,9 +90,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     platform::AppTerminate();   // a quit not taken by the game is spent
     force_gexit = 0;
     Terminated = 0;
-    TOptions::st.state = 0;
-    TTutorial::st.state = SLIDE_HIDDEN;
-    gui.Menu->state = MENU_CLOSED;
+    ResetUiState();
+    ResetPlayState();
   }
 }
 

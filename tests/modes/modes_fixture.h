@@ -53,7 +53,6 @@ class ModesTest : public ::testing::Test, public testsupport::DesignInput {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     gameMode = MODE_SEARCH;
-    Candle::st.relaxed = 0;
     Candle::reset();
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();

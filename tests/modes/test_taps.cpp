@@ -74,7 +74,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     ExitGame = 0;
     timeOut = 0;
     gameCleared = 0;
-    gui.Menu->state = MENU_CLOSED;
+    ResetUiState();
   }
 }
 

@@ -120,7 +120,7 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
     BookQuestBoard(3);
     EXPECT_EQ(gameConfig::questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
   }
-  Candle::st.relaxed = 0;
+  ResetUiState();
 }
 
 TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag) {

@@ -13,6 +13,7 @@
 #include "play/game.h"
 #include "ui/gui.h"
 #include "ui/menu.h"
+#include "ui/reset.h"
 #include "app/assets.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
@@ -102,8 +103,7 @@ class Booking : public RecordsTest {
     ExitGame = gameCleared = timeOut = 0;
     TScore::points = 0;
     fastCount = doubleCount = 0;
-    Candle::st.time = Candle::st.totalTime = 0;
-    Candle::st.relaxed = 0;
+    ResetUiState();
     gameMode = 1;
     curMap = 0;
   }

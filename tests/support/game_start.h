@@ -8,8 +8,10 @@
 #include "platform/testhooks.h"
 #include "ui/button.h"
 #include "play/game.h"
+#include "play/reset.h"
 #include "ui/gui.h"
 #include "ui/menu.h"
+#include "ui/reset.h"
 #include "play/tutorial.h"
 #include "ui/warning.h"
 #include "app/assets.h"
@@ -57,20 +59,15 @@ inline void LoadPlainBoardArt() {
 
 // Pause menu closed, no message box, no buttons, no notices, no tutorial, the board not ended.
 inline void ResetBoardWidgets() {
-  gui.Menu->state = MENU_CLOSED;
-  gui.Menu->ResetOptions();
-  Msgbox::st.state = 0;
-  Msgbox::st.done = 0;
-  Button::free();
-  Warning::clear();
-  TTutorial::st.state = SLIDE_HIDDEN;
+  ResetUiState();
+  ResetPlayState();
   ExitGame = 0;
 }
 
 inline void EndGameHeadless() {
   ReleaseGame(1);
-  Button::free();
-  Warning::clear();
+  ResetUiState();
+  ResetPlayState();
   resetModeScreens();
   platform::test::SetAppDir("");
   platform::test::InterceptEnd(false);

@@ -53,8 +53,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     perFrame = nullptr;
     platform::AppTerminate();   // a quit not taken by the title is spent
     force_gexit = 0;
-    Msgbox::st.state = 0;
-    TOptions::st.state = 0;
+    ResetUiState();
     SelectPlayer::state = 0;
   }
 }

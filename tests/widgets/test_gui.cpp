@@ -24,7 +24,6 @@ class GuiTest : public WidgetTest {
     gui.btnHint = Button::add("Hint", 345, 1, nullptr, 23, 12, 8);
     gui.btnShuffle = Button::add("Shuffle", 410, 1, nullptr, 23, 12, 8);
     gui.btnRestart = Button::add("Restart", 475, 1, nullptr, 23, 12, 8);
-    gui.undoCount = gui.hintCount = gui.ShuffleCount = 0;
     numMatchs = 0;
     Candle::start(240);
     TScore::idleTime = platform::MilliSecs64();
@@ -32,7 +31,6 @@ class GuiTest : public WidgetTest {
   }
   void TearDown() override {
     MoveList::free();
-    gui.btnUndo = gui.btnHint = gui.btnShuffle = gui.btnRestart = nullptr;
     WidgetTest::TearDown();
   }
   static void LeaveMs(int64_t ms) { Candle::st.time = Candle::st.totalTime - ms; }

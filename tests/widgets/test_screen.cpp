@@ -56,15 +56,11 @@ class ScreenTest : public WidgetTest {
     gui.btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
     gui.btnUndo->hint = sMsg[48];
     gui.btnHint->hint = sMsg[49];
-    gui.undoCount = gui.hintCount = gui.ShuffleCount = 0;
     numMatchs = 0;
-    gui.Menu->state = MENU_CLOSED;
-    gui.Menu->ResetOptions();
     Candle::start(240);
     MoveTo(0, 599);
   }
   void TearDown() override {
-    gui.btnUndo = gui.btnHint = gui.btnShuffle = gui.btnRestart = nullptr;
     TOptions::st.diagFont = nullptr;
     Msgbox::free();
     Candle::free();
