@@ -146,7 +146,7 @@ void Restore(const Round& r) {
   Candle::stop();
   turnImg = nullptr;
   gameMode = r.savedGameMode;
-  if (Menu) Menu->ResetOptions();
+  if (gui.Menu) gui.Menu->ResetOptions();
 }
 
 // The pause menu's result as the game's: true with the game's result when it ends the game.
@@ -185,18 +185,18 @@ void CardClick(Round& r, const MemoryLayout& g) {
 EndSummary MemorySummary() {
   EndSummary s;
   if (gameCleared == 0 && timeOut == 0) return s;
-  const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+  const int32_t secs = static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000);
   const std::string unit = " " + Msg(msg::Points);
   // The score already holds the fast and time bonuses: its line shows the points before them, so
   // that the lines add up to the total, which is the score itself.
-  const int64_t timePart = gameCleared != 0 && Candle::relaxed == 0 ? Product32(secs, 5) : 0;
+  const int64_t timePart = gameCleared != 0 && Candle::st.relaxed == 0 ? Product32(secs, 5) : 0;
   const int64_t before = TScore::points - timePart - Product32(fastCount, 10);
   const std::string score = Msg(msg::Score) + ": " + std::to_string(before) + unit;
   const std::string fast =
       Msg(msg::FastPairs) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) +
       unit;
   if (gameCleared != 0) {
-    const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
+    const std::string bonus = Candle::st.relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
     s.banner = bigFontImage;
     s.bannerShadow = bigFontShadow;
     s.bannerRow = 70;
@@ -228,7 +228,7 @@ int32_t MemoryGame(int32_t memoryType) {
   GameMessage::init();
   static const char* const kNames[4] = {"Undo", "Hint", "Shuffle", "Restart"};
   const ImageRef images[4] = {imgUndo, imgHint, imgShuffle, imgRestart};
-  ButtonRef* const slots[4] = {&btnUndo, &btnHint, &btnShuffle, &btnRestart};
+  ButtonRef* const slots[4] = {&gui.btnUndo, &gui.btnHint, &gui.btnShuffle, &gui.btnRestart};
   for (int i = 0; i < 4; ++i) {
     *slots[i] = Button::add(kNames[i], 280 + 65 * i, 1, images[i], 23, 12, 8);
     if (*slots[i]) (*slots[i])->hint = Msg(msg::FirstButtonHint + i);
@@ -237,7 +237,7 @@ int32_t MemoryGame(int32_t memoryType) {
   // The deal.
   TScore::init(1);
   gameMode = MODE_MEMORY;
-  if (Menu) Menu->ResetOptions();
+  if (gui.Menu) gui.Menu->ResetOptions();
   DealMemoryTiles();
   for (ButtonRef* b : slots)
     if (*b) (*b)->state = BTN_DISABLED;
@@ -258,15 +258,15 @@ int32_t MemoryGame(int32_t memoryType) {
     StartTime = MilliSecs64();
 
     // A suspension: the candle holds while away, then the pause menu opens fully. The music plays on.
-    if (AppSuspended() && gameCleared == 0 && timeOut == 0 && Menu && Menu->state == MENU_CLOSED) {
+    if (AppSuspended() && gameCleared == 0 && timeOut == 0 && gui.Menu && gui.Menu->state == MENU_CLOSED) {
       const int64_t pauseStart = MilliSecs64();
       Candle::pause();
       // The game waits for the return in a window too; only a full-screen display is opened again.
       while (AppSuspended()) Delay(250);
       if (video::ScreenBpp != 0) video::ReopenDisplay();
       SetScale(video::XScale, video::YScale);
-      Menu->scrollY = video::ScreenTop + static_cast<float>(Menu->bottom) * video::YScale;
-      Menu->state = MENU_OPEN;
+      gui.Menu->scrollY = video::ScreenTop + static_cast<float>(gui.Menu->bottom) * video::YScale;
+      gui.Menu->state = MENU_OPEN;
       const int32_t pr = renderSmall_Memory(100);
       Candle::resume();
       int32_t result = 0;
@@ -297,11 +297,11 @@ int32_t MemoryGame(int32_t memoryType) {
     DrawMemoryTiles();
     SetScale(video::XScale, video::YScale);
     if (tilesFree == 0) {
-      if (gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000), 5));
+      if (gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000), 5));
       gameCleared = 1;
     }
     DrawMemGUI(0, 1);
-    if (Menu) Menu->update(1);
+    if (gui.Menu) gui.Menu->update(1);
     if (gameCleared != 0) {
       Candle::stop();
       EndDim(DIM_FULL);
@@ -341,7 +341,7 @@ int32_t MemoryGame(int32_t memoryType) {
         }
       } else {
         CardClick(r, g);
-        if (Menu && Menu->click(MouseX(), MouseY()) == 0) {
+        if (gui.Menu && gui.Menu->click(MouseX(), MouseY()) == 0) {
           pauseStart = MilliSecs64();
           int32_t result = 0;
           if (PauseEnds(renderSmall_Memory(-1), r, result)) {

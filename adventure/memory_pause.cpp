@@ -11,6 +11,7 @@
 #include "platform/timer.h"
 #include "ui/candle.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "play/pause.h"
 #include "play/tutorial.h"
@@ -143,57 +144,57 @@ int32_t renderSmall_Memory(int32_t openMode) {
     const int64_t t0 = MilliSecs64();
     Frame(snap, fadeLevel, true);
     const float ms = static_cast<float>(MilliSecs64() - t0);
-    if (Menu) Menu->update(static_cast<int32_t>(ms));
+    if (gui.Menu) gui.Menu->update(static_cast<int32_t>(ms));
     TOptions::update(ms, 1);
     TTutorial::update(ms);
     fadeLevel = std::max(fadeLevel - 5, 100);
-    if (TOptions::state == 0 && TTutorial::state == 0 && Menu && Menu->state == MENU_DIALOG)
-      Menu->state = MENU_OPEN;
+    if (TOptions::st.state == 0 && TTutorial::st.state == 0 && gui.Menu && gui.Menu->state == MENU_DIALOG)
+      gui.Menu->state = MENU_OPEN;
 
-    if (MouseHit(1) != 0 && Menu) {
-      const int32_t r = Menu->click(MouseX(), MouseY());
-      if ((r == Menu->numOptions && Menu->state == MENU_OPEN) || (r == 999 && Menu->state == MENU_CLOSING)) {
-        Menu->state = MENU_CLOSING;
+    if (MouseHit(1) != 0 && gui.Menu) {
+      const int32_t r = gui.Menu->click(MouseX(), MouseY());
+      if ((r == gui.Menu->numOptions && gui.Menu->state == MENU_OPEN) || (r == 999 && gui.Menu->state == MENU_CLOSING)) {
+        gui.Menu->state = MENU_CLOSING;
         open = false;
       } else if (r == 0) {
         exitMemGame = 1;
         FadeOut(snap.blurred);
-        Menu->state = MENU_CLOSED;
+        gui.Menu->state = MENU_CLOSED;
         Candle::resume();
         return PAUSE_LEAVE;
       } else if (r == 1) {
         FadeOut(snap.blurred);
-        Menu->state = MENU_CLOSED;
+        gui.Menu->state = MENU_CLOSED;
         ReleaseGame(1);
         exitMemGame = 1;
         Candle::resume();
         return PAUSE_RELEASED;
       } else if (r == 2) {
-        TOptions::state = 1;
-        Menu->state = MENU_DIALOG;
+        TOptions::st.state = 1;
+        gui.Menu->state = MENU_DIALOG;
       } else if (r == 3) {
-        Menu->state = MENU_DIALOG;
+        gui.Menu->state = MENU_DIALOG;
         TTutorial::init(1, 1);
-        TTutorial::state = 1;
+        TTutorial::st.state = 1;
       }
     }
-    if (open && KeyHit(KEY_ESCAPE) != 0 && Menu && Menu->state == MENU_OPEN) {
-      Menu->state = MENU_CLOSING;
+    if (open && KeyHit(KEY_ESCAPE) != 0 && gui.Menu && gui.Menu->state == MENU_OPEN) {
+      gui.Menu->state = MENU_CLOSING;
       open = false;
     }
     if (AppTerminate()) {
-      if (Menu) Menu->state = MENU_CLOSED;
+      if (gui.Menu) gui.Menu->state = MENU_CLOSED;
       force_gexit = 1;
       Candle::resume();
       return PAUSE_QUIT;
     }
   }
   while (KeyDown(KEY_ESCAPE) || MouseDown(1)) Delay(10);
-  while (fadeLevel < 250 || (Menu && Menu->state > 0)) {
+  while (fadeLevel < 250 || (gui.Menu && gui.Menu->state > 0)) {
     const int64_t t0 = MilliSecs64();
     fadeLevel = std::min(fadeLevel + 8, 250);
     Frame(snap, fadeLevel, false);
-    if (Menu) Menu->update(static_cast<int32_t>(MilliSecs64() - t0));
+    if (gui.Menu) gui.Menu->update(static_cast<int32_t>(MilliSecs64() - t0));
   }
   Candle::resume();
   return result;

@@ -21,6 +21,7 @@
 #include "platform/strings.h"
 #include "platform/timer.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
@@ -139,7 +140,7 @@ void LoadStepPicture(QuestScreen& q) {
 
 void FadeInFrame(QuestScreen& q) {
   drawQuestMap(q.mapImg);
-  Msgbox::done = 0;
+  Msgbox::st.done = 0;
   SetScale(1, 1);
   SetColor(0, 0, 0);
   SetAlpha(q.questFade);
@@ -201,7 +202,7 @@ void Enter(QuestScreen& q) {
   q.speakTime = MilliSecs64();
   force_gexit = 0;
   hideStart = 0;
-  Msgbox::done = 0;
+  Msgbox::st.done = 0;
   // Flags left by a board played outside the campaign must not count as a campaign result.
   gameCleared = 0;
   timeOut = 0;
@@ -238,7 +239,7 @@ void Enter(QuestScreen& q) {
   Sign::first = 1;
 
   gameMode = 0x80;
-  if (Menu) Menu->ResetOptions();
+  if (gui.Menu) gui.Menu->ResetOptions();
   failed = 0;
   q.clickPending = 0;
 

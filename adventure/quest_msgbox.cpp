@@ -28,7 +28,7 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
                    const std::string& row4, int32_t yesNo) {
   SetClsColor(0, 0, 0);
   ImageRef box = LoadImage(dataPath + "data/gui/msgbox.png");
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   const float left = static_cast<float>(ScreenLeft) + 146.5f * XScale;
   const float top = static_cast<float>(ScreenTop) + 194.0f * YScale;
   const std::string* rows[4] = {&row1, &row2, &row3, &row4};

@@ -112,7 +112,7 @@ void BookQuestBoard(int32_t step) {
   ForgetSummaryTime();
   const int32_t used = static_cast<int32_t>(burnt / 1000);
   // A relaxed candle gives no time bonus, as the shown end summary and the arcade booking.
-  const int64_t left = Candle::relaxed != 0 && (gameMode & MODE_SEARCH) == 0
+  const int64_t left = Candle::st.relaxed != 0 && (gameMode & MODE_SEARCH) == 0
                            ? 0
                            : (limit - burnt) / 1000;
   TScore::points += EndOfBoardBonus(left);

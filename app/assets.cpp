@@ -12,6 +12,7 @@
 #include "board/gamemessage.h"
 #include "ui/button.h"
 #include "ui/candle.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "ui/selecttiles.h"
 #include "ui/warning.h"
@@ -62,9 +63,9 @@ int32_t LoadGraphics() {
   placar = Img("data/gui/placar.png", 3);
   lockImg = Img("data/gui/lock.png", -1);
   WriteLog("done.");
-  if (Menu) Menu->Load();
+  if (gui.Menu) gui.Menu->Load();
   WriteLog("one more font being loaded");
-  Button::hintFont = LoadImageFont(kSeag, int32_t(12 * XScale), SMOOTHFONT);
+  Button::st.hintFont = LoadImageFont(kSeag, int32_t(12 * XScale), SMOOTHFONT);
   WriteLog("done. Initiating fireworks engine");
   SetBlend(3);
   initFireworks();
@@ -91,7 +92,7 @@ int32_t LoadGraphics() {
 int32_t FreeGraphics() {
   FreeFireworks();
   SelectTilesDialog::free();
-  Button::hintFont = nullptr;
+  Button::st.hintFont = nullptr;
   bigFontImage = nullptr;
   bigFontShadow = nullptr;
   imgSlots = nullptr;

@@ -178,7 +178,7 @@ void StartUp() {
   InstallBoardScreenHooks();
   curPlayer = tPlayer::New();
   players = {};
-  Menu = std::make_shared<tMenu>();
+  gui.Menu = std::make_shared<tMenu>();
   glowhalf = static_cast<int32_t>(static_cast<float>(glowsize) * 0.5f);
   timer1 = platform::CreateTimer(60);
   tileMap = std::make_shared<tMap>();
@@ -237,7 +237,7 @@ void ShutDown() {
   GameMessage::free();
   TScore::free();
   Candle::free();
-  if (Menu) Menu->free();   // the menu object itself stays
+  if (gui.Menu) gui.Menu->free();   // the menu object itself stays
   Button::free();
   MoveList::free();
   ReleaseMap();

@@ -13,6 +13,7 @@
 #include "play/blitz.h"
 #include "ui/candle.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "play/summary.h"
 #include "play/temple.h"
@@ -82,7 +83,7 @@ void boardFrames(int& leaveArcade) {
 }
 
 void resetMenuLayout() {
-  if (Menu) Menu->ResetOptions();
+  if (gui.Menu) gui.Menu->ResetOptions();
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ void arcadeBookkeeping(bool searchBoard) {
     const int32_t left = static_cast<int32_t>((SummaryTimeLimit() - SummaryBurntTime()) / 1000);
     // The time part the end summary showed: none on a board-loop board while the candle is kept
     // from burning; the Search loop always counts the seconds left.
-    const int32_t timePart = (!searchBoard && Candle::relaxed != 0) ? 0 : Product32(left, 5);
+    const int32_t timePart = (!searchBoard && Candle::st.relaxed != 0) ? 0 : Product32(left, 5);
     TScore::points += static_cast<int64_t>(timePart);
     TScore::points += static_cast<int64_t>(Product32(fastCount, 10));
     TScore::points += static_cast<int64_t>(Product32(doubleCount, 10));
@@ -188,7 +189,7 @@ void RunTopLevelLoop() {
   while (quitLoop == 0) {
     tParticleSystem::freeEmitters();
     const int actionCode = Terminated != 0 ? -1000 : screens.titleScreen();
-    if (Menu) Menu->state = 0;
+    if (gui.Menu) gui.Menu->state = 0;
     switch (actionCode) {
       case -1000:
       case 3:

@@ -49,7 +49,7 @@ std::unique_ptr<harness::Session> StartGame(int w, int h) {
   tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   bkg = platform::LoadImage(dataPath + "data/bgs/bkg01.jpg", -1);
   gameMode = MODE_CLASSIC;
-  Candle::relaxed = 0;
+  Candle::st.relaxed = 0;
   return session;
 }
 
@@ -84,7 +84,7 @@ void StartBoard(const std::string& name) {
   MoveList::free();
   InitGame(1, 0);
   ExitGame = 0;
-  Msgbox::state = 0;
+  Msgbox::st.state = 0;
 }
 
 void ClickTile(int i) {
@@ -120,7 +120,7 @@ void BM_BoardFrame(benchmark::State& state) {
       AddShineFX(frame % MAX_TILES, frame % 5, static_cast<float>(x), static_cast<float>(y), 0);
     }
     // Keep the candle burning without ever reaching its end.
-    if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
+    if (Candle::st.time > Candle::st.totalTime / 2) Candle::st.time = 0;
     MainGame();
   }
   state.counters["tiles"] = MAX_TILES;
@@ -218,7 +218,7 @@ void BM_FramePieces(benchmark::State& state) {
     const C::time_point p[7] = {a, b, c, d, e, f, g};
     for (int k = 0; k < 6; ++k) t[k] += std::chrono::duration<double, std::milli>(p[k + 1] - p[k]).count();
     ++n;
-    if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
+    if (Candle::st.time > Candle::st.totalTime / 2) Candle::st.time = 0;
   }
   const char* names[7] = {"bkg", "board", "gui", "particles", "bars", "flip", "backdrop"};
   for (int k = 0; k < 7; ++k) state.counters[names[k]] = t[k] / static_cast<double>(n);

@@ -201,12 +201,12 @@ void StartBoard(const std::string& name) {
   if (!tileImg) tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   if (!bkg) bkg = platform::LoadImage(dataPath + "data/bgs/bkg01.jpg", -1);
   gameMode = MODE_CLASSIC;
-  Candle::relaxed = 0;
+  Candle::st.relaxed = 0;
   Load_Selected_Map(name);
   MoveList::free();
   InitGame(1, 0);
   ExitGame = 0;
-  Msgbox::state = 0;
+  Msgbox::st.state = 0;
 }
 
 void ClickTile(int i) {
@@ -370,7 +370,7 @@ void BM_BoardCpuShare(benchmark::State& state) {
     T::InjectMouseMove(kW / 2, kH / 2);
     const double start = CpuMs();
     for (int f = 0; f < 600; ++f) {
-      if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
+      if (Candle::st.time > Candle::st.totalTime / 2) Candle::st.time = 0;
       MainGame();
     }
     const double cpu = CpuMs() - start;

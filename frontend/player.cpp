@@ -71,7 +71,7 @@ void TrackPointer() {
     SelectPlayer::overDel = OverBox(kDelLeft, kButtonTop, kDelLeft + kButtonW, kButtonBottom) ? 1 : 0;
     SelectPlayer::overOk = OverBox(kOkLeft, kButtonTop, kOkLeft + kButtonW, kButtonBottom) ? 1 : 0;
   }
-  if (InputBox::state != 0 || Msgbox::state != 0)
+  if (InputBox::state != 0 || Msgbox::st.state != 0)
     SelectPlayer::overNew = SelectPlayer::overDel = SelectPlayer::overOk = 0;
 }
 
@@ -128,7 +128,7 @@ void ChooseSelected(int32_t& check) {
 }  // namespace
 
 std::string DeleteQuestion(const std::string& name) {
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   const std::string head = sMsg[msg::ReallyDelete] + " \"", tail = "\"?";
   const float room = kMsgboxLineWidth * video::XScale - static_cast<float>(TextWidth(head + tail));
   return head + CutToWidth(name, room) + tail;
@@ -234,7 +234,7 @@ int32_t SelectPlayer::draw() {
 
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   DrawCentred(sMsg[msg::ChoosePlayer], fixString(sMsg[msg::ChoosePlayer]), 200, 28);
   SetAlpha(newDisabled != 0 ? 0.5f : 1.0f);
   DrawCentred(sMsg[msg::New], fixString(sMsg[msg::New]), 84.5f, 273);
@@ -262,13 +262,13 @@ int32_t SelectPlayer::click(int32_t& check) {
     if (InputBox::state == 2) InputBox::click();
     return 0;
   }
-  if (Msgbox::state != 0) {
+  if (Msgbox::st.state != 0) {
     Msgbox::click();
-    if (Msgbox::done == 1 && Msgbox::retval == 1) {
+    if (Msgbox::st.done == 1 && Msgbox::st.retval == 1) {
       DeleteSelected();
-      Msgbox::done = 1;
-      Msgbox::state = 0;
-    } else if (Msgbox::done == 1) {
+      Msgbox::st.done = 1;
+      Msgbox::st.state = 0;
+    } else if (Msgbox::st.done == 1) {
       Msgbox::free();
     }
     return 0;
@@ -284,7 +284,7 @@ int32_t SelectPlayer::click(int32_t& check) {
     Sound::Play(clickSound);
     InputBox::init(sMsg[msg::TypeYourName], 20);
   }
-  if (overDel == 1 && delDisabled == 0 && selected != -1 && Msgbox::state == 0) {
+  if (overDel == 1 && delDisabled == 0 && selected != -1 && Msgbox::st.state == 0) {
     Sound::Play(clickSound);
     const PlayerRef& p = players[static_cast<size_t>(selected)];
     const std::string name = p ? p->name : std::string();

@@ -181,7 +181,7 @@ int32_t InputBox::draw() {
   SetScale(video::XScale, video::YScale);
   DrawImage(image, dx, dy, 0);
   SetScale(1, 1);
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   DrawText(titleTxt, BX(80), BY(62));
 
   SetColor(0, 0, 0);

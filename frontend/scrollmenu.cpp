@@ -46,13 +46,13 @@ int32_t tScrollMenu::Load() {
   state = PAGE_CLOSED;
   clicked = 0;
   // The options panel over the title hands its clicks back here and rebuilds the pages' texts.
-  TOptions::titleLanguageChanged = [] {
+  TOptions::st.titleLanguageChanged = [] {
     menuTxtImg = nullptr;
     menuTxtImg2 = nullptr;
     menuTxtImg4 = nullptr;
     GenerateImages();
   };
-  TOptions::closed = [] { state = 1; };
+  TOptions::st.closed = [] { state = 1; };
   return 0;
 }
 
@@ -84,7 +84,7 @@ bool BlitzUnlocked() { return curPlayer && curPlayer->trophy(TROPHY_CAMPAIGN) > 
 }  // namespace
 
 int32_t tScrollMenu::testClick() {
-  if (TOptions::state != 0 || SelectPlayer::state != 0) return -1;
+  if (TOptions::st.state != 0 || SelectPlayer::state != 0) return -1;
   int32_t r = clicked > 0 ? clicked : -1;
   SetImageFont(menuFont);
   const int32_t page = state;
@@ -104,7 +104,7 @@ int32_t tScrollMenu::testClick() {
       } else if (i == 1) {
         r = -10;
         state = PAGE_OPTIONS;
-        TOptions::state = 1;
+        TOptions::st.state = 1;
       } else {
         r = 3;
         state = PAGE_MAIN_LEAVE;

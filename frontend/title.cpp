@@ -43,7 +43,7 @@ void LoadTitleFonts(TitleVisit& v) {
 }
 
 void SetUp(TitleVisit& v) {
-  Msgbox::done = 0;
+  Msgbox::st.done = 0;
   v.titleBg = LoadTitleImage("data/bgs/titlebg.jpg");
   v.flareImg = LoadTitleImage("data/bgs/flare.jpg");
   v.shineImg = LoadTitleImage("data/fx/partshine.png");
@@ -132,7 +132,7 @@ void EndOfFrame(TitleVisit& v) {
   tParticleSystem::update(ms);
   SelectPlayer::update(ms);
   TOptions::update(ms, 0);
-  if (TOptions::reset == 1) {
+  if (TOptions::st.reset == 1) {
     v.trophyChecked = 0;
     LoadTitleFonts(v);  // the display changed scale: captions must keep fitting their plates
   }

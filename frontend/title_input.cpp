@@ -67,7 +67,7 @@ void TitleOverlay(TitleVisit& v) {
 
 void TitleClick(TitleVisit& v) {
   if (MouseHit(1) == 0 || v.titleReady != 1) return;
-  if (Msgbox::state != 0 && SelectPlayer::state == 0) {
+  if (Msgbox::st.state != 0 && SelectPlayer::state == 0) {
     Msgbox::click();
     return;
   }
@@ -78,7 +78,7 @@ void TitleClick(TitleVisit& v) {
       v.levelSelectAhead->keptPicture(url);
   }
   if (v.actionCode != -1) return;
-  if (TOptions::state == 0 && SelectPlayer::state == 0) {
+  if (TOptions::st.state == 0 && SelectPlayer::state == 0) {
     const int32_t page = tScrollMenu::state;
     const bool open = (page == PAGE_MAIN || page == PAGE_PLAY || page == PAGE_BLITZ) && tScrollMenu::scrollH >= 155.0f;
     if (!open) return;

@@ -13,6 +13,7 @@
 #include "ui/candle.h"
 #include "platform/input.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "play/tutorial.h"
 #include "ui/warning.h"
@@ -26,8 +27,7 @@
 using namespace platform;
 namespace video = bv::video;
 
-int32_t curBlitzMap = 0;
-int32_t maxBlitzMaps = 3;
+BlitzSeries blitzSeries;
 
 namespace {
 
@@ -44,9 +44,9 @@ const char* const kBlitzBackgrounds[3] = {"data/bgs/bkg10.jpg", "data/bgs/bkg07.
 int doBlitzGame(int n) {
   if (n < 0 || n > 2) return 0;
   gameMode = MODE_BLITZ;
-  if (Menu) Menu->ResetOptions();
-  curBlitzMap = 4 * n;
-  maxBlitzMaps = 4 * n + 3;
+  if (gui.Menu) gui.Menu->ResetOptions();
+  blitzSeries.curBlitzMap = 4 * n;
+  blitzSeries.maxBlitzMaps = 4 * n + 3;
   int finished = 0;
   int won = 0;
   int64_t savedPoints = 0;
@@ -60,22 +60,22 @@ int doBlitzGame(int n) {
     // Presses left over from the previous board do not reach the next one.
     FlushKeys();
     FlushMouse();
-    Load_Selected_Map(kBlitzLayouts[curBlitzMap]);
+    Load_Selected_Map(kBlitzLayouts[blitzSeries.curBlitzMap]);
     tParticleSystem::update(0);
     Button::free();
-    if (curBlitzMap == 4 * n) {
+    if (blitzSeries.curBlitzMap == 4 * n) {
       Warning::clear();
       tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
       bkg = LoadImage(dataPath + kBlitzBackgrounds[n], -1);
       InitGame(1, 1);
-      Candle::totalTime = static_cast<int64_t>(15 - n) * 60000;
+      Candle::st.totalTime = static_cast<int64_t>(15 - n) * 60000;
       Sound::Play(gameMusic);
     } else {
-      Candle::state = 0;
+      Candle::st.state = 0;
       InitGame(0, 1);
       TScore::points = savedPoints;
     }
-    if (Menu) Menu->ResetOptions();
+    if (gui.Menu) gui.Menu->ResetOptions();
     ExitGame = 0;
     gameCleared = 0;
     timeOut = 0;
@@ -84,18 +84,18 @@ int doBlitzGame(int n) {
       finished = 1;
       ExitGame = 1;
     }
-    Msgbox::done = 0;
+    Msgbox::st.done = 0;
     while (ExitGame == 0) MainGame();
 
     if ((ExitGame == 1 && gameCleared == 0) || force_gexit != 0) finished = 1;
     savedPoints = TScore::points;
-    if (curBlitzMap < maxBlitzMaps && finished == 0)
+    if (blitzSeries.curBlitzMap < blitzSeries.maxBlitzMaps && finished == 0)
       ReleaseGame(0);
     else
       ReleaseGame(1);
     if (gameCleared != 0) {
-      ++curBlitzMap;
-      if (curBlitzMap > maxBlitzMaps) {
+      ++blitzSeries.curBlitzMap;
+      if (blitzSeries.curBlitzMap > blitzSeries.maxBlitzMaps) {
         finished = 1;
         won = 1;
       }

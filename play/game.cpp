@@ -98,27 +98,27 @@ int ChooseLevel() {
 int InitGame(int newGame, int intro) {
   InstallBoardScreenHooks();
   ForgetSummaryTime();
-  Msgbox::done = 0;
+  Msgbox::st.done = 0;
   // A box left open by the previous board would take this board's clicks.
-  Msgbox::state = 0;
-  btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
-  btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
-  btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
-  btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
-  btnUndo->hint = sMsg[msg::HintUndo];
-  btnHint->hint = sMsg[msg::HintShowPair];
-  btnShuffle->hint = sMsg[msg::HintShuffle];
-  btnRestart->hint = sMsg[msg::HintRestart];
-  if (MoveList::hasMoves() == 0) btnUndo->state = BTN_DISABLED;
+  Msgbox::st.state = 0;
+  gui.btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
+  gui.btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
+  gui.btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
+  gui.btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
+  gui.btnUndo->hint = sMsg[msg::HintUndo];
+  gui.btnHint->hint = sMsg[msg::HintShowPair];
+  gui.btnShuffle->hint = sMsg[msg::HintShuffle];
+  gui.btnRestart->hint = sMsg[msg::HintRestart];
+  if (MoveList::hasMoves() == 0) gui.btnUndo->state = BTN_DISABLED;
   InitFreeCell();
   numMatchs = CountMatchs(-1);
   TScore::init(newGame);
   GameMessage::init();
   if (newGame != 0) {
     if (intro != 0) ShowIntro(0);
-    ShuffleCount = 0;
-    hintCount = 0;
-    undoCount = 0;
+    gui.ShuffleCount = 0;
+    gui.hintCount = 0;
+    gui.undoCount = 0;
   } else if (intro != 0) {
     ShowIntro(-1);
   }
@@ -147,8 +147,8 @@ int ReleaseGame(int stop) {
     Candle::reset();
   }
   // The no-moves box belongs to the board: it never outlives it.
-  Msgbox::state = 0;
-  Msgbox::done = 0;
+  Msgbox::st.state = 0;
+  Msgbox::st.done = 0;
   InitFreeCell();
   MoveList::free();
   ReleaseMap();
@@ -166,8 +166,8 @@ namespace {
 // The suspension path of a frame; returns true when the frame must return result 1 at once.
 bool HandleSuspension() {
   if (!FollowSuspension(gameMusic)) return false;
-  if (Menu) Menu->ResetOptions();
-  if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return false;
+  if (gui.Menu) gui.Menu->ResetOptions();
+  if (!gui.Menu || gui.Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return false;
 
   const int64_t t0 = MilliSecs64();
   const int32_t r = SuspensionPauseMenu();
@@ -179,7 +179,7 @@ bool HandleSuspension() {
   return false;
 }
 
-bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || curBlitzMap >= maxBlitzMaps; }
+bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps; }
 
 }  // namespace
 
@@ -227,19 +227,19 @@ int MainGame() {
   EndFrameWithPointer();
 
   if (MouseHit(1) != 0) {
-    if (Msgbox::state != 0) {
+    if (Msgbox::st.state != 0) {
       NoMovesBoxClick();
     } else {
       bool tail = false;
       if (SummaryOkClicked()) {
         Sound::Play(clickSound);
         ExitGame = 1;
-        if ((gameMode & MODE_BLITZ) != 0 && (curBlitzMap >= maxBlitzMaps || timeOut == 1)) result = 1;
+        if ((gameMode & MODE_BLITZ) != 0 && (blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps || timeOut == 1)) result = 1;
       }
       if (timeOut == 1) tail = true;
       if (!tail) {
         Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
-        if (Menu && Menu->click(MouseX(), MouseY()) == 0) {
+        if (gui.Menu && gui.Menu->click(MouseX(), MouseY()) == 0) {
           const int64_t t0 = MilliSecs64();
           const int32_t r = renderSmall(-1);
           if (r == PAUSE_LEAVE || r == PAUSE_QUIT) {

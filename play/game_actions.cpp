@@ -39,7 +39,7 @@ tilePos* Tile(int i) {
 
 void IdleReset() {
   TScore::idleTime = MilliSecs64();
-  if (btnHint) btnHint->blinking = 0;
+  if (gui.btnHint) gui.btnHint->blinking = 0;
 }
 
 void ZeroStreaks() {
@@ -67,8 +67,8 @@ bool ShuffleWouldAct() {
 void ChargeShuffle() {
   TScore::subtract(1000);
   FloatText("- 1000");
-  ++ShuffleCount;
-  Candle::penalty += Candle::kShufflePenalty[ShuffleCount == 1 ? 0 : (ShuffleCount == 2 ? 1 : 2)];
+  ++gui.ShuffleCount;
+  Candle::st.penalty += Candle::kShufflePenalty[gui.ShuffleCount == 1 ? 0 : (gui.ShuffleCount == 2 ? 1 : 2)];
 }
 
 void UndoAction() {
@@ -78,8 +78,8 @@ void UndoAction() {
   MoveList::goback();
   numMatchs = CountMatchs(-1);
   DropSelection();
-  ++undoCount;
-  Candle::penalty += Candle::kUndoPenalty[undoCount < 2 ? 0 : 1];
+  ++gui.undoCount;
+  Candle::st.penalty += Candle::kUndoPenalty[gui.undoCount < 2 ? 0 : 1];
 }
 
 void HintAction() {
@@ -97,9 +97,9 @@ void HintAction() {
     if (tilePos* t = Tile(p->pos2)) t->selected = 1;
   if (p->pos1 > -1) tile1 = p->pos1;
   if (p->pos2 > -1) tile2 = p->pos2;
-  ++hintCount;
-  Candle::penalty += Candle::kHintPenalty[hintCount == 1 ? 0 : 1];
-  if (btnHint) btnHint->blinking = 0;
+  ++gui.hintCount;
+  Candle::st.penalty += Candle::kHintPenalty[gui.hintCount == 1 ? 0 : 1];
+  if (gui.btnHint) gui.btnHint->blinking = 0;
 }
 
 void ShuffleAction() {
@@ -152,10 +152,10 @@ bool BoardButtonClick() {
 
 void NoMovesBoxClick() {
   Msgbox::click();
-  if (Msgbox::done == 0) return;
-  Msgbox::state = 0;
+  if (Msgbox::st.done == 0) return;
+  Msgbox::st.state = 0;
   Candle::resume();
-  if (Msgbox::retval == 1) {
+  if (Msgbox::st.retval == 1) {
     if (ShuffleWouldAct()) ChargeShuffle();
     ZeroStreaks();
     ReShuffle();
@@ -169,12 +169,12 @@ void NoMovesBoxClick() {
     numMatchs = CountMatchs(-1);
     StartTime = MilliSecs64();
   }
-  Msgbox::state = 0;
-  Msgbox::retval = -1;
+  Msgbox::st.state = 0;
+  Msgbox::st.retval = -1;
   IdleReset();
-  if (btnHint) btnHint->state = BTN_NORMAL;
+  if (gui.btnHint) gui.btnHint->state = BTN_NORMAL;
   DropSelection();
-  Msgbox::done = 0;
+  Msgbox::st.done = 0;
 }
 
 int ResetGameAnim() {

@@ -26,7 +26,7 @@ tilePos& TileAt(int i) { return *tileMap->map[static_cast<size_t>(i)]; }
 
 void IdleReset() {
   TScore::idleTime = MilliSecs64();
-  if (btnHint) btnHint->blinking = 0;
+  if (gui.btnHint) gui.btnHint->blinking = 0;
 }
 
 void RestartGlow() {

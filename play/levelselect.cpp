@@ -106,7 +106,7 @@ void DrawPicture(SelectScreenState& s, FrameKind kind) {
   SetColor(255, 255, 255);
   if (!open) DrawImage(s.lockImg, DX(596), DY(454), 0);
   DrawImage(s.smallcandleImg, DX(216), DY(442), 0);
-  if (Candle::relaxed != 0) DrawImage(s.notImg, DX(210), DY(451), 0);
+  if (Candle::st.relaxed != 0) DrawImage(s.notImg, DX(210), DY(451), 0);
 }
 
 // One frame of the given kind, presented; returns its milliseconds (0 for the held empty page,
@@ -118,7 +118,7 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     SuspendHandling(s);
     start = FrameClock();
   }
-  if (kind == FrameKind::FadeOut || ((kind == FrameKind::FadeIn || kind == FrameKind::Main) && SelBG::state == SelBG::SLIDE_HIDDEN))
+  if (kind == FrameKind::FadeOut || ((kind == FrameKind::FadeIn || kind == FrameKind::Main) && SelBG::st.state == SelBG::SLIDE_HIDDEN))
     PageButtonStates(s);
   DrawPicture(s, kind);
   if (kind == FrameKind::FadeIn || kind == FrameKind::Main || kind == FrameKind::FadeOut) {
@@ -169,7 +169,7 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   ReadAhead(ahead);
   s.result.clear();
   tParticleSystem::freeEmitters();
-  Msgbox::done = 0;
+  Msgbox::st.done = 0;
   s.thumbs.fill(nullptr);
   s.thumbAlpha.fill(0.0f);
   s.turnStep = 0;
@@ -203,7 +203,7 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   s.btnselectImg = Img("data/gui/btnselect.png");
   s.partstarImg = Img("data/fx/partstar.png");
   s.quitting = 0;
-  Candle::relaxed = curPlayer ? curPlayer->BlitzWon[9] : 0;
+  Candle::st.relaxed = curPlayer ? curPlayer->BlitzWon[9] : 0;
   s.bkgbtnImg = Img("data/gui/bkgbtn.png");
   s.trophiesImg = Img("data/gui/trophies.png");
   s.trophySparkleOn = 0;
@@ -352,11 +352,11 @@ void CellTests(SelectScreenState& s, int mx, int my, int& hitX0, int& hitY0) {
 
 ClickEnd HandleClick(SelectScreenState& s) {
   int mx = MouseX(), my = MouseY();
-  if (SelBG::state == SelBG::SLIDE_SHOWN) {
+  if (SelBG::st.state == SelBG::SLIDE_SHOWN) {
     const int32_t r = SelBG::click();
     if (r >= 0 && r < 999 && curPlayer) curPlayer->curBG = r;
   }
-  if (SelBG::state == SelBG::SLIDE_HIDDEN) {
+  if (SelBG::st.state == SelBG::SLIDE_HIDDEN) {
     if (Hit(mx, my, 561, 35, 702, 73)) {
       Sound::Play(clickSound);
       tParticleSystem::freeEmitters();
@@ -371,15 +371,15 @@ ClickEnd HandleClick(SelectScreenState& s) {
     }
     if (Hit(mx, my, 88, 37, 228, 73)) {
       Sound::Play(clickSound);
-      SelBG::state = SelBG::SLIDE_IN;
+      SelBG::st.state = SelBG::SLIDE_IN;
       if (s.btnNext && s.btnNext->state != BTN_DISABLED) s.btnNext->state = BTN_INACTIVE;
       if (s.btnPrev && s.btnPrev->state != BTN_DISABLED) s.btnPrev->state = BTN_INACTIVE;
       mx = my = -100;
     }
     if (Hit(mx, my, 211, 442, 257, 499)) {
       Sound::Play(clickSound);
-      Candle::relaxed = Candle::relaxed == 0 ? 1 : 0;
-      if (curPlayer) curPlayer->BlitzWon[9] = static_cast<uint8_t>(Candle::relaxed);
+      Candle::st.relaxed = Candle::st.relaxed == 0 ? 1 : 0;
+      if (curPlayer) curPlayer->BlitzWon[9] = static_cast<uint8_t>(Candle::st.relaxed);
     }
     if (Hit(mx, my, 92, 513, 221, 564)) {
       Sound::Play(clickSound);
@@ -415,7 +415,7 @@ ClickEnd HandleClick(SelectScreenState& s) {
     if (s.startMap != s.prevSelection) ChoiceSparkle(s, x0, y0);
   }
   ButtonRef b = Button::click(MouseX(), MouseY());
-  if (b && SelBG::state == SelBG::SLIDE_HIDDEN && b->state != BTN_DISABLED) {
+  if (b && SelBG::st.state == SelBG::SLIDE_HIDDEN && b->state != BTN_DISABLED) {
     if (b->name == "Prev") PageTurn(s, b, false);
     else if (b->name == "Next") PageTurn(s, b, true);
   }
@@ -474,7 +474,7 @@ std::string SelectLevel(int32_t startMap) {
     const int32_t ms = RunFrame(s, FrameKind::Main);
     tParticleSystem::update(static_cast<float>(ms));
     SelBG::update(static_cast<float>(ms));
-    if (SelBG::state == SelBG::SLIDE_HIDDEN) {
+    if (SelBG::st.state == SelBG::SLIDE_HIDDEN) {
       if (s.btnNext && s.btnNext->state == BTN_INACTIVE) s.btnNext->state = BTN_NORMAL;
       if (s.btnPrev && s.btnPrev->state == BTN_INACTIVE) s.btnPrev->state = BTN_NORMAL;
     }

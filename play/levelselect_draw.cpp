@@ -140,10 +140,10 @@ void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counte
 
   SetImageFont(captionFont);
   SetColor(128, 0, 0);
-  if (SelBG::state == SelBG::SLIDE_HIDDEN && PointerIn(92, 513, 221, 564)) SetColor(255, 255, 255);
+  if (SelBG::st.state == SelBG::SLIDE_HIDDEN && PointerIn(92, 513, 221, 564)) SetColor(255, 255, 255);
   TextCentredOnColumn(Msg(msg::Back), 92, 64.5, 517);
   SetColor(128, 0, 0);
-  if (SelBG::state == SelBG::SLIDE_HIDDEN && PointerIn(575, 513, 704, 564)) SetColor(255, 255, 255);
+  if (SelBG::st.state == SelBG::SLIDE_HIDDEN && PointerIn(575, 513, 704, 564)) SetColor(255, 255, 255);
   TextCentredOnColumn(Msg(msg::Play), 575, 64.5, 517);
 
   SetColor(255, 255, 255);
@@ -155,7 +155,7 @@ void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counte
 
 void DrawTopButton(const ImageRef& img, double x, double y, double hx1, double hy1) {
   DrawImage(img, DX(x), DY(y), 0);
-  if (SelBG::state != SelBG::SLIDE_HIDDEN || !PointerIn(x, y, hx1, hy1)) return;
+  if (SelBG::st.state != SelBG::SLIDE_HIDDEN || !PointerIn(x, y, hx1, hy1)) return;
   SetBlend(LIGHTBLEND);
   SetColor(64, 64, 64);
   DrawImage(img, DX(x), DY(y), 0);
@@ -170,7 +170,7 @@ tEmitterRef StartTrophySparkle() { return MakeTrophySparkle(DX(585), DY(47)); }
 
 // Display position of a point of the chooser's panel.
 float PX(double x) { return static_cast<float>(ScreenLeft + 143.0 * XScale + x * XScale); }
-float PY(double y) { return static_cast<float>(ScreenTop + static_cast<double>(SelBG::posY) * YScale + y * YScale); }
+float PY(double y) { return static_cast<float>(ScreenTop + static_cast<double>(SelBG::st.posY) * YScale + y * YScale); }
 
 bool PointerInPanel(double x0, double y0, double x1, double y1) {
   return PointerInPixels(PX(x0), PY(y0), PX(x1), PY(y1));
@@ -232,47 +232,42 @@ int32_t drawScreenTop(const ImageRef& bgButtonImage, const ImageRef& trophyButto
 
 // --- SelBG -------------------------------------------------------------------------------------
 
-ImageRef SelBG::image;
-float SelBG::posY = 0.0f;
-int32_t SelBG::state = SLIDE_HIDDEN;
-int32_t SelBG::selBG = 0;
-int32_t SelBG::MouseOnOk = 0;
-SoundRef SelBG::selSound;
+SelBG::State SelBG::st;
 
 int32_t SelBG::Load(const SoundRef& sound) {
-  image = LoadImage(dataPath + "data/gui/selbkg.png", -1);
-  state = SLIDE_HIDDEN;
-  posY = -250.0f;
-  selBG = curPlayer ? curPlayer->curBG : 0;
-  selSound = sound;
+  st.image = LoadImage(dataPath + "data/gui/selbkg.png", -1);
+  st.state = SLIDE_HIDDEN;
+  st.posY = -250.0f;
+  st.selBG = curPlayer ? curPlayer->curBG : 0;
+  st.selSound = sound;
   return 0;
 }
 
 int32_t SelBG::free() {
-  image = nullptr;
+  st.image = nullptr;
   return 0;
 }
 
 int32_t SelBG::update(float ms) {
   const float d = ms * 0.8f;
-  switch (state) {
+  switch (st.state) {
     case SLIDE_IN:
-      if (posY + d > 108.0f) {
-        posY = 108.0f;
-        state = SLIDE_SHOWN;
+      if (st.posY + d > 108.0f) {
+        st.posY = 108.0f;
+        st.state = SLIDE_SHOWN;
       } else {
-        posY = posY + d;
+        st.posY = st.posY + d;
       }
       break;
     case SLIDE_SHOWN:
-      posY = 108.0f;
+      st.posY = 108.0f;
       break;
     case SLIDE_OUT:
-      if (posY - d < -250.0f) {
-        posY = -250.0f;
-        state = SLIDE_HIDDEN;
+      if (st.posY - d < -250.0f) {
+        st.posY = -250.0f;
+        st.state = SLIDE_HIDDEN;
       } else {
-        posY = posY - d;
+        st.posY = st.posY - d;
       }
       break;
     default:
@@ -282,26 +277,26 @@ int32_t SelBG::update(float ms) {
 }
 
 int32_t SelBG::draw() {
-  if (state == SLIDE_HIDDEN) return 0;
+  if (st.state == SLIDE_HIDDEN) return 0;
   DesignScale();
-  DrawImage(image, PX(0), PY(0), 0);
+  DrawImage(st.image, PX(0), PY(0), 0);
   SetColor(0, 0, 0);
   SetAlpha(0.7f);
   for (int j = 0; j < 5; ++j) {
-    if (selBG != j) DrawRect(PX(27 + 88 * j), PY(52), 84, 64);
-    if (selBG != j + 5) DrawRect(PX(27 + 88 * j), PY(120), 84, 64);
+    if (st.selBG != j) DrawRect(PX(27 + 88 * j), PY(52), 84, 64);
+    if (st.selBG != j + 5) DrawRect(PX(27 + 88 * j), PY(120), 84, 64);
   }
-  MouseOnOk = 0;
+  st.MouseOnOk = 0;
   if (PointerInPanel(194, 200, 302, 228)) {
     SetColor(64, 64, 64);
-    MouseOnOk = 1;
+    st.MouseOnOk = 1;
   }
   SetAlpha(0.48f);
   SetScale(1, 1);
   DrawRect(PX(194), PY(200), 108.0f * XScale, 28.0f * YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   PanelTextCentred(Msg(msg::Ok), 249, 202);
   SetColor(0, 0, 0);
   PanelTextCentred(Msg(msg::ChooseBackground), 251, 18);
@@ -312,23 +307,23 @@ int32_t SelBG::draw() {
 }
 
 int32_t SelBG::click() {
-  if (state != SLIDE_SHOWN) return -1;
+  if (st.state != SLIDE_SHOWN) return -1;
   // OK where the press lands, whatever the last drawing saw.
   if (PointerInPanel(194, 200, 302, 228)) {
-    MouseOnOk = 0;
-    state = SLIDE_OUT;
+    st.MouseOnOk = 0;
+    st.state = SLIDE_OUT;
     Sound::Play(clickSound);
-    return selBG;
+    return st.selBG;
   }
   for (int j = 0; j < 5; ++j) {
     const double x0 = 29 + 88 * j, x1 = 109 + 88 * j;
     if (PointerInPanel(x0, 54, x1, 114)) {
-      selBG = j;
-      Sound::Play(selSound);
+      st.selBG = j;
+      Sound::Play(st.selSound);
     }
     if (PointerInPanel(x0, 122, x1, 182)) {
-      selBG = j + 5;
-      Sound::Play(selSound);
+      st.selBG = j + 5;
+      Sound::Play(st.selSound);
     }
   }
   return -1;

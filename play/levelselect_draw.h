@@ -50,12 +50,16 @@ struct SelBG {
   // The panel's states, scoped here: the tutorial overlay has slide states of its own.
   enum SlideState : int32_t { SLIDE_HIDDEN = 0, SLIDE_IN = 1, SLIDE_SHOWN = 2, SLIDE_OUT = 3 };
 
-  static platform::ImageRef image;   // the panel picture
-  static float posY;                 // top edge in design units: -250 closed, 108 open
-  static int32_t state;              // a SlideState
-  static int32_t selBG;              // the pending pick 0..9
-  static int32_t MouseOnOk;          // the last draw lit OK (a click judges OK itself)
-  static SoundRef selSound;          // played for each pick
+  // The chooser's state; a fresh State is the state before start-up (the picture and the sound aside).
+  struct State {
+    platform::ImageRef image;        // the panel picture
+    float posY = 0.0f;               // top edge in design units: -250 closed, 108 open
+    int32_t state = SLIDE_HIDDEN;    // a SlideState
+    int32_t selBG = 0;               // the pending pick 0..9
+    int32_t MouseOnOk = 0;           // the last draw lit OK (a click judges OK itself)
+    SoundRef selSound;               // played for each pick
+  };
+  static State st;
 
   // Loads the panel, closes it and takes the player's background as the pick. Always 0.
   static int32_t Load(const SoundRef& sound);

@@ -12,8 +12,7 @@
 
 using namespace platform;
 
-std::vector<std::string> levelList::list(levelList::capacity);
-int32_t levelList::fileCount = -1;
+levelList::State levelList::st;
 
 namespace {
 
@@ -26,8 +25,8 @@ bool NamesLayout(const std::string& line) {
 }  // namespace
 
 int32_t levelList::read() {
-  fileCount = -1;
-  if (list.empty()) list.assign(capacity, std::string());
+  st.fileCount = -1;
+  if (st.list.empty()) st.list.assign(capacity, std::string());
   StreamRef in = OpenStream(dataPath + "data/layouts/level_list.txt", true, false);
   if (!in) {
     Notify(kListMissing, false);
@@ -35,33 +34,33 @@ int32_t levelList::read() {
     while (!Eof(in)) {
       std::string line = Trim(ReadLine(in));
       if (in->failed) break;   // a damaged member ends the list where it can no longer be read
-      if (fileCount + 1 < capacity && NamesLayout(line)) list[static_cast<size_t>(++fileCount)] = line;
+      if (st.fileCount + 1 < capacity && NamesLayout(line)) st.list[static_cast<size_t>(++st.fileCount)] = line;
     }
     CloseStream(in);
   }
   Sort();
-  return fileCount;
+  return st.fileCount;
 }
 
 int32_t levelList::Sort() {
-  for (size_t i = 1; i < list.size(); ++i) {
-    if (Trim(list[i]).empty()) continue;
-    std::string name = std::move(list[i]);
+  for (size_t i = 1; i < st.list.size(); ++i) {
+    if (Trim(st.list[i]).empty()) continue;
+    std::string name = std::move(st.list[i]);
     size_t j = i;
-    while (j > 0 && TextLess(name, list[j - 1])) {
-      list[j] = std::move(list[j - 1]);
+    while (j > 0 && TextLess(name, st.list[j - 1])) {
+      st.list[j] = std::move(st.list[j - 1]);
       --j;
     }
-    list[j] = std::move(name);
+    st.list[j] = std::move(name);
   }
   return 0;
 }
 
-void levelList::drop() { list.clear(); }
+void levelList::drop() { st.list.clear(); }
 
 std::string levelList::at(int32_t slot) {
-  if (slot < 0 || static_cast<size_t>(slot) >= list.size()) return std::string();
-  return list[static_cast<size_t>(slot)];
+  if (slot < 0 || static_cast<size_t>(slot) >= st.list.size()) return std::string();
+  return st.list[static_cast<size_t>(slot)];
 }
 
 int32_t SL_loadmap(const std::string& url) {

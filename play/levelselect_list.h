@@ -12,10 +12,14 @@
 struct levelList {
   static constexpr int capacity = 999;   // slots 0..998
 
-  // The names, ascending from slot 0, "" after the last; no slots at all once dropped.
-  static std::vector<std::string> list;
-  // Slot of the last name, -1 when there is none.
-  static int32_t fileCount;
+  // The list's state; a fresh State is the state before start-up.
+  struct State {
+    // The names, ascending from slot 0, "" after the last; no slots at all once dropped.
+    std::vector<std::string> list = std::vector<std::string>(capacity);
+    // Slot of the last name, -1 when there is none.
+    int32_t fileCount = -1;
+  };
+  static State st;
 
   // Reads and sorts the list file; returns fileCount. A file that cannot be opened shows its notice
   // and keeps no name. A dropped list is created afresh first.

@@ -149,7 +149,7 @@ void DarkenUnderMenu(float alpha) {
   DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
-  if (Menu) Menu->Draw();
+  if (gui.Menu) gui.Menu->Draw();
 }
 
 }  // namespace
@@ -227,33 +227,33 @@ int32_t renderSmall(int32_t mode) {
   // Leaving entries: the fade, then the release where the entry asks for it.
   auto leave = [&](bool release) {
     menu_fade_out(snap.blurred);
-    if (Menu) Menu->state = MENU_CLOSED;
+    if (gui.Menu) gui.Menu->state = MENU_CLOSED;
     if (release) ReleaseGame(1);
     ExitGame = 1;
     return release ? PAUSE_RELEASED : PAUSE_LEAVE;
   };
   // Leaving the board from the menu: the panel closes while the screen fades to black.
   auto fadeAway = [&] {
-    Menu->state = MENU_CLOSING;
+    gui.Menu->state = MENU_CLOSING;
     ExitGame = 1;
     menu_fade_out(snap.blurred);
     return PAUSE_LEAVE;
   };
   auto openOptions = [&] {
-    TOptions::state = 1;
-    if (Menu) Menu->state = MENU_DIALOG;
+    TOptions::st.state = 1;
+    if (gui.Menu) gui.Menu->state = MENU_DIALOG;
   };
   auto openTiles = [&] {
-    if (Menu) Menu->state = MENU_DIALOG;
+    if (gui.Menu) gui.Menu->state = MENU_DIALOG;
     rememberedTile = curTile;
     SelectTilesDialog::init();
-    SelectTilesDialog::state = 1;
+    SelectTilesDialog::st.state = 1;
   };
   // Help keeps the panel in state 4 in every menu, so no click or Escape reaches it meanwhile.
   auto openHelp = [&] {
-    if (Menu) Menu->state = MENU_DIALOG;
+    if (gui.Menu) gui.Menu->state = MENU_DIALOG;
     TTutorial::init(0, 1);
-    TTutorial::state = 1;
+    TTutorial::st.state = 1;
   };
 
   bool open = true;
@@ -262,15 +262,15 @@ int32_t renderSmall(int32_t mode) {
     MenuFrame(snap, fadeLevel, true);
     const float ms = static_cast<float>(MilliSecs64() - t0);
 
-    if (Menu) Menu->update(static_cast<int32_t>(ms));
+    if (gui.Menu) gui.Menu->update(static_cast<int32_t>(ms));
     TOptions::update(ms, 1);
     TTutorial::update(ms);
     SelectTilesDialog::update(ms);
     fadeLevel = std::max(fadeLevel - 5, 100);
 
-    if (TOptions::state == 0 && TTutorial::state == 0 && SelectTilesDialog::state == 0 && Menu &&
-        Menu->state == MENU_DIALOG) {
-      Menu->state = MENU_OPEN;
+    if (TOptions::st.state == 0 && TTutorial::st.state == 0 && SelectTilesDialog::st.state == 0 && gui.Menu &&
+        gui.Menu->state == MENU_DIALOG) {
+      gui.Menu->state = MENU_OPEN;
       if (curTile != rememberedTile) {
         const int32_t set = SafeSetIndex(curTile);
         tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
@@ -279,20 +279,20 @@ int32_t renderSmall(int32_t mode) {
       }
     }
 
-    if (MouseHit(1) != 0 && Menu) {
-      const int32_t r = Menu->click(MouseX(), MouseY());
-      if (r == Menu->numOptions && Menu->state == MENU_OPEN) {
-        Menu->state = MENU_CLOSING;
+    if (MouseHit(1) != 0 && gui.Menu) {
+      const int32_t r = gui.Menu->click(MouseX(), MouseY());
+      if (r == gui.Menu->numOptions && gui.Menu->state == MENU_OPEN) {
+        gui.Menu->state = MENU_CLOSING;
         open = false;
-      } else if (r == 999 && Menu->state == MENU_CLOSING) {
+      } else if (r == 999 && gui.Menu->state == MENU_CLOSING) {
         open = false;
-      } else if (r >= 0 && r < Menu->numOptions) {
+      } else if (r >= 0 && r < gui.Menu->numOptions) {
         switch (kind) {
           case MenuKind::Campaign:
             if (r == 0) {
               ExitGame = 1;
               menu_fade_out(snap.blurred);
-              Menu->state = MENU_CLOSED;
+              gui.Menu->state = MENU_CLOSED;
               return PAUSE_LEAVE;
             }
             if (r == 1) return leave(true);
@@ -317,14 +317,14 @@ int32_t renderSmall(int32_t mode) {
       }
     }
 
-    if (KeyHit(KEY_ESCAPE) != 0 && open && Menu && Menu->state == MENU_OPEN) {
-      Menu->state = MENU_CLOSING;
+    if (KeyHit(KEY_ESCAPE) != 0 && open && gui.Menu && gui.Menu->state == MENU_OPEN) {
+      gui.Menu->state = MENU_CLOSING;
       open = false;
     }
 
     if (AppTerminate()) {
       open = false;
-      if (Menu) Menu->state = MENU_CLOSED;
+      if (gui.Menu) gui.Menu->state = MENU_CLOSED;
       fadeLevel = 255;
       result = PAUSE_QUIT;
       force_gexit = 1;
@@ -333,11 +333,11 @@ int32_t renderSmall(int32_t mode) {
 
   while (KeyDown(KEY_ESCAPE) || MouseDown(1)) Delay(10);
 
-  while (fadeLevel < 250 || (Menu && Menu->state > 0)) {
+  while (fadeLevel < 250 || (gui.Menu && gui.Menu->state > 0)) {
     const int64_t t0 = MilliSecs64();
     fadeLevel = std::min(fadeLevel + 8, 250);
     MenuFrame(snap, fadeLevel, false);
-    if (Menu) Menu->update(static_cast<int32_t>(MilliSecs64() - t0));
+    if (gui.Menu) gui.Menu->update(static_cast<int32_t>(MilliSecs64() - t0));
   }
 
   Candle::resume();
@@ -351,8 +351,8 @@ int32_t SuspensionPauseMenu() {
     video::ReopenDisplay();
   }
   SetScale(video::XScale, video::YScale);
-  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
-  Menu->state = MENU_OPEN;
+  gui.Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
+  gui.Menu->state = MENU_OPEN;
   const int32_t r = renderSmall(100);
   Candle::resume();
   return r;

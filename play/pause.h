@@ -15,7 +15,7 @@ enum PauseResult : int32_t {
 };
 
 // Runs the menu. mode -1: opened from its tab (the board blurs in over 30 frames); any other value:
-// the picture is fully paused from the first frame (after a suspension; the caller has opened Menu).
+// the picture is fully paused from the first frame (after a suspension; the caller has opened gui.Menu).
 int32_t renderSmall(int32_t mode);
 
 // The pause menu a board loop opens on a suspension: the candle holds from the moment the suspension

@@ -37,7 +37,7 @@ float CentredX(const std::string& text) {
 }
 
 // Seconds left on the candle, whole and truncated.
-int32_t SecondsLeft() { return static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000); }
+int32_t SecondsLeft() { return static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000); }
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
@@ -190,14 +190,14 @@ void EndSummaryPanel(const EndSummary& s) {
 
 int BoardEndStep() {
   if (gameCleared == 0) return 0;
-  if ((gameMode & MODE_BLITZ) != 0 && curBlitzMap < maxBlitzMaps) {
+  if ((gameMode & MODE_BLITZ) != 0 && blitzSeries.curBlitzMap < blitzSeries.maxBlitzMaps) {
     ExitGame = 1;
     return 1;
   }
   Candle::stop();
   endTimeKept = true;
-  keptBurnt = Candle::time;
-  keptLimit = Candle::totalTime;
+  keptBurnt = Candle::st.time;
+  keptLimit = Candle::st.totalTime;
   const float a = EndDim(DIM_FULL);
   if (a >= 0.6f && timeOut == 0) {
     doFireworks(400, 600);
@@ -216,12 +216,12 @@ void TimeOutDimStep() {
   if (a >= 0.6f) tParticleSystem::draw();
 }
 
-int64_t SummaryBurntTime() { return endTimeKept ? keptBurnt : Candle::time; }
-int64_t SummaryTimeLimit() { return endTimeKept ? keptLimit : Candle::totalTime; }
+int64_t SummaryBurntTime() { return endTimeKept ? keptBurnt : Candle::st.time; }
+int64_t SummaryTimeLimit() { return endTimeKept ? keptLimit : Candle::st.totalTime; }
 void ForgetSummaryTime() { endTimeKept = false; }
 
 int64_t WinTotal() {
-  const int32_t secs = Candle::relaxed != 0 ? 0 : SecondsLeft();
+  const int32_t secs = Candle::st.relaxed != 0 ? 0 : SecondsLeft();
   return TScore::points + EndOfBoardBonus(secs);
 }
 
@@ -231,8 +231,8 @@ std::string RecordText(int64_t total) {
   if (kind == 0) return "";
   std::string text;
   if (total > static_cast<int64_t>(gameConfig::getHighScoreInt(key, kind, gameMode))) text = sMsg[msg::NewHighScore];
-  if (Candle::relaxed == 0) {
-    const int32_t t = static_cast<int32_t>(Candle::time / 1000);
+  if (Candle::st.relaxed == 0) {
+    const int32_t t = static_cast<int32_t>(Candle::st.time / 1000);
     const int32_t best = gameConfig::getBestTimeInt(key, kind, gameMode);
     if (t < best || best == 0) text = text.empty() ? sMsg[msg::NewBestTime] : sMsg[msg::NewHighScoreAndTime];
   }
@@ -246,7 +246,7 @@ void WinSummary() {
   s.banner = bigFontImage;
   s.bannerShadow = bigFontShadow;
   s.bannerRow = 70;
-  const bool relaxed = Candle::relaxed != 0;
+  const bool relaxed = Candle::st.relaxed != 0;
   s.lines = {
       {200, sMsg[msg::Score] + ": " + Num(TScore::points) + unit},
       {240, sMsg[msg::TimeLeft] + ": " + SummaryTime(secs) + (relaxed ? " x 0 = +" : " x 5 = +") +

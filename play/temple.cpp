@@ -59,7 +59,7 @@ Exit MenuResult(int32_t r) {
 }
 
 void DisableButtons() {
-  for (const ButtonRef& b : {btnUndo, btnHint, btnShuffle, btnRestart})
+  for (const ButtonRef& b : {gui.btnUndo, gui.btnHint, gui.btnShuffle, gui.btnRestart})
     if (b) b->state = BTN_DISABLED;
 }
 
@@ -67,7 +67,7 @@ void DisableButtons() {
 Exit Suspension() {
   StartTime = MilliSecs64();
   if (!FollowSuspension(gameMusic)) return {};
-  if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return {};
+  if (!gui.Menu || gui.Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return {};
   const int64_t pauseStart = MilliSecs64();
   const int32_t r = SuspensionPauseMenu();
   const Exit e = MenuResult(r);
@@ -96,7 +96,7 @@ void Summary() {
   const bool cleared = gameCleared != 0;
   if (cleared) timeOut = 0;
   if (!cleared && timeOut == 0) return;
-  const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+  const int32_t secs = static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000);
   const std::string unit = " " + Msg(msg::Points);
   const std::string score = Msg(msg::Score) + ": " + std::to_string(TScore::points) + unit;
   const std::string fast =
@@ -130,8 +130,8 @@ int TempleGame(const std::string& layout) {
   int done = 0;
   int retval = 0;
   tParticleSystem::freeEmitters();
-  TempleTile1 = -1;
-  TempleTile2 = -1;
+  searchBoard.TempleTile1 = -1;
+  searchBoard.TempleTile2 = -1;
   ExitGame = 0;
   if (layout != "0") {
     Load_Selected_Map(layout);
@@ -144,7 +144,7 @@ int TempleGame(const std::string& layout) {
   DisableButtons();
   fastCount = 0;
   ShowIntro(0);
-  if (Menu) Menu->ResetOptions();
+  if (gui.Menu) gui.Menu->ResetOptions();
   gameCleared = 0;
   timeOut = 0;
   Sound::Play(gameMusic);
@@ -173,7 +173,7 @@ int TempleGame(const std::string& layout) {
       }
       if (timeOut == 0 && gameCleared == 0) {
         Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
-        if (Menu && Menu->click(MouseX(), MouseY()) == 0) {
+        if (gui.Menu && gui.Menu->click(MouseX(), MouseY()) == 0) {
           const int64_t pauseStart = MilliSecs64();
           if (const Exit e = MenuResult(renderSmall(-1)); e.now) return e.result;
           StartTime += MilliSecs64() - pauseStart;

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// Board indices whose faces target slot 0 and slot 1 were last given, -1 while the slot waits.
-extern int32_t TempleTile1;
-extern int32_t TempleTile2;
+// The Search board's own state; a fresh SearchBoard is the state before the first board.
+struct SearchBoard {
+  // Board indices whose faces target slot 0 and slot 1 were last given, -1 while the slot waits.
+  int32_t TempleTile1 = -1;
+  int32_t TempleTile2 = -1;
+};
+extern SearchBoard searchBoard;
 
 // Plays one Search board ("0": the board, tile sheet and background already loaded; else the layout
 // to load and deal, with the campaign step's background). 1 when the caller is to leave its mode,

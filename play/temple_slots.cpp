@@ -23,8 +23,7 @@
 using namespace platform;
 namespace video = bv::video;
 
-int32_t TempleTile1 = -1;
-int32_t TempleTile2 = -1;
+SearchBoard searchBoard;
 
 namespace {
 
@@ -62,7 +61,7 @@ int GetNewTile(int exclude1, int exclude2) {
     const TilePosRef& p = tileMap->map[j];
     if (!p || p->selected != 0) continue;
     if (!(p->image > -1)) continue;
-    if (j == TempleTile1 || j == TempleTile2) continue;
+    if (j == searchBoard.TempleTile1 || j == searchBoard.TempleTile2) continue;
     if (IsFree(p) == 0) continue;
     if (j == s0 || j == s1) continue;
     candidates.push_back(j);
@@ -73,8 +72,8 @@ int GetNewTile(int exclude1, int exclude2) {
 
 int GetNewTiles(int exclude1, int exclude2) {
   FlushMouse();
-  FillSlot(0, TempleTile1, exclude1, exclude2);
-  FillSlot(1, TempleTile2, exclude1, exclude2);
+  FillSlot(0, searchBoard.TempleTile1, exclude1, exclude2);
+  FillSlot(1, searchBoard.TempleTile2, exclude1, exclude2);
   return 0;
 }
 
@@ -125,9 +124,9 @@ void TempleTileClick(int64_t& lastMatchTime) {
   }
   lastMatchTime = now;
   if (k == 0)
-    TempleTile1 = -1;
+    searchBoard.TempleTile1 = -1;
   else
-    TempleTile2 = -1;
+    searchBoard.TempleTile2 = -1;
   GetNewTiles(s0, s1);
   t.selected = 0;
   tile1 = -1;

@@ -22,17 +22,7 @@
 using namespace platform;
 namespace video = bv::video;
 
-ImageRef TTutorial::bigD;
-ImageRef TTutorial::tutimg;
-FontRef TTutorial::tutFont;
-float TTutorial::bigDX = 0;
-float TTutorial::bigDY = 0;
-float TTutorial::finalY = 0;
-int32_t TTutorial::state = SLIDE_HIDDEN;
-int32_t TTutorial::curMsg = 0;
-int32_t TTutorial::maxMsg = 0;
-int32_t TTutorial::onX = 0;
-int32_t TTutorial::onContinue = 0;
+TTutorial::State TTutorial::st;
 
 namespace {
 
@@ -122,9 +112,9 @@ float CentredX(const std::string& text) {
 }
 
 void PlaceDialog() {
-  TTutorial::bigDX = (static_cast<float>(GraphicsWidth()) - static_cast<float>(ImageWidth(TTutorial::bigD)) * video::XScale) / 2.0f;
-  TTutorial::finalY =
-      (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::bigD)) * video::YScale) / 2.0f;
+  TTutorial::st.bigDX = (static_cast<float>(GraphicsWidth()) - static_cast<float>(ImageWidth(TTutorial::st.bigD)) * video::XScale) / 2.0f;
+  TTutorial::st.finalY =
+      (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::st.bigD)) * video::YScale) / 2.0f;
 }
 
 // Whether the pointer is on the page's button with the dialog at y (the label measured in the
@@ -161,19 +151,19 @@ bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& f
 bool OnCloseBox() {
   const float mx = static_cast<float>(MouseX());
   const float my = static_cast<float>(MouseY());
-  return mx >= TTutorial::bigDX + 449.0f * video::XScale && mx <= TTutorial::bigDX + 462.0f * video::XScale &&
-         my >= TTutorial::bigDY + 33.0f * video::YScale && my <= TTutorial::bigDY + 46.0f * video::YScale;
+  return mx >= TTutorial::st.bigDX + 449.0f * video::XScale && mx <= TTutorial::st.bigDX + 462.0f * video::XScale &&
+         my >= TTutorial::st.bigDY + 33.0f * video::YScale && my <= TTutorial::st.bigDY + 46.0f * video::YScale;
 }
 
 // Whether the pointer is on the button of a page of step that the mode shows, measured in the page font.
 bool OnPageButton(int32_t step) {
   const FontRef font = GetImageFont();
-  SetImageFont(TTutorial::tutFont);
+  SetImageFont(TTutorial::st.tutFont);
   bool on = false;
   for (const Page& page : Pages()) {
     if ((gameMode & page.bit) != page.bit) continue;
     if (page.step >= 0 && page.step != step) continue;
-    if (OnButton(page, TTutorial::bigDY)) on = true;
+    if (OnButton(page, TTutorial::st.bigDY)) on = true;
   }
   SetImageFont(font);
   return on;
@@ -182,35 +172,39 @@ bool OnPageButton(int32_t step) {
 }  // namespace
 
 int32_t TTutorial::Load() {
-  bigD = LoadImage(dataPath + "data/gui/bigdialog.png", 3);
-  tutimg = LoadImage(dataPath + "data/gui/tutorial.png", 3);
-  tutFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(15.0f * video::XScale), SMOOTHFONT);
+  st.bigD = LoadImage(dataPath + "data/gui/bigdialog.png", 3);
+  st.tutimg = LoadImage(dataPath + "data/gui/tutorial.png", 3);
+  st.tutFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(15.0f * video::XScale), SMOOTHFONT);
+  return park();
+}
+
+int32_t TTutorial::park() {
   PlaceDialog();
-  bigDY = static_cast<float>(GraphicsHeight());
+  st.bigDY = static_cast<float>(GraphicsHeight());
   return 0;
 }
 
 int32_t TTutorial::free() {
-  bigD.reset();
-  tutimg.reset();
-  tutFont.reset();
+  st.bigD.reset();
+  st.tutimg.reset();
+  st.tutFont.reset();
   return 0;
 }
 
 int32_t TTutorial::init(int32_t /*kind*/, int32_t force) {
-  curMsg = 0;
-  maxMsg = 0;
+  st.curMsg = 0;
+  st.maxMsg = 0;
   for (const StepRow& row : kSteps) {
     if ((gameMode & row.bit) != row.bit) continue;
-    if (row.lastStep >= 0) maxMsg = row.lastStep;
+    if (row.lastStep >= 0) st.maxMsg = row.lastStep;
     uint8_t dummy = 0;
     uint8_t& flag = curPlayer ? curPlayer->tutorial[row.flag] : dummy;
     if (flag == 1 && force == 0) return 0;
     flag = 1;
   }
-  onX = 0;
-  onContinue = 0;
-  state = SLIDE_HIDDEN;
+  st.onX = 0;
+  st.onContinue = 0;
+  st.state = SLIDE_HIDDEN;
   return 1;
 }
 
@@ -235,16 +229,16 @@ int32_t TTutorial::DrawTutorialMessage(int32_t step, float y, const ImageRef& im
 }
 
 int32_t TTutorial::draw() {
-  if (state == SLIDE_HIDDEN) return 0;
+  if (st.state == SLIDE_HIDDEN) return 0;
   SetScale(video::XScale, video::YScale);
-  DrawImage(bigD, bigDX, bigDY, 0);
-  onContinue = DrawTutorialMessage(curMsg, bigDY, tutimg, tutFont);
-  onX = OnCloseBox() ? 1 : 0;
-  if (onX != 0) {
+  DrawImage(st.bigD, st.bigDX, st.bigDY, 0);
+  st.onContinue = DrawTutorialMessage(st.curMsg, st.bigDY, st.tutimg, st.tutFont);
+  st.onX = OnCloseBox() ? 1 : 0;
+  if (st.onX != 0) {
     SetScale(1, 1);
     SetAlpha(0.25f);
     SetColor(0, 0, 0);
-    DrawRect(bigDX + 449.0f * video::XScale, bigDY + 33.0f * video::YScale, 14.0f * video::XScale,
+    DrawRect(st.bigDX + 449.0f * video::XScale, st.bigDY + 33.0f * video::YScale, 14.0f * video::XScale,
              14.0f * video::YScale);
     SetAlpha(1.0f);
     SetScale(video::XScale, video::YScale);
@@ -254,35 +248,35 @@ int32_t TTutorial::draw() {
 }
 
 int32_t TTutorial::update(float ms) {
-  switch (state) {
+  switch (st.state) {
     case SLIDE_IN:
-      if (bigDY - ms < finalY) {
-        bigDY = finalY;
-        state = SLIDE_OPEN;
+      if (st.bigDY - ms < st.finalY) {
+        st.bigDY = st.finalY;
+        st.state = SLIDE_OPEN;
       } else {
-        bigDY -= ms;
+        st.bigDY -= ms;
       }
       break;
     case SLIDE_OPEN:
       if (MouseHit(1) != 0) {
         // Judged where the press lands, whatever the last drawing saw.
-        onX = OnCloseBox() ? 1 : 0;
-        onContinue = OnPageButton(curMsg) ? 1 : 0;
-        if (onX != 0) {
-          state = SLIDE_OUT;
-        } else if (onContinue != 0) {
+        st.onX = OnCloseBox() ? 1 : 0;
+        st.onContinue = OnPageButton(st.curMsg) ? 1 : 0;
+        if (st.onX != 0) {
+          st.state = SLIDE_OUT;
+        } else if (st.onContinue != 0) {
           Sound::Play(clickSound);
-          ++curMsg;
-          if (curMsg > maxMsg) {
-            curMsg = maxMsg;
-            state = SLIDE_OUT;
+          ++st.curMsg;
+          if (st.curMsg > st.maxMsg) {
+            st.curMsg = st.maxMsg;
+            st.state = SLIDE_OUT;
           }
         }
       }
       break;
     case SLIDE_OUT:
-      bigDY += ms;
-      if (bigDY > static_cast<float>(GraphicsHeight())) state = SLIDE_HIDDEN;
+      st.bigDY += ms;
+      if (st.bigDY > static_cast<float>(GraphicsHeight())) st.state = SLIDE_HIDDEN;
       break;
     default:
       break;

@@ -28,20 +28,26 @@ enum SlideState : int32_t { SLIDE_HIDDEN = 0, SLIDE_IN = 1, SLIDE_OPEN = 2, SLID
 // The overlay itself, driven frame by frame by its caller: init, state = 1, then draw and update
 // every frame until state is 0 again.
 struct TTutorial {
-  static platform::ImageRef bigD;      // the dialog, close-box cross included
-  static platform::ImageRef tutimg;    // the sheet the page pictures are cut from
-  static platform::FontRef tutFont;    // page text, sized for the display at start-up
-  static float bigDX, bigDY;           // dialog's top-left, display pixels
-  static float finalY;                 // resting y of the open dialog
-  static int32_t state;                // a SlideState
-  static int32_t curMsg, maxMsg;       // current and last step of the mode's pages
-  static int32_t onX;                  // 1 while the pointer is on the close box
-  static int32_t onContinue;           // 1 while the pointer is on the page button
+  // The overlay's state; a fresh State is the state before start-up (the pictures and the font aside).
+  struct State {
+    platform::ImageRef bigD;      // the dialog, close-box cross included
+    platform::ImageRef tutimg;    // the sheet the page pictures are cut from
+    platform::FontRef tutFont;    // page text, sized for the display at start-up
+    float bigDX = 0, bigDY = 0;   // dialog's top-left, display pixels
+    float finalY = 0;             // resting y of the open dialog
+    int32_t state = SLIDE_HIDDEN; // a SlideState
+    int32_t curMsg = 0, maxMsg = 0;   // current and last step of the mode's pages
+    int32_t onX = 0;              // 1 while the pointer is on the close box
+    int32_t onContinue = 0;       // 1 while the pointer is on the page button
+  };
+  static State st;
 
   // Loads the dialog, the sheet and the font, and parks the dialog below the display. Always 0.
   static int32_t Load();
   // Lets go of the dialog, the sheet and the font. Always 0.
   static int32_t free();
+  // Centres the dialog for the display and parks it below the display (as Load leaves it). Always 0.
+  static int32_t park();
   // Prepares the pages of the mode in gameMode: 1 when they are to show (marking them seen), 0 when
   // the player has seen them and force is 0.
   static int32_t init(int32_t kind, int32_t force);

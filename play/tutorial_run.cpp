@@ -34,13 +34,13 @@ int Tutorial(int kind, int force, const SoundRef& music) {
 }
 
 int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop& behind) {
-  const int64_t burnt = Candle::time;
+  const int64_t burnt = Candle::st.time;
   const int64_t entered = MilliSecs64();
   if (TTutorial::init(kind, force) == 0) return 0;
   // Presses made before the dialog is up must not turn or close it.
   FlushMouse();
   FlushKeys();
-  TTutorial::state = SLIDE_IN;
+  TTutorial::st.state = SLIDE_IN;
   bool done = false;
   while (!done) {
     FollowSuspension(music);
@@ -49,7 +49,7 @@ int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop&
     tParticleSystem::draw();
     GameMessage::draw();
     if (behind.gui) behind.gui();
-    if (kind != 0 && Menu) Menu->Draw();
+    if (kind != 0 && gui.Menu) gui.Menu->Draw();
     TTutorial::draw();
     EndFrameWithPointer();
     TTutorial::update(static_cast<float>(MilliSecs64() - frameStart));
@@ -57,12 +57,12 @@ int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop&
       force_gexit = 1;
       done = true;
     }
-    if (TTutorial::state == SLIDE_HIDDEN) done = true;
+    if (TTutorial::st.state == SLIDE_HIDDEN) done = true;
   }
   // Presses made while the dialog slid away belong to no board.
   FlushMouse();
   FlushKeys();
-  Candle::time = burnt;
-  Candle::startTime += MilliSecs64() - entered;
+  Candle::st.time = burnt;
+  Candle::st.startTime += MilliSecs64() - entered;
   return 0;
 }

@@ -12,9 +12,7 @@
 
 using namespace platform;
 
-ListRef<Button> Button::List = CreateList<Button>();
-FontRef Button::hintFont;
-int32_t Button::debug = 0;
+Button::State Button::st;
 
 namespace {
 
@@ -33,8 +31,8 @@ int32_t Button::Blink() {
 }
 
 ButtonRef Button::click(int32_t mx, int32_t my) {
-  if (!List) return nullptr;
-  for (const ButtonRef& b : List->items())
+  if (!st.List) return nullptr;
+  for (const ButtonRef& b : st.List->items())
     if (b->isOver(mx, my) == 1) return b;
   return nullptr;
 }
@@ -58,19 +56,19 @@ ButtonRef Button::add(const std::string& name, int32_t x, int32_t y, const Image
   b->blinking = 0;
   b->blinkAlpha = 0;
   b->blinkDir = 1;
-  if (!List) List = CreateList<Button>();
-  List->addLast(b);
+  if (!st.List) st.List = CreateList<Button>();
+  st.List->addLast(b);
   return b;
 }
 
 int32_t Button::update() {
-  if (!List) return 0;
-  List->forEach([](const ButtonRef& b) { b->update_(); });
+  if (!st.List) return 0;
+  st.List->forEach([](const ButtonRef& b) { b->update_(); });
   return 0;
 }
 
 int32_t Button::free() {
-  if (List) List->clear();
+  if (st.List) st.List->clear();
   return 0;
 }
 
@@ -197,7 +195,7 @@ int32_t Button::draw() {
     SetAlpha(1.0f);
     SetBlend(ALPHABLEND);
     if (hintState == 2) {
-      SetImageFont(hintFont);
+      SetImageFont(st.hintFont);
       SetScale(1, 1);
       SetAlpha(0.8f);
       const float hx = static_cast<float>(ScreenLeft) + (x + offsetX + r) * XScale -
@@ -208,7 +206,7 @@ int32_t Button::draw() {
     }
   }
 
-  if (debug != 0) {
+  if (st.debug != 0) {
     SetScale(1, 1);
     auto X = [](float dxu) { return static_cast<float>(ScreenLeft) + dxu * XScale; };
     auto Y = [](float dyu) { return static_cast<float>(ScreenTop) + dyu * YScale; };

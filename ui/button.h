@@ -41,9 +41,13 @@ class Button {
   float blinkAlpha = 0;
   int32_t blinkDir = 1;
 
-  static platform::ListRef<Button> List;   // every live button, in the order added
-  static platform::FontRef hintFont;       // font of the hint texts
-  static int32_t debug;                    // non-zero: draw the hit square's centre lines
+  // The buttons' shared state; a fresh State is the state before start-up (the hint font aside).
+  struct State {
+    platform::ListRef<Button> List = platform::CreateList<Button>();   // every live button, in the order added
+    platform::FontRef hintFont;   // font of the hint texts
+    int32_t debug = 0;            // non-zero: draw the hit square's centre lines
+  };
+  static State st;
 
   // Starts the blink of a normal button; other states ignore it. Always 0.
   int32_t Blink();

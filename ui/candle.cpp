@@ -19,18 +19,7 @@
 
 using namespace platform;
 
-ImageRef Candle::image;
-int64_t Candle::startTime = 0;
-int64_t Candle::time = 0;
-int64_t Candle::totalTime = 0;
-int32_t Candle::state = 0;
-int64_t Candle::lastTime = 0;
-tEmitterRef Candle::emitter;
-tEmitterRef Candle::emitter2;
-int32_t Candle::penalty = 0;
-int32_t Candle::relaxed = 0;
-int32_t Candle::pauseDepth = 0;
-int32_t Candle::lit = 0;
+Candle::State Candle::st;
 
 namespace {
 
@@ -44,8 +33,8 @@ float DisplayY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 // The share of the limit still left, 0..1; a limit not yet set counts as a whole candle.
 float LeftFraction() {
-  if (Candle::totalTime <= 0) return 1.0f;
-  float f = 1.0f - static_cast<float>(Candle::time) / static_cast<float>(Candle::totalTime);
+  if (Candle::st.totalTime <= 0) return 1.0f;
+  float f = 1.0f - static_cast<float>(Candle::st.time) / static_cast<float>(Candle::st.totalTime);
   if (f > 1.0f) f = 1.0f;
   if (f < 0.0f) f = 0.0f;
   return f;
@@ -110,31 +99,31 @@ std::string TwoDigits(int64_t n) {
 }  // namespace
 
 int32_t Candle::Load() {
-  image = nullptr;
-  image = LoadImage(dataPath + "data/misc/candle.png");
+  st.image = nullptr;
+  st.image = LoadImage(dataPath + "data/misc/candle.png");
   return 0;
 }
 
 int32_t Candle::free() {
-  if (emitter) emitter->stop();
-  if (emitter2) emitter2->stop();
-  emitter.reset();
-  emitter2.reset();
-  image = nullptr;
-  lit = 0;
-  pauseDepth = 0;
+  if (st.emitter) st.emitter->stop();
+  if (st.emitter2) st.emitter2->stop();
+  st.emitter.reset();
+  st.emitter2.reset();
+  st.image = nullptr;
+  st.lit = 0;
+  st.pauseDepth = 0;
   return 0;
 }
 
 int32_t Candle::reset() {
-  DropEmitter(emitter, true);
-  DropEmitter(emitter2, true);
-  startTime = Clock() + 500;
-  time = 0;
-  state = 1;
-  penalty = 0;
-  pauseDepth = 0;
-  lit = 0;
+  DropEmitter(st.emitter, true);
+  DropEmitter(st.emitter2, true);
+  st.startTime = Clock() + 500;
+  st.time = 0;
+  st.state = 1;
+  st.penalty = 0;
+  st.pauseDepth = 0;
+  st.lit = 0;
   return 0;
 }
 
@@ -150,77 +139,77 @@ int32_t Candle::limitSeconds(int32_t extra) {
 int32_t Candle::start(int32_t extra) {
   const int32_t s = limitSeconds(extra);
   // The no-burn toggle of the select screen belongs to the arcade.
-  if ((gameMode & (MODE_QUEST | MODE_BLITZ | MODE_MEMORY)) != 0) relaxed = 0;
+  if ((gameMode & (MODE_QUEST | MODE_BLITZ | MODE_MEMORY)) != 0) st.relaxed = 0;
   TScore::idleTime = MilliSecs64();
-  DropEmitter(emitter, true);
-  DropEmitter(emitter2, true);
+  DropEmitter(st.emitter, true);
+  DropEmitter(st.emitter2, true);
   const float bodyTop = static_cast<float>(static_cast<int32_t>(DisplayY(520.0f - kFullHeight)));
-  emitter = MakeFlame(DisplayX(kFlameX), bodyTop - 17.0f * YScale);
-  startTime = Clock() + 500;
-  totalTime = static_cast<int64_t>(s) * 1000;
-  state = 0;
-  time = 0;
-  penalty = 0;
-  pauseDepth = 0;
-  lit = 1;
+  st.emitter = MakeFlame(DisplayX(kFlameX), bodyTop - 17.0f * YScale);
+  st.startTime = Clock() + 500;
+  st.totalTime = static_cast<int64_t>(s) * 1000;
+  st.state = 0;
+  st.time = 0;
+  st.penalty = 0;
+  st.pauseDepth = 0;
+  st.lit = 1;
   return 0;
 }
 
 int32_t Candle::pause() {
-  if (lit == 0) return 0;
-  if (pauseDepth++ > 0) return 0;
-  lastTime = Clock();
+  if (st.lit == 0) return 0;
+  if (st.pauseDepth++ > 0) return 0;
+  st.lastTime = Clock();
   TScore::idleTime = MilliSecs64();
-  if (emitter) emitter->paused = 1;
-  if (emitter2) emitter2->paused = 1;
-  state = 1;
+  if (st.emitter) st.emitter->paused = 1;
+  if (st.emitter2) st.emitter2->paused = 1;
+  st.state = 1;
   return 0;
 }
 
 int32_t Candle::fixpos() {
   const int32_t h = burnHeight();
   const float fy = DisplayY(static_cast<float>(503 - h));
-  if (emitter) emitter->reposition(DisplayX(kFlameX), fy);
-  if (emitter2) emitter2->reposition(DisplayX(kFlameX), fy);
+  if (st.emitter) st.emitter->reposition(DisplayX(kFlameX), fy);
+  if (st.emitter2) st.emitter2->reposition(DisplayX(kFlameX), fy);
   tParticleSystem::update(0.0001f);
   return 0;
 }
 
 int32_t Candle::resume() {
-  if (lit == 0 || pauseDepth <= 0) return 0;
-  if (--pauseDepth > 0) return 0;
-  if (emitter) emitter->paused = 0;
-  if (emitter2) emitter2->paused = 0;
-  const int64_t held = Clock() - lastTime;
-  startTime += held;
+  if (st.lit == 0 || st.pauseDepth <= 0) return 0;
+  if (--st.pauseDepth > 0) return 0;
+  if (st.emitter) st.emitter->paused = 0;
+  if (st.emitter2) st.emitter2->paused = 0;
+  const int64_t held = Clock() - st.lastTime;
+  st.startTime += held;
   TScore::idleTime = static_cast<int>(static_cast<int64_t>(TScore::idleTime) + held);
-  state = 0;
+  st.state = 0;
   return 0;
 }
 
 int32_t Candle::stop() {
-  state = 1;
-  pauseDepth = 0;
-  lit = 0;
-  if (emitter) emitter->stop();
-  emitter.reset();
-  if (emitter2) emitter2->stop();
-  emitter2.reset();
+  st.state = 1;
+  st.pauseDepth = 0;
+  st.lit = 0;
+  if (st.emitter) st.emitter->stop();
+  st.emitter.reset();
+  if (st.emitter2) st.emitter2->stop();
+  st.emitter2.reset();
   return 0;
 }
 
 int32_t Candle::update() {
-  if (state != 0 || relaxed != 0) return 0;
+  if (st.state != 0 || st.relaxed != 0) return 0;
   const int64_t now = Clock();
-  time += now - startTime;
-  if (penalty > 0) {
-    time += 1000;
-    penalty -= 1;
+  st.time += now - st.startTime;
+  if (st.penalty > 0) {
+    st.time += 1000;
+    st.penalty -= 1;
   } else {
-    penalty = 0;
+    st.penalty = 0;
   }
-  if (time > totalTime) time = totalTime;
-  startTime = now;
+  if (st.time > st.totalTime) st.time = st.totalTime;
+  st.startTime = now;
   return 0;
 }
 
@@ -233,17 +222,17 @@ int32_t Candle::draw(int32_t full) {
   int32_t h = static_cast<int32_t>(f * static_cast<float>(kFullHeight));
   if (full != 0) h = kFullHeight;
 
-  if (totalTime > 0 && f == 0.0f && emitter) {
+  if (st.totalTime > 0 && f == 0.0f && st.emitter) {
     // Burn-out: the flame turns into a puff of smoke and the board is lost by time.
-    emitter->stop();
-    emitter.reset();
-    lit = 0;
-    pauseDepth = 0;
+    st.emitter->stop();
+    st.emitter.reset();
+    st.lit = 0;
+    st.pauseDepth = 0;
     const float sx = DisplayX(kFlameX);
     const float sy = DisplayY(static_cast<float>(503 - h));
-    emitter2 = MakeSmoke(sx, sy);
-    emitter2->start();
-    emitter2->update(0);
+    st.emitter2 = MakeSmoke(sx, sy);
+    st.emitter2->start();
+    st.emitter2->update(0);
     if (timeOut == 0) {
       FlushMouse();
       FlushKeys();
@@ -256,15 +245,15 @@ int32_t Candle::draw(int32_t full) {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetBlend(ALPHABLEND);
-  DrawImageArea(image, DisplayX(6.0f), DisplayY(static_cast<float>(520 - h)), 0,
+  DrawImageArea(st.image, DisplayX(6.0f), DisplayY(static_cast<float>(520 - h)), 0,
                 static_cast<float>(429 - h), 86, static_cast<float>(h + 79), 0);
-  DrawImageArea(image, DisplayX(6.0f), DisplayY(static_cast<float>(496 - h)), 0, 0, 86, 24, 0);
-  if (emitter && emitter->pos) emitter->pos->Set(DisplayX(kFlameX), DisplayY(static_cast<float>(503 - h)));
+  DrawImageArea(st.image, DisplayX(6.0f), DisplayY(static_cast<float>(496 - h)), 0, 0, 86, 24, 0);
+  if (st.emitter && st.emitter->pos) st.emitter->pos->Set(DisplayX(kFlameX), DisplayY(static_cast<float>(503 - h)));
   SetScale(XScale, YScale);
   return 0;
 }
 
 std::string Candle::getTime() {
-  const int64_t n = time / 1000;
+  const int64_t n = st.time / 1000;
   return TwoDigits(n / 3600) + ":" + TwoDigits((n % 3600) / 60) + ":" + TwoDigits(n % 60);
 }

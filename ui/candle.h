@@ -10,23 +10,27 @@
 #include "shell/particles.h"
 
 struct Candle {
-  static platform::ImageRef image;   // "data/misc/candle.png": rows 0-23 the top, 25-507 the body
-  static int64_t startTime;   // clock from which the next burn step counts
-  static int64_t time;        // ms of the limit burnt so far (negative for 500 ms after start)
-  static int64_t totalTime;   // the board's limit in ms
-  static int32_t state;       // 0 burning, 1 stopped or paused
-  static int64_t lastTime;    // clock at the outermost pause
-  static tEmitterRef emitter;    // the flame; null when none burns
-  static tEmitterRef emitter2;   // the smoke of the burn-out
-  static int32_t penalty;     // penalty seconds still to burn, one per burn step
+  // The candle's state; a fresh State is the start-up state (the picture aside).
+  struct State {
+    platform::ImageRef image;   // "data/misc/candle.png": rows 0-23 the top, 25-507 the body
+    int64_t startTime = 0;      // clock from which the next burn step counts
+    int64_t time = 0;           // ms of the limit burnt so far (negative for 500 ms after start)
+    int64_t totalTime = 0;      // the board's limit in ms
+    int32_t state = 0;          // 0 burning, 1 stopped or paused
+    int64_t lastTime = 0;       // clock at the outermost pause
+    tEmitterRef emitter;        // the flame; null when none burns
+    tEmitterRef emitter2;       // the smoke of the burn-out
+    int32_t penalty = 0;        // penalty seconds still to burn, one per burn step
+    int32_t relaxed = 0;        // non-zero: the candle does not burn (the select screen's toggle)
+    int32_t pauseDepth = 0;     // pauses not yet resumed
+    int32_t lit = 0;            // 1 from start until stop, reset, free or the burn-out
+  };
+  static State st;
 
   // Penalty seconds of the board's helps, by how often the help has been used on the board.
   static constexpr int32_t kShufflePenalty[3] = {5, 20, 30};  // 1st, 2nd, 3rd and later shuffle
   static constexpr int32_t kUndoPenalty[2] = {5, 10};         // 1st undo, later undos
   static constexpr int32_t kHintPenalty[2] = {10, 20};        // 1st hint, later hints
-  static int32_t relaxed;     // non-zero: the candle does not burn (the select screen's toggle)
-  static int32_t pauseDepth;  // pauses not yet resumed
-  static int32_t lit;         // 1 from start until stop, reset, free or the burn-out
 
   // The candle's picture, at start-up. Always 0.
   static int32_t Load();

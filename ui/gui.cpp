@@ -29,17 +29,12 @@
 
 using namespace platform;
 
-ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
-int undoCount = 0;
-int hintCount = 0;
-int ShuffleCount = 0;
-float matchAlpha = 0.0f;
-int32_t matchBlink = 1;
+GameInterface gui;
 
 namespace {
 
 // True when at most ms of the candle's limit are left.
-bool LeftAtMost(int64_t ms) { return Candle::time + ms >= Candle::totalTime; }
+bool LeftAtMost(int64_t ms) { return Candle::st.time + ms >= Candle::st.totalTime; }
 
 std::string ZeroPadded(int64_t v, size_t width) {
   std::string s = std::to_string(v);
@@ -49,35 +44,35 @@ std::string ZeroPadded(int64_t v, size_t width) {
 
 // Step 1: button gates and the no-moves box (not on Search boards, whose loop sets the buttons).
 void GateButtons(int enable) {
-  if (btnUndo) {
-    if (MoveList::hasMoves() == 0 || (undoCount < 2 && LeftAtMost(5000)) || (undoCount > 1 && LeftAtMost(10000)))
-      btnUndo->state = BTN_DISABLED;
+  if (gui.btnUndo) {
+    if (MoveList::hasMoves() == 0 || (gui.undoCount < 2 && LeftAtMost(5000)) || (gui.undoCount > 1 && LeftAtMost(10000)))
+      gui.btnUndo->state = BTN_DISABLED;
     else if (enable == 1)
-      btnUndo->state = BTN_NORMAL;
+      gui.btnUndo->state = BTN_NORMAL;
   }
-  if (btnShuffle && enable == 1 &&
-      ((ShuffleCount <= 2 && !LeftAtMost(20000)) || (ShuffleCount > 2 && !LeftAtMost(30000))))
-    btnShuffle->state = BTN_NORMAL;
+  if (gui.btnShuffle && enable == 1 &&
+      ((gui.ShuffleCount <= 2 && !LeftAtMost(20000)) || (gui.ShuffleCount > 2 && !LeftAtMost(30000))))
+    gui.btnShuffle->state = BTN_NORMAL;
 
   if (numMatchs <= 0) numMatchs = CountMatchs(-1);
 
-  const bool hintOff = numMatchs <= 0 || (hintCount == 1 && LeftAtMost(10000)) || (hintCount > 1 && LeftAtMost(20000));
-  if (btnHint) {
-    if (hintOff) btnHint->state = BTN_DISABLED;
-    else if (enable == 1 && btnHint->state < BTN_PRESSED) btnHint->state = BTN_NORMAL;
+  const bool hintOff = numMatchs <= 0 || (gui.hintCount == 1 && LeftAtMost(10000)) || (gui.hintCount > 1 && LeftAtMost(20000));
+  if (gui.btnHint) {
+    if (hintOff) gui.btnHint->state = BTN_DISABLED;
+    else if (enable == 1 && gui.btnHint->state < BTN_PRESSED) gui.btnHint->state = BTN_NORMAL;
   }
   if (!hintOff || (gameMode & MODE_MEMORY) != 0) return;
 
   const bool cellsFull = (gameMode & MODE_FREECELL) == 0 ||
                          (CellSettled(freeCellSlot[0].get()) && CellSettled(freeCellSlot[1].get()));
   if (numMatchs > 0 || !cellsFull) return;
-  if (Msgbox::state == 0 && Msgbox::done == 0 && gameCleared == 0 && timeOut == 0) {
+  if (Msgbox::st.state == 0 && Msgbox::st.done == 0 && gameCleared == 0 && timeOut == 0) {
     Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
                  sMsg[msg::Restart]);
     Sound::Play(errorSound);
     Candle::pause();
   }
-  if (Msgbox::state == 1 && Msgbox::done == 0) {
+  if (Msgbox::st.state == 1 && Msgbox::st.done == 0) {
     Msgbox::draw();
     TScore::idleTime = MilliSecs64();
   }
@@ -151,7 +146,7 @@ void DrawScorePlate() {
   const bool noPairs = numMatchs == 0;
   if (noPairs) {
     SetColor(255, 0, 0);
-    SetAlpha(matchAlpha);
+    SetAlpha(gui.matchAlpha);
   } else {
     SetColor(142, 112, 44);
     SetAlpha(1.0f);
@@ -163,14 +158,14 @@ void DrawScorePlate() {
   DrawText(L3, px + 350 * XScale, y);
   if (noPairs) {
     SetColor(255, 0, 0);
-    SetAlpha(matchAlpha);
-    matchAlpha += 0.05f * static_cast<float>(matchBlink);
-    if (matchAlpha > 1.0f) {
-      matchAlpha = 1.0f;
-      matchBlink = -matchBlink;
-    } else if (matchAlpha < 0.0f) {
-      matchAlpha = 0.0f;
-      matchBlink = -matchBlink;
+    SetAlpha(gui.matchAlpha);
+    gui.matchAlpha += 0.05f * static_cast<float>(gui.matchBlink);
+    if (gui.matchAlpha > 1.0f) {
+      gui.matchAlpha = 1.0f;
+      gui.matchBlink = -gui.matchBlink;
+    } else if (gui.matchAlpha < 0.0f) {
+      gui.matchAlpha = 0.0f;
+      gui.matchBlink = -gui.matchBlink;
     }
   } else {
     SetColor(200, 150, 50);
@@ -192,9 +187,9 @@ std::string PointsText(int64_t points) { return ZeroPadded(points, 8); }
 int DrawGameGUI(int enable, int full, int updateCandle) {
   if ((gameMode & MODE_SEARCH) == 0) GateButtons(enable);
 
-  if (btnHint && std::llabs(MilliSecs64() - TScore::idleTime) > 30000 &&
-      btnHint->blinking == 0 && Candle::state == 0)
-    btnHint->Blink();
+  if (gui.btnHint && std::llabs(MilliSecs64() - TScore::idleTime) > 30000 &&
+      gui.btnHint->blinking == 0 && Candle::st.state == 0)
+    gui.btnHint->Blink();
 
   Button::update();
 
@@ -209,7 +204,7 @@ int DrawGameGUI(int enable, int full, int updateCandle) {
 
   DrawScorePlate();
   Warning::update();
-  if (enable != 0 && Menu) Menu->update(1);
+  if (enable != 0 && gui.Menu) gui.Menu->update(1);
 
   SetScale(1, 1);
   SetColor(255, 255, 255);
@@ -220,7 +215,7 @@ void InstallBoardScreenHooks() {
   boardScreenHooks.paintInterface = [](int enable, int full, int updateCandle) {
     DrawGameGUI(enable, full, updateCandle);
   };
-  boardScreenHooks.introEnded = [] { Msgbox::done = 0; };
+  boardScreenHooks.introEnded = [] { Msgbox::st.done = 0; };
   boardScreenHooks.trophyNotice = [](Trophy won) {
     Warning::addSpecial(won == TROPHY_FAST_ROW ? WARN_FAST_TROPHY : WARN_BONUS_TROPHY);
   };

@@ -3,18 +3,27 @@
 // tab, drawn once per frame.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/button.h"
+#include "ui/menu.h"
 
-// The board's buttons "Undo", "Hint", "Shuffle" and "Restart", made for every board (null before).
-extern ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
-// Uses of Undo, Hint and Shuffle on the board in play; they tighten the buttons' time gates.
-extern int undoCount, hintCount, ShuffleCount;
+// The interface of the board screens; a fresh GameInterface is the state before the first board
+// (the pause menu aside).
+struct GameInterface {
+  // The board's buttons "Undo", "Hint", "Shuffle" and "Restart", made for every board (null before).
+  ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
+  // Uses of Undo, Hint and Shuffle on the board in play; they tighten the buttons' time gates.
+  int undoCount = 0, hintCount = 0, ShuffleCount = 0;
 
-// Blink of the free-pairs counter while no pair is left; kept from frame to frame and board to board.
-extern float matchAlpha;
-extern int32_t matchBlink;
+  // Blink of the free-pairs counter while no pair is left; kept from frame to frame and board to board.
+  float matchAlpha = 0.0f;
+  int32_t matchBlink = 1;
+
+  std::shared_ptr<tMenu> Menu = std::make_shared<tMenu>();   // the one pause menu, created at start-up
+};
+extern GameInterface gui;
 
 // Draws the interface for one frame. enable 1 gives the Undo, Hint and Shuffle buttons their normal
 // states where allowed (any non-zero value updates the menu tab); full is handed to the candle's

@@ -15,8 +15,6 @@
 
 using namespace platform;
 
-std::shared_ptr<tMenu> Menu = std::make_shared<tMenu>();
-
 namespace {
 
 constexpr float kOpenSpeed = 0.3f;    // display pixels per millisecond

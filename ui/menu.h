@@ -64,5 +64,3 @@ class tMenu {
   void placeLabel();
   void drawLabel() const;
 };
-
-extern std::shared_ptr<tMenu> Menu;   // the one pause menu, created at start-up

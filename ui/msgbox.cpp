@@ -17,17 +17,7 @@
 
 using namespace platform;
 
-int32_t Msgbox::state = 0;
-int32_t Msgbox::done = 0;
-int32_t Msgbox::retval = 0;
-int32_t Msgbox::justOk = 0;
-std::string Msgbox::title, Msgbox::msg1, Msgbox::msg2, Msgbox::msg3;
-std::string Msgbox::btn1text, Msgbox::btn2text;
-int32_t Msgbox::over1 = 0;
-int32_t Msgbox::over2 = 0;
-float Msgbox::dx = 0.0f;
-float Msgbox::dy = 0.0f;
-ImageRef Msgbox::img;
+Msgbox::State Msgbox::st;
 
 namespace {
 
@@ -36,13 +26,13 @@ constexpr float kOkLeft = 200.0f, kFirstLeft = 135.0f, kSecondLeft = 269.0f;
 constexpr float kButtonTop = 163.0f, kButtonW = 108.0f, kButtonH = 28.0f;
 
 void PlaceCorner() {
-  Msgbox::dx = static_cast<float>(ScreenLeft) + 146.5f * XScale;
-  Msgbox::dy = static_cast<float>(ScreenTop) + 194.0f * YScale;
+  Msgbox::st.dx = static_cast<float>(ScreenLeft) + 146.5f * XScale;
+  Msgbox::st.dy = static_cast<float>(ScreenTop) + 194.0f * YScale;
 }
 
 bool OverButton(float left, int mx, int my) {
-  const float x0 = Msgbox::dx + left * XScale, x1 = Msgbox::dx + (left + kButtonW) * XScale;
-  const float y0 = Msgbox::dy + kButtonTop * YScale, y1 = Msgbox::dy + (kButtonTop + kButtonH) * YScale;
+  const float x0 = Msgbox::st.dx + left * XScale, x1 = Msgbox::st.dx + (left + kButtonW) * XScale;
+  const float y0 = Msgbox::st.dy + kButtonTop * YScale, y1 = Msgbox::st.dy + (kButtonTop + kButtonH) * YScale;
   const float fx = static_cast<float>(mx), fy = static_cast<float>(my);
   return fx >= x0 && fx <= x1 && fy >= y0 && fy <= y1;
 }
@@ -53,32 +43,32 @@ bool drawnSinceInit = false;
 // The buttons under the pointer where it is now (for the look and for a click alike).
 void TrackPointer() {
   const int mx = MouseX(), my = MouseY();
-  Msgbox::over1 = 0;
-  Msgbox::over2 = 0;
-  if (Msgbox::justOk != 0) {
-    Msgbox::over1 = OverButton(kOkLeft, mx, my) ? 1 : 0;
+  Msgbox::st.over1 = 0;
+  Msgbox::st.over2 = 0;
+  if (Msgbox::st.justOk != 0) {
+    Msgbox::st.over1 = OverButton(kOkLeft, mx, my) ? 1 : 0;
   } else {
-    Msgbox::over1 = OverButton(kFirstLeft, mx, my) ? 1 : 0;
-    Msgbox::over2 = OverButton(kSecondLeft, mx, my) ? 1 : 0;
+    Msgbox::st.over1 = OverButton(kFirstLeft, mx, my) ? 1 : 0;
+    Msgbox::st.over2 = OverButton(kSecondLeft, mx, my) ? 1 : 0;
   }
 }
 
 void DrawButton(float left, int32_t hover) {
   if (hover == 1) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
-  DrawRect(Msgbox::dx + left * XScale, Msgbox::dy + kButtonTop * YScale, kButtonW * XScale, kButtonH * YScale);
+  DrawRect(Msgbox::st.dx + left * XScale, Msgbox::st.dy + kButtonTop * YScale, kButtonW * XScale, kButtonH * YScale);
 }
 
 void DrawCaption(const std::string& text, float centre) {
   const float w = static_cast<float>(TextWidth(fixString(text)));
-  DrawText(text, Msgbox::dx + centre * XScale - w / 2.0f, Msgbox::dy + 165.0f * YScale);
+  DrawText(text, Msgbox::st.dx + centre * XScale - w / 2.0f, Msgbox::st.dy + 165.0f * YScale);
 }
 
 }  // namespace
 
 int32_t Msgbox::Load() {
-  img = nullptr;
-  img = LoadImage(dataPath + "data/gui/msgbox.png");
+  st.img = nullptr;
+  st.img = LoadImage(dataPath + "data/gui/msgbox.png");
   return 0;
 }
 
@@ -86,60 +76,60 @@ int32_t Msgbox::init(const std::string& t, const std::string& line1, const std::
                      const std::string& line3, int32_t oneButton, const std::string& caption1,
                      const std::string& caption2) {
   DebugLog("messagebox init!");
-  if (!img) Load();
-  done = 0;
+  if (!st.img) Load();
+  st.done = 0;
   PlaceCorner();
-  title = t;
-  msg1 = line1;
-  msg2 = line2;
-  msg3 = line3;
-  state = 1;
-  retval = -1;
-  justOk = oneButton;
-  over1 = 0;
-  over2 = 0;
+  st.title = t;
+  st.msg1 = line1;
+  st.msg2 = line2;
+  st.msg3 = line3;
+  st.state = 1;
+  st.retval = -1;
+  st.justOk = oneButton;
+  st.over1 = 0;
+  st.over2 = 0;
   drawnSinceInit = false;
-  btn1text = sMsg[msg::Yes];
-  btn2text = sMsg[msg::No];
-  if (!caption1.empty()) btn1text = caption1;
-  if (!caption2.empty()) btn2text = caption2;
+  st.btn1text = sMsg[msg::Yes];
+  st.btn2text = sMsg[msg::No];
+  if (!caption1.empty()) st.btn1text = caption1;
+  if (!caption2.empty()) st.btn2text = caption2;
   FlushMouse();
   return 0;
 }
 
 int32_t Msgbox::draw() {
   PlaceCorner();
-  if (!(state != 0 && done == 0 && retval == -1)) return 0;
+  if (!(st.state != 0 && st.done == 0 && st.retval == -1)) return 0;
   DebugLog("drawing messagebox!");
   drawnSinceInit = true;
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   SetScale(XScale, YScale);
-  DrawImage(img, dx, dy, 0);
+  DrawImage(st.img, st.dx, st.dy, 0);
   SetScale(1, 1);
-  const std::string* lines[4] = {&title, &msg1, &msg2, &msg3};
+  const std::string* lines[4] = {&st.title, &st.msg1, &st.msg2, &st.msg3};
   const float offsets[4] = {13.0f, 56.0f, 90.0f, 116.0f};
   for (int i = 0; i < 4; ++i) {
     if (lines[i]->empty()) continue;
     const float w = static_cast<float>(TextWidth(fixString(*lines[i])));
-    DrawText(*lines[i], static_cast<float>(ScreenLeft) + (800.0f * XScale - w) / 2.0f, dy + offsets[i] * YScale);
+    DrawText(*lines[i], static_cast<float>(ScreenLeft) + (800.0f * XScale - w) / 2.0f, st.dy + offsets[i] * YScale);
   }
 
   TrackPointer();
 
   SetAlpha(0.48f);
-  if (justOk != 0) {
-    DrawButton(kOkLeft, over1);
+  if (st.justOk != 0) {
+    DrawButton(kOkLeft, st.over1);
   } else {
-    DrawButton(kFirstLeft, over1);
-    DrawButton(kSecondLeft, over2);
+    DrawButton(kFirstLeft, st.over1);
+    DrawButton(kSecondLeft, st.over2);
   }
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  if (justOk != 0) {
+  if (st.justOk != 0) {
     DrawCaption(sMsg[msg::Ok], 254.0f);
   } else {
-    DrawCaption(btn1text, 189.0f);
-    DrawCaption(btn2text, 323.0f);
+    DrawCaption(st.btn1text, 189.0f);
+    DrawCaption(st.btn2text, 323.0f);
   }
   return 0;
 }
@@ -149,30 +139,30 @@ int32_t Msgbox::click() {
   PlaceCorner();
   if (!drawnSinceInit) return 0;
   TrackPointer();
-  if (justOk != 0) {
-    if (over1 == 1) {
+  if (st.justOk != 0) {
+    if (st.over1 == 1) {
       Sound::Play(clickSound);
-      done = 1;
-      state = 0;
-      retval = 1;
+      st.done = 1;
+      st.state = 0;
+      st.retval = 1;
     }
     return 0;
   }
-  if (over1 == 1) {
+  if (st.over1 == 1) {
     Sound::Play(clickSound);
-    done = 1;
-    retval = 1;
-  } else if (over2 == 1) {
+    st.done = 1;
+    st.retval = 1;
+  } else if (st.over2 == 1) {
     Sound::Play(clickSound);
-    done = 1;
-    retval = 0;
+    st.done = 1;
+    st.retval = 0;
   }
   return 0;
 }
 
 int32_t Msgbox::free() {
-  img = nullptr;
-  state = 0;
-  done = 0;
+  st.img = nullptr;
+  st.state = 0;
+  st.done = 0;
   return 0;
 }

@@ -8,15 +8,19 @@
 #include "platform/types.h"
 
 struct Msgbox {
-  static int32_t state;    // 0 closed, 1 open
-  static int32_t done;     // 1 once a button has been clicked
-  static int32_t retval;   // -1 waiting, 1 OK or the first button, 0 the second button
-  static int32_t justOk;   // non-zero: one button (OK)
-  static std::string title, msg1, msg2, msg3;   // each drawn only when not empty
-  static std::string btn1text, btn2text;        // captions of a two-button box
-  static int32_t over1, over2;   // pointer over the first / second button when last judged (drawing or click)
-  static float dx, dy;           // panel corner in display pixels
-  static platform::ImageRef img;
+  // The box's state; a fresh State is the start-up state (the picture aside).
+  struct State {
+    int32_t state = 0;    // 0 closed, 1 open
+    int32_t done = 0;     // 1 once a button has been clicked
+    int32_t retval = 0;   // -1 waiting, 1 OK or the first button, 0 the second button
+    int32_t justOk = 0;   // non-zero: one button (OK)
+    std::string title, msg1, msg2, msg3;   // each drawn only when not empty
+    std::string btn1text, btn2text;        // captions of a two-button box
+    int32_t over1 = 0, over2 = 0;   // pointer over the first / second button when last judged (drawing or click)
+    float dx = 0.0f, dy = 0.0f;     // panel corner in display pixels
+    platform::ImageRef img;
+  };
+  static State st;
 
   // Opens the box (over whatever it showed): texts, one-button flag and captions ("" keeps the
   // default caption of that button); waits for an answer; flushes the mouse. Always 0.

@@ -29,19 +29,7 @@
 using namespace platform;
 namespace video = bv::video;
 
-platform::FontRef TOptions::diagFont;
-platform::ImageRef TOptions::dialogImg;
-platform::ImageRef TOptions::selectImg;
-platform::ImageRef TOptions::checkImg;
-int32_t TOptions::reset = 0;
-int32_t TOptions::draggingMus = 0;
-int32_t TOptions::draggingFx = 0;
-float TOptions::posX = 0.0f;
-float TOptions::posY = 0.0f;
-int32_t TOptions::state = 0;
-void (*TOptions::titleLanguageChanged)() = nullptr;
-void (*TOptions::closed)() = nullptr;
-int32_t TOptions::curLang = 0;
+TOptions::State TOptions::st;
 
 namespace {
 
@@ -51,8 +39,8 @@ constexpr float kTrack = 258.0f;         // knob travel along a slider, design u
 constexpr float kKnobLeft = 74.0f;       // knob's handle x at volume 0
 
 // Display pixel of a panel offset.
-float PX(float u) { return TOptions::posX + u * video::XScale; }
-float PY(float v) { return TOptions::posY + v * video::YScale; }
+float PX(float u) { return TOptions::st.posX + u * video::XScale; }
+float PY(float v) { return TOptions::st.posY + v * video::YScale; }
 
 // The pointer inside the panel box (u0, v0)-(u1, v1), both edges included.
 bool Over(float u0, float v0, float u1, float v1) {
@@ -64,15 +52,15 @@ std::string LangLabel() { return sMsg[int64_t(Translation::numMsg) - Translation
 std::string LangName(int32_t choice) {
   return sMsg[int64_t(Translation::numMsg) - Translation::numLang + choice];
 }
-std::string LangLine() { return LangLabel() + ":  " + LangName(TOptions::curLang); }
+std::string LangLine() { return LangLabel() + ":  " + LangName(TOptions::st.curLang); }
 
 // Left x of a text of width w centred on the panel.
-float Centred(float w) { return TOptions::posX + (400.0f * video::XScale - w) / 2.0f; }
+float Centred(float w) { return TOptions::st.posX + (400.0f * video::XScale - w) / 2.0f; }
 
 // The language line's left x and width in the dialog font.
 void LangExtent(float& left, float& width) {
   FontRef saved = GetImageFont();
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   width = static_cast<float>(TextWidth(LangLine()));
   SetImageFont(saved);
   left = Centred(width);
@@ -107,7 +95,7 @@ void SwitchDisplay(int32_t inGame) {
   }
   if (inGame == 0) tParticleSystem::freeEmitters();
   else Candle::fixpos();
-  TOptions::reset = 1;
+  TOptions::st.reset = 1;
 }
 
 // The rule-set names from the loaded table; a name the table lacks keeps its text.
@@ -119,19 +107,19 @@ void RefreshRuleSetNames() {
 
 // Loads the chosen language and rebuilds what holds texts of the old one.
 void ApplyLanguage(int32_t inGame) {
-  gameConfig::language = TOptions::curLang;
+  gameConfig::language = TOptions::st.curLang;
   Translation::selectLanguage(gameConfig::language);
   if (inGame != 0) {
-    if (Menu && Menu->state != 0) Menu->ResetText();
+    if (gui.Menu && gui.Menu->state != 0) gui.Menu->ResetText();
     BakeBanners();
-    if (btnUndo) btnUndo->hint = sMsg[msg::HintUndo];
-    if (btnHint) btnHint->hint = sMsg[msg::HintShowPair];
-    if (btnShuffle) btnShuffle->hint = sMsg[msg::HintShuffle];
-    if (btnRestart) btnRestart->hint = sMsg[msg::HintRestart];
+    if (gui.btnUndo) gui.btnUndo->hint = sMsg[msg::HintUndo];
+    if (gui.btnHint) gui.btnHint->hint = sMsg[msg::HintShowPair];
+    if (gui.btnShuffle) gui.btnShuffle->hint = sMsg[msg::HintShuffle];
+    if (gui.btnRestart) gui.btnRestart->hint = sMsg[msg::HintRestart];
     RefreshRuleSetNames();
   } else {
     RefreshRuleSetNames();
-    if (TOptions::titleLanguageChanged) TOptions::titleLanguageChanged();
+    if (TOptions::st.titleLanguageChanged) TOptions::st.titleLanguageChanged();
   }
 }
 
@@ -144,12 +132,12 @@ void Click(Control c, int32_t inGame) {
       if (curPlayer) curPlayer->showFreeTiles = curPlayer->showFreeTiles == 0 ? 1 : 0;
       break;
     case Control::Language:
-      TOptions::curLang += 1;
-      if (TOptions::curLang >= Translation::numLang) TOptions::curLang = -1;
+      TOptions::st.curLang += 1;
+      if (TOptions::st.curLang >= Translation::numLang) TOptions::st.curLang = -1;
       break;
     case Control::Close:
-      TOptions::state = 3;
-      if (TOptions::curLang != gameConfig::language) ApplyLanguage(inGame);
+      TOptions::st.state = 3;
+      if (TOptions::st.curLang != gameConfig::language) ApplyLanguage(inGame);
       break;
     case Control::None:
       break;
@@ -167,45 +155,49 @@ float KnobVolume() {
 }  // namespace
 
 int32_t TOptions::Load() {
-  diagFont = nullptr;
-  diagFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", static_cast<int>(18.0f * video::YScale), SMOOTHFONT);
-  dialogImg = nullptr;
-  dialogImg = LoadImage(dataPath + "data/gui/optionsbg.png", 3);
-  selectImg = nullptr;
-  selectImg = LoadImage(dataPath + "data/gui/selector.png", 3);
-  SetImageHandle(selectImg, 24, 21);
-  checkImg = nullptr;
-  checkImg = LoadImage(dataPath + "data/gui/check.png", 3);
-  state = 0;
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
-  posY = static_cast<float>(video::ScreenHeight);
+  st.diagFont = nullptr;
+  st.diagFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", static_cast<int>(18.0f * video::YScale), SMOOTHFONT);
+  st.dialogImg = nullptr;
+  st.dialogImg = LoadImage(dataPath + "data/gui/optionsbg.png", 3);
+  st.selectImg = nullptr;
+  st.selectImg = LoadImage(dataPath + "data/gui/selector.png", 3);
+  SetImageHandle(st.selectImg, 24, 21);
+  st.checkImg = nullptr;
+  st.checkImg = LoadImage(dataPath + "data/gui/check.png", 3);
+  return park();
+}
+
+int32_t TOptions::park() {
+  st.state = 0;
+  st.posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
+  st.posY = static_cast<float>(video::ScreenHeight);
   return 0;
 }
 
 int32_t TOptions::free() {
-  diagFont = nullptr;
-  dialogImg = nullptr;
-  selectImg = nullptr;
-  checkImg = nullptr;
+  st.diagFont = nullptr;
+  st.dialogImg = nullptr;
+  st.selectImg = nullptr;
+  st.checkImg = nullptr;
   return 0;
 }
 
 int32_t TOptions::mouse_down() { return 0; }
 
 int32_t TOptions::update(float ms, int32_t inGame) {
-  reset = 0;
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
+  st.reset = 0;
+  st.posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
   const float shown = static_cast<float>(video::ScreenTop) + kShownTop * video::YScale;
   const float hidden = static_cast<float>(video::ScreenTop + video::ScreenHeight);
-  switch (state) {
+  switch (st.state) {
     case 1: {
-      curLang = gameConfig::language;
-      const float top = posY - kSlideSpeed * video::YScale * ms;
+      st.curLang = gameConfig::language;
+      const float top = st.posY - kSlideSpeed * video::YScale * ms;
       if (top < shown) {
-        posY = shown;
-        state = 2;
+        st.posY = shown;
+        st.state = 2;
       } else {
-        posY = top;
+        st.posY = top;
       }
       break;
     }
@@ -221,14 +213,14 @@ int32_t TOptions::update(float ms, int32_t inGame) {
       break;
     }
     case 3: {
-      const float top = posY + kSlideSpeed * video::YScale * ms;
+      const float top = st.posY + kSlideSpeed * video::YScale * ms;
       if (top > hidden) {
-        posY = hidden;
-        state = 0;
-        if (TOptions::closed) TOptions::closed();
+        st.posY = hidden;
+        st.state = 0;
+        if (TOptions::st.closed) TOptions::st.closed();
         gameConfig::save();
       } else {
-        posY = top;
+        st.posY = top;
       }
       break;
     }
@@ -243,7 +235,7 @@ int32_t TOptions::draw(const SoundRef& music) {
   SetScale(xs, ys);
   SetColor(255, 255, 255);
   SetBlend(SOLIDBLEND);
-  DrawImage(dialogImg, posX, posY, 0);
+  DrawImage(st.dialogImg, st.posX, st.posY, 0);
   SetBlend(ALPHABLEND);
   SetScale(1, 1);
 
@@ -252,21 +244,21 @@ int32_t TOptions::draw(const SoundRef& music) {
   float kf = kTrack * Sound::fxVolume;
 
   if (MouseDown(1)) {
-    if (draggingMus != 0) {
+    if (st.draggingMus != 0) {
       Sound::MusicVolume = KnobVolume();
       if (music) Sound::SetVolume(music, music->Volume);
       km = kTrack * Sound::MusicVolume;
-    } else if (draggingFx != 0) {
+    } else if (st.draggingFx != 0) {
       Sound::fxVolume = KnobVolume();
       kf = kTrack * Sound::fxVolume;
     } else {
-      if (Over(50 + km, 61, 98 + km, 97)) draggingMus = 1;
-      if (draggingMus == 0 && Over(50 + kf, 124, 98 + kf, 160)) draggingFx = 1;
+      if (Over(50 + km, 61, 98 + km, 97)) st.draggingMus = 1;
+      if (st.draggingMus == 0 && Over(50 + kf, 124, 98 + kf, 160)) st.draggingFx = 1;
     }
   } else {
-    if (draggingFx != 0) Sound::Play(firew1Sound);
-    draggingMus = 0;
-    draggingFx = 0;
+    if (st.draggingFx != 0) Sound::Play(firew1Sound);
+    st.draggingMus = 0;
+    st.draggingFx = 0;
   }
 
   SetAlpha(0.48f);
@@ -276,7 +268,7 @@ int32_t TOptions::draw(const SoundRef& music) {
 
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetImageFont(diagFont);
+  SetImageFont(st.diagFont);
   auto centred = [](const std::string& text, float v) {
     DrawText(text, Centred(static_cast<float>(TextWidth(text))), PY(v));
   };
@@ -289,14 +281,14 @@ int32_t TOptions::draw(const SoundRef& music) {
   const float lineLeft = Centred(static_cast<float>(TextWidth(LangLine())));
   DrawText(label + ":", lineLeft, PY(249));
   SetColor(255, 255, 64);
-  DrawText(LangName(curLang), lineLeft + static_cast<float>(TextWidth(label + ":  ")), PY(249));
+  DrawText(LangName(st.curLang), lineLeft + static_cast<float>(TextWidth(label + ":  ")), PY(249));
   SetColor(255, 255, 255);
   centred(sMsg[msg::Ok], 289);
 
   SetScale(xs, ys);
-  DrawImage(selectImg, PX(kKnobLeft + km), PY(78), 0);
-  DrawImage(selectImg, PX(kKnobLeft + kf), PY(142), 0);
-  if (video::ScreenBpp != 0) DrawImage(checkImg, PX(116), PY(173), 0);
-  if (curPlayer && curPlayer->showFreeTiles != 0) DrawImage(checkImg, PX(116), PY(208), 0);
+  DrawImage(st.selectImg, PX(kKnobLeft + km), PY(78), 0);
+  DrawImage(st.selectImg, PX(kKnobLeft + kf), PY(142), 0);
+  if (video::ScreenBpp != 0) DrawImage(st.checkImg, PX(116), PY(173), 0);
+  if (curPlayer && curPlayer->showFreeTiles != 0) DrawImage(st.checkImg, PX(116), PY(208), 0);
   return 0;
 }

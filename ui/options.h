@@ -10,18 +10,28 @@
 #include "shell/sound.h"
 
 struct TOptions {
-  static platform::FontRef diagFont;    // the dialogs' font ("data/fonts/seag.ttf", 18 x YScale px)
-  static platform::ImageRef dialogImg;  // the panel
-  static platform::ImageRef selectImg;  // a slider knob, handle at (24, 21)
-  static platform::ImageRef checkImg;   // the tick of a check box
+  // The dialog's state; a fresh State is the state before start-up (the font, the pictures and the
+  // menu's hooks aside).
+  struct State {
+    platform::FontRef diagFont;    // the dialogs' font ("data/fonts/seag.ttf", 18 x YScale px)
+    platform::ImageRef dialogImg;  // the panel
+    platform::ImageRef selectImg;  // a slider knob, handle at (24, 21)
+    platform::ImageRef checkImg;   // the tick of a check box
 
-  static int32_t reset;         // 1 from a display switch until the next update
-  static int32_t draggingMus;   // 1 while the music knob is held
-  static int32_t draggingFx;    // 1 while the effects knob is held
-  static float posX;            // panel's left edge, display pixels
-  static float posY;            // panel's top edge, display pixels
-  static int32_t state;         // 0 hidden, 1 sliding in, 2 shown, 3 sliding out; a host sets 1
-  static int32_t curLang;       // language shown: -1 automatic, else an index into the language list
+    int32_t reset = 0;         // 1 from a display switch until the next update
+    int32_t draggingMus = 0;   // 1 while the music knob is held
+    int32_t draggingFx = 0;    // 1 while the effects knob is held
+    float posX = 0.0f;         // panel's left edge, display pixels
+    float posY = 0.0f;         // panel's top edge, display pixels
+    int32_t state = 0;         // 0 hidden, 1 sliding in, 2 shown, 3 sliding out; a host sets 1
+    int32_t curLang = 0;       // language shown: -1 automatic, else an index into the language list
+
+    // What the title screen's menu rebuilds when the panel changes the language there, and how it
+    // takes the clicks back once the panel has slid out; set by the menu, nothing when unset.
+    void (*titleLanguageChanged)() = nullptr;
+    void (*closed)() = nullptr;
+  };
+  static State st;
 
   // Loads the dialog font and the panel's images (once, at start-up) and parks the panel below the
   // play area. Always 0.
@@ -39,9 +49,6 @@ struct TOptions {
   static int32_t draw(const SoundRef& music);
   // Does nothing. Always 0.
   static int32_t mouse_down();
-
-  // What the title screen's menu rebuilds when the panel changes the language there, and how it
-  // takes the clicks back once the panel has slid out; set by the menu, nothing when unset.
-  static void (*titleLanguageChanged)();
-  static void (*closed)();
+  // Hides the panel and parks it below the play area (as Load leaves it). Always 0.
+  static int32_t park();
 };

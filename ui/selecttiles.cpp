@@ -18,13 +18,7 @@
 
 using namespace platform;
 
-int32_t SelectTilesDialog::state = 0;
-ImageRef SelectTilesDialog::bgImage;
-ImageRef SelectTilesDialog::selImage;
-ImageRef SelectTilesDialog::lockImg;
-float SelectTilesDialog::xPos = 0;
-float SelectTilesDialog::yPos = 0;
-float SelectTilesDialog::yTop = 0;
+SelectTilesDialog::State SelectTilesDialog::st;
 
 namespace {
 
@@ -44,8 +38,8 @@ constexpr float kOkLeft = 90, kOkTop = 290, kOkW = 108, kOkH = 28;
 
 using D = SelectTilesDialog;
 
-float PX(float dx) { return D::xPos + dx * XScale; }
-float PY(float dy) { return D::yPos + dy * YScale; }
+float PX(float dx) { return D::st.xPos + dx * XScale; }
+float PY(float dy) { return D::st.yPos + dy * YScale; }
 
 bool PointerOverOk(float mx, float my) {
   return mx >= PX(kOkLeft) && mx <= PX(kOkLeft + kOkW) && my >= PY(kOkTop) && my <= PY(kOkTop + kOkH);
@@ -60,53 +54,53 @@ int32_t SelectTilesDialog::selectable(int32_t n) {
 }
 
 int32_t SelectTilesDialog::init() {
-  state = 0;
-  xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
-  yTop = static_cast<float>(ScreenTop) + 130 * YScale;
-  yPos = static_cast<float>(ScreenTop + GraphicsHeight());
+  st.state = 0;
+  st.xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
+  st.yTop = static_cast<float>(ScreenTop) + 130 * YScale;
+  st.yPos = static_cast<float>(ScreenTop + GraphicsHeight());
   return 0;
 }
 
 int32_t SelectTilesDialog::loadImages() {
-  bgImage = LoadImage(dataPath + "data/gui/select_tiles.png");
-  selImage = LoadImage(dataPath + "data/gui/current_tileset.png");
-  lockImg = ::lockImg ? ::lockImg : LoadImage(dataPath + "data/gui/lock.png");
+  st.bgImage = LoadImage(dataPath + "data/gui/select_tiles.png");
+  st.selImage = LoadImage(dataPath + "data/gui/current_tileset.png");
+  st.lockImg = ::lockImg ? ::lockImg : LoadImage(dataPath + "data/gui/lock.png");
   init();
   return 0;
 }
 
 int32_t SelectTilesDialog::free() {
-  bgImage = nullptr;
-  selImage = nullptr;
-  lockImg = nullptr;
+  st.bgImage = nullptr;
+  st.selImage = nullptr;
+  st.lockImg = nullptr;
   return 0;
 }
 
 int32_t SelectTilesDialog::update(float ms) {
   const float v = 0.8f * YScale * ms;
   const float bottomEdge = static_cast<float>(ScreenTop + ScreenHeight);
-  switch (state) {
+  switch (st.state) {
     case 1:
-      if (yPos - v < yTop) {
-        yPos = yTop;
-        state = 2;
+      if (st.yPos - v < st.yTop) {
+        st.yPos = st.yTop;
+        st.state = 2;
       } else {
-        yPos -= v;
+        st.yPos -= v;
       }
       break;
     case 3:
-      if (yPos + v > bottomEdge) {
-        yPos = bottomEdge;
-        state = 0;
+      if (st.yPos + v > bottomEdge) {
+        st.yPos = bottomEdge;
+        st.state = 0;
       } else {
-        yPos += v;
+        st.yPos += v;
       }
       break;
     case 2: {
       if (MouseHit(1) == 0) break;
       const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
       if (PointerOverOk(mx, my)) {
-        state = 3;
+        st.state = 3;
         Sound::Play(clickSound);
       }
       if (mx >= PX(kRowLeft) && mx <= PX(kRowRight)) {
@@ -126,11 +120,11 @@ int32_t SelectTilesDialog::update(float ms) {
 }
 
 int32_t SelectTilesDialog::draw() {
-  if (state == 0) return 0;
-  xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
+  if (st.state == 0) return 0;
+  st.xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
   SetScale(XScale, YScale);
-  DrawImage(bgImage, xPos, yPos, 0);
-  if (curTile >= 0 && curTile < NUM_TILESETS) DrawImage(selImage, PX(18), PY(kRows[curTile].indicator), 0);
+  DrawImage(st.bgImage, st.xPos, st.yPos, 0);
+  if (curTile >= 0 && curTile < NUM_TILESETS) DrawImage(st.selImage, PX(18), PY(kRows[curTile].indicator), 0);
 
   SetScale(1, 1);
   SetColor(0, 0, 0);
@@ -146,14 +140,14 @@ int32_t SelectTilesDialog::draw() {
 
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   const std::string& ok = sMsg[msg::Ok];
   DrawText(ok, PX(143) - static_cast<float>(TextWidth(ok)) / 2.0f, PY(293));
 
   SetScale(XScale, YScale);
   for (int32_t n = 1; n < NUM_TILESETS; ++n) {
     if (selectable(n) != 0) continue;
-    DrawImage(lockImg, PX(30), PY(kRows[n].lock), 0);
+    DrawImage(st.lockImg, PX(30), PY(kRows[n].lock), 0);
     SetScale(1, 1);
     SetAlpha(0.5f);
     DrawRect(PX(68), PY(kRows[n].bar), 179 * XScale, 3 * YScale);

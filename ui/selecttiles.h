@@ -7,13 +7,17 @@
 #include "platform/types.h"
 
 struct SelectTilesDialog {
-  static int32_t state;              // 0 hidden, 1 sliding in, 2 shown, 3 sliding out
-  static platform::ImageRef bgImage;    // the dialog with its five rows of sample tiles
-  static platform::ImageRef selImage;   // the frame round the current set's row
-  static platform::ImageRef lockImg;    // the padlock over a locked set
-  static float xPos;                 // display x of the left edge
-  static float yPos;                 // display y of the top edge (moves while sliding)
-  static float yTop;                 // display y of the top edge when shown
+  // The dialog's state; a fresh State is the state before start-up (the pictures aside).
+  struct State {
+    int32_t state = 0;              // 0 hidden, 1 sliding in, 2 shown, 3 sliding out
+    platform::ImageRef bgImage;     // the dialog with its five rows of sample tiles
+    platform::ImageRef selImage;    // the frame round the current set's row
+    platform::ImageRef lockImg;     // the padlock over a locked set
+    float xPos = 0;                 // display x of the left edge
+    float yPos = 0;                 // display y of the top edge (moves while sliding)
+    float yTop = 0;                 // display y of the top edge when shown
+  };
+  static State st;
 
   // Parks the dialog, hidden, just below the display. Always 0.
   static int32_t init();

@@ -19,10 +19,7 @@
 
 using namespace platform;
 
-ListRef<Warning> Warning::list = CreateList<Warning>();
-int32_t Warning::id1 = 0;
-int32_t Warning::id2 = 0;
-int32_t Warning::id3 = 0;
+Warning::State Warning::st;
 
 namespace {
 
@@ -30,9 +27,9 @@ constexpr int32_t kHoldMs = 5000;
 
 int32_t* KindFlag(int32_t kind) {
   switch (kind) {
-    case WARN_COVERED: return &Warning::id1;
-    case WARN_BLOCKED: return &Warning::id2;
-    case WARN_NO_MATCH: return &Warning::id3;
+    case WARN_COVERED: return &Warning::st.id1;
+    case WARN_BLOCKED: return &Warning::st.id2;
+    case WARN_NO_MATCH: return &Warning::st.id3;
     default: return nullptr;
   }
 }
@@ -60,8 +57,8 @@ std::shared_ptr<Warning> Queue(int32_t id, int32_t special, const std::string& t
   w->text2 = t2;
   w->time = MilliSecs64();
   w->special = special;
-  if (!Warning::list) Warning::list = CreateList<Warning>();
-  Warning::list->addLast(w);
+  if (!Warning::st.list) Warning::st.list = CreateList<Warning>();
+  Warning::st.list->addLast(w);
   return w;
 }
 
@@ -103,8 +100,8 @@ void Draw(const Warning& w) {
 }  // namespace
 
 int32_t Warning::clear() {
-  if (list) list->clear();
-  id1 = id2 = id3 = 0;
+  if (st.list) st.list->clear();
+  st.id1 = st.id2 = st.id3 = 0;
   return 0;
 }
 
@@ -135,10 +132,10 @@ int32_t Warning::add(int32_t kind) {
 }
 
 int32_t Warning::update() {
-  if (!list) return 0;
+  if (!st.list) return 0;
   const float B = BottomEdge();
   const float T = RestTop();
-  list->forEach([&](const std::shared_ptr<Warning>& w) {
+  st.list->forEach([&](const std::shared_ptr<Warning>& w) {
     const int64_t age = std::llabs(MilliSecs64() - w->time);
     if (w->yPos > T && age < kHoldMs) {
       w->yPos -= 3.0f * YScale;
@@ -149,7 +146,7 @@ int32_t Warning::update() {
       w->yPos += 3.0f * YScale;
       if (w->yPos > B) {
         if (int32_t* flag = KindFlag(w->id)) *flag = 0;
-        list->remove(w);
+        st.list->remove(w);
         return;
       }
     }
@@ -159,9 +156,9 @@ int32_t Warning::update() {
 }
 
 int32_t Warning::click(float x, float y) {
-  if (!list) return 0;
+  if (!st.list) return 0;
   std::shared_ptr<Warning> hit;
-  for (const auto& w : list->items()) {   // oldest first: the last hit is the newest
+  for (const auto& w : st.list->items()) {   // oldest first: the last hit is the newest
     const float L = PanelLeft(*w);
     if (x >= L + 176.0f * XScale && x <= L + 186.0f * XScale && y >= w->yPos + 15.0f * YScale &&
         y <= w->yPos + 25.0f * YScale)

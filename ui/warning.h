@@ -32,8 +32,12 @@ class Warning {
   static constexpr int kTitleFontSize = 16;      // design size of the title's display face (drawn at 0.8)
   static constexpr int kBodyFontSize = 14;       // design size of the body lines' clear face (drawn at 0.74)
 
-  static platform::ListRef<Warning> list;   // notices in play, oldest first
-  static int32_t id1, id2, id3;             // 1 while a notice of kind 1, 2, 3 is in the list
+  // The notices' shared state; a fresh State is the state before start-up.
+  struct State {
+    platform::ListRef<Warning> list = platform::CreateList<Warning>();   // notices in play, oldest first
+    int32_t id1 = 0, id2 = 0, id3 = 0;   // 1 while a notice of kind 1, 2, 3 is in the list
+  };
+  static State st;
 
   // Drops every notice; every kind can be raised again. Always 0.
   static int32_t clear();

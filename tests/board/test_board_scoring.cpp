@@ -22,7 +22,7 @@ namespace {
 
 // Kind of the newest notice queued (0: none).
 int LastSpecial() {
-  auto w = Warning::list->last();
+  auto w = Warning::st.list->last();
   return w ? w->id : 0;
 }
 

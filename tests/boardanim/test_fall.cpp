@@ -63,13 +63,13 @@ TEST_F(FallAnim, FallInRunsUntilTheLastTileRestsWhereTheBoardDrawsIt) {
   SetBoard(kBoard);
   const auto before = Snapshot();
   const Log settled = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg);
-  Msgbox::done = 1;
+  Msgbox::st.done = 1;
   RecordFrames();
   ShowIntro(0);
 
   ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(Msgbox::done, 0);
+  EXPECT_EQ(Msgbox::st.done, 0);
   EXPECT_TRUE(FallingTile::map[0] == nullptr) << "the falling tiles are released";
   for (const Log& f : frames) ASSERT_EQ(f.back().image, pointer.get()) << "the pointer is drawn last";
 

@@ -50,7 +50,6 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     gameMode = MODE_CLASSIC;
     curMap = 0;
-    Candle::relaxed = 0;
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();
   }

@@ -137,7 +137,7 @@ TEST_F(FreeCellTest, CellPairingAfterAHintLeavesNothingPicked) {
   ASSERT_EQ(tile2, 1);
   // The click selects the cell, and the picked tile is tried against it: no match.
   ClickDesignFrame(kCell0, kCellY);
-  EXPECT_EQ(Warning::id3, 1);
+  EXPECT_EQ(Warning::st.id3, 1);
   EXPECT_EQ(freeCellSlot[0]->selected, 0);
   EXPECT_EQ(tile1, -1);
   EXPECT_EQ(tile2, -1);

@@ -18,7 +18,7 @@ class HelpsTest : public BoardLoopTest {
   // A frame with a press on a button, with no penalty pending before it (so what is pending
   // afterwards is the price).
   void PressButton(float x) {
-    Candle::penalty = 0;
+    Candle::st.penalty = 0;
     ClickDesignFrame(x, kButtonY);
   }
 };
@@ -28,14 +28,14 @@ TEST_F(HelpsTest, TileClicksPickRefuseAndMatch) {
   Start({{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {10, 0, 0, 46}, {10, 0, 1, 47}});
   ClickTileFrame(1);
   EXPECT_EQ(tile1, -1);
-  EXPECT_EQ(Warning::id2, 1);
+  EXPECT_EQ(Warning::st.id2, 1);
   // The covered tile's lower right corner lies outside the tile above it.
   int x = 0, y = 0;
   TilePoint(3, x, y);
   ClickPixel(x + static_cast<int>(28 * tileZoom * bv::video::XScale), y + static_cast<int>(40 * tileZoom * bv::video::YScale));
   MainGame();
   EXPECT_EQ(tile1, -1);
-  EXPECT_EQ(Warning::id1, 1);
+  EXPECT_EQ(Warning::st.id1, 1);
 
   ClickTileFrame(0);
   EXPECT_EQ(tile1, 0);
@@ -46,7 +46,7 @@ TEST_F(HelpsTest, TileClicksPickRefuseAndMatch) {
 
   ClickTileFrame(0);
   ClickTileFrame(4);   // faces that do not match
-  EXPECT_EQ(Warning::id3, 1);
+  EXPECT_EQ(Warning::st.id3, 1);
   EXPECT_EQ(tile1, -1);
   EXPECT_EQ(Selected(), 0);
 
@@ -61,11 +61,11 @@ TEST_F(HelpsTest, TileClicksPickRefuseAndMatch) {
 TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
   Start(kRow);
   // A disabled Undo (nothing to take back) changes nothing but the idle time.
-  btnHint->blinking = 1;
+  gui.btnHint->blinking = 1;
   PressButton(kUndo);
-  EXPECT_EQ(undoCount, 0);
-  EXPECT_EQ(Candle::penalty, 0);
-  EXPECT_EQ(btnHint->blinking, 0);
+  EXPECT_EQ(gui.undoCount, 0);
+  EXPECT_EQ(Candle::st.penalty, 0);
+  EXPECT_EQ(gui.btnHint->blinking, 0);
 
   ClickTileFrame(0);
   ClickTileFrame(1);
@@ -75,8 +75,8 @@ TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
   PressButton(kUndo);
   EXPECT_EQ(TScore::points, 0);
   EXPECT_EQ(Faces(), Faces(bkpMap));
-  EXPECT_EQ(undoCount, 1);
-  EXPECT_EQ(Candle::penalty, 5);
+  EXPECT_EQ(gui.undoCount, 1);
+  EXPECT_EQ(Candle::st.penalty, 5);
 
   // Hint: an earlier pick gives way to the hinted pair; 10 s, then 20 s.
   ClickTileFrame(2);
@@ -85,36 +85,35 @@ TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
   EXPECT_EQ(tile1, 0);
   EXPECT_EQ(tile2, 1);
   EXPECT_EQ(Selected(), 2);
-  EXPECT_EQ(hintCount, 1);
-  EXPECT_EQ(Candle::penalty, 10);
+  EXPECT_EQ(gui.hintCount, 1);
+  EXPECT_EQ(Candle::st.penalty, 10);
   PressButton(kHint);
-  EXPECT_EQ(hintCount, 2);
-  EXPECT_EQ(Candle::penalty, 20);
+  EXPECT_EQ(gui.hintCount, 2);
+  EXPECT_EQ(Candle::st.penalty, 20);
 
   // Taking the hinted pair clears both glows, so an Undo brings both back unselected.
   ClickTileFrame(1);
   EXPECT_EQ(tileMap->map[0]->image, -1);
   PressButton(kUndo);
   EXPECT_EQ(Selected(), 0);
-  EXPECT_EQ(Candle::penalty, 10);
+  EXPECT_EQ(Candle::st.penalty, 10);
 
   // Shuffle: 1000 points each; 5, 20, then 30 s; the selection is dropped, the history cleared.
   // (The relaxed candle keeps the penalty from burning off during the re-deal, so it adds up.)
   TScore::points = 2700;
-  Candle::relaxed = 1;
-  Candle::penalty = 0;
+  Candle::st.relaxed = 1;
+  Candle::st.penalty = 0;
   const int expected[] = {5, 25, 55, 85};
   for (int k = 0; k < 4; ++k) {
     ClickTileFrame(0);
     ClickDesignFrame(kShuffle, kButtonY);
-    EXPECT_EQ(ShuffleCount, k + 1);
-    EXPECT_EQ(Candle::penalty, expected[k]);
+    EXPECT_EQ(gui.ShuffleCount, k + 1);
+    EXPECT_EQ(Candle::st.penalty, expected[k]);
     EXPECT_EQ(tile1, -1);
     EXPECT_EQ(Selected(), 0);
   }
   EXPECT_EQ(TScore::points, 0);   // 2700 - 3000 stops at 0
   EXPECT_EQ(MoveList::hasMoves(), 0);
-  Candle::relaxed = 0;
 
   // Restart: 2000 points, streaks cleared, the dealt board back; counts and penalty kept.
   TScore::points = 5000;
@@ -124,9 +123,9 @@ TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
   EXPECT_EQ(TScore::points, 3000);
   EXPECT_EQ(TScore::FastRow, 0);
   EXPECT_EQ(Faces(), Faces(bkpMap));
-  EXPECT_EQ(Candle::penalty, 0);
-  EXPECT_EQ(ShuffleCount, 4);
-  EXPECT_EQ(undoCount, 2);
+  EXPECT_EQ(Candle::st.penalty, 0);
+  EXPECT_EQ(gui.ShuffleCount, 4);
+  EXPECT_EQ(gui.undoCount, 2);
   EXPECT_EQ(Selected(), 0);
 }
 
@@ -138,8 +137,8 @@ TEST_F(HelpsTest, ShuffleThatCannotActIsNotCharged) {
   TScore::points = 5000;
   PressButton(kShuffle);
   EXPECT_EQ(TScore::points, 5000);
-  EXPECT_EQ(ShuffleCount, 0);
-  EXPECT_EQ(Candle::penalty, 0);
+  EXPECT_EQ(gui.ShuffleCount, 0);
+  EXPECT_EQ(Candle::st.penalty, 0);
   EXPECT_EQ(tileMap->map[1]->image, 44);
 }
 
@@ -161,41 +160,40 @@ TEST_F(HelpsTest, NoMovesBoxPausesTheCandleAndItsAnswersCharge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Start(kStuck);
-    ASSERT_EQ(Msgbox::state, 1);
-    EXPECT_EQ(Candle::state, 1);
-    Candle::startTime = platform::MilliSecs64();
-    Candle::time = 10000;
+    ASSERT_EQ(Msgbox::st.state, 1);
+    EXPECT_EQ(Candle::st.state, 1);
+    Candle::st.startTime = platform::MilliSecs64();
+    Candle::st.time = 10000;
     TScore::points = 3000;
     TScore::FastRow = 2;
-    Candle::penalty = 0;
+    Candle::st.penalty = 0;
 
     // While the box shows, the candle holds and clicks beside its buttons change nothing.
     Frames(120);
     ClickTileFrame(0);
-    EXPECT_EQ(Msgbox::state, 1);
+    EXPECT_EQ(Msgbox::st.state, 1);
     EXPECT_EQ(tile1, -1);
-    EXPECT_EQ(Candle::time, 10000);
+    EXPECT_EQ(Candle::st.time, 10000);
 
-    Candle::relaxed = 1;   // the answer's penalty stays visible through its animation
+    Candle::st.relaxed = 1;   // the answer's penalty stays visible through its animation
     ClickDesignFrame(c.buttonX, 371);
-    EXPECT_EQ(Msgbox::state, 0);
-    EXPECT_EQ(Msgbox::done, 0);
-    EXPECT_EQ(Msgbox::retval, -1);
+    EXPECT_EQ(Msgbox::st.state, 0);
+    EXPECT_EQ(Msgbox::st.done, 0);
+    EXPECT_EQ(Msgbox::st.retval, -1);
     EXPECT_EQ(TScore::points, c.points);
     EXPECT_EQ(TScore::FastRow, 0);
-    EXPECT_EQ(ShuffleCount, c.shuffles);
-    EXPECT_EQ(Candle::penalty, c.penalty);
-    EXPECT_EQ(btnHint->state, BTN_NORMAL);
-    EXPECT_EQ(Candle::pauseDepth, 0);
+    EXPECT_EQ(gui.ShuffleCount, c.shuffles);
+    EXPECT_EQ(Candle::st.penalty, c.penalty);
+    EXPECT_EQ(gui.btnHint->state, BTN_NORMAL);
+    EXPECT_EQ(Candle::st.pauseDepth, 0);
     if (!c.reopens) {
       EXPECT_GT(numMatchs, 0);
     }
     // The restarted board is stuck again: the box opens in the next frame.
     MainGame();
-    EXPECT_EQ(Msgbox::state, c.reopens ? 1 : 0);
-    Candle::relaxed = 0;
+    EXPECT_EQ(Msgbox::st.state, c.reopens ? 1 : 0);
     ReleaseGame(1);
-    Button::free();
+    ResetUiState();
   }
 }
 
@@ -208,24 +206,24 @@ TEST_F(HelpsTest, ReshuffleOfAnUnclearableRemainderIsNotCharged) {
   for (int layer = 0; layer < 4; ++layer) tiles.push_back({40, 4, layer, layer % 2 == 0 ? 44 : 45});
   ASSERT_EQ(tiles.size(), 144u);
   Start(tiles);
-  ASSERT_EQ(Msgbox::state, 1);
+  ASSERT_EQ(Msgbox::st.state, 1);
   TScore::points = 3000;
-  Candle::penalty = 0;
+  Candle::st.penalty = 0;
   const std::vector<int> faces = Faces();
   ClickDesignFrame(335.5f, 371);
   EXPECT_EQ(TScore::points, 3000);
-  EXPECT_EQ(ShuffleCount, 0);
-  EXPECT_EQ(Candle::penalty, 0);
+  EXPECT_EQ(gui.ShuffleCount, 0);
+  EXPECT_EQ(Candle::st.penalty, 0);
   EXPECT_EQ(Faces(), faces);
   MainGame();
-  EXPECT_EQ(Msgbox::state, 1);
+  EXPECT_EQ(Msgbox::st.state, 1);
 }
 
 TEST_F(HelpsTest, GoldPairEndsTheBoardWithTheFinale) {
   Start({{0, 0, 0, 86}, {4, 0, 0, 86}, {8, 0, 0, 44}, {8, 0, 1, 44}, {12, 0, 0, 45}, {16, 0, 0, 45}},
         MODE_GOLD);
   Frames(60);
-  const int64_t burnt = Candle::time;
+  const int64_t burnt = Candle::st.time;
   ClickTileFrame(0);
   ClickTileFrame(1);
   EXPECT_EQ(gameCleared, 1);
@@ -234,8 +232,8 @@ TEST_F(HelpsTest, GoldPairEndsTheBoardWithTheFinale) {
   EXPECT_EQ(MoveList::hasMoves(), 0);
   EXPECT_EQ(numMatchs, 0);
   EXPECT_EQ(totalPairs, 0);
-  EXPECT_EQ(Candle::state, 1);
-  EXPECT_NEAR(static_cast<double>(Candle::time), static_cast<double>(burnt), 50.0);   // the finale costs no time
+  EXPECT_EQ(Candle::st.state, 1);
+  EXPECT_NEAR(static_cast<double>(Candle::st.time), static_cast<double>(burnt), 50.0);   // the finale costs no time
   EXPECT_EQ(tile1, -1);
 }
 

@@ -71,8 +71,8 @@ TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsS
 
   // The first cleared frame stops the candle; from then on the summary holds the same numbers.
   MainGame();
-  EXPECT_EQ(Candle::state, 1);
-  const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+  EXPECT_EQ(Candle::st.state, 1);
+  const int32_t secs = static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000);
   const int64_t total = TScore::points + secs * 5 + fastCount * 10 + doubleCount * 10;
   const std::vector<std::string> texts = FrameTexts();
   const std::string unit = " " + sMsg[46];
@@ -113,7 +113,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       ClickTileFrame(1);
       ASSERT_EQ(gameCleared, 1);
       Frames(3);
-      const int64_t shownUsed = Candle::time / 1000;
+      const int64_t shownUsed = Candle::st.time / 1000;
       ASSERT_GT(shownUsed, 0);
       const std::string prefix = sMsg[55] + ": ";
       int64_t shownTotal = -1;
@@ -131,7 +131,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       } else {
         const int row = way == kPauseLeave ? 0 : 1;
         const int open = T::FrameCount() + 150;
-        session.at(open, [row] { T::InjectMouseMove(DX(137), static_cast<int>(Menu->rowY(row)) + 6); });
+        session.at(open, [row] { T::InjectMouseMove(DX(137), static_cast<int>(gui.Menu->rowY(row)) + 6); });
         session.at(open + 2, [] {
           T::InjectMouseButton(1, true);
           T::InjectMouseButton(1, false);
@@ -157,7 +157,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
         EXPECT_EQ(gameConfig::arcadeBestTimeC[0], shownUsed);
       }
       force_gexit = 0;
-      if (Menu) Menu->state = MENU_CLOSED;
+      if (gui.Menu) gui.Menu->state = MENU_CLOSED;
     }
   }
 }
@@ -167,19 +167,19 @@ TEST_F(PlayTest, BurntCandleShowsTheTimeOutSummaryAndOnlyOkActs) {
   ClickTileFrame(0);
   ClickTileFrame(1);
   ASSERT_EQ(TScore::points, 100);
-  Candle::startTime = platform::MilliSecs64();
-  Candle::time = Candle::totalTime - 50;
+  Candle::st.startTime = platform::MilliSecs64();
+  Candle::st.time = Candle::st.totalTime - 50;
   for (int k = 0; k < 20 && timeOut == 0; ++k) MainGame();
   ASSERT_EQ(timeOut, 1);
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
 
   // A tile click, a button and the menu tab do nothing now.
   ClickTileFrame(2);
   EXPECT_EQ(tile1, -1);
   ClickDesignFrame(380, 32);
-  EXPECT_EQ(hintCount, 0);
+  EXPECT_EQ(gui.hintCount, 0);
   ClickDesignFrame(100, 40);
-  EXPECT_EQ(Menu->state, MENU_CLOSED);
+  EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
 
   const std::vector<std::string> texts = FrameTexts();
   const std::string unit = " " + sMsg[46];
@@ -195,7 +195,7 @@ TEST_F(PlayTest, BurntCandleShowsTheTimeOutSummaryAndOnlyOkActs) {
 TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
   Frames(60);   // the candle burns
-  const int64_t burnt = Candle::time;
+  const int64_t burnt = Candle::st.time;
   const float xs = bv::video::XScale, ys = bv::video::YScale;
   const int32_t left = bv::video::ScreenLeft, width = bv::video::ScreenWidth;
   const int64_t t0 = platform::MilliSecs64();
@@ -208,10 +208,10 @@ TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
   ClickDesign(100, 40);
   EXPECT_EQ(MainGame(), 0);
   EXPECT_GT(platform::MilliSecs64() - t0, 2000);
-  EXPECT_EQ(Menu->state, MENU_CLOSED);
+  EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
   EXPECT_EQ(ExitGame, 0);
-  EXPECT_EQ(Candle::state, 0);
-  EXPECT_EQ(Candle::pauseDepth, 0);
+  EXPECT_EQ(Candle::st.state, 0);
+  EXPECT_EQ(Candle::st.pauseDepth, 0);
   // The letter-box is exactly as before the snapshots.
   EXPECT_EQ(bv::video::XScale, xs);
   EXPECT_EQ(bv::video::YScale, ys);
@@ -219,15 +219,15 @@ TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
   EXPECT_EQ(bv::video::ScreenWidth, width);
 
   MainGame();
-  EXPECT_GE(Candle::time, burnt);
-  EXPECT_LE(Candle::time, burnt + 200);
+  EXPECT_GE(Candle::st.time, burnt);
+  EXPECT_LE(Candle::st.time, burnt + 200);
 }
 
 TEST_F(PlayTest, PauseMenuFirstEntryLeavesTheBoard) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
   // Once the panel is open, the pointer over its first entry, then a click there.
   const int open = T::FrameCount() + 150;
-  session.at(open, [] { T::InjectMouseMove(DX(137), static_cast<int>(Menu->rowY(0)) + 6); });
+  session.at(open, [] { T::InjectMouseMove(DX(137), static_cast<int>(gui.Menu->rowY(0)) + 6); });
   session.at(open + 2, [] {
     T::InjectMouseButton(1, true);
     T::InjectMouseButton(1, false);
@@ -241,9 +241,9 @@ TEST_F(PlayTest, PauseMenuFirstEntryLeavesTheBoard) {
 TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
   ASSERT_NE(bv::video::ScreenBpp, 0);
-  Candle::time = Candle::totalTime - 100000;
+  Candle::st.time = Candle::st.totalTime - 100000;
   MainGame();
-  const int64_t left = Candle::totalTime - Candle::time;
+  const int64_t left = Candle::st.totalTime - Candle::st.time;
 
   const int64_t now = platform::MilliSecs64();
   // The display re-opened on return fails once: the fall-backs take over and play goes on.
@@ -257,9 +257,9 @@ TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   });
   EXPECT_EQ(MainGame(), 0);
   EXPECT_EQ(timeOut, 0);
-  EXPECT_EQ(Menu->state, MENU_CLOSED);
+  EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
   MainGame();
-  EXPECT_NEAR(static_cast<double>(Candle::totalTime - Candle::time), static_cast<double>(left), 200.0);
+  EXPECT_NEAR(static_cast<double>(Candle::st.totalTime - Candle::st.time), static_cast<double>(left), 200.0);
   EXPECT_EQ(suspended, 0);
   EXPECT_TRUE(platform::CurrentGraphics());
   int opened = 0;
@@ -280,16 +280,16 @@ TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) 
   EXPECT_EQ(freeCellSlot[0]->image, 44);
   force_gexit = 0;
 
-  Msgbox::state = 1;
+  Msgbox::st.state = 1;
   ReleaseGame(1);
   ReleaseGame(1);
-  EXPECT_EQ(Candle::state, 1);
-  EXPECT_EQ(Candle::time, 0);
-  EXPECT_EQ(Candle::penalty, 0);
+  EXPECT_EQ(Candle::st.state, 1);
+  EXPECT_EQ(Candle::st.time, 0);
+  EXPECT_EQ(Candle::st.penalty, 0);
   EXPECT_EQ(freeCellSlot[0]->image, -1);
   EXPECT_EQ(freeCellSlot[0]->source, -1);
   EXPECT_EQ(MoveList::hasMoves(), 0);
-  EXPECT_EQ(Msgbox::state, 0);
+  EXPECT_EQ(Msgbox::st.state, 0);
   EXPECT_TRUE(tParticleSystem::List->empty());
   for (int i = 0; i < MAX_TILES; ++i) EXPECT_FALSE(tileMap->map[i]);
 }

@@ -92,48 +92,48 @@ TEST_F(SetupTest, BoardStartResetsTheBoardAndKeepsCountsWithoutANewGame) {
   SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
   MoveList::free();
   TScore::points = 900;
-  ShuffleCount = hintCount = undoCount = 2;
+  gui.ShuffleCount = gui.hintCount = gui.undoCount = 2;
   fastCount = doubleCount = 3;
-  Msgbox::state = 1;
+  Msgbox::st.state = 1;
   InitGame(1, 0);
-  ASSERT_EQ(Button::List->count(), 4);
-  EXPECT_EQ(btnUndo->state, BTN_DISABLED);
-  EXPECT_EQ(btnRestart->state, BTN_NORMAL);
-  EXPECT_EQ(btnUndo->hint, sMsg[48]);
+  ASSERT_EQ(Button::st.List->count(), 4);
+  EXPECT_EQ(gui.btnUndo->state, BTN_DISABLED);
+  EXPECT_EQ(gui.btnRestart->state, BTN_NORMAL);
+  EXPECT_EQ(gui.btnUndo->hint, sMsg[48]);
   EXPECT_EQ(TScore::points, 0);
-  EXPECT_EQ(ShuffleCount + hintCount + undoCount, 0);
+  EXPECT_EQ(gui.ShuffleCount + gui.hintCount + gui.undoCount, 0);
   EXPECT_EQ(numMatchs, 2);
-  EXPECT_EQ(Msgbox::state, 0);
-  EXPECT_EQ(Candle::state, 0);
-  EXPECT_EQ(Candle::totalTime, 420000);
+  EXPECT_EQ(Msgbox::st.state, 0);
+  EXPECT_EQ(Candle::st.state, 0);
+  EXPECT_EQ(Candle::st.totalTime, 420000);
   EXPECT_EQ(textZoom, 2.0f);
 
   // Without a new game: points, counts and candle carry on; the pair counts start anew.
   Button::free();
   TScore::points = 900;
-  hintCount = 1;
+  gui.hintCount = 1;
   fastCount = 3;
-  Candle::time = 5000;
+  Candle::st.time = 5000;
   InitGame(0, 0);
   EXPECT_EQ(TScore::points, 900);
-  EXPECT_EQ(hintCount, 1);
+  EXPECT_EQ(gui.hintCount, 1);
   EXPECT_EQ(fastCount, 0);
-  EXPECT_EQ(Candle::time, 5000);
+  EXPECT_EQ(Candle::st.time, 5000);
 }
 
 TEST_F(SetupTest, BackOnTheLevelChoiceLoadsNothingAndDropsTheOldBoardsWidgets) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}});
   ClickTileFrame(0);
   ClickTileFrame(1);   // a notice
-  ASSERT_FALSE(Warning::list->empty());
+  ASSERT_FALSE(Warning::st.list->empty());
   const auto board = tileMap->map;
   session.at(T::FrameCount() + 60, [] {
     T::InjectKey(platform::KEY_ESCAPE, true);
     T::InjectKey(platform::KEY_ESCAPE, false);
   });
   EXPECT_EQ(ChooseLevel(), 0);
-  EXPECT_TRUE(Button::List->empty());
-  EXPECT_TRUE(Warning::list->empty());
+  EXPECT_TRUE(Button::st.List->empty());
+  EXPECT_TRUE(Warning::st.list->empty());
   EXPECT_EQ(tileMap->map, board);
 }
 
@@ -171,8 +171,8 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
     gameMode = c.mode;
     curMap = c.map;
     questLevel = c.quest;
-    Candle::relaxed = c.relaxed;
-    Candle::time = c.burntMs;
+    Candle::st.relaxed = c.relaxed;
+    Candle::st.time = c.burntMs;
     if (c.map < gameConfig::numLevels) {
       gameConfig::arcadeHighScoreC[c.map] = c.high;
       gameConfig::arcadeBestTimeC[c.map] = c.best;
@@ -183,10 +183,9 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
   gameConfig::resetScores();
   gameMode = MODE_CLASSIC | MODE_QUEST;
   questLevel = 7;
-  Candle::relaxed = 1;
+  Candle::st.relaxed = 1;
   gameConfig::questHighScore[7] = 5000;
   EXPECT_EQ(RecordText(1000), "");
-  Candle::relaxed = 0;
 }
 
 }  // namespace

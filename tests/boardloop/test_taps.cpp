@@ -43,21 +43,21 @@ class TapTest : public BoardLoopTest {
   // Opens a dialog from the open pause menu once, as its entry does.
   void OpenFromMenu(std::function<void()> open) {
     opener = [this, open] {
-      if (Menu->state != MENU_OPEN) return;
+      if (gui.Menu->state != MENU_OPEN) return;
       open();
-      Menu->state = MENU_DIALOG;
+      gui.Menu->state = MENU_DIALOG;
       opener = nullptr;
     };
   }
 
   static P Design(float x, float y) { return {DX(x), DY(y)}; }
-  static P MenuEntry(int row) { return {DX(137), static_cast<int>(Menu->rowY(row)) + 6}; }
+  static P MenuEntry(int row) { return {DX(137), static_cast<int>(gui.Menu->rowY(row)) + 6}; }
   static P TutorialCloseBox() {
-    return {static_cast<int>(TTutorial::bigDX + 455.0f * bv::video::XScale),
-            static_cast<int>(TTutorial::bigDY + 40.0f * bv::video::YScale)};
+    return {static_cast<int>(TTutorial::st.bigDX + 455.0f * bv::video::XScale),
+            static_cast<int>(TTutorial::st.bigDY + 40.0f * bv::video::YScale)};
   }
   static P TutorialButton() {
-    return {platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale)};
+    return {platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::st.bigDY + 195.0f * bv::video::YScale)};
   }
 
   testsupport::Tapper tapper;
@@ -70,9 +70,9 @@ const std::vector<Tile> kStuck = {{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {
 
 TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   auto always = [] { return true; };
-  auto menuOpen = [] { return Menu->state == MENU_OPEN; };
-  auto tutorialOpen = [] { return TTutorial::state == SLIDE_OPEN; };
-  auto tutorialLeaving = [] { return TTutorial::state == SLIDE_OUT; };
+  auto menuOpen = [] { return gui.Menu->state == MENU_OPEN; };
+  auto tutorialOpen = [] { return TTutorial::st.state == SLIDE_OPEN; };
+  auto tutorialLeaving = [] { return TTutorial::st.state == SLIDE_OUT; };
   auto runTutorial = [&](int mode) {
     Board();
     gameMode = mode;
@@ -81,8 +81,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   };
   auto timeOutBoard = [&] {
     Board();
-    Candle::startTime = platform::MilliSecs64();
-    Candle::time = Candle::totalTime - 50;
+    Candle::st.startTime = platform::MilliSecs64();
+    Candle::st.time = Candle::st.totalTime - 50;
     PlayUntilTapped();
   };
   auto wonBoard = [&] {
@@ -98,13 +98,13 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   const std::vector<Row> rows = {
       {{"a free tile", always, [] { int x, y; TilePoint(0, x, y); return P{x, y}; }, [] { return tile1 == 0; }},
        [&] { Board(); PlayUntilTapped(); }},
-      {{"the Hint button", always, [] { return Design(380, 32); }, [] { return hintCount == 1; }},
+      {{"the Hint button", always, [] { return Design(380, 32); }, [] { return gui.hintCount == 1; }},
        [&] { Board(); PlayUntilTapped(); }},
-      {{"the no-moves box's first button", [] { return Msgbox::state == 1; }, [] { return Design(335.5f, 371); },
-        [] { return Msgbox::state == 0; }},
+      {{"the no-moves box's first button", [] { return Msgbox::st.state == 1; }, [] { return Design(335.5f, 371); },
+        [] { return Msgbox::st.state == 0; }},
        [&] { Start(kStuck); PlayUntilTapped(); }},
-      {{"the no-moves box's second button", [] { return Msgbox::state == 1; }, [] { return Design(469.5f, 371); },
-        [] { return Msgbox::state == 0; }},
+      {{"the no-moves box's second button", [] { return Msgbox::st.state == 1; }, [] { return Design(469.5f, 371); },
+        [] { return Msgbox::st.state == 0; }},
        [&] { Start(kStuck); PlayUntilTapped(); }},
       {{"a free cell", [] { return tile1 == 0; }, [] { return Design(660, 33); },
         [] { return freeCellSlot[0]->image == 44; }},
@@ -120,49 +120,49 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
         [] { return ExitGame == 1; }},
        timeOutBoard},
       {{"the pause menu's tab", always, [] { return Design(100, 40); },
-        [] { return Menu->state != MENU_CLOSED; }},
+        [] { return gui.Menu->state != MENU_CLOSED; }},
        [&] { Board(); quitAfter = true; PlayUntilTapped(); }},
       {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return ExitGame == 1; }},
        [&] { PauseMenu(); }},
       {{"the pause menu's options entry", menuOpen, [] { return MenuEntry(2); },
-        [] { return TOptions::state != 0; }},
+        [] { return TOptions::st.state != 0; }},
        [&] { PauseMenu(); }},
       {{"the pause menu's tile-set entry", menuOpen, [] { return MenuEntry(3); },
-        [] { return SelectTilesDialog::state != 0; }},
+        [] { return SelectTilesDialog::st.state != 0; }},
        [&] { PauseMenu(); }},
       {{"the pause menu's help entry", menuOpen, [] { return MenuEntry(4); },
-        [] { return TTutorial::state != SLIDE_HIDDEN; }},
+        [] { return TTutorial::st.state != SLIDE_HIDDEN; }},
        [&] { PauseMenu(); }},
-      {{"the pause menu's last entry", menuOpen, [] { return MenuEntry(Menu->numOptions); },
-        [] { return Menu->state == MENU_CLOSING; }},
+      {{"the pause menu's last entry", menuOpen, [] { return MenuEntry(gui.Menu->numOptions); },
+        [] { return gui.Menu->state == MENU_CLOSING; }},
        [&] { PauseMenu(); }},
-      {{"the options dialog's close button", [] { return TOptions::state == 2; },
-        [] { return P{static_cast<int>(TOptions::posX + 199 * bv::video::XScale),
-                      static_cast<int>(TOptions::posY + 301 * bv::video::YScale)}; },
-        [] { return TOptions::state == 3; }},
-       [&] { OpenFromMenu([] { TOptions::state = 1; }); PauseMenu(); }},
-      {{"the tile-set dialog's OK", [] { return SelectTilesDialog::state == 2; },
-        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 144 * bv::video::XScale),
-                      static_cast<int>(SelectTilesDialog::yPos + 304 * bv::video::YScale)}; },
-        [] { return SelectTilesDialog::state == 3; }},
-       [&] { OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::state = 1; }); PauseMenu(); }},
-      {{"a tile-set dialog's row", [] { return SelectTilesDialog::state == 2; },
-        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 140 * bv::video::XScale),
-                      static_cast<int>(SelectTilesDialog::yPos + 103 * bv::video::YScale)}; },
+      {{"the options dialog's close button", [] { return TOptions::st.state == 2; },
+        [] { return P{static_cast<int>(TOptions::st.posX + 199 * bv::video::XScale),
+                      static_cast<int>(TOptions::st.posY + 301 * bv::video::YScale)}; },
+        [] { return TOptions::st.state == 3; }},
+       [&] { OpenFromMenu([] { TOptions::st.state = 1; }); PauseMenu(); }},
+      {{"the tile-set dialog's OK", [] { return SelectTilesDialog::st.state == 2; },
+        [] { return P{static_cast<int>(SelectTilesDialog::st.xPos + 144 * bv::video::XScale),
+                      static_cast<int>(SelectTilesDialog::st.yPos + 304 * bv::video::YScale)}; },
+        [] { return SelectTilesDialog::st.state == 3; }},
+       [&] { OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::st.state = 1; }); PauseMenu(); }},
+      {{"a tile-set dialog's row", [] { return SelectTilesDialog::st.state == 2; },
+        [] { return P{static_cast<int>(SelectTilesDialog::st.xPos + 140 * bv::video::XScale),
+                      static_cast<int>(SelectTilesDialog::st.yPos + 103 * bv::video::YScale)}; },
         [] { return curTile == 1; }},
        [&] {
          curTile = 0;
          curPlayer->tileset[1] = 1;
-         OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::state = 1; });
+         OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::st.state = 1; });
          PauseMenu();
        }},
       {{"the help's close box", tutorialOpen, TutorialCloseBox, tutorialLeaving},
-       [&] { OpenFromMenu([] { TTutorial::init(0, 1); TTutorial::state = SLIDE_IN; }); PauseMenu(); }},
-      {{"the help's Next", tutorialOpen, TutorialButton, [] { return TTutorial::curMsg == 1; }},
-       [&] { OpenFromMenu([] { TTutorial::init(0, 1); TTutorial::state = SLIDE_IN; }); PauseMenu(); }},
+       [&] { OpenFromMenu([] { TTutorial::init(0, 1); TTutorial::st.state = SLIDE_IN; }); PauseMenu(); }},
+      {{"the help's Next", tutorialOpen, TutorialButton, [] { return TTutorial::st.curMsg == 1; }},
+       [&] { OpenFromMenu([] { TTutorial::init(0, 1); TTutorial::st.state = SLIDE_IN; }); PauseMenu(); }},
       {{"the tutorial's close box", tutorialOpen, TutorialCloseBox, tutorialLeaving},
        [&] { runTutorial(MODE_CLASSIC); }},
-      {{"the tutorial's Next", tutorialOpen, TutorialButton, [] { return TTutorial::curMsg == 1; }},
+      {{"the tutorial's Next", tutorialOpen, TutorialButton, [] { return TTutorial::st.curMsg == 1; }},
        [&] { runTutorial(MODE_CLASSIC); }},
       {{"the tutorial's Got it!", tutorialOpen, TutorialButton, tutorialLeaving},
        [&] { runTutorial(MODE_ADDICTION); }},
@@ -180,11 +180,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     ExitGame = 0;
     timeOut = 0;
     gameCleared = 0;
-    Msgbox::state = 0;
-    TOptions::state = 0;
-    SelectTilesDialog::state = 0;
-    TTutorial::state = SLIDE_HIDDEN;
-    Menu->state = MENU_CLOSED;
+    ResetUiState();
+    ResetPlayState();
     curTile = 0;
     gameMode = MODE_CLASSIC;
   }

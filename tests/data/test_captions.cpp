@@ -522,11 +522,11 @@ TEST_F(CaptionsTest, NamesFitTheirBoxes) {
       sMsg.reset(400);
       sMsg.set(369, msgs[369]);
       bv::video::XScale = d.xs;
-      TOptions::diagFont = font(Seag, 18, d.ys);
+      TOptions::st.diagFont = font(Seag, 18, d.ys);
       for (const std::string& name : {kWideName, kTallName}) {
         const std::string q = DeleteQuestion(name);
         Caption row{"deletion question", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 90, nullptr};
-        const Placed p = Place(row, Measure(TOptions::diagFont, q, 1.0f), d);
+        const Placed p = Place(row, Measure(TOptions::st.diagFont, q, 1.0f), d);
         EXPECT_TRUE(Inside(p, Art().at("msgbox@body"), kMargin)) << d.name << " " << code << " " << q << ": " << Describe(p, Art().at("msgbox@body"));
         EXPECT_EQ(q.substr(0, msgs[369].size()), msgs[369]);
       }
@@ -540,7 +540,7 @@ TEST_F(CaptionsTest, NamesFitTheirBoxes) {
     EXPECT_EQ(CutToWidth("Ana", 100.0f * d.xs), "Ana");
   }
   bv::video::XScale = savedXScale;
-  TOptions::diagFont = nullptr;
+  TOptions::st.diagFont = nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "archive_password_for_tests.h"
 #include "embedded_fonts.h"
 #include "ui/msgbox.h"
+#include "ui/reset.h"
 #include "ui/options.h"
 #include "frontend/player.h"
 #include "frontend/scrollmenu.h"
@@ -71,8 +72,7 @@ class DialogTest : public ::testing::Test {
     curPlayer = tPlayer::New();
     Sound::MusicVolume = 0.8f;
     Sound::fxVolume = 1.0f;
-    TOptions::state = 0;
-    TOptions::draggingMus = TOptions::draggingFx = 0;
+    ResetUiState();
     SelectPlayer::Load();
     SelectPlayer::selected = -1;   // as after the host's updates of the closed dialog
     InputBox::state = 0;

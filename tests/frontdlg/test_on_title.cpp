@@ -58,9 +58,9 @@ TEST_F(OnTitleTest, ProfileMadeWithTheNamePlateBecomesTheCurrentPlayer) {
 
 TEST_F(OnTitleTest, OptionsFromTheMenuSaveOnClosingAndGiveTheMainPageBack) {
   ClickRowWhenOpen(PAGE_MAIN, 1);
-  WaitUntil([] { return TOptions::state == 2; }, [] { Press(200 + 130, 148 + 222); });
+  WaitUntil([] { return TOptions::st.state == 2; }, [] { Press(200 + 130, 148 + 222); });
   PressAfterHover([] { return true; }, 400, 148 + 301);
-  WaitUntil([] { return TOptions::state == 0; }, [] { T::InjectQuit(); });
+  WaitUntil([] { return TOptions::st.state == 0; }, [] { T::InjectQuit(); });
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(curPlayer->showFreeTiles, 0);
   EXPECT_EQ(tScrollMenu::state, PAGE_MAIN);

@@ -14,15 +14,15 @@ class OptionsTest : public DialogTest {
  protected:
   // Opens the panel and runs frames until it is shown.
   int Open(int inGame = 0) {
-    TOptions::state = 1;
-    return FramesUntil([] { return TOptions::state == 2; }, inGame);
+    TOptions::st.state = 1;
+    return FramesUntil([] { return TOptions::st.state == 2; }, inGame);
   }
   // Closes the panel with its close button and runs frames until it has slid out.
   void Close(int inGame = 0) {
     ClickDesign(400, 148 + 301);
     Frame(inGame);
-    ASSERT_EQ(TOptions::state, 3);
-    FramesUntil([] { return TOptions::state == 0; }, inGame);
+    ASSERT_EQ(TOptions::st.state, 3);
+    FramesUntil([] { return TOptions::st.state == 0; }, inGame);
   }
   // Design point of a panel offset while the panel is shown.
   static float DX(float u) { return 200 + u; }
@@ -30,19 +30,19 @@ class OptionsTest : public DialogTest {
 };
 
 TEST_F(OptionsTest, SlidesInTakesNoClickWhileMovingAndSavesWhenSlidOut) {
-  EXPECT_FLOAT_EQ(TOptions::posY, 600.0f);
-  TOptions::state = 1;
+  EXPECT_FLOAT_EQ(TOptions::st.posY, 600.0f);
+  TOptions::st.state = 1;
   Frame();
   ClickDesign(DX(130), DY(222));   // where the free-tiles box will be: the panel is still moving
-  const int frames = 1 + FramesUntil([] { return TOptions::state == 2; });
+  const int frames = 1 + FramesUntil([] { return TOptions::st.state == 2; });
   EXPECT_EQ(frames, 47);           // 452 units at 0.605 units a millisecond, 16 ms a frame
-  EXPECT_FLOAT_EQ(TOptions::posY, 148.0f);
+  EXPECT_FLOAT_EQ(TOptions::st.posY, 148.0f);
   EXPECT_EQ(curPlayer->showFreeTiles, 1);
 
   tScrollMenu::state = PAGE_OPTIONS;
   Sound::MusicVolume = 0.25f;
   Close();
-  EXPECT_FLOAT_EQ(TOptions::posY, 600.0f);
+  EXPECT_FLOAT_EQ(TOptions::st.posY, 600.0f);
   EXPECT_EQ(tScrollMenu::state, PAGE_MAIN);
   const std::string cfg = ReadText(path + "game.cfg");
   EXPECT_EQ(cfg.substr(0, 7), "1\r\n0.25") << cfg;
@@ -72,7 +72,7 @@ TEST_F(OptionsTest, SlidersSetTheVolumesAndTheMusicFollowsAtOnce) {
     Frame(0, 16, music);
     EXPECT_NEAR(c.fx ? Sound::fxVolume : Sound::MusicVolume, c.volume, 1e-6) << c.what;
     EXPECT_EQ(Plays(firew1Sound) - firew, c.fx ? 1 : 0) << c.what;
-    EXPECT_EQ(TOptions::draggingMus + TOptions::draggingFx, 0) << c.what;
+    EXPECT_EQ(TOptions::st.draggingMus + TOptions::st.draggingFx, 0) << c.what;
     // The playing music follows the music slider (its own volume 0.5 times the master volume).
     EXPECT_NEAR(music->channel->volume, 0.5f * Sound::MusicVolume, 1e-6) << c.what;
   }
@@ -86,7 +86,7 @@ TEST_F(OptionsTest, KnobTakenWithTheButtonAlreadyHeld) {
   Frame();
   MoveDesign(DX(74 + 258 * 0.8f), DY(78));
   Frame();
-  EXPECT_EQ(TOptions::draggingMus, 1);
+  EXPECT_EQ(TOptions::st.draggingMus, 1);
   MoveDesign(DX(74), DY(78));
   Frame();
   EXPECT_FLOAT_EQ(Sound::MusicVolume, 0.0f);
@@ -100,16 +100,16 @@ TEST_F(OptionsTest, FullScreenAndBackReopenTheDisplayAndThePanelStillDraws) {
   spark->Init(10, 10, 1, 5, "", 4, 4);
   ClickDesign(DX(130), DY(187));
   Frame();
-  EXPECT_EQ(TOptions::reset, 1);
+  EXPECT_EQ(TOptions::st.reset, 1);
   EXPECT_NE(V::ScreenBpp, 0);
   EXPECT_EQ(GraphicsWidth(), 1024);
   EXPECT_EQ(GraphicsHeight(), 768);
   EXPECT_FLOAT_EQ(V::XScale, 1.28f);
   EXPECT_TRUE(tParticleSystem::List->items().empty());   // the title's emitters are dropped
-  EXPECT_FLOAT_EQ(TOptions::posY, 148.0f);                // keeps its pixel top
+  EXPECT_FLOAT_EQ(TOptions::st.posY, 148.0f);                // keeps its pixel top
   Frame();
-  EXPECT_EQ(TOptions::reset, 0);
-  EXPECT_FLOAT_EQ(TOptions::posX, 256.0f);
+  EXPECT_EQ(TOptions::st.reset, 0);
+  EXPECT_FLOAT_EQ(TOptions::st.posX, 256.0f);
   // The panel's picture still draws on the new display, with the tick in the full-screen box.
   const auto frame = T::CaptureFrame();
   EXPECT_FALSE(harness::PixelNear(frame, 512, 148 + 10, 0x1E3C28, 4));
@@ -144,7 +144,7 @@ TEST_F(OptionsTest, FreeTilesBoxTogglesTheCurrentPlayersDimming) {
   T::ClearDrawLog();
   Frame();
   int ticks = 0;
-  for (const auto& r : T::DrawLog()) ticks += r.op == "image" && r.image == TOptions::checkImg.get();
+  for (const auto& r : T::DrawLog()) ticks += r.op == "image" && r.image == TOptions::st.checkImg.get();
   EXPECT_EQ(ticks, 0);   // a window and no dimming: no tick at all
   T::RecordDraws(false);
 }
@@ -152,18 +152,18 @@ TEST_F(OptionsTest, FreeTilesBoxTogglesTheCurrentPlayersDimming) {
 TEST_F(OptionsTest, LanguageLineCyclesThroughTheListAndTheAutomaticChoice) {
   ASSERT_EQ(Translation::numLang, 2);
   Open();
-  EXPECT_EQ(TOptions::curLang, -1);
+  EXPECT_EQ(TOptions::st.curLang, -1);
   for (int expected : {0, 1, -1, 0}) {
     ClickDesign(400, DY(258));
     Frame();
-    EXPECT_EQ(TOptions::curLang, expected);
+    EXPECT_EQ(TOptions::st.curLang, expected);
   }
   // Back at the saved choice before closing: nothing is reloaded, the settings are saved anyway.
   ClickDesign(400, DY(258));
   Frame();
   ClickDesign(400, DY(258));
   Frame();
-  EXPECT_EQ(TOptions::curLang, -1);
+  EXPECT_EQ(TOptions::st.curLang, -1);
   const auto banner = bigFontImage;
   Close(1);
   EXPECT_EQ(bigFontImage, banner);
@@ -172,39 +172,38 @@ TEST_F(OptionsTest, LanguageLineCyclesThroughTheListAndTheAutomaticChoice) {
 }
 
 TEST_F(OptionsTest, NewLanguageInGameRebakesBannersAndRefreshesTexts) {
-  Menu = std::make_shared<tMenu>();
-  Menu->Load();
-  Menu->state = MENU_DIALOG;
-  btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
+  gui.Menu = std::make_shared<tMenu>();
+  gui.Menu->Load();
+  gui.Menu->state = MENU_DIALOG;
+  gui.btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
   const std::string englishHint = sMsg[48];
-  btnUndo->hint = englishHint;
-  const auto englishMenu = Menu->Options;
+  gui.btnUndo->hint = englishHint;
+  const auto englishMenu = gui.Menu->Options;
   const auto banner = bigFontImage;
   Open(1);
   ClickDesign(400, DY(258));
   Frame(1);
   ClickDesign(400, DY(258));
   Frame(1);
-  ASSERT_EQ(TOptions::curLang, 1);
+  ASSERT_EQ(TOptions::st.curLang, 1);
   Close(1);
   EXPECT_EQ(gameConfig::language, 1);
   EXPECT_EQ(lang, "pt");
   EXPECT_NE(sMsg[48], englishHint);
-  EXPECT_EQ(btnUndo->hint, sMsg[48]);
+  EXPECT_EQ(gui.btnUndo->hint, sMsg[48]);
   EXPECT_EQ(estilos[0], sMsg[7]);
   EXPECT_EQ(estilos[4], sMsg[106]);
   tMenu fresh;
   fresh.ResetText();
-  EXPECT_EQ(Menu->Options, fresh.Options);
-  EXPECT_NE(Menu->Options, englishMenu);
+  EXPECT_EQ(gui.Menu->Options, fresh.Options);
+  EXPECT_NE(gui.Menu->Options, englishMenu);
   EXPECT_TRUE(bigFontImage);
   EXPECT_NE(bigFontImage, banner);
   EXPECT_FALSE(bigFont);   // the large font is let go after baking
   EXPECT_NE(ReadText(path + "game.cfg").find("\r\n1\r\n"), std::string::npos);
-  Button::free();
-  btnUndo = nullptr;
-  Menu->free();
-  Menu = nullptr;
+  ResetUiState();
+  gui.Menu->free();
+  gui.Menu = nullptr;
 }
 
 TEST_F(OptionsTest, NewLanguageOnTheTitleRendersTheMenuPagesAgain) {
@@ -230,7 +229,7 @@ TEST_F(OptionsTest, EmptyMessageTableStillCyclesAndSaves) {
   for (int expected : {-1, -1}) {
     ClickDesign(400, DY(258));
     Frame();
-    EXPECT_EQ(TOptions::curLang, expected);
+    EXPECT_EQ(TOptions::st.curLang, expected);
   }
   Close();
   EXPECT_TRUE(FileExists(path + "game.cfg"));
@@ -248,10 +247,10 @@ TEST_F(OptionsTest, DialogFontFollowsTheStartUpDisplayHeight) {
     session->openDisplay(c.w, c.h);
     V::ComputePlayArea(c.w, c.h);
     TOptions::Load();
-    ASSERT_TRUE(TOptions::diagFont) << c.h;
-    EXPECT_EQ(TOptions::diagFont->size, c.size) << c.h;
-    EXPECT_EQ(TOptions::state, 0);
-    EXPECT_FLOAT_EQ(TOptions::posY, static_cast<float>(c.h));
+    ASSERT_TRUE(TOptions::st.diagFont) << c.h;
+    EXPECT_EQ(TOptions::st.diagFont->size, c.size) << c.h;
+    EXPECT_EQ(TOptions::st.state, 0);
+    EXPECT_FLOAT_EQ(TOptions::st.posY, static_cast<float>(c.h));
   }
 }
 

@@ -238,13 +238,13 @@ TEST_F(PlayerTest, DeletionAsksAndSelectsTheNearestProfile) {
     OpenDialog();
     ClickRow(c.deleted);
     ClickDelete();
-    ASSERT_EQ(Msgbox::state, 1);
-    EXPECT_EQ(Msgbox::msg2, sMsg[369] + " \"P" + std::to_string(c.deleted) + "\"?");
+    ASSERT_EQ(Msgbox::st.state, 1);
+    EXPECT_EQ(Msgbox::st.msg2, sMsg[369] + " \"P" + std::to_string(c.deleted) + "\"?");
     ClickFirstBoxButton();
     EXPECT_EQ(players[static_cast<size_t>(c.deleted)]->index, -1) << c.deleted;
     EXPECT_EQ(SelectPlayer::selected, c.next) << c.deleted;
-    EXPECT_EQ(Msgbox::state, 0);
-    EXPECT_EQ(Msgbox::done, 1);
+    EXPECT_EQ(Msgbox::st.state, 0);
+    EXPECT_EQ(Msgbox::st.done, 1);
     SelectPlayer::state = 0;
     Frame();
   }
@@ -272,7 +272,7 @@ TEST_F(PlayerTest, ClickArrivingWithItsPointerMoveActsWhereItLands) {
   tap(146.5f + 323, 194 + 177);
   EXPECT_EQ(InputBox::state, 0);
   tap(200 + 199.5f, 136 + 285);
-  ASSERT_EQ(Msgbox::state, 1);
+  ASSERT_EQ(Msgbox::st.state, 1);
   tap(146.5f + 189, 194 + 177);
   EXPECT_EQ(players[1]->index, -1);
   EXPECT_EQ(SelectPlayer::countPlayers(), 1);
@@ -285,8 +285,8 @@ TEST_F(PlayerTest, KeepingTheProfileLeavesTheListAndLetsTheBoxGo) {
   ClickDelete();
   ClickSecondBoxButton();
   EXPECT_EQ(SelectPlayer::countPlayers(), 2);
-  EXPECT_EQ(Msgbox::state, 0);
-  EXPECT_FALSE(Msgbox::img);
+  EXPECT_EQ(Msgbox::st.state, 0);
+  EXPECT_FALSE(Msgbox::st.img);
 }
 
 TEST_F(PlayerTest, DeletingTheCurrentProfileLeavesNoStaleCurrentPlayer) {
@@ -318,7 +318,7 @@ TEST_F(PlayerTest, UnavailableButtonsTakeNoClick) {
   Frame();
   EXPECT_EQ(SelectPlayer::delDisabled, 1);
   ClickDelete();
-  EXPECT_EQ(Msgbox::state, 0);
+  EXPECT_EQ(Msgbox::st.state, 0);
 }
 
 TEST_F(PlayerTest, ChoosingAnotherPlayerRendersTheMenuPagesOnlyWhenTheCampaignTrophyDiffers) {
@@ -354,7 +354,7 @@ TEST_F(PlayerTest, LongNamesAreFittedInTheRowAndTheQuestion) {
   T::ClearDrawLog();
   Frame();
   bool seen = false;
-  SetImageFont(TOptions::diagFont);
+  SetImageFont(TOptions::st.diagFont);
   for (const T::DrawRecord& d : T::DrawLog()) {
     if (d.op != "text" || d.text.rfind("WWW", 0) != 0) continue;
     seen = true;
@@ -368,8 +368,8 @@ TEST_F(PlayerTest, LongNamesAreFittedInTheRowAndTheQuestion) {
 
   ClickRow(1);
   ClickDelete();
-  ASSERT_EQ(Msgbox::state, 1);
-  const std::string& q = Msgbox::msg2;
+  ASSERT_EQ(Msgbox::st.state, 1);
+  const std::string& q = Msgbox::st.msg2;
   EXPECT_EQ(q.rfind(sMsg[369] + " \"WWW", 0), 0u) << q;
   EXPECT_EQ(q.substr(q.size() - 5), "...\"?") << q;
   EXPECT_LE(TextWidth(q), 470);

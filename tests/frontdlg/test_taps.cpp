@@ -50,8 +50,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   int roomFrames = 0;
   bool roomLeft = false;
   int freeTilesBefore = 0;
-  auto optionsShown = [] { return TOptions::state == 2; };
-  auto playerList = [] { return SelectPlayer::state == 2 && InputBox::state == 0 && Msgbox::state == 0; };
+  auto optionsShown = [] { return TOptions::st.state == 2; };
+  auto playerList = [] { return SelectPlayer::state == 2 && InputBox::state == 0 && Msgbox::st.state == 0; };
   struct Row {
     TapPlace place;
     std::function<void()> run;
@@ -70,7 +70,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
         [] { return InputBox::state != 0; }},
        [&] { PlayerDialog(); }},
       {{"the player dialog's Delete", playerList, [] { return Design(200 + 199.5f, 136 + 285); },
-        [] { return Msgbox::state == 1; }},
+        [] { return Msgbox::st.state == 1; }},
        [&] { SelectPlayer::selected = 1; PlayerDialog(); }},
       {{"the player dialog's OK", playerList, [] { return Design(200 + 314.5f, 136 + 285); },
         [] { return SelectPlayer::state == 3; }},
@@ -78,26 +78,26 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"the name box's Cancel", [] { return InputBox::state == 2; }, [] { return Design(146.5f + 323, 194 + 177); },
         [] { return InputBox::state == 0; }},
        [&] { InputBox::init(sMsg[366], 20); PlayerDialog(); }},
-      {{"the deletion question's Yes", [] { return Msgbox::state == 1; },
-        [] { return Design(146.5f + 189, 194 + 177); }, [] { return Msgbox::done == 1; }},
+      {{"the deletion question's Yes", [] { return Msgbox::st.state == 1; },
+        [] { return Design(146.5f + 189, 194 + 177); }, [] { return Msgbox::st.done == 1; }},
        [&] {
          SelectPlayer::selected = 1;
          Msgbox::init(sMsg[367], sMsg[368], "", "", 0, "", "");
          PlayerDialog();
        }},
-      {{"the options dialog's close button", [] { return TOptions::state == 2; },
-        [] { return Design(400, 148 + 301); }, [] { return TOptions::state == 3; }},
-       [&] { TOptions::state = 1; FramesUntilTapped(60); }},
+      {{"the options dialog's close button", [] { return TOptions::st.state == 2; },
+        [] { return Design(400, 148 + 301); }, [] { return TOptions::st.state == 3; }},
+       [&] { TOptions::st.state = 1; FramesUntilTapped(60); }},
       {{"the options dialog's free-tiles box", optionsShown, [] { return Design(200 + 130, 148 + 222); },
         [&] { return curPlayer->showFreeTiles != freeTilesBefore; }},
        [&] {
          freeTilesBefore = curPlayer->showFreeTiles;
-         TOptions::state = 1;
+         TOptions::st.state = 1;
          FramesUntilTapped(60);
        }},
       {{"the options dialog's language line", optionsShown, [] { return Design(400, 148 + 258); },
-        [] { return TOptions::curLang != gameConfig::language; }},
-       [&] { TOptions::state = 1; FramesUntilTapped(60); }},
+        [] { return TOptions::st.curLang != gameConfig::language; }},
+       [&] { TOptions::st.state = 1; FramesUntilTapped(60); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place.name);
@@ -110,8 +110,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
     EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
     tapper.disarm();
-    if (TOptions::state == 2) TOptions::state = 0;   // left open by a row on its controls
-    FramesUntil([] { return TOptions::state == 0; });
+    if (TOptions::st.state == 2) TOptions::st.state = 0;   // left open by a row on its controls
+    FramesUntil([] { return TOptions::st.state == 0; });
     InputBox::free();
     InputBox::state = 0;
     Msgbox::free();

@@ -18,6 +18,8 @@
 #include "platform/testhooks.h"
 #include "platform/timer.h"
 #include "ui/button.h"
+#include "play/reset.h"
+#include "ui/reset.h"
 #include "ui/candle.h"
 #include "play/game.h"
 #include "play/levelselect.h"
@@ -77,12 +79,11 @@ class SelectTest : public ::testing::Test {
     curEstilo = 0;
     curTile = 0;
     curMap = 0;
-    Candle::relaxed = 0;
+    ResetUiState();
+    ResetPlayState();
     force_gexit = 0;
     Terminated = 0;
     suspended = 0;
-    Button::free();
-    SelBG::state = SelBG::SLIDE_HIDDEN;
     T::InterceptEnd(true);
     T::SetNotifyHook([](const std::string&, bool, bool) { return true; });
     T::ClearNotifyLog();
@@ -94,9 +95,8 @@ class SelectTest : public ::testing::Test {
     T::InterceptEnd(false);
     T::SetPollStep(0);
     tParticleSystem::freeEmitters();
-    Button::free();
-    SelBG::state = SelBG::SLIDE_HIDDEN;
-    levelList::list.assign(levelList::capacity, std::string());
+    ResetUiState();
+    ResetPlayState();
     pointer = nullptr;
     clickSound = nullptr;
     timer1 = nullptr;

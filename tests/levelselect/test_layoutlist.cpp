@@ -17,7 +17,7 @@ class LayoutListTest : public SelectTest {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (int i = 0; i <= levelList::fileCount; ++i) out.push_back(levelList::list[static_cast<size_t>(i)]);
+    for (int i = 0; i <= levelList::st.fileCount; ++i) out.push_back(levelList::st.list[static_cast<size_t>(i)]);
     return out;
   }
 };
@@ -44,8 +44,8 @@ TEST_F(LayoutListTest, KeepsTrimmedLayNamesSortedByCodeUnit) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"10.lay", "2.lay", "2.lay", "A.lay", "Pyramid.LAY", "a.lay",
                                                 "b.lay", "one.lay", "split.lay", "two.lay", "\xA0nbsp.lay",
                                                 bom + "zeta.lay"}));
-  EXPECT_EQ(levelList::list[13], "");
-  EXPECT_EQ(levelList::list.size(), 999u);
+  EXPECT_EQ(levelList::st.list[13], "");
+  EXPECT_EQ(levelList::st.list.size(), 999u);
   EXPECT_TRUE(T::NotifyLog().empty());
 }
 
@@ -54,9 +54,9 @@ TEST_F(LayoutListTest, TakesTheFirst999ValidLinesOnly) {
   for (int i = 1004; i >= 0; --i) list += "n" + std::to_string(10000 + i) + ".lay\n";
   WriteList(list);
   EXPECT_EQ(levelList::read(), 998);
-  EXPECT_EQ(levelList::list.size(), 999u);
-  EXPECT_EQ(levelList::list[0], "n10006.lay");     // n10000..n10005 came last in the file: dropped
-  EXPECT_EQ(levelList::list[998], "n11004.lay");
+  EXPECT_EQ(levelList::st.list.size(), 999u);
+  EXPECT_EQ(levelList::st.list[0], "n10006.lay");     // n10000..n10005 came last in the file: dropped
+  EXPECT_EQ(levelList::st.list[998], "n11004.lay");
 }
 
 TEST_F(LayoutListTest, MissingOrEmptyListGivesNoLayout) {
@@ -77,8 +77,8 @@ TEST_F(LayoutListTest, AVisitAfterTheDropStartsFromAFreshList) {
   EXPECT_EQ(levelList::at(0), "");
   WriteList("x.lay\n");
   EXPECT_EQ(levelList::read(), 0);
-  EXPECT_EQ(levelList::list[0], "x.lay");
-  for (int i = 1; i < 999; ++i) ASSERT_EQ(levelList::list[static_cast<size_t>(i)], "") << i;
+  EXPECT_EQ(levelList::st.list[0], "x.lay");
+  for (int i = 1; i < 999; ++i) ASSERT_EQ(levelList::st.list[static_cast<size_t>(i)], "") << i;
   EXPECT_EQ(levelList::at(999), "");
 }
 

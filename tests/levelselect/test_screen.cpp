@@ -141,7 +141,7 @@ TEST_F(ClickTest, ControlsCellsAndSparklesInTheirOrder) {
   curEstilo = 4;
   std::vector<std::string> log;
   auto note = [&](const std::string& what) {
-    log.push_back(what + " sel=" + std::to_string(Screen().startMap) + " relaxed=" + std::to_string(Candle::relaxed) +
+    log.push_back(what + " sel=" + std::to_string(Screen().startMap) + " relaxed=" + std::to_string(Candle::st.relaxed) +
                   " blitz9=" + std::to_string(curPlayer->BlitzWon[9]) + " estilo=" + std::to_string(curEstilo) +
                   " mode=" + std::to_string(gameMode) + " emitters=" + std::to_string(Emitters()));
   };
@@ -184,13 +184,13 @@ TEST_F(ClickTest, TheChooserTakesEveryPressWhileItIsOut) {
   curPlayer->curBG = 0;
   std::vector<std::string> log;
   auto note = [&](const std::string& what) {
-    log.push_back(what + " bg=" + std::to_string(SelBG::state) + " pick=" + std::to_string(SelBG::selBG) +
+    log.push_back(what + " bg=" + std::to_string(SelBG::st.state) + " pick=" + std::to_string(SelBG::st.selBG) +
                   " cur=" + std::to_string(curPlayer->curBG) + " next=" + std::to_string(States().next) +
                   " sel=" + std::to_string(Screen().startMap));
   };
   Then([&] { note("open"); Press(150, 50); });             // background button
   Then([&] { note("sliding"); Press(kNext[0], kNext[1]); });  // ignored while sliding
-  WaitUntil([] { return SelBG::state == SelBG::SLIDE_SHOWN; }, [&] {
+  WaitUntil([] { return SelBG::st.state == SelBG::SLIDE_SHOWN; }, [&] {
     note("shown");
     Press(388, 258);                                       // chooser cell 7
   });
@@ -202,7 +202,7 @@ TEST_F(ClickTest, TheChooserTakesEveryPressWhileItIsOut) {
   });
   Then([&] { Press(391, 322); });                          // OK, seen by this frame's drawing
   Then([&] { note("ok"); });
-  WaitUntil([] { return SelBG::state == SelBG::SLIDE_HIDDEN; }, [&] { note("closed"); });
+  WaitUntil([] { return SelBG::st.state == SelBG::SLIDE_HIDDEN; }, [&] { note("closed"); });
   EXPECT_EQ(Run(0), "");
   EXPECT_EQ(log, (std::vector<std::string>{
                      "open bg=0 pick=0 cur=0 next=1 sel=0",
@@ -220,7 +220,7 @@ TEST_F(ClickTest, EscapeWithTheChooserOpenKeepsTheOldBackground) {
   WriteLayouts(3);
   curPlayer->curBG = 2;
   Then([&] { Press(150, 50); });
-  WaitUntil([] { return SelBG::state == SelBG::SLIDE_SHOWN; }, [&] { Press(388, 258); });
+  WaitUntil([] { return SelBG::st.state == SelBG::SLIDE_SHOWN; }, [&] { Press(388, 258); });
   Then([&] { Key(platform::KEY_ESCAPE); });
   EXPECT_EQ(Run(0), "");
   EXPECT_EQ(curPlayer->curBG, 2);
@@ -271,8 +271,8 @@ TEST_P(LeaveTest, ResultFlagsAndFadeOut) {
   EXPECT_EQ(Terminated, c.terminated);
   EXPECT_EQ(Count(stages, STAGE_FADEOUT) > 0, c.fadeOut);
   // Clean-up on every path.
-  EXPECT_TRUE(levelList::list.empty());
-  EXPECT_EQ(Button::List->items().size(), 0u);
+  EXPECT_TRUE(levelList::st.list.empty());
+  EXPECT_EQ(Button::st.List->items().size(), 0u);
   EXPECT_EQ(tParticleSystem::List->items().size(), 0u);
   EXPECT_EQ(ActiveSelectScreen(), nullptr);
 }
@@ -384,7 +384,7 @@ TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {
   EXPECT_LT(volumes[1], 0.5f);
   EXPECT_GT(volumes[1], 0.45f);
   EXPECT_EQ(volumes.back(), 0.0f);
-  EXPECT_TRUE(levelList::list.empty());
+  EXPECT_TRUE(levelList::st.list.empty());
 }
 
 TEST_F(SelectTest, SuspensionIsSeenInEveryFrameAndClearedOnce) {

@@ -25,7 +25,7 @@ class TapTest : public SelectTest {
     return {harness::DesignX(static_cast<float>(x), m), harness::DesignY(static_cast<float>(y), m)};
   }
   static bool Main() { return ActiveSelectScreen() && ActiveSelectScreen()->stage == STAGE_MAIN; }
-  static bool ChooserShown() { return Main() && SelBG::state == SelBG::SLIDE_SHOWN; }
+  static bool ChooserShown() { return Main() && SelBG::st.state == SelBG::SLIDE_SHOWN; }
   static bool Leaving() { return ActiveSelectScreen() && ActiveSelectScreen()->stage == STAGE_FADEOUT; }
 
   testsupport::Tapper tapper;
@@ -49,16 +49,16 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
        false},
       {{"the rules cycler", Main, [] { return Design(150, 440); }, [] { return curEstilo == 1; }}, false},
       {{"the tile-set cycler", Main, [] { return Design(640, 440); }, [] { return curTile == 1; }}, false},
-      {{"the relaxed candle", Main, [] { return Design(234, 470); }, [] { return Candle::relaxed == 1; }},
+      {{"the relaxed candle", Main, [] { return Design(234, 470); }, [] { return Candle::st.relaxed == 1; }},
        false},
       {{"the background button", Main, [] { return Design(150, 50); },
-        [] { return SelBG::state != SelBG::SLIDE_HIDDEN; }},
+        [] { return SelBG::st.state != SelBG::SLIDE_HIDDEN; }},
        false},
       {{"a background of the chooser", ChooserShown, [] { return Design(388, 258); },
-        [] { return SelBG::selBG == 7; }},
+        [] { return SelBG::st.selBG == 7; }},
        true},
       {{"the chooser's OK", ChooserShown, [] { return Design(391, 322); },
-        [] { return SelBG::state == SelBG::SLIDE_OUT; }},
+        [] { return SelBG::st.state == SelBG::SLIDE_OUT; }},
        true},
   };
   for (const Row& row : rows) {
@@ -67,7 +67,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     curEstilo = 0;
     curTile = 0;
     gameMode = MODE_CLASSIC;
-    Candle::relaxed = 0;
+    Candle::st.relaxed = 0;
     framesAfterTap = 0;
     steps.clear();
     if (row.openChooser) Then([] { Press(150, 50); });
@@ -81,7 +81,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     EXPECT_TRUE(tapper.tapped()) << row.place.name << ": never showed";
     EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
     tapper.disarm();
-    SelBG::state = SelBG::SLIDE_HIDDEN;
+    ResetPlayState();
   }
 }
 

@@ -17,6 +17,7 @@
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "play/tutorial.h"
 #include "ui/warning.h"
@@ -60,12 +61,12 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
     ClickPixel(static_cast<int>(g.cardX(i) + 20 * g.scaleX), static_cast<int>(g.cardY(i) + 40 * g.scaleY));
   }
   static void ClickOk() { ClickPixel(DX(399), DY(498)); }
-  static void HoverMenuRow(int row) { T::InjectMouseMove(DX(137), static_cast<int>(Menu->rowY(row)) + 6); }
+  static void HoverMenuRow(int row) { T::InjectMouseMove(DX(137), static_cast<int>(gui.Menu->rowY(row)) + 6); }
 
   // Frames of the game's own loop: no tutorial, no pause menu, no end panel, candle burning.
   static bool InPlay() {
-    return gameMode == MODE_MEMORY && TTutorial::state == SLIDE_HIDDEN && Menu->state == MENU_CLOSED &&
-           Candle::state == 0 && gameCleared == 0 && timeOut == 0;
+    return gameMode == MODE_MEMORY && TTutorial::st.state == SLIDE_HIDDEN && gui.Menu->state == MENU_CLOSED &&
+           Candle::st.state == 0 && gameCleared == 0 && timeOut == 0;
   }
 
   // Two face-down unpaired cards showing the same face; false when none is left.

@@ -75,13 +75,13 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     matched = 0;
     clearedFrames = 0;
     gameMode = MODE_QUEST;
-    Menu->ResetOptions();
+    gui.Menu->ResetOptions();
     Button::free();
     ClearByPairs();
     int64_t secsAtClear = -1;
     auto clear = hook;
     hook = [&, clear](const T::FrameInfo& f) {
-      if (gameCleared != 0 && secsAtClear < 0) secsAtClear = (Candle::totalTime - Candle::time) / 1000;
+      if (gameCleared != 0 && secsAtClear < 0) secsAtClear = (Candle::st.totalTime - Candle::st.time) / 1000;
       clear(f);
     };
     ASSERT_EQ(MemoryGame(type), MEMORY_DONE);
@@ -115,8 +115,8 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     // What the game changed is put back.
     EXPECT_EQ(gameMode, MODE_QUEST);
     EXPECT_EQ(turnImg, nullptr);
-    EXPECT_EQ(Menu->bottom, 211);
-    EXPECT_EQ(Candle::state, 1);
+    EXPECT_EQ(gui.Menu->bottom, 211);
+    EXPECT_EQ(Candle::st.state, 1);
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EndSummary seen;
   hook = [&](const T::FrameInfo&) {
     if (timeOut == 0) {
-      if (InPlay()) Candle::time = Candle::totalTime - 5;
+      if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
       return;
     }
     if (++ended == 2) {
@@ -193,11 +193,11 @@ struct MenuPick {
       T::InjectMouseMove(0, 0);
       MemoryTest_ClickTab();
       stage = 1;
-    } else if (stage == 1 && Menu->state == MENU_OPEN) {
+    } else if (stage == 1 && gui.Menu->state == MENU_OPEN) {
       T::InjectMouseMove(static_cast<int>(bv::video::ScreenLeft + 137 * bv::video::XScale),
-                         static_cast<int>(Menu->rowY(row)) + 6);
+                         static_cast<int>(gui.Menu->rowY(row)) + 6);
       stage = 2;
-    } else if (stage == 2 && Menu->selOption == row) {
+    } else if (stage == 2 && gui.Menu->selOption == row) {
       T::InjectMouseButton(1, true);
       T::InjectMouseButton(1, false);
       stage = 3;
@@ -220,15 +220,15 @@ TEST_F(MemoryTest, PauseMenuEntriesLeaveForTheTitleOrTheMapAndRestoreTheMode) {
   for (const Case c : {Case{0, MEMORY_DONE}, Case{1, MEMORY_LOST}}) {
     SCOPED_TRACE(c.row);
     gameMode = MODE_QUEST;
-    Menu->state = MENU_CLOSED;
-    Menu->ResetOptions();
+    gui.Menu->state = MENU_CLOSED;
+    gui.Menu->ResetOptions();
     MenuPick pick{c.row};
     hook = [&](const T::FrameInfo&) { pick(InPlay()); };
     EXPECT_EQ(MemoryGame(3), c.result);
     EXPECT_EQ(pick.stage, 3);
     EXPECT_EQ(gameCleared, 0);   // leaving is no win
     EXPECT_EQ(exitMemGame, 1);
-    EXPECT_EQ(Menu->state, MENU_CLOSED);
+    EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
     EXPECT_EQ(gameMode, MODE_QUEST);
     EXPECT_EQ(turnImg, nullptr);
     EXPECT_EQ(force_gexit, 0);
@@ -241,15 +241,15 @@ TEST_F(MemoryTest, ResumeEntryGoesOnWithTheCandleHeldWhileTheMenuWasOpen) {
   int afterFrames = 0, options = -1;
   hook = [&](const T::FrameInfo&) {
     if (pick.stage == 0 && InPlay()) {
-      burntBefore = Candle::time;
-      options = Menu->numOptions;
+      burntBefore = Candle::st.time;
+      options = gui.Menu->numOptions;
     }
-    if (pick.stage == 1 && Menu->state == MENU_OPEN && burntBefore >= 0) {
+    if (pick.stage == 1 && gui.Menu->state == MENU_OPEN && burntBefore >= 0) {
       // A long look at the menu costs no candle.
       T::SetVirtualTime(platform::MilliSecs64() + 60000);
     }
     if (pick.stage == 3 && InPlay() && ++afterFrames == 2) {
-      burntAfter = Candle::time;
+      burntAfter = Candle::st.time;
       T::InjectQuit();
       return;
     }
@@ -270,13 +270,13 @@ TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
     SCOPED_TRACE(fullScreen);
     // A window keeps its display; only the flag tells the game which it has.
     bv::video::ScreenBpp = fullScreen ? fullScreenBpp : 0;
-    Menu->state = MENU_CLOSED;
+    gui.Menu->state = MENU_CLOSED;
     int stage = 0;
     int64_t leftBefore = 0, leftAfter = -1, suspendedAt = 0;
     hook = [&](const T::FrameInfo&) {
       if (stage == 0 && InPlay()) {
-        Candle::time = Candle::totalTime - 100000;
-        leftBefore = Candle::totalTime - Candle::time;
+        Candle::st.time = Candle::st.totalTime - 100000;
+        leftBefore = Candle::st.totalTime - Candle::st.time;
         const int64_t now = platform::MilliSecs64();
         suspendedAt = now;
         T::ClearDisplayLog();
@@ -287,12 +287,12 @@ TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
           T::InjectKey(platform::KEY_ESCAPE, false);
         });
         stage = 1;
-      } else if (stage == 1 && Menu->state == MENU_OPEN) {
+      } else if (stage == 1 && gui.Menu->state == MENU_OPEN) {
         // The game waited for the return before it drew the menu, in a window as well.
         EXPECT_GE(platform::MilliSecs64(), suspendedAt + 600000);
         stage = 2;
       } else if (stage == 2 && InPlay()) {
-        leftAfter = Candle::totalTime - Candle::time;
+        leftAfter = Candle::st.totalTime - Candle::st.time;
         T::InjectQuit();
         stage = 3;
       }
@@ -315,7 +315,7 @@ TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
   EXPECT_EQ(Terminated, 1);
   EXPECT_EQ(exitMemGame, 1);
   EXPECT_EQ(gameMode, MODE_QUEST);
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
 }
 
 TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
@@ -326,7 +326,7 @@ TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
       firstCard = memtiles[0];
       MenuPick::MemoryTest_ClickTab();
       stage = 1;
-    } else if (stage == 1 && Menu->state == MENU_OPEN) {
+    } else if (stage == 1 && gui.Menu->state == MENU_OPEN) {
       T::InjectQuit();
       stage = 2;
     }
@@ -416,7 +416,7 @@ TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
   }
   // The menu's title entry before a win: the step is lost and the map is left; the line stays.
   {
-    Menu->state = MENU_CLOSED;
+    gui.Menu->state = MENU_CLOSED;
     MenuPick pick{0};
     hook = [&](const T::FrameInfo&) { pick(InPlay()); };
     float fade = 1.19f;

@@ -18,13 +18,13 @@ class TapTest : public MemoryTest {
     const MemoryLayout g = MemoryGrid();
     return {static_cast<int>(g.cardX(i) + 20 * g.scaleX), static_cast<int>(g.cardY(i) + 40 * g.scaleY)};
   }
-  static P MenuEntry(int row) { return {DX(137), static_cast<int>(Menu->rowY(row)) + 6}; }
+  static P MenuEntry(int row) { return {DX(137), static_cast<int>(gui.Menu->rowY(row)) + 6}; }
 
   testsupport::Tapper tapper;
 };
 
 TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
-  auto menuOpen = [] { return Menu->state == MENU_OPEN; };
+  auto menuOpen = [] { return gui.Menu->state == MENU_OPEN; };
   struct Row {
     TapPlace place;
     std::function<void()> before;   // after every frame, ahead of the tap: brings the place up
@@ -47,27 +47,27 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"the time-out panel's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
         [] { return exitMemGame == 1; }},
        [] {
-         if (InPlay()) Candle::time = Candle::totalTime - 5;
+         if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
        }},
-      {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return Menu->state != MENU_CLOSED; }},
+      {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return gui.Menu->state != MENU_CLOSED; }},
        nullptr},
       {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return exitMemGame == 1; }},
        openMenu},
       {{"the pause menu's options entry", menuOpen, [] { return MenuEntry(2); },
-        [] { return TOptions::state != 0; }},
+        [] { return TOptions::st.state != 0; }},
        openMenu},
       {{"the pause menu's help entry", menuOpen, [] { return MenuEntry(3); },
-        [] { return TTutorial::state != SLIDE_HIDDEN; }},
+        [] { return TTutorial::st.state != SLIDE_HIDDEN; }},
        openMenu},
-      {{"the help's Got it!", [] { return TTutorial::state == SLIDE_OPEN; },
-        [] { return P{platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale)}; },
-        [] { return TTutorial::state == SLIDE_OUT; }},
+      {{"the help's Got it!", [] { return TTutorial::st.state == SLIDE_OPEN; },
+        [] { return P{platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::st.bigDY + 195.0f * bv::video::YScale)}; },
+        [] { return TTutorial::st.state == SLIDE_OUT; }},
        [&] {
          openMenu();
-         if (menuOpen() && TTutorial::state == SLIDE_HIDDEN) {
-           Menu->state = MENU_DIALOG;
+         if (menuOpen() && TTutorial::st.state == SLIDE_HIDDEN) {
+           gui.Menu->state = MENU_DIALOG;
            TTutorial::init(1, 1);
-           TTutorial::state = SLIDE_IN;
+           TTutorial::st.state = SLIDE_IN;
          }
        }},
   };
@@ -75,8 +75,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     SCOPED_TRACE(row.place.name);
     tabClicked = false;
     gameMode = MODE_QUEST;
-    Menu->state = MENU_CLOSED;
-    Menu->ResetOptions();
+    gui.Menu->state = MENU_CLOSED;
+    gui.Menu->ResetOptions();
     hook = [&](const T::FrameInfo&) {
       if (!tapper.tapped() && row.before) row.before();
       tapper.afterFlip();
@@ -90,9 +90,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     platform::AppTerminate();   // a quit not taken by the game is spent
     force_gexit = 0;
     Terminated = 0;
-    TOptions::state = 0;
-    TTutorial::state = SLIDE_HIDDEN;
-    Menu->state = MENU_CLOSED;
+    ResetUiState();
+    ResetPlayState();
   }
 }
 

@@ -22,6 +22,7 @@
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
 #include "play/temple.h"
 #include "play/tutorial.h"
@@ -52,7 +53,6 @@ class ModesTest : public ::testing::Test, public testsupport::DesignInput {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     gameMode = MODE_SEARCH;
-    Candle::relaxed = 0;
     Candle::reset();
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();
@@ -89,8 +89,8 @@ class ModesTest : public ::testing::Test, public testsupport::DesignInput {
   // True in the frames of a board's own loop (not the fall-in, not the tutorial, not a pause menu).
   static bool InPlay() {
     const bool falling = std::any_of(FallingTile::map.begin(), FallingTile::map.end(), [](const auto& t) { return t != nullptr; });
-    return Candle::state == 0 && !falling && TTutorial::state == SLIDE_HIDDEN &&
-           Menu->state == MENU_CLOSED;
+    return Candle::st.state == 0 && !falling && TTutorial::st.state == SLIDE_HIDDEN &&
+           gui.Menu->state == MENU_CLOSED;
   }
 
   harness::Session session;

@@ -20,11 +20,11 @@ class BlitzTest : public ModesTest {
         ClickDesign(399, 498);
         return;
       }
-      if (boardOf != curBlitzMap) {
-        boardOf = curBlitzMap;
+      if (boardOf != blitzSeries.curBlitzMap) {
+        boardOf = blitzSeries.curBlitzMap;
         names.push_back(tileMap->name);
-        limits.push_back(Candle::totalTime);
-        burnt.push_back(Candle::time);
+        limits.push_back(Candle::st.totalTime);
+        burnt.push_back(Candle::st.time);
         pair.clear();
         for (int i = 0; i < MAX_TILES && pair.size() < 2; ++i)
           if (tileMap->map[i]->layer == 0) pair.push_back(i);
@@ -57,7 +57,7 @@ TEST_F(BlitzTest, ChallengeZeroPlaysItsFourLayoutsOnOneCandleAndIsWon) {
   EXPECT_EQ(limits, (std::vector<int64_t>(4, 15 * 60000)));
   ASSERT_EQ(burnt.size(), 4u);
   for (size_t i = 1; i < burnt.size(); ++i) EXPECT_GT(burnt[i], burnt[i - 1]);
-  EXPECT_EQ(curBlitzMap, 4);
+  EXPECT_EQ(blitzSeries.curBlitzMap, 4);
   // The score runs on: four pairs' points, nothing lost between boards.
   EXPECT_GT(TScore::points, 0);
 }
@@ -67,7 +67,7 @@ TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {
   ClearEachBoard();
   auto clear = hook;
   hook = [&, clear](const T::FrameInfo& f) {
-    if (gameMode == MODE_BLITZ && InPlay() && curBlitzMap == 1 && boardOf == 0 && clicks == 2) {
+    if (gameMode == MODE_BLITZ && InPlay() && blitzSeries.curBlitzMap == 1 && boardOf == 0 && clicks == 2) {
       T::InjectQuit();
       return;
     }
@@ -75,9 +75,9 @@ TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {
   };
   EXPECT_EQ(doBlitzGame(0), 0);
   EXPECT_EQ(force_gexit, 1);
-  EXPECT_EQ(curBlitzMap, 1);
+  EXPECT_EQ(blitzSeries.curBlitzMap, 1);
   EXPECT_EQ(names.size(), 1u);
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
 }
 
 TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
@@ -85,11 +85,11 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
   ClearEachBoard();
   auto clear = hook;
   hook = [&, clear](const T::FrameInfo& f) {
-    if (gameMode == MODE_BLITZ && curBlitzMap == 1) {
+    if (gameMode == MODE_BLITZ && blitzSeries.curBlitzMap == 1) {
       if (timeOut != 0) {
         ClickDesign(399, 498);
       } else if (InPlay()) {
-        Candle::time = Candle::totalTime - 5;
+        Candle::st.time = Candle::st.totalTime - 5;
       }
       return;
     }
@@ -97,9 +97,9 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
   };
   EXPECT_EQ(doBlitzGame(0), 0);
   EXPECT_EQ(force_gexit, 0);
-  EXPECT_EQ(curBlitzMap, 1);   // board 3 is never loaded
+  EXPECT_EQ(blitzSeries.curBlitzMap, 1);   // board 3 is never loaded
   EXPECT_EQ(timeOut, 1);
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
 }
 
 }  // namespace

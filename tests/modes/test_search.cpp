@@ -52,14 +52,14 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
       if (frame == 1) {
         ClickTile(UnwantedTile());
       } else {
-        if (frame == 2) missNoticed = Warning::id3 == 1 && TilesLeft() == 6 ? 1 : 0;
+        if (frame == 2) missNoticed = Warning::st.id3 == 1 && TilesLeft() == 6 ? 1 : 0;
         const int want = freeCellSlot[0]->image > 0 ? freeCellSlot[0]->image : freeCellSlot[1]->image;
         ClickTile(TileWithFace(want));
       }
       return;
     }
     if (shownTotal < 0 && endAlpha > 0.5f) {
-      const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
+      const int32_t secs = static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000);
       shownTotal = TScore::points + 5 * secs + 10 * fastCount;
       T::ClearDrawLog();
       T::RecordDraws(true);
@@ -85,7 +85,7 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
   // Every hit after the first follows within a frame: 10 points, 150 more when quick.
   EXPECT_GE(fastCount, 5);
   EXPECT_EQ(TScore::points, 6 * 10 + 150 * fastCount);
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
   const std::string unit = " " + Msg(46);
   EXPECT_NE(std::find(summaryTexts.begin(), summaryTexts.end(), Msg(55) + ": " + std::to_string(shownTotal) + unit),
             summaryTexts.end());
@@ -98,7 +98,7 @@ TEST_F(SearchTest, BurntCandleShowsTheTimeOutSummaryAndOnlyItsOkEndsTheBoard) {
   int ended = 0;
   hook = [&](const T::FrameInfo&) {
     if (timeOut == 0) {
-      if (InPlay()) Candle::time = Candle::totalTime - 5;
+      if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
       return;
     }
     ++ended;
@@ -120,14 +120,14 @@ TEST_F(SearchTest, QuitRequestDuringPlayStopsTheCandleAndReturnsOne) {
   EXPECT_EQ(force_gexit, 1);
   EXPECT_EQ(Terminated, 0);
   EXPECT_EQ(ExitGame, 1);
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
 }
 
 TEST_F(SearchTest, QuitRequestDuringTheOpeningTutorialReturnsBeforeTheFirstFrame) {
   curPlayer->tutorial[6] = 0;
   int playFrames = 0;
   hook = [&](const T::FrameInfo&) {
-    if (TTutorial::state == SLIDE_OPEN) T::InjectQuit();
+    if (TTutorial::st.state == SLIDE_OPEN) T::InjectQuit();
     if (InPlay()) ++playFrames;
   };
   EXPECT_EQ(TempleGame("0"), 1);
@@ -145,7 +145,7 @@ TEST_F(SearchTest, ResumingFromTheTabMenuTakesNoTileUnderThePointer) {
     if (stage == 0 && InPlay()) {
       ClickDesign(100, 40);   // the pause tab
       stage = 1;
-    } else if (stage == 1 && Menu->state == MENU_OPEN) {
+    } else if (stage == 1 && gui.Menu->state == MENU_OPEN) {
       // While the menu is open the pointer comes to rest on a wanted tile; Escape resumes.
       int x = 0, y = 0;
       TilePoint(TileWithFace(freeCellSlot[0]->image), x, y);
@@ -161,7 +161,7 @@ TEST_F(SearchTest, ResumingFromTheTabMenuTakesNoTileUnderThePointer) {
   };
   EXPECT_EQ(TempleGame("0"), 1);
   EXPECT_EQ(tilesAfterResume, 6);
-  EXPECT_EQ(Menu->state, MENU_CLOSED);
+  EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
 }
 
 TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
@@ -170,8 +170,8 @@ TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
   int64_t leftBefore = 0, leftAfter = -1;
   hook = [&](const T::FrameInfo&) {
     if (stage == 0 && InPlay()) {
-      Candle::time = Candle::totalTime - 100000;
-      leftBefore = Candle::totalTime - Candle::time;
+      Candle::st.time = Candle::st.totalTime - 100000;
+      leftBefore = Candle::st.totalTime - Candle::st.time;
       const int64_t now = platform::MilliSecs64();
       T::ClearDisplayLog();
       T::InjectSuspend(true);
@@ -182,7 +182,7 @@ TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
       });
       stage = 1;
     } else if (stage == 1 && InPlay()) {
-      leftAfter = Candle::totalTime - Candle::time;
+      leftAfter = Candle::st.totalTime - Candle::st.time;
       stage = 2;
     } else if (stage == 2 && InPlay()) {
       // The music comes back at the head of the first frame after the menu.
@@ -215,8 +215,8 @@ TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
   EXPECT_EQ(tileMap->name, "saucer");
   EXPECT_TRUE(bkg);
   EXPECT_EQ(TScore::points, 0);
-  EXPECT_EQ(Menu->numOptions, 5);
-  EXPECT_EQ(Menu->Options[1], Msg(52));   // the campaign's leave entry
+  EXPECT_EQ(gui.Menu->numOptions, 5);
+  EXPECT_EQ(gui.Menu->Options[1], Msg(52));   // the campaign's leave entry
 }
 
 TEST_F(SearchTest, AHitScoresTenAndOneHundredFiftyMoreWithinASecondOfThePrevious) {
@@ -232,7 +232,7 @@ TEST_F(SearchTest, AHitScoresTenAndOneHundredFiftyMoreWithinASecondOfThePrevious
     SetBoard(kRow);
     InitGame(0, 0);
     TScore::points = 0;
-    TempleTile1 = TempleTile2 = -1;
+    searchBoard.TempleTile1 = searchBoard.TempleTile2 = -1;
     GetNewTiles(-1, -1);
     DrawMap(tileZoom, 1, 0);
     const int target = freeCellSlot[0]->source;
@@ -258,8 +258,8 @@ TEST_F(SearchTest, BothSlotsOnOneFaceGoToSlotZeroAndSlotOneKeepsItsTile) {
   // Three tiles of one face; slot 1 was given tile 0, slot 0 tile 1.
   SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 44}, {12, 0, 0, 45}});
   InitGame(0, 0);
-  TempleTile1 = 1;
-  TempleTile2 = 0;
+  searchBoard.TempleTile1 = 1;
+  searchBoard.TempleTile2 = 0;
   *freeCellSlot[0] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 1};
   *freeCellSlot[1] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 0};
   DrawMap(tileZoom, 1, 0);
@@ -270,7 +270,7 @@ TEST_F(SearchTest, BothSlotsOnOneFaceGoToSlotZeroAndSlotOneKeepsItsTile) {
   // Slot 1 still wants 44 through the removed tile; slot 0 was refilled from the others.
   EXPECT_EQ(freeCellSlot[1]->image, 44);
   EXPECT_EQ(freeCellSlot[1]->source, 0);
-  EXPECT_EQ(TempleTile2, 0);
+  EXPECT_EQ(searchBoard.TempleTile2, 0);
   EXPECT_TRUE(freeCellSlot[0]->source == 2 || freeCellSlot[0]->source == 3);
 
 }
@@ -279,7 +279,7 @@ TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft
   // Tile 2 lies under tile 3: three free tiles, 0, 1 and 3.
   SetBoard({{0, 0, 0, 44}, {8, 0, 0, 45}, {16, 0, 0, 46}, {16, 0, 1, 47}});
   InitGame(0, 0);
-  TempleTile1 = TempleTile2 = -1;
+  searchBoard.TempleTile1 = searchBoard.TempleTile2 = -1;
   GetNewTiles(-1, -1);
   const tFreeCellSlot& s0 = *freeCellSlot[0];
   const tFreeCellSlot& s1 = *freeCellSlot[1];
@@ -291,8 +291,8 @@ TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft
   EXPECT_EQ(s0.image, tileMap->map[s0.source]->image);
   EXPECT_EQ(s1.image, tileMap->map[s1.source]->image);
   EXPECT_EQ(s0.alpha, 1.0f);
-  EXPECT_EQ(TempleTile1, s0.source);
-  EXPECT_EQ(TempleTile2, s1.source);
+  EXPECT_EQ(searchBoard.TempleTile1, s0.source);
+  EXPECT_EQ(searchBoard.TempleTile2, s1.source);
 
   // The one free tile left is the only candidate; passed over, there is none.
   const int rest = 0 + 1 + 3 - s0.source - s1.source;
@@ -304,17 +304,17 @@ TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft
 
   // Slot 0 found on another tile of its face: its former tile and the last free one are passed over,
   // so it waits; the next refill may take either.
-  const int former = TempleTile1;
+  const int former = searchBoard.TempleTile1;
   freeCellSlot[0]->source = -1;
   freeCellSlot[0]->image = -1;
   freeCellSlot[0]->alpha = 0.9f;
-  TempleTile1 = -1;
+  searchBoard.TempleTile1 = -1;
   GetNewTiles(former, rest);
-  EXPECT_EQ(TempleTile1, -1);
+  EXPECT_EQ(searchBoard.TempleTile1, -1);
   EXPECT_EQ(freeCellSlot[0]->image, -1);
   GetNewTiles(-1, -1);
-  EXPECT_TRUE(TempleTile1 == former || TempleTile1 == rest);
-  EXPECT_EQ(freeCellSlot[1]->source, TempleTile2);
+  EXPECT_TRUE(searchBoard.TempleTile1 == former || searchBoard.TempleTile1 == rest);
+  EXPECT_EQ(freeCellSlot[1]->source, searchBoard.TempleTile2);
 }
 
 }  // namespace

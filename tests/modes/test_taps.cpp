@@ -41,12 +41,12 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"a wanted tile", [&] { return InPlay() && wanted() >= 0; }, [&] { return TileAt(wanted()); },
         [] { return TilesLeft() == 5; }},
        nullptr},
-      {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return Menu->state != MENU_CLOSED; }},
+      {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return gui.Menu->state != MENU_CLOSED; }},
        nullptr},
       {{"the time-out summary's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
         [] { return ExitGame == 1 && force_gexit == 0; }},
        [] {
-         if (InPlay()) Candle::time = Candle::totalTime - 5;
+         if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
        }},
       {{"the win summary's OK", [] { return gameCleared != 0; }, [] { return Design(399, 498); },
         [] { return ExitGame == 1 && force_gexit == 0; }},
@@ -74,7 +74,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     ExitGame = 0;
     timeOut = 0;
     gameCleared = 0;
-    Menu->state = MENU_CLOSED;
+    ResetUiState();
   }
 }
 

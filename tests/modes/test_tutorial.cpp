@@ -27,11 +27,11 @@ class TutorialTest : public ModesTest {
     return false;
   }
   static bool ClickPageButton() {
-    return ClickAt(platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale));
+    return ClickAt(platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::st.bigDY + 195.0f * bv::video::YScale));
   }
   static bool ClickCloseBox() {
-    return ClickAt(static_cast<int>(TTutorial::bigDX + 455.0f * bv::video::XScale),
-                   static_cast<int>(TTutorial::bigDY + 40.0f * bv::video::YScale));
+    return ClickAt(static_cast<int>(TTutorial::st.bigDX + 455.0f * bv::video::XScale),
+                   static_cast<int>(TTutorial::st.bigDY + 40.0f * bv::video::YScale));
   }
 };
 
@@ -58,28 +58,28 @@ TEST_F(TutorialTest, SeenFlagsDecideWhetherAModeShowsAndHowManyStepsItHas) {
     curPlayer->tutorial.fill(0);
     curPlayer->tutorial[c.flag] = static_cast<uint8_t>(c.before);
     gameMode = c.mode;
-    TTutorial::curMsg = 3;
+    TTutorial::st.curMsg = 3;
     EXPECT_EQ(TTutorial::init(0, c.force), c.result);
-    EXPECT_EQ(TTutorial::curMsg, 0);
-    EXPECT_EQ(TTutorial::maxMsg, c.maxMsg);
+    EXPECT_EQ(TTutorial::st.curMsg, 0);
+    EXPECT_EQ(TTutorial::st.maxMsg, c.maxMsg);
     EXPECT_EQ(curPlayer->tutorial[c.flag], c.after);
-    EXPECT_EQ(TTutorial::state, SLIDE_HIDDEN);
+    EXPECT_EQ(TTutorial::st.state, SLIDE_HIDDEN);
   }
 }
 
 TEST_F(TutorialTest, SearchPagesShowOnceTurnByTheirButtonAndCostTheCandleNothing) {
   StartBoard(MODE_SEARCH);
   curPlayer->tutorial.fill(0);
-  Candle::time = 12345;
-  const int64_t burnt = Candle::time;
-  const int64_t start = Candle::startTime;
+  Candle::st.time = 12345;
+  const int64_t burnt = Candle::st.time;
+  const int64_t start = Candle::st.startTime;
   std::vector<int> steps;   // the step at every click on the button
   int slideOutClicks = 0;
   hook = [&](const T::FrameInfo&) {
-    if (TTutorial::state == SLIDE_OPEN) {
-      const int step = TTutorial::curMsg;
+    if (TTutorial::st.state == SLIDE_OPEN) {
+      const int step = TTutorial::st.curMsg;
       if (ClickPageButton()) steps.push_back(step);
-    } else if (TTutorial::state == SLIDE_OUT && slideOutClicks == 0) {
+    } else if (TTutorial::st.state == SLIDE_OUT && slideOutClicks == 0) {
       ++slideOutClicks;
       ClickPixel(platform::MouseX(), platform::MouseY());   // a press while the dialog leaves
     }
@@ -89,12 +89,12 @@ TEST_F(TutorialTest, SearchPagesShowOnceTurnByTheirButtonAndCostTheCandleNothing
   const int64_t spent = platform::MilliSecs64() - t0;
 
   EXPECT_EQ(steps, (std::vector<int>{0, 1}));
-  EXPECT_EQ(TTutorial::curMsg, 1);
-  EXPECT_EQ(TTutorial::state, SLIDE_HIDDEN);
+  EXPECT_EQ(TTutorial::st.curMsg, 1);
+  EXPECT_EQ(TTutorial::st.state, SLIDE_HIDDEN);
   EXPECT_EQ(curPlayer->tutorial[6], 1);
   EXPECT_GT(spent, 500);
-  EXPECT_EQ(Candle::time, burnt);
-  EXPECT_EQ(Candle::startTime - start, spent);
+  EXPECT_EQ(Candle::st.time, burnt);
+  EXPECT_EQ(Candle::st.startTime - start, spent);
   EXPECT_EQ(platform::MouseHit(1), 0);
   EXPECT_EQ(force_gexit, 0);
 
@@ -103,29 +103,29 @@ TEST_F(TutorialTest, SearchPagesShowOnceTurnByTheirButtonAndCostTheCandleNothing
   const int frames = T::FrameCount();
   EXPECT_EQ(Tutorial(0, 0, gameMusic), 0);
   EXPECT_EQ(T::FrameCount(), frames);
-  EXPECT_EQ(Candle::startTime - start, spent);
+  EXPECT_EQ(Candle::st.startTime - start, spent);
 }
 
 TEST_F(TutorialTest, CloseBoxEndsOnTheShownStepAndAQuitLeavesTheDialogUp) {
   StartBoard(MODE_CLASSIC);
   curPlayer->tutorial.fill(0);
   hook = [&](const T::FrameInfo&) {
-    if (TTutorial::state == SLIDE_OPEN) ClickCloseBox();
+    if (TTutorial::st.state == SLIDE_OPEN) ClickCloseBox();
   };
   Tutorial(0, 0, gameMusic);
-  EXPECT_EQ(TTutorial::state, SLIDE_HIDDEN);
-  EXPECT_EQ(TTutorial::curMsg, 0);
+  EXPECT_EQ(TTutorial::st.state, SLIDE_HIDDEN);
+  EXPECT_EQ(TTutorial::st.curMsg, 0);
   EXPECT_EQ(force_gexit, 0);
 
   // Forced, as from the pause menu's help; a quit request while it is open ends the runner.
-  const int64_t burnt = Candle::time;
+  const int64_t burnt = Candle::st.time;
   hook = [&](const T::FrameInfo&) {
-    if (TTutorial::state == SLIDE_OPEN) T::InjectQuit();
+    if (TTutorial::st.state == SLIDE_OPEN) T::InjectQuit();
   };
   Tutorial(0, 1, gameMusic);
   EXPECT_EQ(force_gexit, 1);
-  EXPECT_NE(TTutorial::state, SLIDE_HIDDEN);
-  EXPECT_EQ(Candle::time, burnt);
+  EXPECT_NE(TTutorial::st.state, SLIDE_HIDDEN);
+  EXPECT_EQ(Candle::st.time, burnt);
   force_gexit = 0;
 }
 
@@ -154,7 +154,7 @@ TEST_F(TutorialTest, EachPageDrawsItsPicturesCaptionsAndButton) {
     platform::SetScale(xs, bv::video::YScale);
     T::ClearDrawLog();
     T::RecordDraws(true);
-    TTutorial::DrawTutorialMessage(c.step, 100.0f, TTutorial::tutimg, TTutorial::tutFont);
+    TTutorial::DrawTutorialMessage(c.step, 100.0f, TTutorial::st.tutimg, TTutorial::st.tutFont);
     T::RecordDraws(false);
     std::vector<float> scales;
     std::vector<std::string> texts;
@@ -176,9 +176,9 @@ TEST_F(TutorialTest, CaptionsCentreOnTheirDesignPointAndTheButtonBandIsInclusive
   const float y = 100.0f;
   T::ClearDrawLog();
   T::RecordDraws(true);
-  TTutorial::DrawTutorialMessage(2, y, TTutorial::tutimg, TTutorial::tutFont);
+  TTutorial::DrawTutorialMessage(2, y, TTutorial::st.tutimg, TTutorial::st.tutFont);
   T::RecordDraws(false);
-  platform::SetImageFont(TTutorial::tutFont);
+  platform::SetImageFont(TTutorial::st.tutFont);
   float captionX = -1;
   for (const auto& r : T::DrawLog())
     if (r.op == "text" && r.text == Msg(80)) captionX = r.x;
@@ -192,11 +192,11 @@ TEST_F(TutorialTest, CaptionsCentreOnTheirDesignPointAndTheButtonBandIsInclusive
   const int bottom = static_cast<int>(y + 203.0f * bv::video::YScale);
   platform::SetImageFont(nullptr);
   T::InjectMouseMove(inX, bottom);
-  EXPECT_EQ(TTutorial::DrawTutorialMessage(2, y, TTutorial::tutimg, TTutorial::tutFont), 1);
+  EXPECT_EQ(TTutorial::DrawTutorialMessage(2, y, TTutorial::st.tutimg, TTutorial::st.tutFont), 1);
   T::InjectMouseMove(inX - 1, bottom);
-  EXPECT_EQ(TTutorial::DrawTutorialMessage(2, y, TTutorial::tutimg, TTutorial::tutFont), 0);
+  EXPECT_EQ(TTutorial::DrawTutorialMessage(2, y, TTutorial::st.tutimg, TTutorial::st.tutFont), 0);
   T::InjectMouseMove(platform::GraphicsWidth() / 2, bottom + 1);
-  EXPECT_EQ(TTutorial::DrawTutorialMessage(2, y, TTutorial::tutimg, TTutorial::tutFont), 0);
+  EXPECT_EQ(TTutorial::DrawTutorialMessage(2, y, TTutorial::st.tutimg, TTutorial::st.tutFont), 0);
   T::ClearDrawLog();
 }
 

@@ -97,8 +97,8 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
     gameConfig::questHighScore[12] = c.storedHigh;
     gameConfig::questBestTime[12] = c.storedBest;
     TScore::points = c.storedHigh == 2000000000 ? 3000000000LL - 530 : 1000;
-    Candle::totalTime = 180000;
-    Candle::time = c.timeMs;
+    Candle::st.totalTime = 180000;
+    Candle::st.time = c.timeMs;
     fastCount = 2;
     doubleCount = 1;
     gameMode = 1 | MODE_QUEST;
@@ -112,15 +112,15 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
   for (int mode : {1, MODE_SEARCH}) {
     gameConfig::questHighScore[3] = 0;
     TScore::points = 100;
-    Candle::totalTime = 180000;
-    Candle::time = 0;
-    Candle::relaxed = 1;
+    Candle::st.totalTime = 180000;
+    Candle::st.time = 0;
+    Candle::st.relaxed = 1;
     fastCount = doubleCount = 0;
     gameMode = mode | MODE_QUEST;
     BookQuestBoard(3);
     EXPECT_EQ(gameConfig::questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
   }
-  Candle::relaxed = 0;
+  ResetUiState();
 }
 
 TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag) {

@@ -83,10 +83,10 @@ TEST_F(SharedAssets, EverySharedImageFontAndSoundLoadsFromTheArchive) {
   LoadAudio();
 
   for (auto& [name, img] : Images()) EXPECT_TRUE(*img) << name << " did not load";
-  ASSERT_TRUE(chiFont && sumFont && Button::hintFont);
+  ASSERT_TRUE(chiFont && sumFont && Button::st.hintFont);
   EXPECT_EQ(chiFont->size, 25);   // Int(20 x 1.28)
   EXPECT_EQ(sumFont->size, 30);
-  EXPECT_EQ(Button::hintFont->size, 15);
+  EXPECT_EQ(Button::st.hintFont->size, 15);
   EXPECT_FALSE(bigFont);          // held only while the banners bake
   ASSERT_TRUE(bigFontImage && timeOutImage);
   EXPECT_EQ(ImageHeight(bigFontImage), ImageHeight(bigFontShadow));
@@ -111,7 +111,7 @@ TEST_F(SharedAssets, EverySharedImageFontAndSoundLoadsFromTheArchive) {
   FreeGraphics();
   for (auto& [name, img] : Images()) EXPECT_FALSE(*img) << name;
   EXPECT_FALSE(tileImg);
-  EXPECT_FALSE(chiFont || sumFont || Button::hintFont);
+  EXPECT_FALSE(chiFont || sumFont || Button::st.hintFont);
 }
 
 TEST_F(SharedAssets, WithoutAnArchiveLoadingGoesOnSilently) {

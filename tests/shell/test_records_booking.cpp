@@ -11,7 +11,9 @@
 #include "platform/testhooks.h"
 #include "ui/candle.h"
 #include "play/game.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
+#include "ui/reset.h"
 #include "app/assets.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
@@ -60,8 +62,8 @@ int ScriptedInit(int, int) {
   ++script.inits;
   TScore::points = 0;
   fastCount = doubleCount = 0;
-  Candle::totalTime = 420000;
-  Candle::time = 0;
+  Candle::st.totalTime = 420000;
+  Candle::st.time = 0;
   return 0;
 }
 int ScriptedTutorial(int, int, const SoundRef&) {
@@ -73,7 +75,7 @@ int ScriptedFrame() {
   ++script.frames;
   if (script.clearBoard) {
     TScore::points = 1000;
-    Candle::time = 100500;
+    Candle::st.time = 100500;
     gameCleared = 1;
   }
   ExitGame = 1;
@@ -101,8 +103,7 @@ class Booking : public RecordsTest {
     ExitGame = gameCleared = timeOut = 0;
     TScore::points = 0;
     fastCount = doubleCount = 0;
-    Candle::time = Candle::totalTime = 0;
-    Candle::relaxed = 0;
+    ResetUiState();
     gameMode = 1;
     curMap = 0;
   }
@@ -167,9 +168,9 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
     curMap = 6;
     gameCleared = c.cleared;
     timeOut = c.timedOut;
-    Candle::time = c.burnt;
-    Candle::totalTime = c.limit;
-    Candle::relaxed = c.relaxed;
+    Candle::st.time = c.burnt;
+    Candle::st.totalTime = c.limit;
+    Candle::st.relaxed = c.relaxed;
     fastCount = c.fast;
     doubleCount = c.doubles;
     TScore::points = c.points;
@@ -208,7 +209,7 @@ TEST_F(Booking, TwoRuleBitsBookBothLetters) {
   gameMode = 1 | 2;
   curMap = 1;
   gameCleared = 1;
-  Candle::totalTime = 10000;
+  Candle::st.totalTime = 10000;
   TScore::points = 40;
   arcadeBookkeeping(false);
   EXPECT_EQ(gameConfig::arcadeHighScoreC[1], 90);
@@ -222,7 +223,7 @@ TEST_F(Booking, HugeScoreIsStoredClampedAndKeysOutsideTheTablesWriteNoRecord) {
   gameMode = 1;
   curMap = 2;
   gameCleared = 1;
-  Candle::totalTime = 0;
+  Candle::st.totalTime = 0;
   gameConfig::arcadeHighScoreC[2] = 2000000000;
   TScore::points = 3000000000LL;
   arcadeBookkeeping(false);
@@ -370,7 +371,7 @@ TEST_F(Booking, SearchBoardIsPlayedByItsOwnLoop) {
   script.chooseResults = {1, 1};
   script.chosenMode = 0x20;
   script.templeResult = 1;           // back to the title
-  Candle::totalTime = 460000;
+  Candle::st.totalTime = 460000;
   RunTopLevelLoop();
   EXPECT_EQ(script.temples, 1);
   EXPECT_EQ(script.inits, 0);
@@ -414,10 +415,10 @@ TEST_F(Booking, LostBlitzLeavesItsEntryAndTerminatedSkipsTheTitle) {
   script = Script{};
   script.titleCodes = {5};
   Terminated = 1;
-  Menu->state = 2;
+  gui.Menu->state = 2;
   RunTopLevelLoop();
   EXPECT_EQ(script.titles, 0);
-  EXPECT_EQ(Menu->state, 0);
+  EXPECT_EQ(gui.Menu->state, 0);
   Terminated = 0;
 }
 

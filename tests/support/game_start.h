@@ -8,7 +8,10 @@
 #include "platform/testhooks.h"
 #include "ui/button.h"
 #include "play/game.h"
+#include "play/reset.h"
+#include "ui/gui.h"
 #include "ui/menu.h"
+#include "ui/reset.h"
 #include "play/tutorial.h"
 #include "ui/warning.h"
 #include "app/assets.h"
@@ -41,7 +44,7 @@ inline void StartGameHeadless(harness::Session& session) {
   resetModeScreens();
   ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
   StartUp();
-  ASSERT_TRUE(Menu);
+  ASSERT_TRUE(gui.Menu);
   ASSERT_TRUE(curPlayer);
   T::SetVirtualTime(1000000);
 }
@@ -56,20 +59,15 @@ inline void LoadPlainBoardArt() {
 
 // Pause menu closed, no message box, no buttons, no notices, no tutorial, the board not ended.
 inline void ResetBoardWidgets() {
-  Menu->state = MENU_CLOSED;
-  Menu->ResetOptions();
-  Msgbox::state = 0;
-  Msgbox::done = 0;
-  Button::free();
-  Warning::clear();
-  TTutorial::state = SLIDE_HIDDEN;
+  ResetUiState();
+  ResetPlayState();
   ExitGame = 0;
 }
 
 inline void EndGameHeadless() {
   ReleaseGame(1);
-  Button::free();
-  Warning::clear();
+  ResetUiState();
+  ResetPlayState();
   resetModeScreens();
   platform::test::SetAppDir("");
   platform::test::InterceptEnd(false);

@@ -126,7 +126,7 @@ class HoverTest : public PieceTest, public ::testing::WithParamInterface<HoverCa
 TEST_P(HoverTest, HighlightsOnlyUnderThePointerWithNoDialogOpen) {
   const HoverCase c = GetParam();
   SelectPlayer::state = c.playerDialog;
-  Msgbox::state = c.msgbox;
+  Msgbox::st.state = c.msgbox;
   MoveTo(c.x, c.y);
   v.coverAlpha = 0;
   v.logoAlpha = 0.5f;

@@ -58,12 +58,12 @@ TEST_P(HitTest, ClickGivesCodeAndMovesTheMenu) {
   OpenAt(c.page);
   tScrollMenu::scrollH = c.scrollH;
   tScrollMenu::clicked = c.clicked;
-  TOptions::state = c.optionsState;
+  TOptions::st.state = c.optionsState;
   SelectPlayer::state = c.playerState;
   EXPECT_EQ(ClickAt(static_cast<int>(c.x), static_cast<int>(c.y)), c.result);
   EXPECT_EQ(tScrollMenu::state, c.pageAfter);
   EXPECT_EQ(tScrollMenu::clicked, c.clickedAfter);
-  EXPECT_EQ(Msgbox::state, c.msgbox);
+  EXPECT_EQ(Msgbox::st.state, c.msgbox);
 }
 
 INSTANTIATE_TEST_SUITE_P(

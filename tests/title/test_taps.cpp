@@ -16,7 +16,7 @@ class TapTest : public TitleTest {
     return {harness::DesignX(x, m), harness::DesignY(y, m)};
   }
   static bool MainPageOpen() {
-    return Msgbox::state == 0 && tScrollMenu::state == PAGE_MAIN && tScrollMenu::scrollH >= 155.0f;
+    return Msgbox::st.state == 0 && tScrollMenu::state == PAGE_MAIN && tScrollMenu::scrollH >= 155.0f;
   }
   testsupport::Tapper tapper;
 };
@@ -26,7 +26,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {"the menu's first row", MainPageOpen, [] { return Design(kRowX, RowY(0)); },
        [] { return tScrollMenu::state == PAGE_MAIN_TO_PLAY; }},
       {"the menu's options row", MainPageOpen, [] { return Design(kRowX, RowY(1)); },
-       [] { return TOptions::state != 0; }},
+       [] { return TOptions::st.state != 0; }},
       {"the menu's last row", MainPageOpen, [] { return Design(kRowX, RowY(2)); },
        [] { return tScrollMenu::state == PAGE_MAIN_LEAVE; }},
       {"the name plate", MainPageOpen, [] { return Design(400, 530); }, [] { return SelectPlayer::state != 0; }},
@@ -53,8 +53,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     perFrame = nullptr;
     platform::AppTerminate();   // a quit not taken by the title is spent
     force_gexit = 0;
-    Msgbox::state = 0;
-    TOptions::state = 0;
+    ResetUiState();
     SelectPlayer::state = 0;
   }
 }

@@ -57,7 +57,7 @@ TEST_F(TitleTest, LockedBlitzRowOpensTheMessageBoxAndKeepsThePlayPage) {
   ClickRowWhenOpen(PAGE_MAIN, 0);
   ClickRowWhenOpen(PAGE_PLAY, 2);
   Then([&] {
-    seen = {Visit().actionCode, tScrollMenu::state, Msgbox::state, Msgbox::justOk};
+    seen = {Visit().actionCode, tScrollMenu::state, Msgbox::st.state, Msgbox::st.justOk};
     Press(kRowX, RowY(1));   // the arcade row, under the box: goes to the box alone
   });
   Then([&] {
@@ -67,7 +67,7 @@ TEST_F(TitleTest, LockedBlitzRowOpensTheMessageBoxAndKeepsThePlayPage) {
   });
   Then([] { Press(146.5f + 254.0f, 194.0f + 177.0f); });
   Then([&] {
-    seen.push_back(Msgbox::state);
+    seen.push_back(Msgbox::st.state);
     Press(kRowX, RowY(1));
   });
   EXPECT_EQ(TitleScreen(), 5);
@@ -80,7 +80,7 @@ TEST_F(TitleTest, OptionsRowHoldsTheMainPageUnderTheDialog) {
   Then([&] {
     code = Visit().actionCode;
     page = tScrollMenu::state;
-    dialog = TOptions::state;
+    dialog = TOptions::st.state;
     T::InjectQuit();
   });
   EXPECT_EQ(TitleScreen(), -1000);
@@ -295,13 +295,13 @@ TEST_F(TitleTest, DisplaySwitchReloadsTheTitleFontsAtTheNewScale) {
   int before = 0, after = 0;
   float scaleBefore = 0, scaleAfter = 0;
   ClickRowWhenOpen(PAGE_MAIN, 1);
-  WaitUntil([] { return TOptions::state == 2; }, [&] {
+  WaitUntil([] { return TOptions::st.state == 2; }, [&] {
     platform::SetImageFont(Visit().titleBigFont);
     before = platform::TextHeight("Troféus");
     scaleBefore = bv::video::YScale;
     // The options dialog's full-screen box.
-    T::InjectMouseMove(static_cast<int>(TOptions::posX + 130 * bv::video::XScale),
-                       static_cast<int>(TOptions::posY + 187 * bv::video::YScale));
+    T::InjectMouseMove(static_cast<int>(TOptions::st.posX + 130 * bv::video::XScale),
+                       static_cast<int>(TOptions::st.posY + 187 * bv::video::YScale));
     T::InjectMouseButton(1, true);
     T::InjectMouseButton(1, false);
   });

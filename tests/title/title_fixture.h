@@ -12,6 +12,7 @@
 #include "archive_password_for_tests.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
+#include "ui/reset.h"
 #include "frontend/player.h"
 #include "frontend/scrollmenu.h"
 #include "frontend/title.h"
@@ -48,16 +49,14 @@ class TitleTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
     show_Intro = 1;   // the splash only where a test asks for it
-    Msgbox::state = 0;
-    TOptions::state = 0;
+    ResetUiState();
     SelectPlayer::state = 0;
     session->onFrame([this](const T::FrameInfo& f) { OnFlip(f); });
   }
 
   void TearDown() override {
     tParticleSystem::freeEmitters();
-    Msgbox::state = 0;
-    TOptions::state = 0;
+    ResetUiState();
     SelectPlayer::state = 0;
     pointer = nullptr;
     imgParticle = nullptr;

@@ -17,7 +17,7 @@ class CandleTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    Candle::image = platform::CreateImage(86, 508);
+    Candle::st.image = platform::CreateImage(86, 508);
   }
 };
 
@@ -44,28 +44,28 @@ TEST_F(CandleTest, LimitFollowsTheRuleBitsAndTheCampaignStep) {
     gameMode = c.mode;
     questLevel = c.quest;
     Candle::start(240);
-    EXPECT_EQ(Candle::totalTime, int64_t{c.seconds} * 1000) << "mode " << c.mode << " step " << c.quest;
+    EXPECT_EQ(Candle::st.totalTime, int64_t{c.seconds} * 1000) << "mode " << c.mode << " step " << c.quest;
   }
 }
 
 TEST_F(CandleTest, BurnsFromHalfASecondAfterStartAndFormatsItsTime) {
   Candle::start(240);
-  EXPECT_EQ(Candle::state, 0);
+  EXPECT_EQ(Candle::st.state, 0);
   Advance(200);
   Candle::update();
-  EXPECT_EQ(Candle::time, -300);
+  EXPECT_EQ(Candle::st.time, -300);
   EXPECT_EQ(Candle::getTime(), "00:00:00");
   RecordDraws(true);
   Candle::draw(0);
   EXPECT_FLOAT_EQ(LastBodyTop(), 116.0f);   // whole candle while time is negative
   Advance(10300);
   Candle::update();
-  EXPECT_EQ(Candle::time, 10000);
+  EXPECT_EQ(Candle::st.time, 10000);
   EXPECT_EQ(Candle::getTime(), "00:00:10");
 
   for (auto [ms, text] : {std::pair<int64_t, const char*>{3723000, "01:02:03"}, {360000000, "100:00:00"},
                           {999, "00:00:00"}, {-999, "00:00:00"}}) {
-    Candle::time = ms;
+    Candle::st.time = ms;
     EXPECT_EQ(Candle::getTime(), text);
   }
 }
@@ -74,94 +74,94 @@ TEST_F(CandleTest, PenaltySecondsBurnOnePerStepAndStopAtTheLimit) {
   Candle::start(240);
   Advance(500);
   Candle::update();
-  Candle::penalty = 3;
+  Candle::st.penalty = 3;
   Candle::update();
-  EXPECT_EQ(Candle::time, 1000);
-  EXPECT_EQ(Candle::penalty, 2);
+  EXPECT_EQ(Candle::st.time, 1000);
+  EXPECT_EQ(Candle::st.penalty, 2);
   Candle::update();
   Candle::update();
-  EXPECT_EQ(Candle::time, 3000);
-  EXPECT_EQ(Candle::penalty, 0);
+  EXPECT_EQ(Candle::st.time, 3000);
+  EXPECT_EQ(Candle::st.penalty, 0);
 
-  Candle::time = Candle::totalTime - 1500;
-  Candle::penalty = 4;
+  Candle::st.time = Candle::st.totalTime - 1500;
+  Candle::st.penalty = 4;
   Candle::update();
   Candle::update();
-  EXPECT_EQ(Candle::time, Candle::totalTime);
+  EXPECT_EQ(Candle::st.time, Candle::st.totalTime);
   Candle::update();
-  EXPECT_EQ(Candle::time, Candle::totalTime);
-  EXPECT_EQ(Candle::penalty, 1);   // still counting down at the limit
+  EXPECT_EQ(Candle::st.time, Candle::st.totalTime);
+  EXPECT_EQ(Candle::st.penalty, 1);   // still counting down at the limit
 }
 
 TEST_F(CandleTest, NestedPausesHoldTheWholeTimeOnce) {
   Candle::start(240);
   Advance(500);
   Candle::update();
-  const int64_t before = Candle::time;
+  const int64_t before = Candle::st.time;
   Candle::pause();            // the no-moves box
   Advance(4000);
   Candle::pause();            // a menu over it
-  Candle::penalty = 2;        // charged while paused: burns after the resume
+  Candle::st.penalty = 2;        // charged while paused: burns after the resume
   Advance(3000);
   Candle::resume();           // menu closes: still held
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
   Advance(3000);
   Candle::update();
-  EXPECT_EQ(Candle::time, before);
+  EXPECT_EQ(Candle::st.time, before);
   Candle::resume();           // box answered
-  EXPECT_EQ(Candle::state, 0);
+  EXPECT_EQ(Candle::st.state, 0);
   Candle::update();
-  EXPECT_EQ(Candle::time, before + 1000);   // 10 s held, one penalty second
+  EXPECT_EQ(Candle::st.time, before + 1000);   // 10 s held, one penalty second
   EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
 
   Candle::resume();           // an extra resume changes nothing
   Advance(100);
   Candle::update();
-  EXPECT_EQ(Candle::time, before + 2100);
+  EXPECT_EQ(Candle::st.time, before + 2100);
 }
 
 TEST_F(CandleTest, StoppedOrUnstartedCandleIgnoresPauseAndResume) {
   Candle::pause();
   Candle::resume();
-  EXPECT_EQ(Candle::state, 1);   // reset, never started
+  EXPECT_EQ(Candle::st.state, 1);   // reset, never started
 
   Candle::start(240);
   Advance(2500);
   Candle::update();
   Candle::stop();
-  const int64_t frozen = Candle::time;
+  const int64_t frozen = Candle::st.time;
   Candle::pause();
   Candle::resume();
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Candle::st.state, 1);
   Advance(5000);
   Candle::update();
-  EXPECT_EQ(Candle::time, frozen);
+  EXPECT_EQ(Candle::st.time, frozen);
 }
 
 TEST_F(CandleTest, RelaxedCandleDoesNotBurnOnArcadeBoardsOnly) {
-  Candle::relaxed = 1;
+  Candle::st.relaxed = 1;
   Candle::start(240);
-  Candle::penalty = 5;
+  Candle::st.penalty = 5;
   Advance(60000);
   Candle::update();
-  EXPECT_EQ(Candle::time, 0);
-  EXPECT_EQ(Candle::penalty, 5);
+  EXPECT_EQ(Candle::st.time, 0);
+  EXPECT_EQ(Candle::st.penalty, 5);
 
   for (int mode : {MODE_QUEST | MODE_CLASSIC, MODE_BLITZ, MODE_MEMORY}) {
-    Candle::relaxed = 1;
+    Candle::st.relaxed = 1;
     gameMode = mode;
     Candle::start(240);
-    EXPECT_EQ(Candle::relaxed, 0) << mode;
+    EXPECT_EQ(Candle::st.relaxed, 0) << mode;
   }
-  Candle::relaxed = 1;
+  Candle::st.relaxed = 1;
   gameMode = MODE_SEARCH;
   Candle::start(240);
-  EXPECT_EQ(Candle::relaxed, 1);
+  EXPECT_EQ(Candle::st.relaxed, 1);
 }
 
 TEST_F(CandleTest, DrawBeforeAnyStartIsAWholeCandle) {
-  Candle::totalTime = 0;
-  Candle::time = 0;
+  Candle::st.totalTime = 0;
+  Candle::st.time = 0;
   RecordDraws(true);
   Candle::draw(0);
   EXPECT_FLOAT_EQ(LastBodyTop(), 116.0f);
@@ -171,14 +171,14 @@ TEST_F(CandleTest, DrawBeforeAnyStartIsAWholeCandle) {
 
 TEST_F(CandleTest, HeightFollowsTheTimeLeftAndTheFlameStandsOnTop) {
   Candle::start(240);
-  Candle::time = Candle::totalTime / 4;   // three quarters left: h = 303
+  Candle::st.time = Candle::st.totalTime / 4;   // three quarters left: h = 303
   RecordDraws(true);
   ClearDrawLog();
   Candle::draw(0);
   EXPECT_FLOAT_EQ(LastBodyTop(), 520.0f - 303.0f);
-  ASSERT_TRUE(Candle::emitter);
-  EXPECT_FLOAT_EQ(Candle::emitter->pos->x, 47.0f);
-  EXPECT_FLOAT_EQ(Candle::emitter->pos->y, 503.0f - 303.0f);
+  ASSERT_TRUE(Candle::st.emitter);
+  EXPECT_FLOAT_EQ(Candle::st.emitter->pos->x, 47.0f);
+  EXPECT_FLOAT_EQ(Candle::st.emitter->pos->y, 503.0f - 303.0f);
   ClearDrawLog();
   Candle::draw(1);
   EXPECT_FLOAT_EQ(LastBodyTop(), 116.0f);
@@ -186,36 +186,36 @@ TEST_F(CandleTest, HeightFollowsTheTimeLeftAndTheFlameStandsOnTop) {
 
 TEST_F(CandleTest, BurnsOutOnceWithSmokeAndSetsTimeOut) {
   Candle::start(240);
-  Candle::time = Candle::totalTime;
+  Candle::st.time = Candle::st.totalTime;
   Candle::draw(0);
   EXPECT_EQ(timeOut, 1);
-  EXPECT_FALSE(Candle::emitter);
-  ASSERT_TRUE(Candle::emitter2);
-  EXPECT_FLOAT_EQ(Candle::emitter2->pos->y, 503.0f);
-  const tEmitterRef smoke = Candle::emitter2;
+  EXPECT_FALSE(Candle::st.emitter);
+  ASSERT_TRUE(Candle::st.emitter2);
+  EXPECT_FLOAT_EQ(Candle::st.emitter2->pos->y, 503.0f);
+  const tEmitterRef smoke = Candle::st.emitter2;
   Candle::draw(0);
-  EXPECT_EQ(Candle::emitter2, smoke);   // no second puff
+  EXPECT_EQ(Candle::st.emitter2, smoke);   // no second puff
 
   // A burn-out seen while the candle is drawn whole smokes from the whole candle's top.
   Candle::start(240);
   timeOut = 0;
-  Candle::time = Candle::totalTime;
+  Candle::st.time = Candle::st.totalTime;
   Candle::draw(1);
   EXPECT_EQ(timeOut, 1);
-  ASSERT_TRUE(Candle::emitter2);
-  EXPECT_FLOAT_EQ(Candle::emitter2->pos->y, 99.0f);
+  ASSERT_TRUE(Candle::st.emitter2);
+  EXPECT_FLOAT_EQ(Candle::st.emitter2->pos->y, 99.0f);
 
   // A burnt-out candle cannot be paused or resumed back into burning.
   Candle::pause();
-  EXPECT_EQ(Candle::state, 0);
+  EXPECT_EQ(Candle::st.state, 0);
 }
 
 TEST_F(CandleTest, FlamePointFollowsTheLetterBox) {
   Open(1280, 720);   // bars of 160 px, scale 1.2
   Candle::start(240);
-  ASSERT_TRUE(Candle::emitter);
-  EXPECT_FLOAT_EQ(Candle::emitter->pos->x, 160 + 47 * 1.2f);
-  EXPECT_FLOAT_EQ(Candle::emitter->pos->y, static_cast<float>(static_cast<int>(116 * 1.2f)) - 17 * 1.2f);
+  ASSERT_TRUE(Candle::st.emitter);
+  EXPECT_FLOAT_EQ(Candle::st.emitter->pos->x, 160 + 47 * 1.2f);
+  EXPECT_FLOAT_EQ(Candle::st.emitter->pos->y, static_cast<float>(static_cast<int>(116 * 1.2f)) - 17 * 1.2f);
 }
 
 TEST_F(CandleTest, DisplayChangeCarriesTheLiveFlameOntoTheNewTop) {
@@ -225,11 +225,11 @@ TEST_F(CandleTest, DisplayChangeCarriesTheLiveFlameOntoTheNewTop) {
   Candle::draw(0);
   tParticleSystem::update(16);   // a few flame particles
   const tParticle* live = nullptr;
-  for (const auto& p : Candle::emitter->particles)
+  for (const auto& p : Candle::st.emitter->particles)
     if (p.life > 0) live = &p;
   ASSERT_NE(live, nullptr);
   const float px = live->pos->x, py = live->pos->y;
-  const float oldX = Candle::emitter->pos->x, oldY = Candle::emitter->pos->y;
+  const float oldX = Candle::st.emitter->pos->x, oldY = Candle::st.emitter->pos->y;
   Open(1600, 1200);   // scale 2
   Candle::fixpos();
   const float h = static_cast<float>(Candle::burnHeight());

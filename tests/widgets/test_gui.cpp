@@ -20,11 +20,10 @@ class GuiTest : public WidgetTest {
     SetBoard({Tile{0, 0, 0, 44}, Tile{10, 0, 0, 44}, Tile{20, 0, 0, 50}, Tile{30, 0, 0, 60}});
     InitFreeCell();
     MoveList::free();
-    btnUndo = Button::add("Undo", 280, 1, nullptr, 23, 12, 8);
-    btnHint = Button::add("Hint", 345, 1, nullptr, 23, 12, 8);
-    btnShuffle = Button::add("Shuffle", 410, 1, nullptr, 23, 12, 8);
-    btnRestart = Button::add("Restart", 475, 1, nullptr, 23, 12, 8);
-    undoCount = hintCount = ShuffleCount = 0;
+    gui.btnUndo = Button::add("Undo", 280, 1, nullptr, 23, 12, 8);
+    gui.btnHint = Button::add("Hint", 345, 1, nullptr, 23, 12, 8);
+    gui.btnShuffle = Button::add("Shuffle", 410, 1, nullptr, 23, 12, 8);
+    gui.btnRestart = Button::add("Restart", 475, 1, nullptr, 23, 12, 8);
     numMatchs = 0;
     Candle::start(240);
     TScore::idleTime = platform::MilliSecs64();
@@ -32,10 +31,9 @@ class GuiTest : public WidgetTest {
   }
   void TearDown() override {
     MoveList::free();
-    btnUndo = btnHint = btnShuffle = btnRestart = nullptr;
     WidgetTest::TearDown();
   }
-  static void LeaveMs(int64_t ms) { Candle::time = Candle::totalTime - ms; }
+  static void LeaveMs(int64_t ms) { Candle::st.time = Candle::st.totalTime - ms; }
   static void Frame(int enable = 1) { DrawGameGUI(enable, 0, 0); }
   static void OneMove() { MoveList::list->push_back(std::make_shared<MoveList>()); }
   static void NoPairsLeft() {
@@ -57,11 +55,11 @@ TEST_F(GuiTest, UndoGateByHistoryUsesAndTimeLeft) {
   for (const Case& c : cases) {
     MoveList::free();
     if (c.moves) OneMove();
-    undoCount = c.uses;
+    gui.undoCount = c.uses;
     LeaveMs(c.left);
-    btnUndo->state = BTN_PRESSED;   // re-enabled even from the pressed state
+    gui.btnUndo->state = BTN_PRESSED;   // re-enabled even from the pressed state
     Frame();
-    EXPECT_EQ(btnUndo->state, c.state) << c.moves << " " << c.uses << " " << c.left;
+    EXPECT_EQ(gui.btnUndo->state, c.state) << c.moves << " " << c.uses << " " << c.left;
   }
 }
 
@@ -72,20 +70,20 @@ TEST_F(GuiTest, HintGateByUsesTimeLeftAndOpenPairs) {
     int state;
   } cases[] = {{0, 1000, 1}, {1, 10001, 1}, {1, 10000, 0}, {2, 20001, 1}, {2, 20000, 0}};
   for (const Case& c : cases) {
-    hintCount = c.uses;
+    gui.hintCount = c.uses;
     LeaveMs(c.left);
-    btnHint->state = BTN_DISABLED;
+    gui.btnHint->state = BTN_DISABLED;
     Frame();
-    EXPECT_EQ(btnHint->state, c.state) << c.uses << " " << c.left;
+    EXPECT_EQ(gui.btnHint->state, c.state) << c.uses << " " << c.left;
   }
   LeaveMs(100000);
-  btnHint->state = BTN_PRESSED;   // a pressed or blinking Hint keeps its state
+  gui.btnHint->state = BTN_PRESSED;   // a pressed or blinking Hint keeps its state
   Frame();
-  EXPECT_EQ(btnHint->state, BTN_PRESSED);
+  EXPECT_EQ(gui.btnHint->state, BTN_PRESSED);
   NoPairsLeft();
-  btnHint->state = BTN_BLINKING;
+  gui.btnHint->state = BTN_BLINKING;
   Frame();
-  EXPECT_EQ(btnHint->state, BTN_DISABLED);
+  EXPECT_EQ(gui.btnHint->state, BTN_DISABLED);
 }
 
 TEST_F(GuiTest, ShuffleGateOnlyEverSwitchesOn) {
@@ -95,52 +93,52 @@ TEST_F(GuiTest, ShuffleGateOnlyEverSwitchesOn) {
     int state;
   } cases[] = {{2, 20001, 1}, {2, 20000, 0}, {3, 30001, 1}, {3, 25000, 0}};
   for (const Case& c : cases) {
-    ShuffleCount = c.uses;
+    gui.ShuffleCount = c.uses;
     LeaveMs(c.left);
-    btnShuffle->state = BTN_DISABLED;
+    gui.btnShuffle->state = BTN_DISABLED;
     Frame();
-    EXPECT_EQ(btnShuffle->state, c.state) << c.uses << " " << c.left;
+    EXPECT_EQ(gui.btnShuffle->state, c.state) << c.uses << " " << c.left;
   }
-  ShuffleCount = 0;
+  gui.ShuffleCount = 0;
   LeaveMs(1000);
-  btnShuffle->state = BTN_NORMAL;
+  gui.btnShuffle->state = BTN_NORMAL;
   Frame();
-  EXPECT_EQ(btnShuffle->state, BTN_NORMAL);   // stays available at its gate
+  EXPECT_EQ(gui.btnShuffle->state, BTN_NORMAL);   // stays available at its gate
 }
 
 TEST_F(GuiTest, WithoutEnableButtonsGoOffButNeverBackOn) {
   OneMove();
-  btnUndo->state = BTN_DISABLED;
-  btnHint->state = BTN_DISABLED;
+  gui.btnUndo->state = BTN_DISABLED;
+  gui.btnHint->state = BTN_DISABLED;
   Frame(0);
-  EXPECT_EQ(btnUndo->state, BTN_DISABLED);
-  EXPECT_EQ(btnHint->state, BTN_DISABLED);
+  EXPECT_EQ(gui.btnUndo->state, BTN_DISABLED);
+  EXPECT_EQ(gui.btnHint->state, BTN_DISABLED);
   MoveList::free();
-  btnUndo->state = BTN_NORMAL;
+  gui.btnUndo->state = BTN_NORMAL;
   Frame(0);
-  EXPECT_EQ(btnUndo->state, BTN_DISABLED);
+  EXPECT_EQ(gui.btnUndo->state, BTN_DISABLED);
 }
 
 TEST_F(GuiTest, NoMovesBoxOpensOncePausesTheCandleAndHoldsTheIdleClock) {
   NoPairsLeft();
   Advance(20000);
   Frame();
-  EXPECT_EQ(Msgbox::state, 1);
-  EXPECT_EQ(Msgbox::title, "m387");
-  EXPECT_EQ(Msgbox::msg2, "m388");
-  EXPECT_EQ(Msgbox::btn1text, "m84");
-  EXPECT_EQ(Msgbox::btn2text, "m85");
-  EXPECT_EQ(Msgbox::justOk, 0);
-  EXPECT_EQ(Candle::state, 1);
+  EXPECT_EQ(Msgbox::st.state, 1);
+  EXPECT_EQ(Msgbox::st.title, "m387");
+  EXPECT_EQ(Msgbox::st.msg2, "m388");
+  EXPECT_EQ(Msgbox::st.btn1text, "m84");
+  EXPECT_EQ(Msgbox::st.btn2text, "m85");
+  EXPECT_EQ(Msgbox::st.justOk, 0);
+  EXPECT_EQ(Candle::st.state, 1);
   Advance(40000);
   Frame();
-  EXPECT_EQ(Candle::pauseDepth, 1);   // not opened again
+  EXPECT_EQ(Candle::st.pauseDepth, 1);   // not opened again
   EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
-  EXPECT_EQ(btnHint->state, BTN_DISABLED);
+  EXPECT_EQ(gui.btnHint->state, BTN_DISABLED);
 
-  Msgbox::done = 1;   // answered: not drawn, not reopened until the board loop resets it
+  Msgbox::st.done = 1;   // answered: not drawn, not reopened until the board loop resets it
   Frame();
-  EXPECT_EQ(Candle::pauseDepth, 1);
+  EXPECT_EQ(Candle::st.pauseDepth, 1);
 }
 
 TEST_F(GuiTest, NoMovesBoxStaysShutWhereItDoesNotBelong) {
@@ -153,9 +151,9 @@ TEST_F(GuiTest, NoMovesBoxStaysShutWhereItDoesNotBelong) {
     NoPairsLeft();
     if (c.cleared != 0)
       for (int i = 0; i < 4; ++i) tileMap->map[i]->image = -1;   // the count finds it cleared
-    Msgbox::state = 0;
+    Msgbox::st.state = 0;
     Frame();
-    EXPECT_EQ(Msgbox::state, 0) << c.mode << " " << c.cleared << " " << c.timedOut;
+    EXPECT_EQ(Msgbox::st.state, 0) << c.mode << " " << c.cleared << " " << c.timedOut;
   }
 }
 
@@ -165,16 +163,16 @@ TEST_F(GuiTest, FreeCellBoxWaitsForTwoSettledCells) {
   freeCellSlot[0]->image = 71;
   freeCellSlot[0]->alpha = 1.0f;
   Frame();
-  EXPECT_EQ(Msgbox::state, 0);   // one cell empty
-  EXPECT_EQ(btnHint->state, BTN_DISABLED);
+  EXPECT_EQ(Msgbox::st.state, 0);   // one cell empty
+  EXPECT_EQ(gui.btnHint->state, BTN_DISABLED);
   freeCellSlot[1]->image = 53;
   freeCellSlot[1]->alpha = 0.8f;
   freeCellSlot[1]->alphaSpd = 1;
   Frame();
-  EXPECT_EQ(Msgbox::state, 0);   // still fading in (now 0.9)
+  EXPECT_EQ(Msgbox::st.state, 0);   // still fading in (now 0.9)
   Frame();                       // settles in this frame; the box opens at the next
   Frame();
-  EXPECT_EQ(Msgbox::state, 1);
+  EXPECT_EQ(Msgbox::st.state, 1);
 }
 
 TEST_F(GuiTest, CellFadesTakeTenStepsAndRunOnlyUnderFreeCellOrSearch) {
@@ -237,22 +235,22 @@ TEST_F(GuiTest, CellsAreEmptiedInPlace) {
 // Also with the idle time running across 2^31 and 2^32 ms of the clock.
 TEST_F(GuiTest, HintBlinksAfterThirtyIdleSecondsWhileTheCandleBurns) {
   for (int64_t start : Starts(15000)) {
-    btnHint->state = BTN_NORMAL;
-    btnHint->blinking = 0;
+    gui.btnHint->state = BTN_NORMAL;
+    gui.btnHint->blinking = 0;
     platform::test::SetVirtualTime(start);
     TScore::idleTime = platform::MilliSecs64();
     LeaveMs(100000);
     Advance(30000);
     Frame();
-    EXPECT_EQ(btnHint->state, BTN_NORMAL) << start;   // not more than 30000 ms
+    EXPECT_EQ(gui.btnHint->state, BTN_NORMAL) << start;   // not more than 30000 ms
     Advance(1);
     Candle::pause();
     Frame();
-    EXPECT_EQ(btnHint->state, BTN_NORMAL) << start;   // paused candle: no blink
+    EXPECT_EQ(gui.btnHint->state, BTN_NORMAL) << start;   // paused candle: no blink
     Candle::resume();
     TScore::idleTime -= 30001;
     Frame();
-    EXPECT_EQ(btnHint->state, BTN_BLINKING) << start;
+    EXPECT_EQ(gui.btnHint->state, BTN_BLINKING) << start;
   }
 }
 
@@ -266,12 +264,12 @@ TEST_F(GuiTest, ScorePlateValuesArePaddedAndTheCounterBlinksRed) {
 
   gameCleared = 1;   // no pair on a cleared board blinks too
   for (int i = 0; i < 4; ++i) tileMap->map[i]->image = -1;
-  matchAlpha = 0.0f;
-  matchBlink = 1;
+  gui.matchAlpha = 0.0f;
+  gui.matchBlink = 1;
   platform::test::RecordDraws(true);
   Frame();
   Frame();
-  EXPECT_FLOAT_EQ(matchAlpha, 0.1f);
+  EXPECT_FLOAT_EQ(gui.matchAlpha, 0.1f);
   bool red = false;
   for (const auto& r : platform::test::DrawLog())
     red |= r.op == "text" && r.text == "00" && r.r == 255 && r.g == 0 && r.alpha == 0.05f;

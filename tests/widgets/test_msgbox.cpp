@@ -31,7 +31,7 @@ TEST_F(MsgboxTest, LongOpenBoxKeepsTheDebugLogBounded) {
       Msgbox::click();
       platform::Flip(0);
     }
-    EXPECT_EQ(Msgbox::done, 0);
+    EXPECT_EQ(Msgbox::st.done, 0);
     const size_t kept = platform::test::DebugOutput().size();
     if (debugSetting) {
       EXPECT_LE(kept, platform::kDebugKeepLimit);
@@ -43,18 +43,18 @@ TEST_F(MsgboxTest, LongOpenBoxKeepsTheDebugLogBounded) {
 }
 
 TEST_F(MsgboxTest, OpensWaitingWithDefaultOrGivenCaptions) {
-  Msgbox::done = 1;
+  Msgbox::st.done = 1;
   Msgbox::init("T", "a", "b", "c", 0, "", "");
-  EXPECT_EQ(Msgbox::state, 1);
-  EXPECT_EQ(Msgbox::done, 0);
-  EXPECT_EQ(Msgbox::retval, -1);
-  EXPECT_EQ(Msgbox::btn1text, "m360");
-  EXPECT_EQ(Msgbox::btn2text, "m361");
-  EXPECT_FLOAT_EQ(Msgbox::dx, 146.5f);
-  EXPECT_FLOAT_EQ(Msgbox::dy, 194.0f);
+  EXPECT_EQ(Msgbox::st.state, 1);
+  EXPECT_EQ(Msgbox::st.done, 0);
+  EXPECT_EQ(Msgbox::st.retval, -1);
+  EXPECT_EQ(Msgbox::st.btn1text, "m360");
+  EXPECT_EQ(Msgbox::st.btn2text, "m361");
+  EXPECT_FLOAT_EQ(Msgbox::st.dx, 146.5f);
+  EXPECT_FLOAT_EQ(Msgbox::st.dy, 194.0f);
   Msgbox::init("T", "", "", "", 0, "", "Restart");
-  EXPECT_EQ(Msgbox::btn1text, "m360");
-  EXPECT_EQ(Msgbox::btn2text, "Restart");
+  EXPECT_EQ(Msgbox::st.btn1text, "m360");
+  EXPECT_EQ(Msgbox::st.btn2text, "Restart");
 }
 
 TEST_F(MsgboxTest, TwoButtonBoxAnswersAndStaysOpenForItsCaller) {
@@ -73,9 +73,9 @@ TEST_F(MsgboxTest, TwoButtonBoxAnswersAndStaysOpenForItsCaller) {
   for (const Case& c : cases) {
     Msgbox::init("T", "", "", "", 0, "", "");
     ClickAt(c.x, c.y);
-    EXPECT_EQ(Msgbox::done, c.done) << c.x << "," << c.y;
-    EXPECT_EQ(Msgbox::retval, c.retval) << c.x << "," << c.y;
-    EXPECT_EQ(Msgbox::state, 1);
+    EXPECT_EQ(Msgbox::st.done, c.done) << c.x << "," << c.y;
+    EXPECT_EQ(Msgbox::st.retval, c.retval) << c.x << "," << c.y;
+    EXPECT_EQ(Msgbox::st.state, 1);
   }
 }
 
@@ -92,9 +92,9 @@ TEST_F(MsgboxTest, OneButtonBoxClosesItselfAndShowsOk) {
   EXPECT_TRUE(ok);
   EXPECT_FALSE(yes);
   Msgbox::click();
-  EXPECT_EQ(Msgbox::state, 0);
-  EXPECT_EQ(Msgbox::done, 1);
-  EXPECT_EQ(Msgbox::retval, 1);
+  EXPECT_EQ(Msgbox::st.state, 0);
+  EXPECT_EQ(Msgbox::st.done, 1);
+  EXPECT_EQ(Msgbox::st.retval, 1);
 
   // An answered box is no longer drawn.
   platform::test::ClearDrawLog();
@@ -107,8 +107,8 @@ TEST_F(MsgboxTest, ClickBeforeTheFirstDrawingAnswersNothing) {
   ClickAt(300, 370);
   Msgbox::init("U", "", "", "", 0, "", "");   // a new box forgets the old hover
   Msgbox::click();
-  EXPECT_EQ(Msgbox::done, 0);
-  EXPECT_EQ(Msgbox::retval, -1);
+  EXPECT_EQ(Msgbox::st.done, 0);
+  EXPECT_EQ(Msgbox::st.retval, -1);
 }
 
 TEST_F(MsgboxTest, EmptyLinesAreSkippedAndTextsCentredOnTheDesignSpace) {
@@ -127,13 +127,13 @@ TEST_F(MsgboxTest, FollowsADisplayChangeAndFreeCloses) {
   Msgbox::init("T", "", "", "", 0, "", "");
   Open(1280, 720);   // bars of 160 px, scale 1.2
   Msgbox::draw();
-  EXPECT_FLOAT_EQ(Msgbox::dx, 160 + 146.5f * 1.2f);
-  ClickAt(Msgbox::dx + 270 * 1.2f, Msgbox::dy + 170 * 1.2f);
-  EXPECT_EQ(Msgbox::retval, 0);
+  EXPECT_FLOAT_EQ(Msgbox::st.dx, 160 + 146.5f * 1.2f);
+  ClickAt(Msgbox::st.dx + 270 * 1.2f, Msgbox::st.dy + 170 * 1.2f);
+  EXPECT_EQ(Msgbox::st.retval, 0);
   Msgbox::free();
-  EXPECT_EQ(Msgbox::state, 0);
-  EXPECT_EQ(Msgbox::done, 0);
-  EXPECT_FALSE(Msgbox::img);
+  EXPECT_EQ(Msgbox::st.state, 0);
+  EXPECT_EQ(Msgbox::st.done, 0);
+  EXPECT_FALSE(Msgbox::st.img);
 }
 
 }  // namespace

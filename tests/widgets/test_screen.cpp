@@ -42,30 +42,26 @@ class ScreenTest : public WidgetTest {
     CreateStartTables();
     LoadGraphics();
     LoadAudio();
-    TOptions::diagFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", 18, SMOOTHFONT);
+    TOptions::st.diagFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", 18, SMOOTHFONT);
     tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-    ASSERT_TRUE(tileImg && placar && Candle::image && Menu->image && warnImg);
+    ASSERT_TRUE(tileImg && placar && Candle::st.image && gui.Menu->image && warnImg);
 
     SetBoard({Tile{0, 0, 0, 44}, Tile{10, 0, 0, 44}, Tile{20, 0, 0, 50}, Tile{30, 0, 0, 60}});
     InitFreeCell();
     MoveList::free();
     Button::free();
-    btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
-    btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
-    btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
-    btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
-    btnUndo->hint = sMsg[48];
-    btnHint->hint = sMsg[49];
-    undoCount = hintCount = ShuffleCount = 0;
+    gui.btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
+    gui.btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
+    gui.btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
+    gui.btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
+    gui.btnUndo->hint = sMsg[48];
+    gui.btnHint->hint = sMsg[49];
     numMatchs = 0;
-    Menu->state = MENU_CLOSED;
-    Menu->ResetOptions();
     Candle::start(240);
     MoveTo(0, 599);
   }
   void TearDown() override {
-    btnUndo = btnHint = btnShuffle = btnRestart = nullptr;
-    TOptions::diagFont = nullptr;
+    TOptions::st.diagFont = nullptr;
     Msgbox::free();
     Candle::free();
     ReleaseAudio();
@@ -109,8 +105,8 @@ TEST_F(ScreenTest, ButtonsCandlePlateNoticeAndMenuTabAreDrawn) {
   EXPECT_TRUE(Drawn(10, 2, 250, 40));      // menu tab
   EXPECT_FALSE(Drawn(600, 1, 735, 60));    // no cells on a Classic board
   // wholly on screen and clear of the 48-row score plate (top at 553)
-  EXPECT_EQ(Warning::list->first()->yPos, 486.0f);
-  EXPECT_LE(Warning::list->first()->yPos + Warning::kPanelHeight, 553.0f - Warning::kRestGap);
+  EXPECT_EQ(Warning::st.list->first()->yPos, 486.0f);
+  EXPECT_LE(Warning::st.list->first()->yPos + Warning::kPanelHeight, 553.0f - Warning::kRestGap);
 }
 
 TEST_F(ScreenTest, HoverShowsTheHintAfterHalfASecond) {
@@ -124,23 +120,23 @@ TEST_F(ScreenTest, HoverShowsTheHintAfterHalfASecond) {
   };
   for (int i = 0; i < 31; ++i) Frame();    // 496 ms on the button
   EXPECT_FALSE(hintDrawn());
-  EXPECT_EQ(btnUndo->bScaleX, 1.15f);
+  EXPECT_EQ(gui.btnUndo->bScaleX, 1.15f);
   platform::test::ClearDrawLog();
   Frame();
   Frame();
   EXPECT_TRUE(hintDrawn());
   Save("hint");
-  btnRestart->state = BTN_PRESSED;   // never gated back to normal, unlike Undo and Shuffle
+  gui.btnRestart->state = BTN_PRESSED;   // never gated back to normal, unlike Undo and Shuffle
   Frame();
-  EXPECT_EQ(btnRestart->bScaleX, 0.8f);
-  btnUndo->state = BTN_PRESSED;
+  EXPECT_EQ(gui.btnRestart->bScaleX, 0.8f);
+  gui.btnUndo->state = BTN_PRESSED;
   Frame();
-  EXPECT_EQ(btnUndo->state, BTN_NORMAL);
+  EXPECT_EQ(gui.btnUndo->state, BTN_NORMAL);
   Save("pressed");
 }
 
 TEST_F(ScreenTest, CandleBurnsDownStrikesTheGongAndTimesOut) {
-  Candle::totalTime = 2000;
+  Candle::st.totalTime = 2000;
   ASSERT_TRUE(gongSound && gongSound->snd);
   const platform::ChannelRef quiet = gongSound->channel;
   int frames = 0;
@@ -151,8 +147,8 @@ TEST_F(ScreenTest, CandleBurnsDownStrikesTheGongAndTimesOut) {
   EXPECT_EQ(timeOut, 1);
   EXPECT_NE(gongSound->channel, quiet);   // the gong was struck
   EXPECT_NEAR(frames, (2000 + 500) / 16, 2);
-  EXPECT_FALSE(Candle::emitter);
-  ASSERT_TRUE(Candle::emitter2);
+  EXPECT_FALSE(Candle::st.emitter);
+  ASSERT_TRUE(Candle::st.emitter2);
   for (int i = 0; i < 10; ++i) Frame();
   Save("burnt");
   EXPECT_FALSE(Drawn(6, 120, 90, 380));    // only the holder is left (and the last sparks)
@@ -171,20 +167,20 @@ TEST_F(ScreenTest, FreeCellCellsFadeInOnTheirFrame) {
 }
 
 TEST_F(ScreenTest, MenuTabOpensThePanelAndTheTileDialogAnswers) {
-  ASSERT_EQ(Menu->click(100, 30), 0);
-  for (int i = 0; i < 60 && Menu->state != MENU_OPEN; ++i) {
+  ASSERT_EQ(gui.Menu->click(100, 30), 0);
+  for (int i = 0; i < 60 && gui.Menu->state != MENU_OPEN; ++i) {
     Cls();
-    Menu->update(16);
+    gui.Menu->update(16);
     Flip(0);
   }
-  EXPECT_EQ(Menu->state, MENU_OPEN);
+  EXPECT_EQ(gui.Menu->state, MENU_OPEN);
   Save("menu");
   EXPECT_TRUE(Drawn(50, 60, 220, 200));
 
   curPlayer->tileset = {1, 0, 1, 0, 0};
   SelectTilesDialog::init();
-  SelectTilesDialog::state = 1;
-  for (int i = 0; i < 60 && SelectTilesDialog::state != 2; ++i) {
+  SelectTilesDialog::st.state = 1;
+  for (int i = 0; i < 60 && SelectTilesDialog::st.state != 2; ++i) {
     Cls();
     SelectTilesDialog::draw();
     Flip(0);
@@ -203,15 +199,15 @@ TEST_F(ScreenTest, MenuTabOpensThePanelAndTheTileDialogAnswers) {
 TEST_F(ScreenTest, NoMovesBoxIsShownAndAnsweredByAClick) {
   tileMap->map[1]->image = 45;   // no pair left
   Frame();
-  ASSERT_EQ(Msgbox::state, 1);
+  ASSERT_EQ(Msgbox::st.state, 1);
   Frame();
   Save("nomoves");
   EXPECT_TRUE(Drawn(160, 210, 640, 390));
   MoveTo(470, 370);               // second button
   Frame();
   Msgbox::click();
-  EXPECT_EQ(Msgbox::done, 1);
-  EXPECT_EQ(Msgbox::retval, 0);
+  EXPECT_EQ(Msgbox::st.done, 1);
+  EXPECT_EQ(Msgbox::st.retval, 0);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ class SelectTilesTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    SelectTilesDialog::bgImage = platform::CreateImage(298, 330);
-    SelectTilesDialog::selImage = platform::CreateImage(242, 52);
-    SelectTilesDialog::lockImg = platform::CreateImage(34, 40);
+    SelectTilesDialog::st.bgImage = platform::CreateImage(298, 330);
+    SelectTilesDialog::st.selImage = platform::CreateImage(242, 52);
+    SelectTilesDialog::st.lockImg = platform::CreateImage(34, 40);
     SelectTilesDialog::init();
     curPlayer->tileset = {1, 1, 0, 1, 0};
   }
@@ -21,9 +21,9 @@ class SelectTilesTest : public WidgetTest {
     WidgetTest::TearDown();
   }
   static void Shown() {
-    SelectTilesDialog::state = 1;
+    SelectTilesDialog::st.state = 1;
     SelectTilesDialog::update(10000);
-    ASSERT_EQ(SelectTilesDialog::state, 2);
+    ASSERT_EQ(SelectTilesDialog::st.state, 2);
   }
   // A press at a point of the shown dialog (design units from its corner at (251, 130)).
   static void ClickAt(float dx, float dy) {
@@ -34,22 +34,22 @@ class SelectTilesTest : public WidgetTest {
 };
 
 TEST_F(SelectTilesTest, SlidesInAndOutAtItsSpeedAndLandsExactly) {
-  EXPECT_EQ(SelectTilesDialog::yPos, 600.0f);
-  SelectTilesDialog::state = 1;
+  EXPECT_EQ(SelectTilesDialog::st.yPos, 600.0f);
+  SelectTilesDialog::st.state = 1;
   int frames = 0;
-  while (SelectTilesDialog::state == 1 && frames < 100) {
+  while (SelectTilesDialog::st.state == 1 && frames < 100) {
     SelectTilesDialog::update(16);
     ++frames;
   }
   EXPECT_EQ(frames, 37);   // 470 units at 0.8 a millisecond, 16 ms frames
-  EXPECT_EQ(SelectTilesDialog::yPos, 130.0f);
+  EXPECT_EQ(SelectTilesDialog::st.yPos, 130.0f);
   ClickAt(-10, 300);       // beside the dialog: used up, nothing happens
-  EXPECT_EQ(SelectTilesDialog::state, 2);
+  EXPECT_EQ(SelectTilesDialog::st.state, 2);
   ClickAt(100, 300);       // OK
-  EXPECT_EQ(SelectTilesDialog::state, 3);
+  EXPECT_EQ(SelectTilesDialog::st.state, 3);
   SelectTilesDialog::update(10000);
-  EXPECT_EQ(SelectTilesDialog::state, 0);
-  EXPECT_EQ(SelectTilesDialog::yPos, 600.0f);
+  EXPECT_EQ(SelectTilesDialog::st.state, 0);
+  EXPECT_EQ(SelectTilesDialog::st.yPos, 600.0f);
 }
 
 TEST_F(SelectTilesTest, RowsOfUnlockedSetsChooseAndLockedRowsDoNothing) {
@@ -68,7 +68,7 @@ TEST_F(SelectTilesTest, RowsOfUnlockedSetsChooseAndLockedRowsDoNothing) {
   for (const Case& c : cases) {
     ClickAt(c.dx, c.dy);
     EXPECT_EQ(curTile, c.tile) << c.dx << "," << c.dy;
-    EXPECT_EQ(SelectTilesDialog::state, 2);   // only OK closes
+    EXPECT_EQ(SelectTilesDialog::st.state, 2);   // only OK closes
   }
 }
 
@@ -79,7 +79,7 @@ TEST_F(SelectTilesTest, LockedSetsAreVeiledWithTheirPadlock) {
   int veils = 0, locks = 0, captions = 0;
   for (const auto& r : platform::test::DrawLog()) {
     veils += r.op == "rect" && r.r == 0 && r.alpha == 0.8f;
-    locks += r.op == "image" && r.image == SelectTilesDialog::lockImg.get();
+    locks += r.op == "image" && r.image == SelectTilesDialog::st.lockImg.get();
     captions += r.op == "text" && r.text == "m103";
   }
   EXPECT_EQ(veils, 2);
@@ -91,7 +91,7 @@ TEST_F(SelectTilesTest, LockedSetsAreVeiledWithTheirPadlock) {
   SelectTilesDialog::draw();
   for (const auto& r : platform::test::DrawLog()) EXPECT_NE(r.text, "m103");
 
-  SelectTilesDialog::state = 0;
+  SelectTilesDialog::st.state = 0;
   platform::test::ClearDrawLog();
   SelectTilesDialog::draw();
   EXPECT_TRUE(platform::test::DrawLog().empty());

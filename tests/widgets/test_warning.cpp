@@ -10,7 +10,7 @@ namespace {
 
 class WarningTest : public WidgetTest {
  protected:
-  static std::vector<std::shared_ptr<Warning>> Notices() { return Warning::list->items(); }
+  static std::vector<std::shared_ptr<Warning>> Notices() { return Warning::st.list->items(); }
   // The close box's centre of a notice in display pixels (design scale 1).
   static std::pair<float, float> CloseBox(const Warning& w) {
     return {(w.special ? 590.0f : 5.0f) + 181.0f, w.yPos + 20.0f};
@@ -34,12 +34,12 @@ TEST_F(WarningTest, OneNoticePerLeftKindAndAnyNumberOfTrophies) {
   EXPECT_EQ(n[2]->id, 3);
   EXPECT_EQ(n[3]->id, 5);
   EXPECT_EQ(n[3]->special, 1);
-  EXPECT_EQ(Warning::id1 + Warning::id2 + Warning::id3, 3);
+  EXPECT_EQ(Warning::st.id1 + Warning::st.id2 + Warning::st.id3, 3);
   EXPECT_EQ(n[0]->yPos, 600.0f);   // just out of sight
 
   Warning::clear();
   EXPECT_TRUE(Notices().empty());
-  EXPECT_EQ(Warning::id1, 0);
+  EXPECT_EQ(Warning::st.id1, 0);
   Warning::add(WARN_COVERED);   // can be raised again at once
   EXPECT_EQ(Notices().size(), 1u);
 }
@@ -57,15 +57,15 @@ TEST_F(WarningTest, TextsByKindAndTheArcadeAddictionWording) {
     Warning::clear();
     gameMode = c.mode;
     Warning::add(c.kind);
-    auto w = Warning::list->last();
+    auto w = Warning::st.list->last();
     EXPECT_EQ(w->title + w->text1 + w->text2, std::string(c.title) + c.t1 + c.t2) << c.kind << " " << c.mode;
   }
   Warning::addSpecial(4);
-  EXPECT_EQ(Warning::list->last()->text1 + Warning::list->last()->text2, "m353m354");
+  EXPECT_EQ(Warning::st.list->last()->text1 + Warning::st.list->last()->text2, "m353m354");
   Warning::addSpecial(5);
-  EXPECT_EQ(Warning::list->last()->title, "m263");
-  EXPECT_EQ(Warning::list->last()->text1, "m251");
-  EXPECT_EQ(Warning::list->last()->text2, "");
+  EXPECT_EQ(Warning::st.list->last()->title, "m263");
+  EXPECT_EQ(Warning::st.list->last()->text1, "m251");
+  EXPECT_EQ(Warning::st.list->last()->text2, "");
 }
 
 // Also across 2^31 and 2^32 ms of the clock, while it holds.
@@ -92,7 +92,7 @@ TEST_F(WarningTest, RisesHoldsFiveSecondsAndSinksOut) {
       ++updates;
     }
     EXPECT_EQ(updates, 22) << start;
-    EXPECT_EQ(Warning::id1, 0) << start;
+    EXPECT_EQ(Warning::st.id1, 0) << start;
   }
   Warning::add(WARN_COVERED);
   EXPECT_EQ(Notices().size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(WarningTest, CloseClickSendsAwayOnlyTheNewestUnderThePoint) {
   Warning::update();
   EXPECT_GT(n[1]->yPos, 536.0f);   // sinking
   EXPECT_EQ(n[0]->yPos, 536.0f);
-  EXPECT_EQ(Warning::id3, 1);      // its kind stays taken until it is out
+  EXPECT_EQ(Warning::st.id3, 1);      // its kind stays taken until it is out
 
   // Edges of the close box count; one pixel outside does not.
   Warning::click(5 + 176, 536 + 15);

@@ -19,6 +19,7 @@
 #include "ui/candle.h"
 #include "play/game.h"
 #include "ui/menu.h"
+#include "ui/reset.h"
 #include "ui/warning.h"
 #include "shell/particles.h"
 #include "shell/player.h"
@@ -40,21 +41,14 @@ class WidgetTest : public ::testing::Test {
     questLevel = 0;
     curPlayer = tPlayer::New();
     curTile = 0;
-    Button::free();
-    Warning::clear();
+    ResetUiState();
     Candle::reset();
-    Candle::relaxed = 0;
-    Candle::totalTime = 0;
-    Msgbox::state = Msgbox::done = 0;
-    Msgbox::retval = 0;
     timeOut = 0;
     gameCleared = 0;
     platform::test::SetVirtualTime(100000);
   }
   void TearDown() override {
-    Candle::reset();
-    Button::free();
-    Warning::clear();
+    ResetUiState();
     tParticleSystem::freeEmitters();
     session.reset();
   }
