@@ -74,12 +74,12 @@ class DialogTest : public ::testing::Test {
     TOptions::state = 0;
     TOptions::draggingMus = TOptions::draggingFx = 0;
     SelectPlayer::Load();
-    SelectPlayer::selected = -1;   // as after the host's updates of the closed dialog
-    InputBox::state = 0;
-    InputBox::texto.clear();
+    SelectPlayer::st.selected = -1;   // as after the host's updates of the closed dialog
+    InputBox::st.state = 0;
+    InputBox::st.texto.clear();
     Msgbox::free();
     read_again = 0;
-    tScrollMenu::state = PAGE_CLOSED;
+    tScrollMenu::st.state = PAGE_CLOSED;
     force_gexit = 0;
     suspended = 0;
     T::SetVirtualTime(100000);
@@ -143,7 +143,7 @@ class DialogTest : public ::testing::Test {
     T::AdvanceVirtualTime(static_cast<int64_t>(ms));
     SelectPlayer::update(ms);
     TOptions::update(ms, inGame);
-    if (platform::MouseHit(1) != 0 && SelectPlayer::state == 2) SelectPlayer::click(check);
+    if (platform::MouseHit(1) != 0 && SelectPlayer::st.state == 2) SelectPlayer::click(check);
   }
   // Frames until cond holds (at most limit); the number of frames run.
   template <class Cond>

@@ -46,7 +46,7 @@ class QuestTest : public ::testing::Test {
     session->onFrame([this](const T::FrameInfo&) {
       // A new campaign opens with the intro; the player clicks the skip bar until it fades out. Its
       // frames are counted apart, so flips and perFlip see only the map's own frames.
-      if (Boss::image != nullptr) {
+      if (Boss::st.image != nullptr) {
         ++introFlips;
         Press(400, 10);
         return;

@@ -31,9 +31,9 @@ class QuestStepsTest : public modes::ModesTest {
     failed = 0;
     gameCleared = 0;
     timeOut = 0;
-    Sign::x = Sign::y = 0.0f;
-    Sign::destX = Sign::destY = 0;
-    Sign::visible = 1;
+    Sign::st.x = Sign::st.y = 0.0f;
+    Sign::st.destX = Sign::st.destY = 0;
+    Sign::st.visible = 1;
     QuestLaunchHooks::playBoard = [this](const std::string& layout, int mode) {
       calls.push_back({layout, mode, questLevel});
       gameCleared = clearBoard ? 1 : 0;

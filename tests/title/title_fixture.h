@@ -50,7 +50,7 @@ class TitleTest : public ::testing::Test {
     show_Intro = 1;   // the splash only where a test asks for it
     Msgbox::state = 0;
     TOptions::state = 0;
-    SelectPlayer::state = 0;
+    SelectPlayer::st.state = 0;
     session->onFrame([this](const T::FrameInfo& f) { OnFlip(f); });
   }
 
@@ -58,7 +58,7 @@ class TitleTest : public ::testing::Test {
     tParticleSystem::freeEmitters();
     Msgbox::state = 0;
     TOptions::state = 0;
-    SelectPlayer::state = 0;
+    SelectPlayer::st.state = 0;
     pointer = nullptr;
     imgParticle = nullptr;
     clickSound = nullptr;
@@ -90,7 +90,7 @@ class TitleTest : public ::testing::Test {
   }
   // Waits for a page of the menu to be open, then clicks row 0..2 of it.
   void ClickRowWhenOpen(int32_t page, int row) {
-    WaitUntil([page] { return tScrollMenu::state == page && tScrollMenu::scrollH >= 155.0f; },
+    WaitUntil([page] { return tScrollMenu::st.state == page && tScrollMenu::st.scrollH >= 155.0f; },
               [this, row] {
                 Press(kRowX, RowY(row));
                 clickFrames.push_back(Frame());
