@@ -16,6 +16,7 @@
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "frontend/player.h"
+#include "frontend/reset.h"
 #include "frontend/scrollmenu.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
@@ -73,16 +74,19 @@ class DialogTest : public ::testing::Test {
     Sound::fxVolume = 1.0f;
     TOptions::state = 0;
     TOptions::draggingMus = TOptions::draggingFx = 0;
-    SelectPlayer::Load();
-    SelectPlayer::st.selected = -1;   // as after the host's updates of the closed dialog
-    InputBox::st.state = 0;
-    InputBox::st.texto.clear();
+    FreshDialogs();
     Msgbox::free();
     read_again = 0;
-    tScrollMenu::st.state = PAGE_CLOSED;
     force_gexit = 0;
     suspended = 0;
     T::SetVirtualTime(100000);
+  }
+
+  // The frontend as a run starts it, with the player dialog loaded and closed.
+  static void FreshDialogs() {
+    ResetFrontendState();
+    SelectPlayer::Load();
+    SelectPlayer::st.selected = -1;   // as after the host's updates of the closed dialog
   }
 
   void TearDown() override {

@@ -73,7 +73,6 @@ TEST_F(OnTitleTest, QuitRequestWithTheNameBoxOpenEndsTheTitle) {
   WaitUntil([] { return InputBox::st.state == 2; }, [] { T::InjectQuit(); });
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(SelectPlayer::countPlayers(), 0);
-  InputBox::st.state = 0;
 }
 
 }  // namespace

@@ -75,10 +75,11 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"the player dialog's OK", playerList, [] { return Design(200 + 314.5f, 136 + 285); },
         [] { return SelectPlayer::st.state == 3; }},
        [&] { PlayerDialog(); }},
-      {{"the name box's Cancel", [] { return InputBox::st.state == 2; }, [] { return Design(146.5f + 323, 194 + 177); },
+      {{"the name box's Cancel", [] { return InputBox::st.state == 2 && SelectPlayer::st.state == 2; },
+        [] { return Design(146.5f + 323, 194 + 177); },
         [] { return InputBox::st.state == 0; }},
        [&] { InputBox::init(sMsg[366], 20); PlayerDialog(); }},
-      {{"the deletion question's Yes", [] { return Msgbox::state == 1; },
+      {{"the deletion question's Yes", [] { return Msgbox::state == 1 && SelectPlayer::st.state == 2; },
         [] { return Design(146.5f + 189, 194 + 177); }, [] { return Msgbox::done == 1; }},
        [&] {
          SelectPlayer::st.selected = 1;
@@ -113,10 +114,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     if (TOptions::state == 2) TOptions::state = 0;   // left open by a row on its controls
     FramesUntil([] { return TOptions::state == 0; });
     InputBox::free();
-    InputBox::st.state = 0;
     Msgbox::free();
-    SelectPlayer::st.state = 0;
-    SelectPlayer::st.selected = -1;
+    FreshDialogs();
   }
 }
 

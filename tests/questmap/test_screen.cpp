@@ -202,7 +202,6 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
     }
   };
   DoQuest();
-  QuestLaunchHooks::playBoard = nullptr;
   questFiles[5] = savedLayout;
   timeOut = 0;
   ASSERT_GE(boardAt, 0);

@@ -21,7 +21,7 @@ class ProgramTest : public ::testing::Test {
     resetModeScreens();
     Terminated = 0;
     force_gexit = 0;
-    show_Intro = 0;
+    ResetFrontendState();
   }
   void TearDown() override {
     T::InterceptEnd(false);

@@ -55,7 +55,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     force_gexit = 0;
     Msgbox::state = 0;
     TOptions::state = 0;
-    SelectPlayer::st.state = 0;
+    FreshFrontend();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "frontend/player.h"
+#include "frontend/reset.h"
 #include "frontend/scrollmenu.h"
 #include "frontend/title.h"
 #include "platform/audio.h"
@@ -47,10 +48,9 @@ class TitleTest : public ::testing::Test {
     Open(800, 600);
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
-    show_Intro = 1;   // the splash only where a test asks for it
+    FreshFrontend();
     Msgbox::state = 0;
     TOptions::state = 0;
-    SelectPlayer::st.state = 0;
     session->onFrame([this](const T::FrameInfo& f) { OnFlip(f); });
   }
 
@@ -58,7 +58,7 @@ class TitleTest : public ::testing::Test {
     tParticleSystem::freeEmitters();
     Msgbox::state = 0;
     TOptions::state = 0;
-    SelectPlayer::st.state = 0;
+    FreshFrontend();
     pointer = nullptr;
     imgParticle = nullptr;
     clickSound = nullptr;
@@ -67,6 +67,13 @@ class TitleTest : public ::testing::Test {
     suspended = 0;
     dataPath = savedDataPath;
     session.reset();
+  }
+
+  // The frontend as a run starts it, but with the splash already shown: the splash only where a test
+  // asks for it.
+  static void FreshFrontend() {
+    ResetFrontendState();
+    show_Intro = 1;
   }
 
   void Open(int w, int h) {
