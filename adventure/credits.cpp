@@ -15,11 +15,7 @@
 
 using namespace platform;
 
-std::list<CreditsRef> Credits::list;
-float Credits::speed = 0.025f;
-float Credits::curY = 560.0f;
-float Credits::minY = 520.0f;
-float Credits::topY = 200.0f;
+Credits::State Credits::st;
 
 int Credits::add(const std::string& text, int32_t r, int32_t g, int32_t b, int32_t bold, int32_t underlined,
                  float gap) {
@@ -35,22 +31,22 @@ int Credits::add(const std::string& text, int32_t r, int32_t g, int32_t b, int32
   c->width = static_cast<float>(TextWidth(fixString(text)));
   c->height = 24.0f;
   c->x = (static_cast<float>(GraphicsWidth()) - c->width) / 2.0f;
-  c->y = curY;
+  c->y = st.curY;
   c->lx = c->x - 2.5f * XScale;
   c->lw = c->width + 7.5f * XScale;
   c->lh = 2.0f * YScale;
-  list.push_back(c);
-  curY = curY + ((c->height + 4.0f * YScale) + gap);
+  st.list.push_back(c);
+  st.curY = st.curY + ((c->height + 4.0f * YScale) + gap);
   SetScale(XScale, YScale);
   return 0;
 }
 
 int Credits::update(float ms) {
-  for (auto it = list.begin(); it != list.end();) {
+  for (auto it = st.list.begin(); it != st.list.end();) {
     Credits& c = **it;
     c.y = c.y - speed * ms;
     if (c.y < topY) {
-      it = list.erase(it);
+      it = st.list.erase(it);
       continue;
     }
     if (c.alpha < 1.0f && c.y >= minY && c.y <= minY + 20.0f) c.alpha = (20.0f - (c.y - minY)) / 20.0f;
@@ -64,7 +60,7 @@ int Credits::draw() {
   SetBlend(ALPHABLEND);
   SetScale(1.0f, 1.0f);
   const float top = static_cast<float>(ScreenTop);
-  for (const CreditsRef& ref : list) {
+  for (const CreditsRef& ref : st.list) {
     Credits& c = *ref;
     SetAlpha(c.alpha);
     if (c.underlined != 0) {
@@ -87,8 +83,8 @@ int Credits::draw() {
 }
 
 int Credits::clear() {
-  list.clear();
-  curY = 560.0f;
+  st.list.clear();
+  st.curY = 560.0f;
   return 0;
 }
 

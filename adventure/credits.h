@@ -21,11 +21,16 @@ struct Credits {
   int32_t underlined = 0;
   float lx = 0, ly = 0, lw = 0, lh = 0;   // underline bar: x, w, h in pixels; ly design y of its shadow
 
-  static std::list<CreditsRef> list;
-  static float speed;   // design units per ms
-  static float curY;    // design y of the next added line
-  static float minY;    // fade-in band: minY .. minY + 20
-  static float topY;    // fade-out band: topY .. topY + 20; lines above topY are dropped
+  static constexpr float speed = 0.025f;   // design units per ms
+  static constexpr float minY = 520.0f;    // fade-in band: minY .. minY + 20
+  static constexpr float topY = 200.0f;    // fade-out band: topY .. topY + 20; lines above topY are dropped
+
+  // The roll of the run.
+  struct State {
+    std::list<CreditsRef> list;
+    float curY = 560.0f;   // design y of the next added line
+  };
+  static State st;
 
   // Adds a line at curY, measured in the current font and centred on the display. Always 0.
   static int add(const std::string& text, int32_t r, int32_t g, int32_t b, int32_t bold, int32_t underlined,

@@ -257,7 +257,7 @@ bool Ending::credits() {
     if (creditsDone == 1) veil(textFade, 800.0f * XScale, 600.0f * YScale);
     endFrame(true);
     Credits::update(frameClock);
-    if (Credits::list.empty() || MouseHit(1) != 0) creditsDone = 1;
+    if (Credits::st.list.empty() || MouseHit(1) != 0) creditsDone = 1;
     if (creditsDone == 1) {
       if (textFade < 1.0f) {
         textFade += 0.001f * frameClock;
@@ -347,7 +347,7 @@ bool Ending::office() {
   sceneImage = LoadImage(dataPath + "data/bgs/office.jpg", -1);
   Boss::Load();
   bossLoaded = true;
-  Boss::state = 1;
+  Boss::st.state = 1;
   int32_t sceneStep = 0;
   textFade = 0.0f;
   ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
@@ -355,7 +355,7 @@ bool Ending::office() {
   ladyOffset = 40.0f;
   auto bossTurn = [&] {
     Boss::reset();
-    Boss::state = 1;
+    Boss::st.state = 1;
     ladyTalking = 0;
   };
   while (sceneFlag == 0) {
@@ -378,7 +378,7 @@ bool Ending::office() {
         if (LadySlideStep(ladyX, ladyOffset)) {
           sceneStep = 2;
           Boss::reset();
-          Boss::state = 1;
+          Boss::st.state = 1;
         }
         break;
       }
@@ -415,7 +415,7 @@ bool Ending::office() {
       if (sceneStep == 2 || sceneStep == 4 || sceneStep == 6) {
         bossTurn();
       } else if (sceneStep == 3 || sceneStep == 5) {
-        Boss::state = 0;
+        Boss::st.state = 0;
         ladyTalking = 1;
         ladyFrame = 0;
         ladyTimer = MilliSecs64();

@@ -118,12 +118,12 @@ void TakeClick(IntroScene& s) {
     s.sceneStep += 1;
     switch (s.sceneStep) {
       case 1:
-        Boss::state = 0;
+        Boss::st.state = 0;
         s.ladyTalking = 0;
         break;
       case 2:
       case 7:
-        Boss::state = 0;
+        Boss::st.state = 0;
         s.ladyTalking = 1;
         s.ladyFrame = 0;
         s.ladyTime = MilliSecs64();
@@ -136,7 +136,7 @@ void TakeClick(IntroScene& s) {
         break;
       default:
         Boss::reset();
-        Boss::state = 1;
+        Boss::st.state = 1;
         s.ladyTalking = 0;
         break;
     }
@@ -199,7 +199,7 @@ int gameIntro() {
       s.fade += 0.001f * s.frameStart;
       if (s.fadeOut != 0 && s.fade <= 1.0f) Sound::SetVolume(s.music, 1.0f - s.fade);
       if (s.fade >= 1.0f) {
-        if (s.fadeIn != 0) Boss::state = 1;
+        if (s.fadeIn != 0) Boss::st.state = 1;
         if (s.fadeOut != 0) {
           s.sceneDone = 1;
           Sound::SetVolume(s.music, 0.0f);

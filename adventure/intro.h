@@ -7,15 +7,18 @@
 #include "platform/types.h"
 
 struct Boss {
-  static platform::ImageRef image;   // 3 frames of 205 x 247: rest, blink, mouth open
-  static int32_t state;              // 0 idle, 1 talking; any other value draws nothing
-  static int32_t frame;
-  static int64_t blinkTime;          // last frame change
-  static int32_t blinkInterval;
-  static int32_t speakInterval;
-  static float x, y;                 // top-left, display pixels (design 307, 156)
-  static int64_t speakTime;          // last reveal step (+300 after "." or ",")
-  static int32_t curPos;             // characters of the line shown
+  struct State {
+    platform::ImageRef image;        // 3 frames of 205 x 247: rest, blink, mouth open
+    int32_t state = 0;               // 0 idle, 1 talking; any other value draws nothing
+    int32_t frame = 0;
+    int64_t blinkTime = 0;           // last frame change
+    int32_t blinkInterval = 0;
+    int32_t speakInterval = 0;
+    float x = 0, y = 0;              // top-left, display pixels (design 307, 156)
+    int64_t speakTime = 0;           // last reveal step (+300 after "." or ",")
+    int32_t curPos = 0;              // characters of the line shown
+  };
+  static State st;                   // the one portrait's state
 
   // Loads the portrait and arms the timers; keeps state and frame. Always 0.
   static int Load();

@@ -13,94 +13,85 @@
 
 using namespace platform;
 
-ImageRef Boss::image;
-int32_t Boss::state = 0;
-int32_t Boss::frame = 0;
-int64_t Boss::blinkTime = 0;
-int32_t Boss::blinkInterval = 0;
-int32_t Boss::speakInterval = 0;
-float Boss::x = 0.0f;
-float Boss::y = 0.0f;
-int64_t Boss::speakTime = 0;
-int32_t Boss::curPos = 0;
+Boss::State Boss::st;
 
 int Boss::Load() {
-  image = LoadAnimImage(dataPath + "data/misc/boss.png", 205, 247, 0, 3, -1);
-  blinkTime = MilliSecs64();
-  blinkInterval = Rand(150, 200);
-  speakInterval = Rand(75, 100);
-  speakTime = MilliSecs64();
-  curPos = 0;
-  x = static_cast<float>(ScreenLeft) + 307.0f * XScale;
-  y = static_cast<float>(ScreenTop) + 156.0f * YScale;
+  st.image = LoadAnimImage(dataPath + "data/misc/boss.png", 205, 247, 0, 3, -1);
+  st.blinkTime = MilliSecs64();
+  st.blinkInterval = Rand(150, 200);
+  st.speakInterval = Rand(75, 100);
+  st.speakTime = MilliSecs64();
+  st.curPos = 0;
+  st.x = static_cast<float>(ScreenLeft) + 307.0f * XScale;
+  st.y = static_cast<float>(ScreenTop) + 156.0f * YScale;
   return 0;
 }
 
 int Boss::reset() {
-  blinkTime = MilliSecs64() - 200;
-  blinkInterval = Rand(150, 200);
-  speakInterval = Rand(75, 100);
-  speakTime = MilliSecs64() - 200;
-  curPos = 0;
-  frame = 0;
-  state = 0;
+  st.blinkTime = MilliSecs64() - 200;
+  st.blinkInterval = Rand(150, 200);
+  st.speakInterval = Rand(75, 100);
+  st.speakTime = MilliSecs64() - 200;
+  st.curPos = 0;
+  st.frame = 0;
+  st.state = 0;
   return 0;
 }
 
 int Boss::free() {
-  image = nullptr;
+  st.image = nullptr;
   return 0;
 }
 
 int Boss::draw() {
-  const int64_t elapsed = std::llabs(MilliSecs64() - blinkTime);
-  if (state == 0) {
-    if (elapsed > blinkInterval && frame == 0) {
-      blinkInterval = Rand(2000, 4000);
-      blinkTime = MilliSecs64();
-      frame = 1;
-    } else if (elapsed > Rand(200, 300) && frame == 1) {
-      blinkTime = MilliSecs64();
-      frame = 0;
+  const int64_t elapsed = std::llabs(MilliSecs64() - st.blinkTime);
+  if (st.state == 0) {
+    if (elapsed > st.blinkInterval && st.frame == 0) {
+      st.blinkInterval = Rand(2000, 4000);
+      st.blinkTime = MilliSecs64();
+      st.frame = 1;
+    } else if (elapsed > Rand(200, 300) && st.frame == 1) {
+      st.blinkTime = MilliSecs64();
+      st.frame = 0;
     }
-    if (frame > 1) frame = 0;
-    DrawImage(image, x, y, frame);
-  } else if (state == 1) {
-    if (elapsed > speakInterval && frame != 2) {
-      speakInterval = Rand(75, 100);
-      blinkInterval = Rand(150, 200);
-      blinkTime = MilliSecs64();
-      frame = 2;
-    } else if (elapsed > Rand(200, 300) && frame == 2) {
-      blinkTime = MilliSecs64();
-      speakInterval = Rand(150, 200);
-      blinkInterval = Rand(150, 200);
-      frame = Rand(0, 1000) > 900 ? 1 : 0;
+    if (st.frame > 1) st.frame = 0;
+    DrawImage(st.image, st.x, st.y, st.frame);
+  } else if (st.state == 1) {
+    if (elapsed > st.speakInterval && st.frame != 2) {
+      st.speakInterval = Rand(75, 100);
+      st.blinkInterval = Rand(150, 200);
+      st.blinkTime = MilliSecs64();
+      st.frame = 2;
+    } else if (elapsed > Rand(200, 300) && st.frame == 2) {
+      st.blinkTime = MilliSecs64();
+      st.speakInterval = Rand(150, 200);
+      st.blinkInterval = Rand(150, 200);
+      st.frame = Rand(0, 1000) > 900 ? 1 : 0;
     }
-    DrawImage(image, x, y, frame);
+    DrawImage(st.image, st.x, st.y, st.frame);
   }
   return 0;
 }
 
 int Boss::speak(const std::string& text, const ImageRef& dialog, int32_t yOffset) {
-  if (MilliSecs64() - speakTime > 70) {
-    curPos = Instr(text, " ", curPos + 1);
-    if (curPos < 1) {
-      curPos = static_cast<int32_t>(text.size());
-      state = 0;
-      frame = 0;
+  if (MilliSecs64() - st.speakTime > 70) {
+    st.curPos = Instr(text, " ", st.curPos + 1);
+    if (st.curPos < 1) {
+      st.curPos = static_cast<int32_t>(text.size());
+      st.state = 0;
+      st.frame = 0;
     } else {
-      state = 1;
+      st.state = 1;
     }
-    speakTime = MilliSecs64();
-    const std::string shown = Trim(Left(text, curPos));
-    if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) speakTime += 300;
+    st.speakTime = MilliSecs64();
+    const std::string shown = Trim(Left(text, st.curPos));
+    if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) st.speakTime += 300;
   }
   DrawImage(dialog, static_cast<float>(ScreenLeft) + 142.0f * XScale, static_cast<float>(ScreenTop) + 315.0f * YScale,
             0);
-  DrawTextArea(Left(text, curPos), static_cast<float>(ScreenLeft) + 150.0f * XScale,
+  DrawTextArea(Left(text, st.curPos), static_cast<float>(ScreenLeft) + 150.0f * XScale,
                static_cast<float>(ScreenTop) + static_cast<float>(325 + yOffset) * YScale, 584.0f * XScale,
                71.0f * YScale, 20.0f * YScale);
-  if (curPos >= static_cast<int32_t>(text.size()) && yOffset == 0) More::draw(185);
+  if (st.curPos >= static_cast<int32_t>(text.size()) && yOffset == 0) More::draw(185);
   return 0;
 }

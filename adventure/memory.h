@@ -29,10 +29,14 @@ class TMemTile {
   int32_t time = 0;      // clock (ms, 32-bit) when the current state began
 };
 
-extern int tilesPerLine;                // cards per row (12 before the first game)
-extern int tilesFree;                   // unpaired cards, counted every frame
-extern int32_t exitMemGame;             // 1 ends the memory loop
-extern platform::ImageRef turnImg;      // card back and turning frames, loaded by the game
+// The state of the memory game in play (one at a time).
+struct MemoryGameState {
+  int tilesPerLine = 12;                // cards per row (12 before the first game)
+  int tilesFree = 0;                    // unpaired cards, counted every frame
+  int32_t exitMemGame = 0;              // 1 ends the memory loop
+  platform::ImageRef turnImg;           // card back and turning frames, loaded by the game
+};
+extern MemoryGameState memGame;
 
 // Cards and cards per row of a board type 1..5 (24/6 .. 72/12); false for other types.
 bool MemoryBoardSize(int32_t type, int& cards, int& perLine);

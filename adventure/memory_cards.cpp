@@ -18,10 +18,7 @@
 using namespace platform;
 namespace video = bv::video;
 
-int tilesPerLine = 12;
-int tilesFree = 0;
-int32_t exitMemGame = 0;
-ImageRef turnImg;
+MemoryGameState memGame;
 
 bool MemoryBoardSize(int32_t type, int& cards, int& perLine) {
   static constexpr int kCards[5] = {24, 36, 48, 60, 72};
@@ -51,10 +48,10 @@ void DealMemoryTiles() {
 }
 
 float MemoryLayout::cardX(int i) const {
-  return x0 + static_cast<float>(i % tilesPerLine) * 70.0f * scaleX;
+  return x0 + static_cast<float>(i % memGame.tilesPerLine) * 70.0f * scaleX;
 }
 float MemoryLayout::cardY(int i) const {
-  return y0 + static_cast<float>(i / tilesPerLine) * 100.0f * scaleY;
+  return y0 + static_cast<float>(i / memGame.tilesPerLine) * 100.0f * scaleY;
 }
 
 MemoryLayout MemoryGrid() {
@@ -62,7 +59,7 @@ MemoryLayout MemoryGrid() {
   const float xs = video::XScale, ys = video::YScale;
   g.scaleX = 0.65f * xs;
   g.scaleY = 0.65f * ys;
-  const int perLine = tilesPerLine > 0 ? tilesPerLine : 1;
+  const int perLine = memGame.tilesPerLine > 0 ? memGame.tilesPerLine : 1;
   const int rows = maxTilesno / perLine;
   g.x0 = static_cast<float>(video::ScreenLeft) + 90.0f * xs +
          (635.0f * xs - static_cast<float>(perLine) * 70.0f * g.scaleX) / 2.0f;
@@ -85,9 +82,9 @@ int DrawMemoryTiles() {
       SetColor(255, 255, 255);
     const float x = g.cardX(i), y = g.cardY(i);
     switch (t->state) {
-      case MEM_DOWN: DrawImage(turnImg, x, y, 0); break;
+      case MEM_DOWN: DrawImage(memGame.turnImg, x, y, 0); break;
       case MEM_TURNING_UP:
-      case MEM_TURNING_DOWN: DrawImage(turnImg, x, y, t->curFrame); break;
+      case MEM_TURNING_DOWN: DrawImage(memGame.turnImg, x, y, t->curFrame); break;
       case MEM_UP:
       case MEM_MISMATCH: DrawImage(tileImg, x, y, t->image); break;
       default: break;
@@ -130,8 +127,8 @@ int DrawMemGUI(int full, int updateCandle) {
   const float w = static_cast<float>(ImageWidth(placar)), h = static_cast<float>(ImageHeight(placar));
   const float px = static_cast<float>(video::ScreenLeft) + (static_cast<float>(video::ScreenWidth) - w * xs) / 2.0f;
   const float py = static_cast<float>(video::ScreenTop) + static_cast<float>(video::ScreenHeight) - (h - 1.0f) * ys;
-  const std::string found = Padded((maxTilesno - tilesFree) / 2, 2);
-  const std::string left = Padded(tilesFree / 2, 3);
+  const std::string found = Padded((maxTilesno - memGame.tilesFree) / 2, 2);
+  const std::string left = Padded(memGame.tilesFree / 2, 3);
   const std::string score = Padded(TScore::points, 8);
   const std::string la = Msg(msg::Pairs) + ":", lb = Msg(msg::PairsLeft) + ":", lc = Msg(msg::Score) + ":";
   SetScale(xs, ys);

@@ -136,7 +136,7 @@ void CardPass(Round& r, const MemoryLayout& g) {
         break;
       default: break;
     }
-    if (t.paired == 0) ++tilesFree;
+    if (t.paired == 0) ++memGame.tilesFree;
   }
 }
 
@@ -144,7 +144,7 @@ void CardPass(Round& r, const MemoryLayout& g) {
 void Restore(const Round& r) {
   Sound::Stop(gameMusic);
   Candle::stop();
-  turnImg = nullptr;
+  memGame.turnImg = nullptr;
   gameMode = r.savedGameMode;
   if (gui.Menu) gui.Menu->ResetOptions();
 }
@@ -157,7 +157,7 @@ bool PauseEnds(int32_t pr, const Round& r, int32_t& result) {
     case PAUSE_LEAVE: result = MEMORY_DONE; break;
     default: return false;
   }
-  exitMemGame = 1;
+  memGame.exitMemGame = 1;
   return true;
 }
 
@@ -214,15 +214,15 @@ EndSummary MemorySummary() {
 
 int32_t MemoryGame(int32_t memoryType) {
   Round r;
-  MemoryBoardSize(memoryType, maxTilesno, tilesPerLine);
-  exitMemGame = 0;
+  MemoryBoardSize(memoryType, maxTilesno, memGame.tilesPerLine);
+  memGame.exitMemGame = 0;
   fastCount = 0;
   r.savedGameMode = gameMode;
   gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());
   bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
   tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  turnImg = LoadAnimImage(dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
+  memGame.turnImg = LoadAnimImage(dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
   mouseOK = 0;
   summaryOkShown = 0;
   GameMessage::init();
@@ -248,13 +248,13 @@ int32_t MemoryGame(int32_t memoryType) {
   Candle::start(240);
   Tutorial(1, 0, gameMusic, {[] { DrawMemoryTutorial(); }, [] { DrawMemGUI(0, 0); }});
   if (force_gexit == 1) {
-    exitMemGame = 1;
+    memGame.exitMemGame = 1;
     Terminated = 1;
     Restore(r);
     return MEMORY_DONE;
   }
 
-  while (exitMemGame == 0) {
+  while (memGame.exitMemGame == 0) {
     StartTime = MilliSecs64();
 
     // A suspension: the candle holds while away, then the pause menu opens fully. The music plays on.
@@ -278,7 +278,7 @@ int32_t MemoryGame(int32_t memoryType) {
     }
 
     if (AppTerminate() || force_gexit != 0) {
-      exitMemGame = 1;
+      memGame.exitMemGame = 1;
       Terminated = 1;
       force_gexit = 1;
       Restore(r);
@@ -291,12 +291,12 @@ int32_t MemoryGame(int32_t memoryType) {
     SetAlpha(1.0f);
     DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
     const MemoryLayout g = MemoryGrid();
-    tilesFree = 0;
+    memGame.tilesFree = 0;
     CardPass(r, g);
 
     DrawMemoryTiles();
     SetScale(video::XScale, video::YScale);
-    if (tilesFree == 0) {
+    if (memGame.tilesFree == 0) {
       if (gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000), 5));
       gameCleared = 1;
     }
@@ -337,7 +337,7 @@ int32_t MemoryGame(int32_t memoryType) {
       if (gameCleared != 0 || timeOut != 0) {
         if (SummaryOkClicked()) {
           Sound::Play(clickSound);
-          exitMemGame = 1;
+          memGame.exitMemGame = 1;
         }
       } else {
         CardClick(r, g);
@@ -362,8 +362,8 @@ int32_t MemoryGame(int32_t memoryType) {
 
 int32_t PlayMemoryGame(int32_t type) {
   // The sign stands on its spot while the game runs, so the map comes back without it walking.
-  Sign::x = static_cast<float>(Sign::destX);
-  Sign::y = static_cast<float>(Sign::destY);
+  Sign::st.x = static_cast<float>(Sign::st.destX);
+  Sign::st.y = static_cast<float>(Sign::st.destY);
   tParticleSystem::freeEmitters();
   StartScreenAfresh();
   ExitGame = 0;

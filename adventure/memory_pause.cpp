@@ -157,7 +157,7 @@ int32_t renderSmall_Memory(int32_t openMode) {
         gui.Menu->state = MENU_CLOSING;
         open = false;
       } else if (r == 0) {
-        exitMemGame = 1;
+        memGame.exitMemGame = 1;
         FadeOut(snap.blurred);
         gui.Menu->state = MENU_CLOSED;
         Candle::resume();
@@ -166,7 +166,7 @@ int32_t renderSmall_Memory(int32_t openMode) {
         FadeOut(snap.blurred);
         gui.Menu->state = MENU_CLOSED;
         ReleaseGame(1);
-        exitMemGame = 1;
+        memGame.exitMemGame = 1;
         Candle::resume();
         return PAUSE_RELEASED;
       } else if (r == 2) {

@@ -69,7 +69,7 @@ void OpeningStep(QuestScreen& q) {
     q.speakTime = now;
     if (EndsInPause(Left(text, q.typedPos))) {
       q.speakTime += 300;
-      if (q.curLine == 0) Sign::visible = 1;
+      if (q.curLine == 0) Sign::st.visible = 1;
       if (q.curLine == 1) q.pieceAlpha += 0.1f;
     }
   }
@@ -77,8 +77,8 @@ void OpeningStep(QuestScreen& q) {
     q.pieceAlpha += 0.1f;
     if (q.pieceAlpha > 1.0f) {
       q.pieceAlpha = 1.0f;
-      Sign::destX = kStepOneX;
-      Sign::destY = kStepOneY;
+      Sign::st.destX = kStepOneX;
+      Sign::st.destY = kStepOneY;
     }
     SetAlpha(q.pieceAlpha);
     DrawPathPiece(q.mapImg, 334, 293, 84, 40);
@@ -86,7 +86,7 @@ void OpeningStep(QuestScreen& q) {
   }
   DrawTextArea(Left(text, q.typedPos), DX(150), DY(475), 604.0f * XScale, 71.0f * YScale, 20.0f * YScale);
   if (q.typedPos >= length) More::draw(30);
-  if (Sign::visible != 0) Sign::draw();
+  if (Sign::st.visible != 0) Sign::draw();
 
   auto handOver = [&] {
     questLevel = 1;
@@ -95,7 +95,7 @@ void OpeningStep(QuestScreen& q) {
     q.ladyFrame = 0;
     q.pieceAlpha = 1.0f;
   };
-  if (static_cast<int32_t>(Sign::x) == kStepOneX && static_cast<int32_t>(Sign::y) == kStepOneY &&
+  if (static_cast<int32_t>(Sign::st.x) == kStepOneX && static_cast<int32_t>(Sign::st.y) == kStepOneY &&
       q.curLine == 1 && q.pieceAlpha >= 1.0f && q.typedPos >= length) {
     handOver();
   }
@@ -103,23 +103,23 @@ void OpeningStep(QuestScreen& q) {
   q.ladyTalking = 1;
   if (q.curLine == 0) {
     q.curLine = 1;
-    Sign::first = 0;
+    Sign::st.first = 0;
     QuestStartLine(q);
     q.ladyFrame = 0;
     if (!(q.pieceAlpha > 0.0f)) {
       q.pieceAlpha = 0.1f;
-      Sign::visible = 1;
-      Sign::destX = kStepOneX;
-      Sign::destY = kStepOneY;
+      Sign::st.visible = 1;
+      Sign::st.destX = kStepOneX;
+      Sign::st.destY = kStepOneY;
     }
   } else {
     handOver();
-    Sign::visible = 1;
-    Sign::x = static_cast<float>(kStepOneX);
-    Sign::y = static_cast<float>(kStepOneY);
-    Sign::destX = kStepOneX;
-    Sign::destY = kStepOneY;
-    Sign::first = 0;
+    Sign::st.visible = 1;
+    Sign::st.x = static_cast<float>(kStepOneX);
+    Sign::st.y = static_cast<float>(kStepOneY);
+    Sign::st.destX = kStepOneX;
+    Sign::st.destY = kStepOneY;
+    Sign::st.first = 0;
     q.typedPos = 0;
     q.curLine = 2;
     Sign::draw();
@@ -207,8 +207,8 @@ void Enter(QuestScreen& q) {
   gameCleared = 0;
   timeOut = 0;
 
-  questBG = nullptr;
-  questBG = LoadImage(dataPath + "data/bgs/questbg.jpg");
+  q.questBG = nullptr;
+  q.questBG = LoadImage(dataPath + "data/bgs/questbg.jpg");
   q.ladyImg = LoadAnimImage(dataPath + "data/misc/lady.png", 125, 282, 0, 3);
   q.dialogueImg = LoadImage(dataPath + "data/gui/questDialog1.png");
   q.textFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * XScale), 4);
@@ -219,8 +219,8 @@ void Enter(QuestScreen& q) {
   GameMessage::Load();
   q.foundImg = nullptr;
 
-  Sign::image = LoadImage(dataPath + "data/gui/mapsign.png");
-  SetImageHandle(Sign::image, 10, 10);
+  Sign::st.image = LoadImage(dataPath + "data/gui/mapsign.png");
+  SetImageHandle(Sign::st.image, 10, 10);
 
   q.questMusic = Sound::Load(dataPath + "data/music/song04.ogg", 3, 1, 0.8f, 1.01f);
   q.infoFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", static_cast<int>(22.0f * YScale), 4);
@@ -231,12 +231,12 @@ void Enter(QuestScreen& q) {
   q.ladyInterval = Rand(1000, 2000);
   SetImageFont(q.textFont);
 
-  Sign::x = 406.0f;
-  Sign::y = 409.0f;
-  Sign::destX = 406;
-  Sign::destY = 409;
-  Sign::visible = 0;
-  Sign::first = 1;
+  Sign::st.x = 406.0f;
+  Sign::st.y = 409.0f;
+  Sign::st.destX = 406;
+  Sign::st.destY = 409;
+  Sign::st.visible = 0;
+  Sign::st.first = 1;
 
   gameMode = 0x80;
   if (gui.Menu) gui.Menu->ResetOptions();
@@ -265,10 +265,10 @@ void Enter(QuestScreen& q) {
     }
     if (questLevel > 0 && q.exitQuest == 0) {
       updateSignPos();
-      Sign::x = static_cast<float>(Sign::destX);
-      Sign::y = static_cast<float>(Sign::destY);
-      Sign::visible = 1;
-      Sign::first = 0;
+      Sign::st.x = static_cast<float>(Sign::st.destX);
+      Sign::st.y = static_cast<float>(Sign::st.destY);
+      Sign::st.visible = 1;
+      Sign::st.first = 0;
       q.dialogueHeight = 0.0f;
       q.questFade = 0.0f;
     }
@@ -286,15 +286,13 @@ void Leave(QuestScreen& q) {
   More::free();
   tParticleSystem::freeEmitters();
   Sign::free();
-  questBG = nullptr;
+  q.questBG = nullptr;
   q.trophyEmitter = nullptr;
   Sound::Stop(q.questMusic);
   Sound::free(q.questMusic);
 }
 
 }  // namespace
-
-platform::ImageRef questBG;
 
 const QuestScreen* ActiveQuestScreen() { return activeScreen; }
 
@@ -312,10 +310,10 @@ std::string QuestLineText(const QuestScreen& q) {
   return sMsg[q.questTextBase + q.curLine];
 }
 
-int DrawQuestBG() {
+int DrawQuestBG(const QuestScreen& q) {
   SetScale(XScale, YScale);
   SetBlend(SOLIDBLEND);
-  DrawImage(questBG, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+  DrawImage(q.questBG, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
   SetBlend(ALPHABLEND);
   return 0;
 }
@@ -331,7 +329,7 @@ int DoQuest() {
       Terminated = 1;
       break;
     }
-    DrawQuestBG();
+    DrawQuestBG(q);
     SetImageFont(q.textFont);
     q.ladyY = LadyRestY();
     if (q.questScreenState == -1) FadeInFrame(q);

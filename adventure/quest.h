@@ -12,14 +12,9 @@
 #include "shell/particles.h"
 #include "shell/sound.h"
 
-extern platform::ImageRef questBG;   // the map background while the map is open
-
 // Runs the quest map until the player leaves it or the ending has played; a quit request sets
 // Terminated. Always 0.
 int DoQuest();
-
-// The quest map background at the play-area origin (solid blend, then back to alpha blend).
-int DrawQuestBG();
 
 // The campaign intro scene, played when the map opens at step 0. 0; a quit request sets force_gexit.
 int gameIntro();
@@ -53,7 +48,11 @@ struct QuestScreen {
   platform::FontRef textFont;     // dialogue font
   platform::FontRef infoFont;     // trophy button caption
   platform::ImageRef ladyImg, dialogueImg, mapImg, infoImg, buttonImg, trophiesImg, foundImg;
+  platform::ImageRef questBG;     // the map background while the map is open
 };
+
+// The quest map background at the play-area origin (solid blend, then back to alpha blend).
+int DrawQuestBG(const QuestScreen& q);
 
 // The state of the visit under way (for observers such as tests); null while the map is closed.
 const QuestScreen* ActiveQuestScreen();
@@ -74,12 +73,15 @@ int drawQuestMap(const platform::ImageRef& mapImg);
 
 // The map sign: pulses on the current step and walks one unit per frame to its destination.
 struct Sign {
-  static platform::ImageRef image;
-  static float curZoom, maxZoom, minZoom;
-  static int32_t state, visible, first;
-  static float x, y;
-  static int32_t destX, destY;
-  static int32_t zoomDir;
+  struct State {
+    platform::ImageRef image;
+    float curZoom = 0.0f, maxZoom = 1.2f, minZoom = 0.8f;
+    int32_t state = 0, visible = 0, first = 0;
+    float x = 0.0f, y = 0.0f;
+    int32_t destX = 0, destY = 0;
+    int32_t zoomDir = 1;
+  };
+  static State st;   // the one sign's state
   static int init();
   static int draw();
   static int free();

@@ -75,12 +75,12 @@ int drawQuestMap(const ImageRef& img) {
 
 // ---- the map sign ----
 
-ImageRef Sign::image;
-float Sign::curZoom = 0.0f, Sign::maxZoom = 1.2f, Sign::minZoom = 0.8f;
-int32_t Sign::state = 0, Sign::visible = 0, Sign::first = 0;
-float Sign::x = 0.0f, Sign::y = 0.0f;
-int32_t Sign::destX = 0, Sign::destY = 0;
-int32_t Sign::zoomDir = 1;
+ImageRef Sign::st.image;
+float Sign::st.curZoom = 0.0f, Sign::st.maxZoom = 1.2f, Sign::st.minZoom = 0.8f;
+int32_t Sign::st.state = 0, Sign::st.visible = 0, Sign::st.first = 0;
+float Sign::st.x = 0.0f, Sign::st.y = 0.0f;
+int32_t Sign::st.destX = 0, Sign::st.destY = 0;
+int32_t Sign::st.zoomDir = 1;
 
 int Sign::init() {
   curZoom = 0.0f;
@@ -127,8 +127,8 @@ int Sign::free() {
 
 int updateSignPos() {
   if (questLevel >= 1 && questLevel <= 70) {
-    Sign::destX = CampaignStepAt(questLevel).spot.x;
-    Sign::destY = CampaignStepAt(questLevel).spot.y;
+    Sign::st.destX = CampaignStepAt(questLevel).spot.x;
+    Sign::st.destY = CampaignStepAt(questLevel).spot.y;
   }
   return 0;
 }

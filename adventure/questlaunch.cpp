@@ -126,8 +126,8 @@ void BookQuestBoard(int32_t step) {
 
 int PlayQuestGame(const std::string& layout, int mode) {
   using namespace bv::video;
-  Sign::x = static_cast<float>(Sign::destX);
-  Sign::y = static_cast<float>(Sign::destY);
+  Sign::st.x = static_cast<float>(Sign::st.destX);
+  Sign::st.y = static_cast<float>(Sign::st.destY);
   tParticleSystem::freeEmitters();
   SetScale(XScale, YScale);
   SetClsColor(0, 0, 0);

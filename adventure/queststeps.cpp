@@ -80,8 +80,8 @@ void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade, bool ne
   questLevel += 1;
   q.curLine = questLevel + 1;
   if (newLine) QuestStartLine(q);
-  Sign::destX = sign.x;
-  Sign::destY = sign.y;
+  Sign::st.destX = sign.x;
+  Sign::st.destY = sign.y;
   if (carried) {
     q.questFade = fade;
     q.clickPending = 1;
@@ -128,8 +128,8 @@ int BoardStepFrame(QuestScreen& q) {
   if (gameCleared != 0) {
     QuestSpot spot{};
     if (QuestSignAfterBoard(questLevel, spot)) {
-      Sign::destX = spot.x;
-      Sign::destY = spot.y;
+      Sign::st.destX = spot.x;
+      Sign::st.destY = spot.y;
     }
     gameCleared = 0;
   }
@@ -178,8 +178,8 @@ int MemoryStepFrame(QuestScreen& q) {
     DebugLog("questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
     q.stepPhase = 0;
   } else if (timeOut != 0) {
-    Sign::destX = step.spot.x;
-    Sign::destY = step.spot.y;
+    Sign::st.destX = step.spot.x;
+    Sign::st.destY = step.spot.y;
     gameCleared = 0;
     timeOut = 0;
   }

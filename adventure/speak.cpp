@@ -17,16 +17,12 @@
 
 using namespace platform;
 
-float More::triScale = 1.0f;
-float More::triY = 0.0f;
-int32_t More::triDir = -1;
-int32_t More::triDir2 = 1;
-ImageRef More::triImg;
+More::State More::st;
 
 int Speak(int64_t& speakTime, const std::string& text, int32_t& typedPos, int32_t& typing, int32_t yOffset,
           const FontRef& font) {
-  Sign::maxZoom = 1.2f;
-  Sign::minZoom = 0.8f;
+  Sign::st.maxZoom = 1.2f;
+  Sign::st.minZoom = 0.8f;
   if (MilliSecs64() - speakTime > 70) {
     const int blank = Instr(text, " ", typedPos + 1);
     if (blank > 0) {
@@ -50,42 +46,42 @@ int Speak(int64_t& speakTime, const std::string& text, int32_t& typedPos, int32_
 
 int More::Load() {
   AutoMidHandle(true);
-  if (!triImg) triImg = LoadImage(dataPath + "data/gui/more.png");
+  if (!st.triImg) st.triImg = LoadImage(dataPath + "data/gui/more.png");
   AutoMidHandle(false);
   return 0;
 }
 
 int More::reset() {
-  triScale = 1.0f;
-  triY = 0.0f;
-  triDir = -1;
-  triDir2 = 1;
+  st.triScale = 1.0f;
+  st.triY = 0.0f;
+  st.triDir = -1;
+  st.triDir2 = 1;
   return 0;
 }
 
 int More::free() {
-  triImg = nullptr;
+  st.triImg = nullptr;
   return 0;
 }
 
 int More::draw(int32_t dy) {
-  SetScale(XScale * triScale, YScale);
-  DrawImage(triImg, static_cast<float>(ScreenLeft) + 723.0f * XScale,
-            static_cast<float>(ScreenTop) + (564.0f + triY - static_cast<float>(dy)) * YScale, 0);
+  SetScale(XScale * st.triScale, YScale);
+  DrawImage(st.triImg, static_cast<float>(ScreenLeft) + 723.0f * XScale,
+            static_cast<float>(ScreenTop) + (564.0f + st.triY - static_cast<float>(dy)) * YScale, 0);
   SetScale(XScale, YScale);
   return 0;
 }
 
 int More::update(float ms) {
-  triScale += static_cast<float>(triDir) * 0.003f * ms;
-  if (triScale > 1.0f || triScale < -1.0f) {
-    triScale = triScale > 1.0f ? 1.0f : -1.0f;
-    triDir = -triDir;
+  st.triScale += static_cast<float>(st.triDir) * 0.003f * ms;
+  if (st.triScale > 1.0f || st.triScale < -1.0f) {
+    st.triScale = st.triScale > 1.0f ? 1.0f : -1.0f;
+    st.triDir = -st.triDir;
   }
-  triY += static_cast<float>(triDir2) * 0.01f * ms;
-  if (triY < -2.0f || triY > 2.0f) {
-    triY = triY > 2.0f ? 2.0f : -2.0f;
-    triDir2 = -triDir2;
+  st.triY += static_cast<float>(st.triDir2) * 0.01f * ms;
+  if (st.triY < -2.0f || st.triY > 2.0f) {
+    st.triY = st.triY > 2.0f ? 2.0f : -2.0f;
+    st.triDir2 = -st.triDir2;
   }
   return 0;
 }

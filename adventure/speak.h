@@ -13,9 +13,12 @@ int Speak(int64_t& speakTime, const std::string& text, int32_t& typedPos, int32_
 
 // The prompt arrow: turns about its vertical axis and bobs up and down.
 struct More {
-  static float triScale, triY;
-  static int32_t triDir, triDir2;
-  static platform::ImageRef triImg;
+  struct State {
+    float triScale = 1.0f, triY = 0.0f;
+    int32_t triDir = -1, triDir2 = 1;
+    platform::ImageRef triImg;
+  };
+  static State st;   // the one arrow's state
   static int Load();
   static int reset();
   static int free();

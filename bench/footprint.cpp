@@ -154,7 +154,7 @@ double VisitTitle(int frames) {
   int shown = 0;
   double start = 0;
   gHook = [&](const T::FrameInfo&) {
-    if (tScrollMenu::scrollH < 155.0f) return;   // the opening is not counted
+    if (tScrollMenu::st.scrollH < 155.0f) return;   // the opening is not counted
     if (shown == 0) start = CpuMs();
     if (++shown > frames) throw Leave{};
   };

@@ -135,7 +135,7 @@ void BM_TitleOpenFrame(benchmark::State& state) {
   double cpuStart = 0, cpuEnd = 0;
   auto st = &state;
   session.onFrame([&](const T::FrameInfo&) {
-    if (tScrollMenu::scrollH < 155.0f) return;   // the opening is not timed
+    if (tScrollMenu::st.scrollH < 155.0f) return;   // the opening is not timed
     const Clock::time_point now = Clock::now();
     if (!timing) {
       timing = true;

@@ -25,27 +25,15 @@
 using namespace platform;
 namespace video = bv::video;
 
-platform::ImageRef SelectPlayer::image;
-int32_t SelectPlayer::state = 0;
-float SelectPlayer::posX = 0.0f;
-float SelectPlayer::posY = 0.0f;
-float SelectPlayer::TopY = 0.0f;
-float SelectPlayer::speed = 0.0f;
-int32_t SelectPlayer::overNew = 0;
-int32_t SelectPlayer::overDel = 0;
-int32_t SelectPlayer::overOk = 0;
-std::array<int32_t, 5> SelectPlayer::overPlayer{};
-int32_t SelectPlayer::selected = 0;
-int32_t SelectPlayer::delDisabled = 0;
-int32_t SelectPlayer::newDisabled = 0;
+SelectPlayer::State SelectPlayer::st;
 
 namespace {
 
 constexpr float kButtonTop = 272.0f, kButtonBottom = 299.0f;
 constexpr float kNewLeft = 31.0f, kDelLeft = 146.0f, kOkLeft = 261.0f, kButtonW = 107.0f;
 
-float PX(float u) { return SelectPlayer::posX + u * video::XScale; }
-float PY(float v) { return SelectPlayer::posY + v * video::YScale; }
+float PX(float u) { return SelectPlayer::st.posX + u * video::XScale; }
+float PY(float v) { return SelectPlayer::st.posY + v * video::YScale; }
 float ClosedY() { return static_cast<float>(video::ScreenTop) + 610.0f * video::YScale; }
 
 bool Used(int i) { return players[static_cast<size_t>(i)] && players[static_cast<size_t>(i)]->index != -1; }
@@ -63,16 +51,16 @@ float RowTop(int i) { return 61.0f + 40.0f * static_cast<float>(i); }
 // which acts where it lands even when the pointer moved in the same frame.
 void TrackPointer() {
   for (int i = 0; i < 5; ++i)
-    SelectPlayer::overPlayer[static_cast<size_t>(i)] = (Used(i) && OverBox(41, RowTop(i), 360, RowTop(i) + 30)) ? 1 : 0;
-  SelectPlayer::overNew = SelectPlayer::overDel = SelectPlayer::overOk = 0;
+    SelectPlayer::st.overPlayer[static_cast<size_t>(i)] = (Used(i) && OverBox(41, RowTop(i), 360, RowTop(i) + 30)) ? 1 : 0;
+  SelectPlayer::st.overNew = SelectPlayer::st.overDel = SelectPlayer::st.overOk = 0;
   const float my = static_cast<float>(MouseY());
   if (my >= PY(kButtonTop) && my <= PY(kButtonBottom)) {
-    SelectPlayer::overNew = OverBox(kNewLeft, kButtonTop, kNewLeft + kButtonW, kButtonBottom) ? 1 : 0;
-    SelectPlayer::overDel = OverBox(kDelLeft, kButtonTop, kDelLeft + kButtonW, kButtonBottom) ? 1 : 0;
-    SelectPlayer::overOk = OverBox(kOkLeft, kButtonTop, kOkLeft + kButtonW, kButtonBottom) ? 1 : 0;
+    SelectPlayer::st.overNew = OverBox(kNewLeft, kButtonTop, kNewLeft + kButtonW, kButtonBottom) ? 1 : 0;
+    SelectPlayer::st.overDel = OverBox(kDelLeft, kButtonTop, kDelLeft + kButtonW, kButtonBottom) ? 1 : 0;
+    SelectPlayer::st.overOk = OverBox(kOkLeft, kButtonTop, kOkLeft + kButtonW, kButtonBottom) ? 1 : 0;
   }
-  if (InputBox::state != 0 || Msgbox::st.state != 0)
-    SelectPlayer::overNew = SelectPlayer::overDel = SelectPlayer::overOk = 0;
+  if (InputBox::st.state != 0 || Msgbox::st.state != 0)
+    SelectPlayer::st.overNew = SelectPlayer::st.overDel = SelectPlayer::st.overOk = 0;
 }
 
 void DrawButton(float left, int32_t lit) {
@@ -90,7 +78,7 @@ void DrawCentred(const std::string& text, const std::string& measured, float cen
 // first one above. A deleted current player gives way to a new profile without a slot, so no
 // profile is both current and gone, and the settings no longer name the emptied slot.
 void DeleteSelected() {
-  const int32_t s = SelectPlayer::selected;
+  const int32_t s = SelectPlayer::st.selected;
   if (s < 0 || s > 4) return;
   const bool wasCurrent = curPlayer && (curPlayer == players[static_cast<size_t>(s)] || curPlayer->index == s);
   players[static_cast<size_t>(s)] = tPlayer::New();
@@ -103,12 +91,12 @@ void DeleteSelected() {
     if (Used(i)) next = i;
   for (int i = 0; i < 5 && next == -1; ++i)
     if (Used(i)) next = i;
-  SelectPlayer::selected = next;
+  SelectPlayer::st.selected = next;
 }
 
 // OK: the selection becomes the current player with its last arcade choice.
 void ChooseSelected(int32_t& check) {
-  const int32_t s = SelectPlayer::selected;
+  const int32_t s = SelectPlayer::st.selected;
   if (s < 0 || s > 4) return;
   const PlayerRef chosen = players[static_cast<size_t>(s)];
   if (!chosen) return;
@@ -135,20 +123,20 @@ std::string DeleteQuestion(const std::string& name) {
 }
 
 int32_t SelectPlayer::Load() {
-  image = nullptr;
-  image = LoadImage(dataPath + "data/gui/selplayer.png", -1);
-  state = 0;
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
-  posY = ClosedY();
-  TopY = static_cast<float>(video::ScreenTop) + 136.0f * video::YScale;
-  speed = 1.25f;
-  delDisabled = 1;
-  newDisabled = 0;
+  st.image = nullptr;
+  st.image = LoadImage(dataPath + "data/gui/selplayer.png", -1);
+  st.state = 0;
+  st.posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
+  st.posY = ClosedY();
+  st.TopY = static_cast<float>(video::ScreenTop) + 136.0f * video::YScale;
+  st.speed = 1.25f;
+  st.delDisabled = 1;
+  st.newDisabled = 0;
   return 0;
 }
 
 int32_t SelectPlayer::free() {
-  image = nullptr;
+  st.image = nullptr;
   return 0;
 }
 
@@ -160,44 +148,44 @@ int32_t SelectPlayer::countPlayers() {
 }
 
 int32_t SelectPlayer::update(float ms) {
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
-  TopY = static_cast<float>(video::ScreenTop) + 136.0f * video::YScale;
-  switch (state) {
+  st.posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
+  st.TopY = static_cast<float>(video::ScreenTop) + 136.0f * video::YScale;
+  switch (st.state) {
     case 0:
-      selected = -1;
+      st.selected = -1;
       break;
     case 1:
-      if (selected == -1) selected = CurrentSlot();
-      if (posY - speed * ms < TopY) {
-        posY = TopY;
-        state = 2;
-        selected = CurrentSlot();
+      if (st.selected == -1) st.selected = CurrentSlot();
+      if (st.posY - st.speed * ms < st.TopY) {
+        st.posY = st.TopY;
+        st.state = 2;
+        st.selected = CurrentSlot();
       } else {
-        posY = posY - speed * ms;
+        st.posY = st.posY - st.speed * ms;
       }
       break;
     case 2:
-      posY = TopY;
-      if (selected == -1) selected = CurrentSlot();
+      st.posY = st.TopY;
+      if (st.selected == -1) st.selected = CurrentSlot();
       InputBox::update(ms);
-      if (InputBox::state == 4) {
+      if (InputBox::st.state == 4) {
         for (int i = 0; i < 5; ++i) {
           if (Used(i)) continue;
           if (!players[static_cast<size_t>(i)]) players[static_cast<size_t>(i)] = tPlayer::New();
           players[static_cast<size_t>(i)]->index = i;
-          players[static_cast<size_t>(i)]->name = InputBox::texto;
-          selected = i;
+          players[static_cast<size_t>(i)]->name = InputBox::st.texto;
+          st.selected = i;
           break;
         }
-        InputBox::texto.clear();
-        InputBox::state = 0;
+        InputBox::st.texto.clear();
+        InputBox::st.state = 0;
       }
       break;
     case 3:
-      posY = posY + speed * ms;
-      if (posY > ClosedY()) {
-        posY = ClosedY();
-        state = 0;
+      st.posY = st.posY + st.speed * ms;
+      if (st.posY > ClosedY()) {
+        st.posY = ClosedY();
+        st.state = 0;
       }
       break;
     default:
@@ -207,12 +195,12 @@ int32_t SelectPlayer::update(float ms) {
 }
 
 int32_t SelectPlayer::draw() {
-  if (state == 0) return 0;
+  if (st.state == 0) return 0;
   const int32_t n = countPlayers();
-  delDisabled = n < 2 ? 1 : 0;
-  newDisabled = n > 4 ? 1 : 0;
+  st.delDisabled = n < 2 ? 1 : 0;
+  st.newDisabled = n > 4 ? 1 : 0;
 
-  DrawImage(image, posX, posY, 0);
+  DrawImage(st.image, st.posX, st.posY, 0);
   SetScale(1, 1);
   SetColor(0, 0, 0);
 
@@ -220,25 +208,25 @@ int32_t SelectPlayer::draw() {
 
   SetAlpha(0.4f);
   for (int i = 0; i < 5; ++i) {
-    if (i == selected) SetColor(128, 128, 128);
+    if (i == st.selected) SetColor(128, 128, 128);
     else SetColor(0, 0, 0);
     DrawRect(PX(41), PY(RowTop(i)), 319 * video::XScale, 30 * video::YScale);
   }
 
-  SetAlpha(newDisabled != 0 ? 0.2f : 0.4f);
-  DrawButton(kNewLeft, overNew != 0 && newDisabled == 0);
-  SetAlpha(delDisabled != 0 ? 0.2f : 0.4f);
-  DrawButton(kDelLeft, overDel != 0 && delDisabled == 0);
+  SetAlpha(st.newDisabled != 0 ? 0.2f : 0.4f);
+  DrawButton(kNewLeft, st.overNew != 0 && st.newDisabled == 0);
+  SetAlpha(st.delDisabled != 0 ? 0.2f : 0.4f);
+  DrawButton(kDelLeft, st.overDel != 0 && st.delDisabled == 0);
   SetAlpha(0.4f);
-  DrawButton(kOkLeft, overOk);
+  DrawButton(kOkLeft, st.overOk);
 
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetImageFont(TOptions::st.diagFont);
   DrawCentred(sMsg[msg::ChoosePlayer], fixString(sMsg[msg::ChoosePlayer]), 200, 28);
-  SetAlpha(newDisabled != 0 ? 0.5f : 1.0f);
+  SetAlpha(st.newDisabled != 0 ? 0.5f : 1.0f);
   DrawCentred(sMsg[msg::New], fixString(sMsg[msg::New]), 84.5f, 273);
-  SetAlpha(delDisabled != 0 ? 0.5f : 1.0f);
+  SetAlpha(st.delDisabled != 0 ? 0.5f : 1.0f);
   DrawCentred(sMsg[msg::Delete], sMsg[msg::Delete], 199.5f, 273);
   SetAlpha(1.0f);
   DrawCentred(sMsg[msg::Ok], fixString(sMsg[msg::Ok]), 314.5f, 273);
@@ -258,8 +246,8 @@ int32_t SelectPlayer::draw() {
 }
 
 int32_t SelectPlayer::click(int32_t& check) {
-  if (InputBox::state != 0) {
-    if (InputBox::state == 2) InputBox::click();
+  if (InputBox::st.state != 0) {
+    if (InputBox::st.state == 2) InputBox::click();
     return 0;
   }
   if (Msgbox::st.state != 0) {
@@ -274,26 +262,26 @@ int32_t SelectPlayer::click(int32_t& check) {
     return 0;
   }
   TrackPointer();
-  if (overOk == 1 && state == 2) {
+  if (st.overOk == 1 && st.state == 2) {
     Sound::Play(clickSound);
-    state = 3;
+    st.state = 3;
     ChooseSelected(check);
     InputBox::free();
   }
-  if (overNew == 1 && newDisabled == 0 && countPlayers() < 5) {
+  if (st.overNew == 1 && st.newDisabled == 0 && countPlayers() < 5) {
     Sound::Play(clickSound);
     InputBox::init(sMsg[msg::TypeYourName], 20);
   }
-  if (overDel == 1 && delDisabled == 0 && selected != -1 && Msgbox::st.state == 0) {
+  if (st.overDel == 1 && st.delDisabled == 0 && st.selected != -1 && Msgbox::st.state == 0) {
     Sound::Play(clickSound);
-    const PlayerRef& p = players[static_cast<size_t>(selected)];
+    const PlayerRef& p = players[static_cast<size_t>(st.selected)];
     const std::string name = p ? p->name : std::string();
     Msgbox::init(sMsg[msg::DeletePlayer], sMsg[msg::ProgressLost], DeleteQuestion(name), "", 0, "", "");
   }
   for (int i = 0; i < 5; ++i) {
-    if (overPlayer[static_cast<size_t>(i)] != 1) continue;
-    if (i != selected) Sound::Play(clickSound);
-    selected = i;
+    if (st.overPlayer[static_cast<size_t>(i)] != 1) continue;
+    if (i != st.selected) Sound::Play(clickSound);
+    st.selected = i;
   }
   return 0;
 }

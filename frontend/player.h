@@ -20,16 +20,19 @@ constexpr float kMsgboxLineWidth = 470.0f;
 std::string DeleteQuestion(const std::string& name);
 
 struct SelectPlayer {
-  static platform::ImageRef image;   // the panel, "data/gui/selplayer.png"
-  static int32_t state;              // 0 closed, 1 sliding in, 2 open, 3 sliding out
-  static float posX, posY;           // panel's top-left corner, display pixels
-  static float TopY;                 // posY while open
-  static float speed;                // slide speed, display pixels per millisecond
-  static int32_t overNew, overDel, overOk;     // pointer over an available button when last judged (draw or click)
-  static std::array<int32_t, 5> overPlayer;    // pointer over a used slot's row when last judged (draw or click)
-  static int32_t selected;           // highlighted slot 0..4, -1 none
-  static int32_t delDisabled;        // fewer than two profiles: Delete is off
-  static int32_t newDisabled;        // five profiles: New is off
+  struct State {
+    platform::ImageRef image;        // the panel, "data/gui/selplayer.png"
+    int32_t state = 0;               // 0 closed, 1 sliding in, 2 open, 3 sliding out
+    float posX = 0, posY = 0;        // panel's top-left corner, display pixels
+    float TopY = 0;                  // posY while open
+    float speed = 0;                 // slide speed, display pixels per millisecond
+    int32_t overNew = 0, overDel = 0, overOk = 0;  // pointer over an available button when last judged (draw or click)
+    std::array<int32_t, 5> overPlayer{};           // pointer over a used slot's row when last judged (draw or click)
+    int32_t selected = 0;            // highlighted slot 0..4, -1 none
+    int32_t delDisabled = 0;         // fewer than two profiles: Delete is off
+    int32_t newDisabled = 0;         // five profiles: New is off
+  };
+  static State st;                   // the one dialog's state
 
   // Loads the panel and puts the dialog at rest below the play area. Always 0.
   static int32_t Load();

@@ -22,17 +22,7 @@
 using namespace platform;
 namespace video = bv::video;
 
-std::string InputBox::texto;
-int32_t InputBox::maxSize = 0;
-platform::ImageRef InputBox::image;
-int32_t InputBox::state = 0;
-int32_t InputBox::blink = 0;
-int64_t InputBox::blinkTime = 0;
-float InputBox::dx = 0.0f;
-float InputBox::dy = 0.0f;
-std::string InputBox::titleTxt;
-int32_t InputBox::over1 = 0;
-int32_t InputBox::over2 = 0;
+InputBox::State InputBox::st;
 
 namespace {
 
@@ -83,23 +73,23 @@ std::string TrimSpaces(const std::string& s) {
 
 // Confirms the text when it is not blank.
 void Confirm() {
-  const std::string name = TrimSpaces(InputBox::texto);
+  const std::string name = TrimSpaces(InputBox::st.texto);
   if (name.empty()) return;
-  InputBox::texto = name;
-  InputBox::state = 4;
+  InputBox::st.texto = name;
+  InputBox::st.state = 4;
 }
 
-float BX(float u) { return InputBox::dx + u * video::XScale; }
-float BY(float v) { return InputBox::dy + v * video::YScale; }
+float BX(float u) { return InputBox::st.dx + u * video::XScale; }
+float BY(float v) { return InputBox::st.dy + v * video::YScale; }
 
 // OK and Cancel under the pointer where it is now (for the look and for a click alike).
 void TrackPointer() {
-  InputBox::over1 = 0;
-  InputBox::over2 = 0;
+  InputBox::st.over1 = 0;
+  InputBox::st.over2 = 0;
   const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
   if (my >= BY(163) && my <= BY(191)) {
-    if (mx >= BX(135) && mx <= BX(243)) InputBox::over1 = 1;
-    if (mx >= BX(269) && mx <= BX(377)) InputBox::over2 = 1;
+    if (mx >= BX(135) && mx <= BX(243)) InputBox::st.over1 = 1;
+    if (mx >= BX(269) && mx <= BX(377)) InputBox::st.over2 = 1;
   }
 }
 
@@ -119,34 +109,34 @@ void DrawCaption(const std::string& text, float centre) {
 bool InputBox::admits(int code) { return PlainAlnum(code) || Extra(code); }
 
 int32_t InputBox::Load() {
-  image = nullptr;
-  image = LoadImage(dataPath + "data/gui/msgbox.png", -1);
+  st.image = nullptr;
+  st.image = LoadImage(dataPath + "data/gui/msgbox.png", -1);
   return 0;
 }
 
 int32_t InputBox::free() {
-  image = nullptr;
+  st.image = nullptr;
   return 0;
 }
 
 int32_t InputBox::init(const std::string& caption, int32_t size) {
-  texto.clear();
+  st.texto.clear();
   // Letters typed before the box opened, and a dead key left pending, belong to no name.
   FlushChars();
   read_again = 0;
-  if (!image) Load();
-  maxSize = size;
-  blink = 0;
-  blinkTime = MilliSecs64();
-  dx = static_cast<float>(video::ScreenLeft) + 146.5f * video::XScale;
-  dy = static_cast<float>(video::ScreenTop) + 194.0f * video::YScale;
-  titleTxt = caption;
-  state = 2;
+  if (!st.image) Load();
+  st.maxSize = size;
+  st.blink = 0;
+  st.blinkTime = MilliSecs64();
+  st.dx = static_cast<float>(video::ScreenLeft) + 146.5f * video::XScale;
+  st.dy = static_cast<float>(video::ScreenTop) + 194.0f * video::YScale;
+  st.titleTxt = caption;
+  st.state = 2;
   return 0;
 }
 
 int32_t InputBox::update(float /*ms*/) {
-  if (state == 2) readkey();
+  if (st.state == 2) readkey();
   return 0;
 }
 
@@ -159,14 +149,14 @@ int32_t InputBox::readkey() {
     // A letter the desktop composed that the box refuses falls back to its plain letter, as the
     // box's own dead-key rule gives (dead tilde, then n: n).
     if (!admits(c) && admits(BaseLetter(c))) c = BaseLetter(c);
-    if (static_cast<int64_t>(texto.size()) < maxSize && admits(c)) {
-      texto += static_cast<char>(c);
+    if (static_cast<int64_t>(st.texto.size()) < st.maxSize && admits(c)) {
+      st.texto += static_cast<char>(c);
       took = true;
     }
   } while (QueuedChars() > 0);
   if (took) Sound::Play(tileSound);
   if (KeyHit(KEY_BACKSPACE) != 0) {
-    if (!texto.empty()) texto.pop_back();
+    if (!st.texto.empty()) st.texto.pop_back();
     Sound::Play(tileSound);
   }
   if (KeyHit(KEY_ENTER) != 0) {
@@ -177,12 +167,12 @@ int32_t InputBox::readkey() {
 }
 
 int32_t InputBox::draw() {
-  if (state != 2) return 0;
+  if (st.state != 2) return 0;
   SetScale(video::XScale, video::YScale);
-  DrawImage(image, dx, dy, 0);
+  DrawImage(st.image, st.dx, st.dy, 0);
   SetScale(1, 1);
   SetImageFont(TOptions::st.diagFont);
-  DrawText(titleTxt, BX(80), BY(62));
+  DrawText(st.titleTxt, BX(80), BY(62));
 
   SetColor(0, 0, 0);
   SetAlpha(0.6f);
@@ -191,17 +181,17 @@ int32_t InputBox::draw() {
   SetAlpha(1.0f);
 
   const int64_t now = MilliSecs64();
-  if (std::llabs(now - blinkTime) > 50) {
-    blink = blink == 0 ? 1 : 0;
-    blinkTime = now;
+  if (std::llabs(now - st.blinkTime) > 50) {
+    st.blink = st.blink == 0 ? 1 : 0;
+    st.blinkTime = now;
   }
-  DrawText(blink == 0 ? texto + "|" : texto, BX(92), BY(93));
+  DrawText(st.blink == 0 ? st.texto + "|" : st.texto, BX(92), BY(93));
 
   TrackPointer();
 
   SetAlpha(0.48f);
-  DrawButton(135, over1);
-  DrawButton(269, over2);
+  DrawButton(135, st.over1);
+  DrawButton(269, st.over2);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   DrawCaption(sMsg[msg::Ok], 189);
@@ -210,13 +200,13 @@ int32_t InputBox::draw() {
 }
 
 int32_t InputBox::click() {
-  DebugLog("tamanho do texto:" + std::to_string(TrimSpaces(texto).size()));
+  DebugLog("tamanho do texto:" + std::to_string(TrimSpaces(st.texto).size()));
   TrackPointer();
-  if (over2 == 1) {
-    texto.clear();
-    state = 0;
+  if (st.over2 == 1) {
+    st.texto.clear();
+    st.state = 0;
     return 0;
   }
-  if (over1 == 1) Confirm();
+  if (st.over1 == 1) Confirm();
   return 0;
 }

@@ -9,15 +9,18 @@
 #include "platform/types.h"
 
 struct InputBox {
-  static std::string texto;        // the text typed so far; the confirmed name in state 4
-  static int32_t maxSize;          // most characters the text may hold
-  static platform::ImageRef image; // the panel, "data/gui/msgbox.png"
-  static int32_t state;            // 0 closed, 2 open, 4 confirmed
-  static int32_t blink;            // caret: 0 shown, 1 hidden
-  static int64_t blinkTime;        // clock of the last caret toggle
-  static float dx, dy;             // box corner, display pixels
-  static std::string titleTxt;     // caption
-  static int32_t over1, over2;     // pointer over OK / Cancel when last judged (draw or click)
+  struct State {
+    std::string texto;             // the text typed so far; the confirmed name in state 4
+    int32_t maxSize = 0;           // most characters the text may hold
+    platform::ImageRef image;      // the panel, "data/gui/msgbox.png"
+    int32_t state = 0;             // 0 closed, 2 open, 4 confirmed
+    int32_t blink = 0;             // caret: 0 shown, 1 hidden
+    int64_t blinkTime = 0;         // clock of the last caret toggle
+    float dx = 0, dy = 0;          // box corner, display pixels
+    std::string titleTxt;          // caption
+    int32_t over1 = 0, over2 = 0;  // pointer over OK / Cancel when last judged (draw or click)
+  };
+  static State st;                 // the one box's state
 
   // Loads the panel image. Always 0.
   static int32_t Load();

@@ -15,56 +15,42 @@
 
 using namespace platform;
 
-ImageRef tScrollMenu::scrollTop;
-ImageRef tScrollMenu::scrollBottom;
-ImageRef tScrollMenu::scrollBack;
-float tScrollMenu::scrollX = 0;
-float tScrollMenu::scrollY = 0;
-float tScrollMenu::scrollY2 = 0;
-float tScrollMenu::scrollH = 0;
-ImageRef tScrollMenu::menuTxtImg;
-ImageRef tScrollMenu::menuTxtImg2;
-ImageRef tScrollMenu::menuTxtImg3;
-ImageRef tScrollMenu::menuTxtImg4;
-FontRef tScrollMenu::menuFont;
-int32_t tScrollMenu::state = PAGE_CLOSED;
-int32_t tScrollMenu::clicked = 0;
-std::string tScrollMenu::str1, tScrollMenu::str2, tScrollMenu::str3;
+tScrollMenu::State tScrollMenu::st;
 
 int32_t tScrollMenu::Load() {
-  menuFont = LoadImageFont(dataPath + "data/fonts/serious.ttf", 32, SMOOTHFONT);
-  scrollTop = LoadImage(dataPath + "data/gui/scroll-top.png", 3);
-  scrollBottom = LoadImage(dataPath + "data/gui/scroll-bottom.png", 3);
-  scrollBack = LoadImage(dataPath + "data/gui/scroll-back.png", 3);
-  scrollX = static_cast<float>(ScreenLeft) + 278.0f * XScale;
-  scrollY = static_cast<float>(ScreenTop) + 289.0f * YScale;
-  scrollY2 = scrollY + 15.0f * YScale;
-  scrollH = 0;
-  str1 = sMsg[msg::TitlePlay];
-  str2 = sMsg[msg::TitleOptions];
-  str3 = sMsg[msg::TitleQuit];
-  state = PAGE_CLOSED;
-  clicked = 0;
+  st.menuFont = LoadImageFont(dataPath + "data/fonts/serious.ttf", 32, SMOOTHFONT);
+  st.scrollTop = LoadImage(dataPath + "data/gui/scroll-top.png", 3);
+  st.scrollBottom = LoadImage(dataPath + "data/gui/scroll-bottom.png", 3);
+  st.scrollBack = LoadImage(dataPath + "data/gui/scroll-back.png", 3);
+  st.scrollX = static_cast<float>(ScreenLeft) + 278.0f * XScale;
+  st.scrollY = static_cast<float>(ScreenTop) + 289.0f * YScale;
+  st.scrollY2 = st.scrollY + 15.0f * YScale;
+  st.scrollH = 0;
+  st.str1 = sMsg[msg::TitlePlay];
+  st.str2 = sMsg[msg::TitleOptions];
+  st.str3 = sMsg[msg::TitleQuit];
+  st.state = PAGE_CLOSED;
+  st.clicked = 0;
   // The options panel over the title hands its clicks back here and rebuilds the pages' texts.
   TOptions::st.titleLanguageChanged = [] {
-    menuTxtImg = nullptr;
-    menuTxtImg2 = nullptr;
-    menuTxtImg4 = nullptr;
+    st.menuTxtImg = nullptr;
+    st.menuTxtImg2 = nullptr;
+    st.menuTxtImg4 = nullptr;
     GenerateImages();
   };
-  TOptions::st.closed = [] { state = 1; };
+  TOptions::st.closed = [] { st.state = 1; };
   return 0;
 }
 
 int32_t tScrollMenu::free() {
-  scrollTop = nullptr;
-  scrollBottom = nullptr;
-  scrollBack = nullptr;
-  menuTxtImg = nullptr;
-  menuTxtImg2 = nullptr;
-  menuTxtImg3 = nullptr;
-  menuTxtImg4 = nullptr;
-  menuFont = nullptr;
+  st.scrollTop = nullptr;
+  st.scrollBottom = nullptr;
+  st.scrollBack = nullptr;
+  st.menuTxtImg = nullptr;
+  st.menuTxtImg2 = nullptr;
+  st.menuTxtImg3 = nullptr;
+  st.menuTxtImg4 = nullptr;
+  st.menuFont = nullptr;
   return 0;
 }
 
@@ -84,48 +70,48 @@ bool BlitzUnlocked() { return curPlayer && curPlayer->trophy(TROPHY_CAMPAIGN) > 
 }  // namespace
 
 int32_t tScrollMenu::testClick() {
-  if (TOptions::st.state != 0 || SelectPlayer::state != 0) return -1;
-  int32_t r = clicked > 0 ? clicked : -1;
-  SetImageFont(menuFont);
-  const int32_t page = state;
-  if ((page != PAGE_MAIN && page != PAGE_PLAY && page != PAGE_BLITZ) || scrollH < 155.0f) return r;
+  if (TOptions::st.state != 0 || SelectPlayer::st.state != 0) return -1;
+  int32_t r = st.clicked > 0 ? st.clicked : -1;
+  SetImageFont(st.menuFont);
+  const int32_t page = st.state;
+  if ((page != PAGE_MAIN && page != PAGE_PLAY && page != PAGE_BLITZ) || st.scrollH < 155.0f) return r;
 
-  const std::string* rows[3] = {&str1, &str2, &str3};
+  const std::string* rows[3] = {&st.str1, &st.str2, &st.str3};
   const int h = TextHeight("");
   for (int i = 0; i < 3; ++i) {
     const int w = TextWidth(*rows[i]);
-    const float left = scrollX + 18.5f * XScale + (static_cast<float>(179 - w) / 2.0f) * XScale;
-    const float top = scrollY + (38.0f + 40.0f * static_cast<float>(i)) * YScale;
+    const float left = st.scrollX + 18.5f * XScale + (static_cast<float>(179 - w) / 2.0f) * XScale;
+    const float top = st.scrollY + (38.0f + 40.0f * static_cast<float>(i)) * YScale;
     if (!PointerOnRow(left, top, w, h)) continue;
     if (page == PAGE_MAIN) {
       if (i == 0) {
         r = 1;
-        state = PAGE_MAIN_TO_PLAY;
+        st.state = PAGE_MAIN_TO_PLAY;
       } else if (i == 1) {
         r = -10;
-        state = PAGE_OPTIONS;
+        st.state = PAGE_OPTIONS;
         TOptions::st.state = 1;
       } else {
         r = 3;
-        state = PAGE_MAIN_LEAVE;
-        clicked = 3;
+        st.state = PAGE_MAIN_LEAVE;
+        st.clicked = 3;
       }
     } else if (page == PAGE_PLAY) {
       if (i < 2) {
         r = 4 + i;
-        state = PAGE_PLAY_LEAVE;
-        clicked = r;
+        st.state = PAGE_PLAY_LEAVE;
+        st.clicked = r;
       } else if (BlitzUnlocked()) {
         r = 6;
-        state = PAGE_PLAY_TO_BLITZ;
+        st.state = PAGE_PLAY_TO_BLITZ;
       } else {
         Msgbox::init(sMsg[msg::Locked], sMsg[msg::BlitzClosed], sMsg[msg::FinishQuestToOpen],
                      sMsg[msg::AllBlitzChallenges], 1, "", "");
       }
     } else {
       r = 10 + i;
-      state = PAGE_BLITZ_LEAVE;
-      clicked = r;
+      st.state = PAGE_BLITZ_LEAVE;
+      st.clicked = r;
     }
   }
   return r;

@@ -8,7 +8,7 @@
 
 #include "platform/types.h"
 
-// The page states of tScrollMenu::state.
+// The page states of tScrollMenu::st.state.
 enum pageState : int32_t {
   PAGE_CLOSED = 0,         // rolled up, waiting for the title logo
   PAGE_MAIN = 1,           // main page, unrolling then open
@@ -24,21 +24,24 @@ enum pageState : int32_t {
 };
 
 struct tScrollMenu {
-  static platform::ImageRef scrollTop;      // upper roller
-  static platform::ImageRef scrollBottom;   // lower roller
-  static platform::ImageRef scrollBack;     // the empty parchment
-  static float scrollX;    // display x of the upper roller
-  static float scrollY;    // display y of the upper roller
-  static float scrollY2;   // display y of the lower roller
-  static float scrollH;    // parchment opening in design units; a page is open at >= 155
-  static platform::ImageRef menuTxtImg;    // main page image (parchment with its rows)
-  static platform::ImageRef menuTxtImg2;   // play page image
-  static platform::ImageRef menuTxtImg3;   // unused; released with the others
-  static platform::ImageRef menuTxtImg4;   // blitz page image
-  static platform::FontRef menuFont;       // "data/fonts/serious.ttf" at 32 px
-  static int32_t state;    // pageState
-  static int32_t clicked;  // kept code of the last row that leaves the title (else 0 or -1)
-  static std::string str1, str2, str3;   // row texts of the page on show (hit boxes measure them)
+  struct State {
+    platform::ImageRef scrollTop;      // upper roller
+    platform::ImageRef scrollBottom;   // lower roller
+    platform::ImageRef scrollBack;     // the empty parchment
+    float scrollX = 0;    // display x of the upper roller
+    float scrollY = 0;    // display y of the upper roller
+    float scrollY2 = 0;   // display y of the lower roller
+    float scrollH = 0;    // parchment opening in design units; a page is open at >= 155
+    platform::ImageRef menuTxtImg;    // main page image (parchment with its rows)
+    platform::ImageRef menuTxtImg2;   // play page image
+    platform::ImageRef menuTxtImg3;   // unused; released with the others
+    platform::ImageRef menuTxtImg4;   // blitz page image
+    platform::FontRef menuFont;       // "data/fonts/serious.ttf" at 32 px
+    int32_t state = PAGE_CLOSED;      // pageState
+    int32_t clicked = 0;  // kept code of the last row that leaves the title (else 0 or -1)
+    std::string str1, str2, str3;     // row texts of the page on show (hit boxes measure them)
+  };
+  static State st;        // the one menu's state
 
   // Releases the pictures, the font and the page images; state, clicked and positions stay. 0.
   static int32_t free();

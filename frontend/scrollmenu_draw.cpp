@@ -23,31 +23,31 @@ const ImageRef& PageImage(int32_t state) {
     case PAGE_PLAY:
     case PAGE_PLAY_LEAVE:
     case PAGE_PLAY_TO_BLITZ:
-      return M::menuTxtImg2;
+      return M::st.menuTxtImg2;
     case PAGE_BLITZ:
     case PAGE_BLITZ_LEAVE:
-      return M::menuTxtImg4;
+      return M::st.menuTxtImg4;
     default:
-      return M::menuTxtImg;
+      return M::st.menuTxtImg;
   }
 }
 
 // The visible top-left part of the parchment and of the page image.
 void DrawParchment(const ImageRef& page, float height, bool withPage) {
-  const float x = M::scrollX + 20.0f * XScale, y = M::scrollY + 25.0f * YScale;
-  DrawImageArea(M::scrollBack, x, y, 0, 0, 194, height, 0);
+  const float x = M::st.scrollX + 20.0f * XScale, y = M::st.scrollY + 25.0f * YScale;
+  DrawImageArea(M::st.scrollBack, x, y, 0, 0, 194, height, 0);
   if (withPage) DrawImageArea(page, x, y, 0, 0, 194, height, 0);
 }
 
 // The three rows of the open page, live: a three-pass shadow, then the faces in the pointer colour.
 void DrawLiveRows(int32_t state) {
-  const std::string* rows[3] = {&M::str1, &M::str2, &M::str3};
+  const std::string* rows[3] = {&M::st.str1, &M::st.str2, &M::st.str3};
   float x[3], y[3];
   int w[3];
   for (int i = 0; i < 3; ++i) {
     w[i] = TextWidth(*rows[i]);
-    x[i] = M::scrollX + 18.5f * XScale + (static_cast<float>(179 - w[i]) / 2.0f) * XScale;
-    y[i] = M::scrollY + (38.0f + 40.0f * static_cast<float>(i)) * YScale;
+    x[i] = M::st.scrollX + 18.5f * XScale + (static_cast<float>(179 - w[i]) / 2.0f) * XScale;
+    y[i] = M::st.scrollY + (38.0f + 40.0f * static_cast<float>(i)) * YScale;
   }
   SetColor(10, 10, 10);
   SetAlpha(0.85f);
@@ -73,74 +73,74 @@ void DrawLiveRows(int32_t state) {
 }
 
 void UnrollOrOpen(int32_t state) {
-  if (M::scrollH + 2.5f <= 74.0f) {
-    M::scrollH += 2.5f;
-    M::scrollY -= 2.5f * YScale;
-    M::scrollY2 += 2.5f * YScale;
-    DrawParchment(PageImage(state), 2.0f * M::scrollH, true);
-    if (state == PAGE_MAIN || state == PAGE_OPTIONS) M::clicked = -1;
+  if (M::st.scrollH + 2.5f <= 74.0f) {
+    M::st.scrollH += 2.5f;
+    M::st.scrollY -= 2.5f * YScale;
+    M::st.scrollY2 += 2.5f * YScale;
+    DrawParchment(PageImage(state), 2.0f * M::st.scrollH, true);
+    if (state == PAGE_MAIN || state == PAGE_OPTIONS) M::st.clicked = -1;
     return;
   }
-  M::scrollH = 155.0f;
-  M::scrollY = static_cast<float>(ScreenTop) + 216.0f * YScale;
-  M::scrollY2 = static_cast<float>(ScreenTop) + 377.0f * YScale;
+  M::st.scrollH = 155.0f;
+  M::st.scrollY = static_cast<float>(ScreenTop) + 216.0f * YScale;
+  M::st.scrollY2 = static_cast<float>(ScreenTop) + 377.0f * YScale;
   DrawParchment(nullptr, 155.0f, false);
-  SetImageFont(M::menuFont);
+  SetImageFont(M::st.menuFont);
   SetScale(XScale, YScale);
   if (state == PAGE_PLAY) {
-    M::str1 = sMsg[msg::TitleQuest];
-    M::str2 = sMsg[msg::TitleArcade];
-    M::str3 = sMsg[msg::TitleBlitz];
+    M::st.str1 = sMsg[msg::TitleQuest];
+    M::st.str2 = sMsg[msg::TitleArcade];
+    M::st.str3 = sMsg[msg::TitleBlitz];
   } else if (state == PAGE_BLITZ) {
-    M::str1 = sMsg[msg::BlitzJade];
-    M::str2 = sMsg[msg::BlitzRuby];
-    M::str3 = sMsg[msg::BlitzPearl];
+    M::st.str1 = sMsg[msg::BlitzJade];
+    M::st.str2 = sMsg[msg::BlitzRuby];
+    M::st.str3 = sMsg[msg::BlitzPearl];
   }
   DrawLiveRows(state);
 }
 
 void RollUp(int32_t state) {
   const float closedY = static_cast<float>(ScreenTop) + 289.0f * YScale;
-  if (M::scrollY + 2.5f * YScale >= closedY) {
-    M::scrollH = 0;
-    M::scrollY = closedY;
-    M::scrollY2 = M::scrollY + 15.0f * YScale;
+  if (M::st.scrollY + 2.5f * YScale >= closedY) {
+    M::st.scrollH = 0;
+    M::st.scrollY = closedY;
+    M::st.scrollY2 = M::st.scrollY + 15.0f * YScale;
     switch (state) {
-      case PAGE_MAIN_TO_PLAY: M::state = PAGE_PLAY; break;
-      case PAGE_PLAY_TO_BLITZ: M::state = PAGE_BLITZ; break;
-      default: M::state = PAGE_DONE; break;
+      case PAGE_MAIN_TO_PLAY: M::st.state = PAGE_PLAY; break;
+      case PAGE_PLAY_TO_BLITZ: M::st.state = PAGE_BLITZ; break;
+      default: M::st.state = PAGE_DONE; break;
     }
     return;
   }
-  M::scrollY += 2.5f * YScale;
-  M::scrollY2 -= 2.5f * YScale;
-  if (M::scrollY2 < M::scrollY + 15.0f * YScale) M::scrollY2 = M::scrollY + 15.0f * YScale;
-  M::scrollH = ((M::scrollY2 + 10.0f * YScale) - (M::scrollY + 25.0f * YScale)) / YScale;
-  DrawParchment(PageImage(state), M::scrollH, true);
+  M::st.scrollY += 2.5f * YScale;
+  M::st.scrollY2 -= 2.5f * YScale;
+  if (M::st.scrollY2 < M::st.scrollY + 15.0f * YScale) M::st.scrollY2 = M::st.scrollY + 15.0f * YScale;
+  M::st.scrollH = ((M::st.scrollY2 + 10.0f * YScale) - (M::st.scrollY + 25.0f * YScale)) / YScale;
+  DrawParchment(PageImage(state), M::st.scrollH, true);
 }
 
 }  // namespace
 
 int32_t tScrollMenu::draw() {
-  scrollX = static_cast<float>(ScreenLeft) + 278.0f * XScale;
-  switch (state) {
+  st.scrollX = static_cast<float>(ScreenLeft) + 278.0f * XScale;
+  switch (st.state) {
     case PAGE_MAIN:
     case PAGE_OPTIONS:
     case PAGE_PLAY:
     case PAGE_BLITZ:
-      UnrollOrOpen(state);
+      UnrollOrOpen(st.state);
       break;
     case PAGE_MAIN_TO_PLAY:
     case PAGE_MAIN_LEAVE:
     case PAGE_PLAY_LEAVE:
     case PAGE_PLAY_TO_BLITZ:
     case PAGE_BLITZ_LEAVE:
-      RollUp(state);
+      RollUp(st.state);
       break;
     default:
       break;
   }
-  DrawImage(scrollTop, scrollX, scrollY, 0);
-  DrawImage(scrollBottom, scrollX + 5.0f * XScale, scrollY2, 0);
+  DrawImage(st.scrollTop, st.scrollX, st.scrollY, 0);
+  DrawImage(st.scrollBottom, st.scrollX + 5.0f * XScale, st.scrollY2, 0);
   return 0;
 }

@@ -25,11 +25,11 @@ void BakePage(const ImageRef& img, bool dimThirdRow) {
   SetScale(1, 1);
   SetColor(255, 255, 255);
   SetBlend(ALPHABLEND);
-  DrawImage(tScrollMenu::scrollBack, 0, 0, 0);
+  DrawImage(tScrollMenu::st.scrollBack, 0, 0, 0);
 
-  SetImageFont(tScrollMenu::menuFont);
+  SetImageFont(tScrollMenu::st.menuFont);
   SetScale(1, 1);
-  const std::string* rows[3] = {&tScrollMenu::str1, &tScrollMenu::str2, &tScrollMenu::str3};
+  const std::string* rows[3] = {&tScrollMenu::st.str1, &tScrollMenu::st.str2, &tScrollMenu::st.str3};
   float x[3];
   for (int i = 0; i < 3; ++i) x[i] = 16.0f + static_cast<float>(144 - TextWidth(*rows[i])) / 2.0f;
 
@@ -54,34 +54,34 @@ void BakePage(const ImageRef& img, bool dimThirdRow) {
 
 int32_t tScrollMenu::GenerateImages() {
   SetViewport(0, 0, kPageSize, kPageSize);
-  str1 = sMsg[msg::TitlePlay];
-  str2 = sMsg[msg::TitleOptions];
-  str3 = sMsg[msg::TitleQuit];
-  menuTxtImg = CreateImage(kPageSize, kPageSize, 1, -1);
-  menuTxtImg2 = CreateImage(kPageSize, kPageSize, 1, -1);
-  menuTxtImg4 = CreateImage(kPageSize, kPageSize, 1, -1);
+  st.str1 = sMsg[msg::TitlePlay];
+  st.str2 = sMsg[msg::TitleOptions];
+  st.str3 = sMsg[msg::TitleQuit];
+  st.menuTxtImg = CreateImage(kPageSize, kPageSize, 1, -1);
+  st.menuTxtImg2 = CreateImage(kPageSize, kPageSize, 1, -1);
+  st.menuTxtImg4 = CreateImage(kPageSize, kPageSize, 1, -1);
 
-  BakePage(menuTxtImg, false);
+  BakePage(st.menuTxtImg, false);
 
-  str1 = sMsg[msg::TitleQuest];
-  str2 = sMsg[msg::TitleArcade];
-  str3 = sMsg[msg::TitleBlitz];
+  st.str1 = sMsg[msg::TitleQuest];
+  st.str2 = sMsg[msg::TitleArcade];
+  st.str3 = sMsg[msg::TitleBlitz];
   const bool locked = !curPlayer || curPlayer->trophy(TROPHY_CAMPAIGN) == 0;
-  BakePage(menuTxtImg2, locked);
+  BakePage(st.menuTxtImg2, locked);
 
-  str1 = sMsg[msg::BlitzJade];
-  str2 = sMsg[msg::BlitzRuby];
-  str3 = sMsg[msg::BlitzPearl];
-  BakePage(menuTxtImg4, false);
+  st.str1 = sMsg[msg::BlitzJade];
+  st.str2 = sMsg[msg::BlitzRuby];
+  st.str3 = sMsg[msg::BlitzPearl];
+  BakePage(st.menuTxtImg4, false);
 
   SetScale(bv::video::XScale, bv::video::YScale);
   SetColor(255, 255, 255);
   SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
   Cls();
 
-  str1 = sMsg[msg::TitlePlay];
-  str2 = sMsg[msg::TitleOptions];
-  str3 = sMsg[msg::TitleQuit];
-  clicked = 0;
+  st.str1 = sMsg[msg::TitlePlay];
+  st.str2 = sMsg[msg::TitleOptions];
+  st.str3 = sMsg[msg::TitleQuit];
+  st.clicked = 0;
   return 0;
 }

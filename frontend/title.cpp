@@ -143,7 +143,7 @@ void ExitStep(TitleVisit& v) {
     v.actionCode = -1000;
     v.titleDone = 1;
   }
-  if (tScrollMenu::state == PAGE_DONE) v.fadingOut = 1;
+  if (tScrollMenu::st.state == PAGE_DONE) v.fadingOut = 1;
 }
 
 void Frame(TitleVisit& v) {

@@ -12,24 +12,23 @@
 
 using namespace platform;
 
-ImageRef tBird::image;
-ListRef<tBird> tBird::list;
+tBird::State tBird::st;
 
 int32_t tBird::Load() {
-  list = CreateList<tBird>();
-  image = LoadAnimImage(dataPath + "data/misc/bird.png", 17, 14, 0, 3, 3);
+  st.list = CreateList<tBird>();
+  st.image = LoadAnimImage(dataPath + "data/misc/bird.png", 17, 14, 0, 3, 3);
   return 0;
 }
 
 int32_t tBird::free() {
-  image = nullptr;
-  if (list) list->clear();
-  list = nullptr;
+  st.image = nullptr;
+  if (st.list) st.list->clear();
+  st.list = nullptr;
   return 0;
 }
 
 int32_t tBird::add() {
-  if (!list || list->count() >= maxBirds) return 0;
+  if (!st.list || st.list->count() >= maxBirds) return 0;
   auto b = std::make_shared<tBird>();
   b->x = static_cast<float>(ScreenLeft + ScreenWidth) + static_cast<float>(Rand(0, 50)) * XScale;
   b->y = static_cast<float>(Rand(ScreenTop, static_cast<int32_t>(static_cast<float>(ScreenTop) + 150.0f * YScale)));
@@ -42,7 +41,7 @@ int32_t tBird::add() {
   b->angle = static_cast<float>(Rnd(-15, 0));
   b->animFrame = 0;
   b->timer = MilliSecs64() + Rand(0, 3000);
-  list->addLast(b);
+  st.list->addLast(b);
   return 0;
 }
 
@@ -107,8 +106,8 @@ void Animate(tBird& b, int64_t now) {
 }  // namespace
 
 int32_t tBird::update() {
-  if (list) {
-    list->forEach([](const std::shared_ptr<tBird>& b) {
+  if (st.list) {
+    st.list->forEach([](const std::shared_ptr<tBird>& b) {
       b->x += b->xSpeed * XScale * 0.75f;
       b->y += b->ySpeed * YScale * 0.75f;
       Animate(*b, MilliSecs64());
@@ -116,9 +115,9 @@ int32_t tBird::update() {
         SetScale(XScale * b->scale, YScale * b->scale);
         SetAlpha(b->alpha);
         SetRotation(b->angle);
-        DrawImage(image, b->x, b->y, b->curFrame);
+        DrawImage(st.image, b->x, b->y, b->curFrame);
       } else {
-        list->remove(b);
+        st.list->remove(b);
       }
     });
   }

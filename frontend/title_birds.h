@@ -23,8 +23,12 @@ class tBird {
   int64_t timer = 0;      // clock: gliding, when the next flap begins; flapping, the last step
 
   static constexpr int32_t maxBirds = 5;
-  static platform::ImageRef image;                  // 3 frames of 17 x 14
-  static platform::ListRef<tBird> list;             // the living birds, oldest first
+  // The flock: what every bird shares.
+  struct State {
+    platform::ImageRef image;                  // 3 frames of 17 x 14
+    platform::ListRef<tBird> list;             // the living birds, oldest first
+  };
+  static State st;
 
   // A fresh empty flock and the image (dropping any held before). 0.
   static int32_t Load();

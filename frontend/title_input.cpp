@@ -67,7 +67,7 @@ void TitleOverlay(TitleVisit& v) {
 
 void TitleClick(TitleVisit& v) {
   if (MouseHit(1) == 0 || v.titleReady != 1) return;
-  if (Msgbox::st.state != 0 && SelectPlayer::state == 0) {
+  if (Msgbox::st.state != 0 && SelectPlayer::st.state == 0) {
     Msgbox::click();
     return;
   }
@@ -78,15 +78,15 @@ void TitleClick(TitleVisit& v) {
       v.levelSelectAhead->keptPicture(url);
   }
   if (v.actionCode != -1) return;
-  if (TOptions::st.state == 0 && SelectPlayer::state == 0) {
-    const int32_t page = tScrollMenu::state;
-    const bool open = (page == PAGE_MAIN || page == PAGE_PLAY || page == PAGE_BLITZ) && tScrollMenu::scrollH >= 155.0f;
+  if (TOptions::st.state == 0 && SelectPlayer::st.state == 0) {
+    const int32_t page = tScrollMenu::st.state;
+    const bool open = (page == PAGE_MAIN || page == PAGE_PLAY || page == PAGE_BLITZ) && tScrollMenu::st.scrollH >= 155.0f;
     if (!open) return;
     if (InNamePlate()) {
       Sound::Play(clickSound);
-      SelectPlayer::state = 1;
+      SelectPlayer::st.state = 1;
     }
-    if (SelectPlayer::state == 0 && InTrophiesButton()) {
+    if (SelectPlayer::st.state == 0 && InTrophiesButton()) {
       Sound::Play(clickSound);
       FlushMouse();
       v.titleReady = 0;
@@ -95,5 +95,5 @@ void TitleClick(TitleVisit& v) {
     }
     return;
   }
-  if (SelectPlayer::state == 2) SelectPlayer::click(v.trophyChecked);
+  if (SelectPlayer::st.state == 2) SelectPlayer::click(v.trophyChecked);
 }

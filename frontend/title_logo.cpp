@@ -28,7 +28,7 @@ namespace {
 tEmitterRef MakeTitleTrophySparkle() { return MakeTrophySparkle(DX(348.0f), DY(455.0f)); }
 
 // The plate lights up under the pointer while neither the player dialog nor a message box is open.
-bool PlateHovered() { return SelectPlayer::state == 0 && Msgbox::st.state == 0 && InNamePlate(); }
+bool PlateHovered() { return SelectPlayer::st.state == 0 && Msgbox::st.state == 0 && InNamePlate(); }
 
 // Left edge that centres a text w pixels wide on design x 400.
 float Centred(int w) { return static_cast<float>(ScreenLeft) + (800.0f * XScale - static_cast<float>(w)) / 2.0f; }
@@ -54,11 +54,11 @@ void TitleLogoAndTrophies(TitleVisit& v) {
     v.logoAlpha += 0.0045f;
     if (v.logoAlpha > 1.0f) v.logoAlpha = 1.0f;
   }
-  if (v.logoAlpha >= 1.0f && tScrollMenu::state == PAGE_CLOSED) tScrollMenu::state = PAGE_MAIN;
+  if (v.logoAlpha >= 1.0f && tScrollMenu::st.state == PAGE_CLOSED) tScrollMenu::st.state = PAGE_MAIN;
   tScrollMenu::draw();
 
   DrawImage(v.trophiesImg, DX(322.5f), DY(430.0f), 0);
-  if (SelectPlayer::state == 0 && Msgbox::st.state == 0 && InTrophiesButton()) {
+  if (SelectPlayer::st.state == 0 && Msgbox::st.state == 0 && InTrophiesButton()) {
     SetBlend(LIGHTBLEND);
     SetColor(64, 64, 64);
     DrawImage(v.trophiesImg, DX(322.5f), DY(430.0f), 0);

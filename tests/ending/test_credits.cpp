@@ -27,16 +27,16 @@ class CreditsTest : public SceneTest {
 
 TEST_F(CreditsTest, CampaignCreditsAreMessages274To333InTheirStyle) {
   Credits::addCampaignCredits();
-  ASSERT_EQ(Credits::list.size(), 60u);
+  ASSERT_EQ(Credits::st.list.size(), 60u);
   int i = 0;
-  for (const CreditsRef& c : Credits::list) {
+  for (const CreditsRef& c : Credits::st.list) {
     EXPECT_EQ(c->texto, platform::Trim(sMsg[274 + i])) << i;
     EXPECT_NEAR(c->x, (800.0f - c->width) / 2.0f, 0.01f) << i;
     ++i;
   }
-  EXPECT_FLOAT_EQ(Credits::list.front()->y, 560.0f);
-  EXPECT_FLOAT_EQ(Credits::list.back()->y, 4372.0f);
-  EXPECT_FLOAT_EQ(Credits::curY, 4400.0f);
+  EXPECT_FLOAT_EQ(Credits::st.list.front()->y, 560.0f);
+  EXPECT_FLOAT_EQ(Credits::st.list.back()->y, 4372.0f);
+  EXPECT_FLOAT_EQ(Credits::st.curY, 4400.0f);
 
   struct Style {
     int message, r, g, b, bold, underlined;
@@ -47,7 +47,7 @@ TEST_F(CreditsTest, CampaignCreditsAreMessages274To333InTheirStyle) {
       {327, 255, 255, 64, 0, 1},  {332, 255, 0, 0, 0, 0},     {333, 255, 255, 255, 0, 0},
   };
   for (const Style& s : styles) {
-    auto it = Credits::list.begin();
+    auto it = Credits::st.list.begin();
     std::advance(it, s.message - 274);
     const Credits& c = **it;
     EXPECT_EQ(c.R, s.r) << s.message;
@@ -60,7 +60,7 @@ TEST_F(CreditsTest, CampaignCreditsAreMessages274To333InTheirStyle) {
 
 TEST_F(CreditsTest, LinesFadeInTheirBandsAndLeaveAbove200) {
   Credits::add("line", 255, 255, 255, 0, 0, 0);
-  const CreditsRef line = Credits::list.front();
+  const CreditsRef line = Credits::st.list.front();
   struct Step {
     float ms, y, alpha;
   };
@@ -71,21 +71,21 @@ TEST_F(CreditsTest, LinesFadeInTheirBandsAndLeaveAbove200) {
   };
   for (const Step& s : steps) {
     Credits::update(s.ms);
-    ASSERT_EQ(Credits::list.size(), 1u) << s.y;
+    ASSERT_EQ(Credits::st.list.size(), 1u) << s.y;
     EXPECT_NEAR(line->y, s.y, 0.01f);
     EXPECT_NEAR(line->alpha, s.alpha, 0.001f) << s.y;
   }
   Credits::update(1);
-  EXPECT_TRUE(Credits::list.empty());
+  EXPECT_TRUE(Credits::st.list.empty());
 }
 
 TEST_F(CreditsTest, LinesThatMissTheFadeInBandStayInvisible) {
-  Credits::curY = 520;            // added at the band's upper edge
+  Credits::st.curY = 520;            // added at the band's upper edge
   Credits::add("early", 255, 255, 255, 0, 0, 0);
-  Credits::curY = 560;
+  Credits::st.curY = 560;
   Credits::add("jumped", 255, 255, 255, 0, 0, 0);
   Credits::update(1700);          // 42.5 units: the second line leaps over the band
-  for (const CreditsRef& c : Credits::list) EXPECT_FLOAT_EQ(c->alpha, 0.0f) << c->texto;
+  for (const CreditsRef& c : Credits::st.list) EXPECT_FLOAT_EQ(c->alpha, 0.0f) << c->texto;
 }
 
 TEST_F(CreditsTest, ClearStartsAFreshRollAtTheBottom) {
@@ -93,14 +93,14 @@ TEST_F(CreditsTest, ClearStartsAFreshRollAtTheBottom) {
   Credits::update(3000);
   Credits::clear();
   Credits::addCampaignCredits();
-  EXPECT_EQ(Credits::list.size(), 60u);
-  EXPECT_FLOAT_EQ(Credits::list.front()->y, 560.0f);
+  EXPECT_EQ(Credits::st.list.size(), 60u);
+  EXPECT_FLOAT_EQ(Credits::st.list.front()->y, 560.0f);
 }
 
 TEST_F(CreditsTest, UnderlineBarAndShadowSitBelowTheText) {
-  Credits::curY = 300;
+  Credits::st.curY = 300;
   Credits::add("Underlined", 255, 0, 0, 0, 1, 0);
-  Credits::list.front()->alpha = 1.0f;
+  Credits::st.list.front()->alpha = 1.0f;
   platform::SetClsColor(100, 100, 100);
   platform::Cls();
   Credits::draw();

@@ -40,8 +40,8 @@ class FinaleTest : public SceneTest {
     };
     mark(seen.white, harness::PixelNear(session->frame(), 400, 300, 0xFFFFFF, 6));
     mark(seen.trophy, curPlayer->achUnlocked[5] != 0);
-    mark(seen.credits, !Credits::list.empty());
-    mark(seen.boss, Boss::image != nullptr);
+    mark(seen.credits, !Credits::st.list.empty());
+    mark(seen.boss, Boss::st.image != nullptr);
   }
 
   FinaleHandover h;
@@ -71,7 +71,7 @@ TEST_F(FinaleTest, PhasesRunInOrderAndRecordTheCampaignAsFinished) {
   EXPECT_EQ(curPlayer->curQuest, 999);
   EXPECT_GE(curPlayer->achUnlocked[5], 1);
   EXPECT_EQ(force_gexit, 0);
-  EXPECT_EQ(Boss::image, nullptr);
+  EXPECT_EQ(Boss::st.image, nullptr);
   EXPECT_EQ(platform::GetImageFont(), h.dialogFont);
   // The last frame shown is black.
   EXPECT_TRUE(harness::PixelNear(session->frame(), 400, 300, 0x000000, 4));
@@ -168,7 +168,7 @@ TEST_F(FinaleTest, QuitInTheOfficeReleasesTheBoss) {
   EXPECT_EQ(RunFinaleEnding(h), 1);
   ASSERT_GE(seen.boss, 0);
   EXPECT_EQ(force_gexit, 1);
-  EXPECT_EQ(Boss::image, nullptr);
+  EXPECT_EQ(Boss::st.image, nullptr);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
                     harness::PixelNear(session->frame(), harness::DesignX(400, m), harness::DesignY(300, m), 0, 4);
     }
     if (flips == skipAt - 5) {
-      bossShown = Boss::image != nullptr;
+      bossShown = Boss::st.image != nullptr;
       Save("ending_intro_office.png");
     }
     if (flips == skipAt) Press(400, 10);
@@ -32,7 +32,7 @@ TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
   EXPECT_TRUE(captionGold);
   EXPECT_TRUE(bossShown);
   EXPECT_EQ(force_gexit, 0);
-  EXPECT_EQ(Boss::image, nullptr);
+  EXPECT_EQ(Boss::st.image, nullptr);
   // About one second of fade-out after the skip.
   EXPECT_GT(endedAt, skipAt + 50);
   EXPECT_LT(endedAt, skipAt + 70);
@@ -59,7 +59,7 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
     const int skipAt = 330;
     T::InjectMouseMove(600, 500);
     perFlip = [&] {
-      r.bossFrames.push_back(Boss::frame);
+      r.bossFrames.push_back(Boss::st.frame);
       if (flips == skipAt) {
         skipMs = T::VirtualTime();
         Press(400, 10);
@@ -90,9 +90,9 @@ TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {
     if (flips % 70 == 0) Press(400, 450);
     // Step 1 starts at flip 140; the lady settles by herself 48 frames later and speaks (step 2)
     // until the click at 210 hands the word to the boss (step 3).
-    if (flips == 200) bossDuringLadyLine = Boss::state;
+    if (flips == 200) bossDuringLadyLine = Boss::st.state;
     if (flips == 205) Save("ending_intro_lady.png");
-    if (flips == 215) bossDuringHisLine = Boss::state;
+    if (flips == 215) bossDuringHisLine = Boss::st.state;
   };
   EXPECT_EQ(gameIntro(), 0);
   EXPECT_EQ(bossDuringLadyLine, 0);
@@ -100,7 +100,7 @@ TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {
   // Caption, fade-in, steps 1 and 3..9 one click each (70 frames apart), then the fade-out.
   EXPECT_GT(flips, 650);
   EXPECT_LT(flips, 750);
-  EXPECT_EQ(Boss::image, nullptr);
+  EXPECT_EQ(Boss::st.image, nullptr);
 }
 
 TEST_F(IntroTest, QuitRequestLeavesAtOnce) {
@@ -108,14 +108,14 @@ TEST_F(IntroTest, QuitRequestLeavesAtOnce) {
   EXPECT_EQ(gameIntro(), 0);
   EXPECT_EQ(force_gexit, 1);
   EXPECT_LT(flips, 10);
-  EXPECT_EQ(Boss::image, nullptr);
+  EXPECT_EQ(Boss::st.image, nullptr);
 }
 
 TEST_F(IntroTest, ANewCampaignOpensWithTheIntro) {
   questLevel = 0;
   bool introSeen = false;
   perFlip = [&] {
-    if (Boss::image) introSeen = true;
+    if (Boss::st.image) introSeen = true;
   };
   session->quit(20);
   DoQuest();

@@ -17,6 +17,7 @@
 #include "ui/reset.h"
 #include "ui/options.h"
 #include "frontend/player.h"
+#include "frontend/reset.h"
 #include "frontend/scrollmenu.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
@@ -73,16 +74,19 @@ class DialogTest : public ::testing::Test {
     Sound::MusicVolume = 0.8f;
     Sound::fxVolume = 1.0f;
     ResetUiState();
-    SelectPlayer::Load();
-    SelectPlayer::selected = -1;   // as after the host's updates of the closed dialog
-    InputBox::state = 0;
-    InputBox::texto.clear();
+    FreshDialogs();
     Msgbox::free();
     read_again = 0;
-    tScrollMenu::state = PAGE_CLOSED;
     force_gexit = 0;
     suspended = 0;
     T::SetVirtualTime(100000);
+  }
+
+  // The frontend as a run starts it, with the player dialog loaded and closed.
+  static void FreshDialogs() {
+    ResetFrontendState();
+    SelectPlayer::Load();
+    SelectPlayer::st.selected = -1;   // as after the host's updates of the closed dialog
   }
 
   void TearDown() override {
@@ -143,7 +147,7 @@ class DialogTest : public ::testing::Test {
     T::AdvanceVirtualTime(static_cast<int64_t>(ms));
     SelectPlayer::update(ms);
     TOptions::update(ms, inGame);
-    if (platform::MouseHit(1) != 0 && SelectPlayer::state == 2) SelectPlayer::click(check);
+    if (platform::MouseHit(1) != 0 && SelectPlayer::st.state == 2) SelectPlayer::click(check);
   }
   // Frames until cond holds (at most limit); the number of frames run.
   template <class Cond>

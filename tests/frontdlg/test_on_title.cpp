@@ -26,7 +26,7 @@ class OnTitleTest : public TitleTest {
   // Opens the play page, where the name plate answers, and clicks the plate.
   void OpenPlayerDialog() {
     ClickRowWhenOpen(PAGE_MAIN, 0);
-    WaitUntil([] { return tScrollMenu::state == PAGE_PLAY && tScrollMenu::scrollH >= 155.0f; },
+    WaitUntil([] { return tScrollMenu::st.state == PAGE_PLAY && tScrollMenu::st.scrollH >= 155.0f; },
               [] { Press(400, 530); });
   }
   // The dialogs judge a click by the hover flags of the frame's drawing, so the pointer arrives a
@@ -40,16 +40,16 @@ class OnTitleTest : public TitleTest {
 
 TEST_F(OnTitleTest, ProfileMadeWithTheNamePlateBecomesTheCurrentPlayer) {
   OpenPlayerDialog();
-  PressAfterHover([] { return SelectPlayer::state == 2; }, 200 + 84.5f, 136 + 285);
+  PressAfterHover([] { return SelectPlayer::st.state == 2; }, 200 + 84.5f, 136 + 285);
   Then([] {
     for (int c : {int('L'), 180 - 256, int('i'), int('n'), int('!')}) T::InjectChar(c);
   });
-  WaitUntil([] { return InputBox::texto == "L\xEDn"; }, [] {
+  WaitUntil([] { return InputBox::st.texto == "L\xEDn"; }, [] {
     T::InjectKey(platform::KEY_ENTER, true);
     T::InjectKey(platform::KEY_ENTER, false);
   });
   PressAfterHover([] { return players[0]->index == 0; }, 200 + 314.5f, 136 + 285);
-  WaitUntil([] { return SelectPlayer::state == 0; }, [] { T::InjectQuit(); });
+  WaitUntil([] { return SelectPlayer::st.state == 0; }, [] { T::InjectQuit(); });
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(players[0]->name, "L\xEDn");
   EXPECT_EQ(curPlayer, players[0]);
@@ -63,17 +63,16 @@ TEST_F(OnTitleTest, OptionsFromTheMenuSaveOnClosingAndGiveTheMainPageBack) {
   WaitUntil([] { return TOptions::st.state == 0; }, [] { T::InjectQuit(); });
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(curPlayer->showFreeTiles, 0);
-  EXPECT_EQ(tScrollMenu::state, PAGE_MAIN);
+  EXPECT_EQ(tScrollMenu::st.state, PAGE_MAIN);
   EXPECT_TRUE(platform::FileExists(path + "game.cfg"));
 }
 
 TEST_F(OnTitleTest, QuitRequestWithTheNameBoxOpenEndsTheTitle) {
   OpenPlayerDialog();
-  PressAfterHover([] { return SelectPlayer::state == 2; }, 200 + 84.5f, 136 + 285);
-  WaitUntil([] { return InputBox::state == 2; }, [] { T::InjectQuit(); });
+  PressAfterHover([] { return SelectPlayer::st.state == 2; }, 200 + 84.5f, 136 + 285);
+  WaitUntil([] { return InputBox::st.state == 2; }, [] { T::InjectQuit(); });
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(SelectPlayer::countPlayers(), 0);
-  InputBox::state = 0;
 }
 
 }  // namespace

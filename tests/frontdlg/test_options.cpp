@@ -39,11 +39,11 @@ TEST_F(OptionsTest, SlidesInTakesNoClickWhileMovingAndSavesWhenSlidOut) {
   EXPECT_FLOAT_EQ(TOptions::st.posY, 148.0f);
   EXPECT_EQ(curPlayer->showFreeTiles, 1);
 
-  tScrollMenu::state = PAGE_OPTIONS;
+  tScrollMenu::st.state = PAGE_OPTIONS;
   Sound::MusicVolume = 0.25f;
   Close();
   EXPECT_FLOAT_EQ(TOptions::st.posY, 600.0f);
-  EXPECT_EQ(tScrollMenu::state, PAGE_MAIN);
+  EXPECT_EQ(tScrollMenu::st.state, PAGE_MAIN);
   const std::string cfg = ReadText(path + "game.cfg");
   EXPECT_EQ(cfg.substr(0, 7), "1\r\n0.25") << cfg;
 }
@@ -209,7 +209,7 @@ TEST_F(OptionsTest, NewLanguageInGameRebakesBannersAndRefreshesTexts) {
 TEST_F(OptionsTest, NewLanguageOnTheTitleRendersTheMenuPagesAgain) {
   tScrollMenu::Load();
   tScrollMenu::GenerateImages();
-  const auto page = tScrollMenu::menuTxtImg;
+  const auto page = tScrollMenu::st.menuTxtImg;
   ASSERT_TRUE(page);
   Open();
   ClickDesign(400, DY(258));
@@ -217,9 +217,9 @@ TEST_F(OptionsTest, NewLanguageOnTheTitleRendersTheMenuPagesAgain) {
   Close();
   EXPECT_EQ(lang, "en");
   EXPECT_EQ(gameConfig::language, 0);
-  EXPECT_TRUE(tScrollMenu::menuTxtImg);
-  EXPECT_NE(tScrollMenu::menuTxtImg, page);
-  EXPECT_TRUE(tScrollMenu::menuTxtImg2 && tScrollMenu::menuTxtImg4);
+  EXPECT_TRUE(tScrollMenu::st.menuTxtImg);
+  EXPECT_NE(tScrollMenu::st.menuTxtImg, page);
+  EXPECT_TRUE(tScrollMenu::st.menuTxtImg2 && tScrollMenu::st.menuTxtImg4);
   tScrollMenu::free();
 }
 

@@ -20,9 +20,9 @@ class PlayerTest : public DialogTest {
     }
   }
   void OpenDialog() {
-    SelectPlayer::state = 1;
-    FramesUntil([] { return SelectPlayer::state == 2; });
-    ASSERT_EQ(SelectPlayer::state, 2);
+    SelectPlayer::st.state = 1;
+    FramesUntil([] { return SelectPlayer::st.state == 2; });
+    ASSERT_EQ(SelectPlayer::st.state, 2);
   }
   // A click on a design point, taken by the next frame.
   void ClickFrame(float x, float y) {
@@ -65,7 +65,7 @@ TEST_F(PlayerTest, NameBoxAdmitsLettersDigitsSpaceAndAccentsOrTheirPlainLetters)
       T::InjectChar(code);
       InputBox::update(16);
     }
-    EXPECT_EQ(InputBox::texto, c.text) << c.what;
+    EXPECT_EQ(InputBox::st.texto, c.text) << c.what;
     EXPECT_EQ(Plays(tileSound) - sounds, static_cast<int>(c.text.size())) << c.what;
     EXPECT_EQ(read_again, 0) << c.what;
   }
@@ -81,7 +81,7 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
     T::InjectChar(code);
     InputBox::update(16);
   }
-  EXPECT_EQ(InputBox::texto, "abcdefghijklmnopqrst");
+  EXPECT_EQ(InputBox::st.texto, "abcdefghijklmnopqrst");
 
   InputBox::init("caption", 20);
   for (int code : {'x', 'y'}) {
@@ -93,7 +93,7 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
     Key(KEY_BACKSPACE);
     InputBox::update(16);
   }
-  EXPECT_EQ(InputBox::texto, "");
+  EXPECT_EQ(InputBox::st.texto, "");
   EXPECT_EQ(Plays(tileSound) - before, 3);
 
   // Several presses within one frame count once.
@@ -104,7 +104,7 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
   Key(KEY_BACKSPACE);
   Key(KEY_BACKSPACE);
   InputBox::update(16);
-  EXPECT_EQ(InputBox::texto, "x");
+  EXPECT_EQ(InputBox::st.texto, "x");
 
   // Enter on a blank text clicks and stays open; on a padded name it confirms the trimmed name.
   InputBox::init("caption", 20);
@@ -115,8 +115,8 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
   const int clicks = Plays(clickSound);
   Key(KEY_ENTER);
   InputBox::update(16);
-  EXPECT_EQ(InputBox::state, 2);
-  EXPECT_EQ(InputBox::texto, "  ");
+  EXPECT_EQ(InputBox::st.state, 2);
+  EXPECT_EQ(InputBox::st.texto, "  ");
   EXPECT_EQ(Plays(clickSound) - clicks, 1);
   for (int code : {'B', 'o', ' ', 'b', ' ', ' '}) {
     T::InjectChar(code);
@@ -124,8 +124,8 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
   }
   Key(KEY_ENTER);
   InputBox::update(16);
-  EXPECT_EQ(InputBox::state, 4);
-  EXPECT_EQ(InputBox::texto, "Bo b");
+  EXPECT_EQ(InputBox::st.state, 4);
+  EXPECT_EQ(InputBox::st.texto, "Bo b");
 }
 
 // A whole name and its Enter arriving in one frame (a fast typist on a slow frame, a paste, an input
@@ -133,20 +133,20 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
 TEST_F(PlayerTest, NameTypedInOneFrameIsKeptWholeAndTheNextBoxOpensEmpty) {
   OpenDialog();
   ClickNew();
-  ASSERT_EQ(InputBox::state, 2);
+  ASSERT_EQ(InputBox::st.state, 2);
   const int sounds = Plays(tileSound);
   for (unsigned char c : std::string("Abcdefghijklmno7")) T::InjectChar(c);
   Key(KEY_ENTER);
   Frame();
-  EXPECT_EQ(InputBox::state, 0);
+  EXPECT_EQ(InputBox::st.state, 0);
   EXPECT_EQ(players[0]->name, "Abcdefghijklmno7");
   EXPECT_EQ(Plays(tileSound) - sounds, 1);   // one clack for the frame's letters, not sixteen at once
 
   ClickNew();
-  ASSERT_EQ(InputBox::state, 2);
+  ASSERT_EQ(InputBox::st.state, 2);
   Frame();
-  EXPECT_EQ(InputBox::texto, "");
-  EXPECT_EQ(InputBox::state, 2);
+  EXPECT_EQ(InputBox::st.texto, "");
+  EXPECT_EQ(InputBox::st.state, 2);
 
   // Past the limit letters are dropped; refused ones and dead keys keep their rules within the frame.
   for (int c : {'^', 'o', '-', ' '}) T::InjectChar(c);
@@ -162,29 +162,29 @@ TEST_F(PlayerTest, NameTypedInOneFrameIsKeptWholeAndTheNextBoxOpensEmpty) {
   ClickNew();
   T::InjectChar('a');
   Frame();
-  EXPECT_EQ(InputBox::texto, "a");
+  EXPECT_EQ(InputBox::st.texto, "a");
 }
 
 TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
   OpenDialog();
-  EXPECT_EQ(SelectPlayer::selected, -1);
-  EXPECT_EQ(SelectPlayer::delDisabled, 1);
-  EXPECT_EQ(SelectPlayer::newDisabled, 0);
+  EXPECT_EQ(SelectPlayer::st.selected, -1);
+  EXPECT_EQ(SelectPlayer::st.delDisabled, 1);
+  EXPECT_EQ(SelectPlayer::st.newDisabled, 0);
   ClickRow(0);   // an empty row takes no click
-  EXPECT_EQ(SelectPlayer::selected, -1);
+  EXPECT_EQ(SelectPlayer::st.selected, -1);
 
   ClickNew();
-  ASSERT_EQ(InputBox::state, 2);
-  EXPECT_EQ(InputBox::titleTxt, sMsg[366]);
-  EXPECT_EQ(InputBox::maxSize, 20);
+  ASSERT_EQ(InputBox::st.state, 2);
+  EXPECT_EQ(InputBox::st.titleTxt, sMsg[366]);
+  EXPECT_EQ(InputBox::st.maxSize, 20);
   TypeText("  Mei Lin ");
   Key(KEY_ENTER);
   Frame();
-  EXPECT_EQ(InputBox::state, 0);
-  EXPECT_EQ(InputBox::texto, "");
+  EXPECT_EQ(InputBox::st.state, 0);
+  EXPECT_EQ(InputBox::st.texto, "");
   EXPECT_EQ(players[0]->index, 0);
   EXPECT_EQ(players[0]->name, "Mei Lin");
-  EXPECT_EQ(SelectPlayer::selected, 0);
+  EXPECT_EQ(SelectPlayer::st.selected, 0);
   EXPECT_EQ(curPlayer->index, -1);   // only OK makes it current
   session->saveFrame(std::string(TEST_BUILD_DIR) + "/frontdlg_players.png");
 
@@ -194,7 +194,7 @@ TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
   auto spark = std::make_shared<tEmitter>();
   spark->Init(10, 10, 1, 5, "", 4, 4);
   ClickOk();
-  EXPECT_EQ(SelectPlayer::state, 3);
+  EXPECT_EQ(SelectPlayer::st.state, 3);
   EXPECT_EQ(curPlayer, players[0]);
   EXPECT_EQ(gameConfig::lastPlayer, 0);
   EXPECT_EQ(check, 0);
@@ -202,9 +202,9 @@ TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
   EXPECT_EQ(curMap, 17);
   EXPECT_EQ(curEstilo, 3);
   EXPECT_EQ(curTile, 2);
-  EXPECT_FALSE(InputBox::image);
-  FramesUntil([] { return SelectPlayer::state == 0; });
-  EXPECT_FLOAT_EQ(SelectPlayer::posY, 610.0f);
+  EXPECT_FALSE(InputBox::st.image);
+  FramesUntil([] { return SelectPlayer::st.state == 0; });
+  EXPECT_FLOAT_EQ(SelectPlayer::st.posY, 610.0f);
 }
 
 TEST_F(PlayerTest, NameBoxOkAndCancelButtons) {
@@ -213,19 +213,19 @@ TEST_F(PlayerTest, NameBoxOkAndCancelButtons) {
   ClickNew();
   TypeText("Zed");
   ClickSecondBoxButton();   // Cancel: nothing stored
-  EXPECT_EQ(InputBox::state, 0);
+  EXPECT_EQ(InputBox::st.state, 0);
   EXPECT_EQ(SelectPlayer::countPlayers(), 1);
 
   ClickNew();
   ClickFrame(146.5f + 189, 194 + 100);   // the text field takes no click
-  EXPECT_EQ(InputBox::state, 2);
+  EXPECT_EQ(InputBox::st.state, 2);
   ClickFirstBoxButton();                 // OK on an empty text does nothing
-  EXPECT_EQ(InputBox::state, 2);
+  EXPECT_EQ(InputBox::st.state, 2);
   TypeText("Zed");
   ClickFirstBoxButton();   // OK: the name is stored by the next frame
   Frame();
   EXPECT_EQ(players[1]->name, "Zed");
-  EXPECT_EQ(SelectPlayer::selected, 1);
+  EXPECT_EQ(SelectPlayer::st.selected, 1);
 }
 
 TEST_F(PlayerTest, DeletionAsksAndSelectsTheNearestProfile) {
@@ -242,10 +242,10 @@ TEST_F(PlayerTest, DeletionAsksAndSelectsTheNearestProfile) {
     EXPECT_EQ(Msgbox::st.msg2, sMsg[369] + " \"P" + std::to_string(c.deleted) + "\"?");
     ClickFirstBoxButton();
     EXPECT_EQ(players[static_cast<size_t>(c.deleted)]->index, -1) << c.deleted;
-    EXPECT_EQ(SelectPlayer::selected, c.next) << c.deleted;
+    EXPECT_EQ(SelectPlayer::st.selected, c.next) << c.deleted;
     EXPECT_EQ(Msgbox::st.state, 0);
     EXPECT_EQ(Msgbox::st.done, 1);
-    SelectPlayer::state = 0;
+    SelectPlayer::st.state = 0;
     Frame();
   }
 }
@@ -266,11 +266,11 @@ TEST_F(PlayerTest, ClickArrivingWithItsPointerMoveActsWhereItLands) {
     Frame();
   };
   tap(300, 136 + 61 + 40 + 15);
-  EXPECT_EQ(SelectPlayer::selected, 1);
+  EXPECT_EQ(SelectPlayer::st.selected, 1);
   tap(200 + 84.5f, 136 + 285);
-  ASSERT_EQ(InputBox::state, 2);
+  ASSERT_EQ(InputBox::st.state, 2);
   tap(146.5f + 323, 194 + 177);
-  EXPECT_EQ(InputBox::state, 0);
+  EXPECT_EQ(InputBox::st.state, 0);
   tap(200 + 199.5f, 136 + 285);
   ASSERT_EQ(Msgbox::st.state, 1);
   tap(146.5f + 189, 194 + 177);
@@ -294,7 +294,7 @@ TEST_F(PlayerTest, DeletingTheCurrentProfileLeavesNoStaleCurrentPlayer) {
   curPlayer = players[1];
   gameConfig::lastPlayer = 1;
   OpenDialog();
-  ASSERT_EQ(SelectPlayer::selected, 1);
+  ASSERT_EQ(SelectPlayer::st.selected, 1);
   ClickDelete();
   ClickFirstBoxButton();
   EXPECT_EQ(curPlayer->index, -1);
@@ -310,13 +310,13 @@ TEST_F(PlayerTest, UnavailableButtonsTakeNoClick) {
   curPlayer = players[2];
   OpenDialog();
   session->saveFrame(std::string(TEST_BUILD_DIR) + "/frontdlg_player_list.png");
-  EXPECT_EQ(SelectPlayer::newDisabled, 1);
+  EXPECT_EQ(SelectPlayer::st.newDisabled, 1);
   ClickNew();
-  EXPECT_EQ(InputBox::state, 0);
+  EXPECT_EQ(InputBox::st.state, 0);
 
   for (int s : {0, 1, 3, 4}) players[static_cast<size_t>(s)] = tPlayer::New();
   Frame();
-  EXPECT_EQ(SelectPlayer::delDisabled, 1);
+  EXPECT_EQ(SelectPlayer::st.delDisabled, 1);
   ClickDelete();
   EXPECT_EQ(Msgbox::st.state, 0);
 }
@@ -331,13 +331,13 @@ TEST_F(PlayerTest, ChoosingAnotherPlayerRendersTheMenuPagesOnlyWhenTheCampaignTr
   const Case cases[] = {{0, 1, true}, {1, 1, false}, {0, 2, false}};
   for (const Case& c : cases) {
     curPlayer = players[static_cast<size_t>(c.from)];
-    const auto page = tScrollMenu::menuTxtImg;
+    const auto page = tScrollMenu::st.menuTxtImg;
     OpenDialog();
     ClickRow(c.to);
     ClickOk();
     EXPECT_EQ(curPlayer, players[static_cast<size_t>(c.to)]);
-    EXPECT_EQ(tScrollMenu::menuTxtImg != page, c.rendered) << c.from << " -> " << c.to;
-    FramesUntil([] { return SelectPlayer::state == 0; });
+    EXPECT_EQ(tScrollMenu::st.menuTxtImg != page, c.rendered) << c.from << " -> " << c.to;
+    FramesUntil([] { return SelectPlayer::st.state == 0; });
   }
   tScrollMenu::free();
 }

@@ -37,7 +37,7 @@ class TapTest : public DialogTest {
       players[static_cast<size_t>(s)]->name = std::string("P") + static_cast<char>('0' + s);
     }
     curPlayer = players[0];
-    SelectPlayer::state = 1;
+    SelectPlayer::st.state = 1;
     FramesUntilTapped();
   }
 
@@ -51,7 +51,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   bool roomLeft = false;
   int freeTilesBefore = 0;
   auto optionsShown = [] { return TOptions::st.state == 2; };
-  auto playerList = [] { return SelectPlayer::state == 2 && InputBox::state == 0 && Msgbox::st.state == 0; };
+  auto playerList = [] { return SelectPlayer::st.state == 2 && InputBox::st.state == 0 && Msgbox::st.state == 0; };
   struct Row {
     TapPlace place;
     std::function<void()> run;
@@ -64,24 +64,25 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
          roomLeft = !escaped;
        }},
       {{"a row of the player list", playerList, [] { return Design(300, 136 + 61 + 40 + 15); },
-        [] { return SelectPlayer::selected == 1; }},
+        [] { return SelectPlayer::st.selected == 1; }},
        [&] { PlayerDialog(); }},
       {{"the player dialog's New", playerList, [] { return Design(200 + 84.5f, 136 + 285); },
-        [] { return InputBox::state != 0; }},
+        [] { return InputBox::st.state != 0; }},
        [&] { PlayerDialog(); }},
       {{"the player dialog's Delete", playerList, [] { return Design(200 + 199.5f, 136 + 285); },
         [] { return Msgbox::st.state == 1; }},
-       [&] { SelectPlayer::selected = 1; PlayerDialog(); }},
+       [&] { SelectPlayer::st.selected = 1; PlayerDialog(); }},
       {{"the player dialog's OK", playerList, [] { return Design(200 + 314.5f, 136 + 285); },
-        [] { return SelectPlayer::state == 3; }},
+        [] { return SelectPlayer::st.state == 3; }},
        [&] { PlayerDialog(); }},
-      {{"the name box's Cancel", [] { return InputBox::state == 2; }, [] { return Design(146.5f + 323, 194 + 177); },
-        [] { return InputBox::state == 0; }},
+      {{"the name box's Cancel", [] { return InputBox::st.state == 2 && SelectPlayer::st.state == 2; },
+        [] { return Design(146.5f + 323, 194 + 177); },
+        [] { return InputBox::st.state == 0; }},
        [&] { InputBox::init(sMsg[366], 20); PlayerDialog(); }},
-      {{"the deletion question's Yes", [] { return Msgbox::st.state == 1; },
+      {{"the deletion question's Yes", [] { return Msgbox::st.state == 1 && SelectPlayer::st.state == 2; },
         [] { return Design(146.5f + 189, 194 + 177); }, [] { return Msgbox::st.done == 1; }},
        [&] {
-         SelectPlayer::selected = 1;
+         SelectPlayer::st.selected = 1;
          Msgbox::init(sMsg[367], sMsg[368], "", "", 0, "", "");
          PlayerDialog();
        }},
@@ -113,10 +114,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     if (TOptions::st.state == 2) TOptions::st.state = 0;   // left open by a row on its controls
     FramesUntil([] { return TOptions::st.state == 0; });
     InputBox::free();
-    InputBox::state = 0;
     Msgbox::free();
-    SelectPlayer::state = 0;
-    SelectPlayer::selected = -1;
+    FreshDialogs();
   }
 }
 

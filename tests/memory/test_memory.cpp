@@ -20,9 +20,9 @@ TEST(MemoryDeal, EveryBoardTypeDealsItsSizeInPairsOfFaces45To86) {
   bv::video::ScreenLeft = bv::video::ScreenTop = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    ASSERT_TRUE(MemoryBoardSize(c.type, maxTilesno, tilesPerLine));
+    ASSERT_TRUE(MemoryBoardSize(c.type, maxTilesno, memGame.tilesPerLine));
     EXPECT_EQ(maxTilesno, c.cards);
-    EXPECT_EQ(tilesPerLine, c.perLine);
+    EXPECT_EQ(memGame.tilesPerLine, c.perLine);
     for (int seed = 1; seed <= 20; ++seed) {
       platform::SeedRnd(seed);
       DealMemoryTiles();
@@ -45,13 +45,13 @@ TEST(MemoryDeal, EveryBoardTypeDealsItsSizeInPairsOfFaces45To86) {
     EXPECT_FLOAT_EQ(g.cardY(c.perLine + 1) - g.y0, 65.0f);
   }
   // Other types keep the sizes of the game before.
-  for (int bad : {0, 6, -1}) EXPECT_FALSE(MemoryBoardSize(bad, maxTilesno, tilesPerLine));
+  for (int bad : {0, 6, -1}) EXPECT_FALSE(MemoryBoardSize(bad, maxTilesno, memGame.tilesPerLine));
   EXPECT_EQ(maxTilesno, 72);
-  EXPECT_EQ(tilesPerLine, 12);
+  EXPECT_EQ(memGame.tilesPerLine, 12);
 }
 
 TEST(MemoryDeal, SameSeedSameDeal) {
-  MemoryBoardSize(3, maxTilesno, tilesPerLine);
+  MemoryBoardSize(3, maxTilesno, memGame.tilesPerLine);
   platform::SeedRnd(77);
   DealMemoryTiles();
   std::vector<int> first;
@@ -89,8 +89,8 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     for (const auto& t : memtiles) EXPECT_EQ(t->paired, 1);
     EXPECT_EQ(gameCleared, 1);
     EXPECT_EQ(timeOut, 0);
-    EXPECT_EQ(tilesFree, 0);
-    EXPECT_EQ(exitMemGame, 1);
+    EXPECT_EQ(memGame.tilesFree, 0);
+    EXPECT_EQ(memGame.exitMemGame, 1);
     // Every match after the first came within two seconds of the one before.
     EXPECT_EQ(fastCount, pairs - 1);
     // 10 a pair, 10 a fast pair, and 5 a whole second left, booked once.
@@ -114,7 +114,7 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
 
     // What the game changed is put back.
     EXPECT_EQ(gameMode, MODE_QUEST);
-    EXPECT_EQ(turnImg, nullptr);
+    EXPECT_EQ(memGame.turnImg, nullptr);
     EXPECT_EQ(gui.Menu->bottom, 211);
     EXPECT_EQ(Candle::st.state, 1);
   }
@@ -155,7 +155,7 @@ TEST_F(MemoryTest, MismatchIsShownASecondThenTurnsBackAndAThirdPickWaits) {
   EXPECT_GT(downAt - shownAt, 1000);
   EXPECT_LT(downAt - shownAt, 1300);
   EXPECT_EQ(TScore::points, 0);
-  EXPECT_EQ(tilesFree, 24);
+  EXPECT_EQ(memGame.tilesFree, 24);
 }
 
 TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
@@ -227,10 +227,10 @@ TEST_F(MemoryTest, PauseMenuEntriesLeaveForTheTitleOrTheMapAndRestoreTheMode) {
     EXPECT_EQ(MemoryGame(3), c.result);
     EXPECT_EQ(pick.stage, 3);
     EXPECT_EQ(gameCleared, 0);   // leaving is no win
-    EXPECT_EQ(exitMemGame, 1);
+    EXPECT_EQ(memGame.exitMemGame, 1);
     EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
     EXPECT_EQ(gameMode, MODE_QUEST);
-    EXPECT_EQ(turnImg, nullptr);
+    EXPECT_EQ(memGame.turnImg, nullptr);
     EXPECT_EQ(force_gexit, 0);
   }
 }
@@ -313,7 +313,7 @@ TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
   EXPECT_EQ(MemoryGame(5), MEMORY_DONE);
   EXPECT_EQ(force_gexit, 1);
   EXPECT_EQ(Terminated, 1);
-  EXPECT_EQ(exitMemGame, 1);
+  EXPECT_EQ(memGame.exitMemGame, 1);
   EXPECT_EQ(gameMode, MODE_QUEST);
   EXPECT_EQ(Candle::st.state, 1);
 }

@@ -39,19 +39,19 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   const std::vector<Row> rows = {
       {{"a card", InPlay, [] { return Card(0); }, [] { return memtiles[0]->state != MEM_DOWN; }}, nullptr},
       {{"the win panel's OK", [] { return gameCleared != 0; }, [] { return Design(399, 498); },
-        [] { return exitMemGame == 1; }},
+        [] { return memGame.exitMemGame == 1; }},
        [] {
          if (InPlay())
            for (int i = 0; i < maxTilesno; ++i) memtiles[static_cast<size_t>(i)]->paired = 1;
        }},
       {{"the time-out panel's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
-        [] { return exitMemGame == 1; }},
+        [] { return memGame.exitMemGame == 1; }},
        [] {
          if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
        }},
       {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return gui.Menu->state != MENU_CLOSED; }},
        nullptr},
-      {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return exitMemGame == 1; }},
+      {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return memGame.exitMemGame == 1; }},
        openMenu},
       {{"the pause menu's options entry", menuOpen, [] { return MenuEntry(2); },
         [] { return TOptions::st.state != 0; }},

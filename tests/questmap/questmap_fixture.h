@@ -9,6 +9,7 @@
 
 #include "adventure/intro.h"
 #include "adventure/quest.h"
+#include "adventure/reset.h"
 #include "adventure/speak.h"
 #include "archive_password_for_tests.h"
 #include "board/rules.h"
@@ -42,11 +43,12 @@ class QuestTest : public ::testing::Test {
     bv::video::ComputePlayArea(800, 600);
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
+    ResetAdventureState();
     questLevel = 0;
     session->onFrame([this](const T::FrameInfo&) {
       // A new campaign opens with the intro; the player clicks the skip bar until it fades out. Its
       // frames are counted apart, so flips and perFlip see only the map's own frames.
-      if (Boss::image != nullptr) {
+      if (Boss::st.image != nullptr) {
         ++introFlips;
         Press(400, 10);
         return;
@@ -57,6 +59,7 @@ class QuestTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    ResetAdventureState();
     tParticleSystem::freeEmitters();
     pointer = nullptr;
     imgParticle = nullptr;

@@ -30,7 +30,7 @@ TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
       firstWordFlip = flips;
       firstWordLength = q.typedPos;
     }
-    if (signShownFlip == 0 && Sign::visible != 0) signShownFlip = flips;
+    if (signShownFlip == 0 && Sign::st.visible != 0) signShownFlip = flips;
     if (firstWordFlip != 0 && flips == firstWordFlip + 30) Save("questmap_opening_line0.png");
     if (clickFlip == 0 && firstWordFlip != 0 && flips == firstWordFlip + 40) {
       EXPECT_EQ(q.curLine, 0);
@@ -39,15 +39,15 @@ TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
     }
     if (clickFlip != 0 && flips == clickFlip + 1) {
       EXPECT_EQ(q.curLine, 1);
-      EXPECT_EQ(Sign::visible, 1);
-      EXPECT_EQ(Sign::destX, 459);
-      EXPECT_EQ(Sign::destY, 409);
+      EXPECT_EQ(Sign::st.visible, 1);
+      EXPECT_EQ(Sign::st.destX, 459);
+      EXPECT_EQ(Sign::st.destY, 409);
     }
     if (handOverFlip == 0 && questLevel == 1) {
       handOverFlip = flips;
       Save("questmap_handover.png");
       EXPECT_EQ(q.curLine, 1);
-      EXPECT_EQ(static_cast<int>(Sign::x), 459);
+      EXPECT_EQ(static_cast<int>(Sign::st.x), 459);
       EXPECT_FLOAT_EQ(q.pieceAlpha, 1.0f);
       EXPECT_EQ(q.infoAlpha, 0.0f);
       Escape();
@@ -119,9 +119,9 @@ TEST_F(ScreenTest, ResumesAtTheStoredStepAndExitKeepsIt) {
     const QuestScreen& q = Q();
     states.push_back(q.questScreenState);
     if (flips == 1) {
-      EXPECT_EQ(Sign::visible, 1);
-      EXPECT_EQ(Sign::x, 475.0f);
-      EXPECT_EQ(Sign::y, 357.0f);
+      EXPECT_EQ(Sign::st.visible, 1);
+      EXPECT_EQ(Sign::st.x, 475.0f);
+      EXPECT_EQ(Sign::st.y, 357.0f);
       EXPECT_EQ(curTile, 0);
       EXPECT_EQ(gameCleared, 0);
     }
@@ -202,7 +202,6 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
     }
   };
   DoQuest();
-  QuestLaunchHooks::playBoard = nullptr;
   questFiles[5] = savedLayout;
   timeOut = 0;
   ASSERT_GE(boardAt, 0);

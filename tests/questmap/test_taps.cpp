@@ -76,7 +76,6 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     force_gexit = 0;
     Terminated = 0;
   }
-  QuestLaunchHooks::playBoard = nullptr;
   questFiles[5] = savedLayout;
 }
 

@@ -33,8 +33,8 @@ TEST_F(WidgetTest, SpeakRevealsWordByWordAndPausesAfterPunctuation) {
   EXPECT_EQ(stops, (std::vector<int32_t>{4, 7, 16, 18, 28, 33, 36, 40}));
   EXPECT_EQ(typing, 0);
   for (size_t i = 1; i < waits.size(); ++i) EXPECT_EQ(waits[i], i == 3 ? 371 : 71) << "step " << i;
-  EXPECT_EQ(Sign::maxZoom, 1.2f);
-  EXPECT_EQ(Sign::minZoom, 0.8f);
+  EXPECT_EQ(Sign::st.maxZoom, 1.2f);
+  EXPECT_EQ(Sign::st.minZoom, 0.8f);
 
   // No blank: the whole line at the first step.
   speakTime = 0;
@@ -48,12 +48,12 @@ TEST_F(WidgetTest, SpeakRevealsWordByWordAndPausesAfterPunctuation) {
 TEST_F(WidgetTest, MoreArrowTurnsAndBobsWithinItsLimits) {
   More::reset();
   More::update(0);
-  EXPECT_EQ(More::triScale, 1.0f);
+  EXPECT_EQ(More::st.triScale, 1.0f);
   More::update(1000);
-  EXPECT_EQ(More::triScale, -1.0f);
-  EXPECT_EQ(More::triDir, 1);
-  EXPECT_EQ(More::triY, 2.0f);
-  EXPECT_EQ(More::triDir2, -1);
+  EXPECT_EQ(More::st.triScale, -1.0f);
+  EXPECT_EQ(More::st.triDir, 1);
+  EXPECT_EQ(More::st.triY, 2.0f);
+  EXPECT_EQ(More::st.triDir2, -1);
   More::reset();
 }
 
@@ -76,39 +76,39 @@ TEST_F(WidgetTest, LadyOpensHerMouthWhenALineStartsAndClosesItAtRest) {
 }
 
 TEST_F(WidgetTest, SignPopsInThenPulsesAndWalksOneUnitAFrame) {
-  Sign::visible = 1;
-  Sign::first = 1;
-  Sign::zoomDir = 1;
-  Sign::x = 100.0f;
-  Sign::y = 200.0f;
-  Sign::destX = 130;
-  Sign::destY = 190;
+  Sign::st.visible = 1;
+  Sign::st.first = 1;
+  Sign::st.zoomDir = 1;
+  Sign::st.x = 100.0f;
+  Sign::st.y = 200.0f;
+  Sign::st.destX = 130;
+  Sign::st.destY = 190;
   Sign::init();
   std::vector<float> zooms;
   for (int i = 0; i < 30; ++i) {
     Sign::draw();
-    zooms.push_back(Sign::curZoom);
+    zooms.push_back(Sign::st.curZoom);
     if (i < 10) {
-      EXPECT_EQ(Sign::y, 199.0f - static_cast<float>(i));
+      EXPECT_EQ(Sign::st.y, 199.0f - static_cast<float>(i));
     }
   }
-  EXPECT_EQ(Sign::x, 130.0f);
-  EXPECT_EQ(Sign::y, 190.0f);
+  EXPECT_EQ(Sign::st.x, 130.0f);
+  EXPECT_EQ(Sign::st.y, 190.0f);
   // Up by 0.1 to 1.5, down to 0.8, then the slow pulse with the ceiling 1.2.
   EXPECT_NEAR(zooms[0], 0.1f, 1e-6);
   EXPECT_EQ(*std::max_element(zooms.begin(), zooms.end()), 1.5f);
-  EXPECT_EQ(Sign::first, 0);
-  EXPECT_EQ(Sign::maxZoom, 1.2f);
+  EXPECT_EQ(Sign::st.first, 0);
+  EXPECT_EQ(Sign::st.maxZoom, 1.2f);
 
   // A fraction above the destination snaps to it; a hidden sign does nothing.
-  Sign::x = 100.5f;
-  Sign::destX = 100;
+  Sign::st.x = 100.5f;
+  Sign::st.destX = 100;
   Sign::draw();
-  EXPECT_EQ(Sign::x, 100.0f);
-  Sign::visible = 0;
-  Sign::x = 0.0f;
+  EXPECT_EQ(Sign::st.x, 100.0f);
+  Sign::st.visible = 0;
+  Sign::st.x = 0.0f;
   Sign::draw();
-  EXPECT_EQ(Sign::x, 0.0f);
+  EXPECT_EQ(Sign::st.x, 0.0f);
 }
 
 TEST_F(WidgetTest, StepTables) {
@@ -129,13 +129,13 @@ TEST_F(WidgetTest, StepTables) {
   };
   for (const Row& r : rows) {
     questLevel = r.step;
-    Sign::destX = -7;
-    Sign::destY = -7;
+    Sign::st.destX = -7;
+    Sign::st.destY = -7;
     updateSignPos();
     EXPECT_EQ(getTrueLevel(r.step), r.trueLevel) << r.step;
     EXPECT_EQ(GetBackground(), r.background) << r.step;
-    EXPECT_EQ(Sign::destX, r.signX == -1 ? -7 : r.signX) << r.step;
-    EXPECT_EQ(Sign::destY, r.signY == -1 ? -7 : r.signY) << r.step;
+    EXPECT_EQ(Sign::st.destX, r.signX == -1 ? -7 : r.signX) << r.step;
+    EXPECT_EQ(Sign::st.destY, r.signY == -1 ? -7 : r.signY) << r.step;
   }
   questLevel = 0;
 }

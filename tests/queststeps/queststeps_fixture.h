@@ -7,6 +7,7 @@
 #include "adventure/quest.h"
 #include "adventure/questlaunch.h"
 #include "adventure/queststeps.h"
+#include "adventure/reset.h"
 #include "shell/config.h"
 #include "tests/modes/modes_fixture.h"
 
@@ -31,9 +32,8 @@ class QuestStepsTest : public modes::ModesTest {
     failed = 0;
     gameCleared = 0;
     timeOut = 0;
-    Sign::x = Sign::y = 0.0f;
-    Sign::destX = Sign::destY = 0;
-    Sign::visible = 1;
+    ResetAdventureState();
+    Sign::st.visible = 1;
     QuestLaunchHooks::playBoard = [this](const std::string& layout, int mode) {
       calls.push_back({layout, mode, questLevel});
       gameCleared = clearBoard ? 1 : 0;
@@ -42,7 +42,7 @@ class QuestStepsTest : public modes::ModesTest {
     platform::test::InjectMouseMove(DX(300), DY(300));
   }
   void TearDown() override {
-    QuestLaunchHooks::playBoard = nullptr;
+    ResetAdventureState();
     modes::ModesTest::TearDown();
   }
 

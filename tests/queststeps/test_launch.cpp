@@ -128,8 +128,8 @@ TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag
   questLevel = 13;
   curTile = 0;
   gameConfig::questHighScore[13] = 0;
-  Sign::destX = 373;
-  Sign::destY = 357;
+  Sign::st.destX = 373;
+  Sign::st.destY = 357;
   session.quit(30);
   const int r = PlayQuestGame("0009-saucer.lay", MODE_SEARCH);
   EXPECT_EQ(r, 1);
@@ -137,8 +137,8 @@ TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag
   EXPECT_EQ(gameCleared, 0);
   EXPECT_EQ(gameMode, MODE_SEARCH | MODE_QUEST);
   EXPECT_EQ(gameConfig::questHighScore[13], 0);
-  EXPECT_EQ(Sign::x, 373.0f);   // the sign stands on its destination for the return
-  EXPECT_EQ(Sign::y, 357.0f);
+  EXPECT_EQ(Sign::st.x, 373.0f);   // the sign stands on its destination for the return
+  EXPECT_EQ(Sign::st.y, 357.0f);
 }
 
 TEST_F(LaunchTest, AQuitRequestDuringARealBoardEndsItAndSetsTheQuitFlag) {

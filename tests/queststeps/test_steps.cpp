@@ -29,8 +29,8 @@ TEST_F(StepsTest, BoardStepClickLaunchesItsBoardAndAWinMovesTheSignToTheNextStep
   EXPECT_EQ(q.curLine, 7);
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(gameCleared, 0);
-  EXPECT_EQ(Sign::destX, 526);   // the memory step's spot
-  EXPECT_EQ(Sign::destY, 355);
+  EXPECT_EQ(Sign::st.destX, 526);   // the memory step's spot
+  EXPECT_EQ(Sign::st.destY, 355);
   EXPECT_EQ(q.questScreenState, -1);
 }
 
@@ -122,8 +122,8 @@ TEST_F(StepsTest, FoundStepWipesInSpeaksWipesOutRevealsThePathAndAdvances) {
   Frames(1);
   EXPECT_EQ(questLevel, 8);
   EXPECT_EQ(q.curLine, 9);
-  EXPECT_EQ(Sign::destX, 499);
-  EXPECT_EQ(Sign::destY, 357);
+  EXPECT_EQ(Sign::st.destX, 499);
+  EXPECT_EQ(Sign::st.destY, 357);
   EXPECT_EQ(q.questFade, 0.0f);   // the board waits for the player's click
   EXPECT_EQ(q.clickPending, 0);
 }
@@ -137,8 +137,8 @@ TEST_F(StepsTest, StartOnAFoundStepLaunchesTheNextBoardAndTheCarriedClickStaysWh
   EXPECT_EQ(q.curLine, 37);
   EXPECT_EQ(q.questFade, 0.0001f);
   EXPECT_EQ(q.clickPending, 1);
-  EXPECT_EQ(Sign::destX, 266);
-  EXPECT_EQ(Sign::destY, 213);
+  EXPECT_EQ(Sign::st.destX, 266);
+  EXPECT_EQ(Sign::st.destY, 213);
   T::InjectMouseMove(DX(kExitX), DY(kExitY));   // the pointer has moved onto Exit since
   Frames(1);
   EXPECT_EQ(q.exitQuest, 0);
@@ -191,8 +191,8 @@ TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
   Frames(1);
   EXPECT_EQ(questLevel, 29);
   EXPECT_EQ(q.curLine, 30);
-  EXPECT_EQ(Sign::destX, 137);
-  EXPECT_EQ(Sign::destY, 239);
+  EXPECT_EQ(Sign::st.destX, 137);
+  EXPECT_EQ(Sign::st.destY, 239);
   EXPECT_EQ(q.questFade, 0.0f);
 }
 
@@ -254,8 +254,8 @@ TEST_F(StepsTest, MemoryStepLaunchesOnAClickAndATimeOutPutsTheSignBackOnItsPlace
   timeOut = 1;
   Frames(1);
   EXPECT_EQ(timeOut, 0);
-  EXPECT_EQ(Sign::destX, 292);
-  EXPECT_EQ(Sign::destY, 283);
+  EXPECT_EQ(Sign::st.destX, 292);
+  EXPECT_EQ(Sign::st.destY, 283);
   Click(kStartX, kStartY);   // no Start rule: a dialogue click
   Frames(1);
   EXPECT_EQ(q.questFade, 0.001f);

@@ -11,10 +11,10 @@ namespace {
 QuestSpot MapSpot(int32_t level) {
   const int32_t saved = questLevel;
   questLevel = level;
-  Sign::destX = Sign::destY = -1;
+  Sign::st.destX = Sign::st.destY = -1;
   updateSignPos();
   questLevel = saved;
-  return {Sign::destX, Sign::destY};
+  return {Sign::st.destX, Sign::st.destY};
 }
 
 // A board step's rule bit and caption; 0 for any other step.

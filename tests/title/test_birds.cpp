@@ -20,18 +20,18 @@ class BirdTest : public TitleTest {
     tBird::free();
     TitleTest::TearDown();
   }
-  static std::vector<std::shared_ptr<tBird>> Birds() { return tBird::list->items(); }
+  static std::vector<std::shared_ptr<tBird>> Birds() { return tBird::st.list->items(); }
 };
 
 TEST_F(BirdTest, NewBirdsStartRightOfThePlayAreaAndTheFlockStopsAtFive) {
   Open(1066, 600);   // play area 133..933
   for (int i = 0; i < 3; ++i) tBird::add();
-  ASSERT_EQ(tBird::list->count(), 3);
+  ASSERT_EQ(tBird::st.list->count(), 3);
   for (int i = 0; i < 4; ++i) tBird::add();
-  ASSERT_EQ(tBird::list->count(), 5);
+  ASSERT_EQ(tBird::st.list->count(), 5);
   const uint64_t draws = platform::RandomDraws();
   tBird::add();
-  EXPECT_EQ(tBird::list->count(), 5);
+  EXPECT_EQ(tBird::st.list->count(), 5);
   EXPECT_EQ(platform::RandomDraws(), draws);
 
   for (const auto& b : Birds()) {
@@ -68,7 +68,7 @@ TEST_F(BirdTest, ABirdAboveTheTopIsDroppedAndTheNextStillFlies) {
   const float y2 = second->y + second->ySpeed * 0.75f;
   platform::SetAlpha(0.3f);
   tBird::update();
-  ASSERT_EQ(tBird::list->count(), 1);
+  ASSERT_EQ(tBird::st.list->count(), 1);
   EXPECT_EQ(Birds()[0], second);
   EXPECT_FLOAT_EQ(second->y, y2);
   float sx, sy;

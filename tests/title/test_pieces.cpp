@@ -125,7 +125,7 @@ class HoverTest : public PieceTest, public ::testing::WithParamInterface<HoverCa
 
 TEST_P(HoverTest, HighlightsOnlyUnderThePointerWithNoDialogOpen) {
   const HoverCase c = GetParam();
-  SelectPlayer::state = c.playerDialog;
+  SelectPlayer::st.state = c.playerDialog;
   Msgbox::st.state = c.msgbox;
   MoveTo(c.x, c.y);
   v.coverAlpha = 0;

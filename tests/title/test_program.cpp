@@ -21,7 +21,7 @@ class ProgramTest : public ::testing::Test {
     resetModeScreens();
     Terminated = 0;
     force_gexit = 0;
-    show_Intro = 0;
+    ResetFrontendState();
   }
   void TearDown() override {
     T::InterceptEnd(false);
@@ -40,7 +40,7 @@ TEST_F(ProgramTest, OpensOnTheSplashThenTheTitleAndQuitsThroughTheMenu) {
   int splashFlips = 0, titleVisits = 0, lastVisit = -1, selectFrames = 0;
   ModeScreens& m = modeScreens();
   m.titleScreen = [] { return TitleScreen(); };
-  auto chosen = [&] { return tScrollMenu::scrollH >= 155.0f; };
+  auto chosen = [&] { return tScrollMenu::st.scrollH >= 155.0f; };
   auto press = [](float x, float y) {
     const harness::Mapping map = harness::VideoMapping();
     T::InjectMouseMove(harness::DesignX(x, map), harness::DesignY(y, map));
@@ -65,9 +65,9 @@ TEST_F(ProgramTest, OpensOnTheSplashThenTheTitleAndQuitsThroughTheMenu) {
     if (v->frames == 0) ++titleVisits;
     lastVisit = v->frames;
     // First visit: Play, then Arcade; second visit: Quit.
-    if (titleVisits == 1 && tScrollMenu::state == PAGE_MAIN && chosen()) press(386, RowY(0));
-    if (titleVisits == 1 && tScrollMenu::state == PAGE_PLAY && chosen()) press(386, RowY(1));
-    if (titleVisits == 2 && tScrollMenu::state == PAGE_MAIN && chosen()) press(386, RowY(2));
+    if (titleVisits == 1 && tScrollMenu::st.state == PAGE_MAIN && chosen()) press(386, RowY(0));
+    if (titleVisits == 1 && tScrollMenu::st.state == PAGE_PLAY && chosen()) press(386, RowY(1));
+    if (titleVisits == 2 && tScrollMenu::st.state == PAGE_MAIN && chosen()) press(386, RowY(2));
   });
   std::string error;
   int status = -999;

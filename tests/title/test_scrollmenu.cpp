@@ -22,18 +22,18 @@ class ScrollMenuTest : public TitleTest {
   }
   // The scroll as on an open page (what draw leaves), in state `page`.
   static void OpenAt(int32_t page) {
-    tScrollMenu::state = page;
-    tScrollMenu::scrollH = 155;
-    tScrollMenu::scrollY = 216;
-    tScrollMenu::scrollY2 = 377;
+    tScrollMenu::st.state = page;
+    tScrollMenu::st.scrollH = 155;
+    tScrollMenu::st.scrollY = 216;
+    tScrollMenu::st.scrollY2 = 377;
     if (page == PAGE_PLAY) {
-      tScrollMenu::str1 = sMsg[29];
-      tScrollMenu::str2 = sMsg[30];
-      tScrollMenu::str3 = sMsg[57];
+      tScrollMenu::st.str1 = sMsg[29];
+      tScrollMenu::st.str2 = sMsg[30];
+      tScrollMenu::st.str3 = sMsg[57];
     } else if (page == PAGE_BLITZ) {
-      tScrollMenu::str1 = sMsg[100];
-      tScrollMenu::str2 = sMsg[101];
-      tScrollMenu::str3 = sMsg[102];
+      tScrollMenu::st.str1 = sMsg[100];
+      tScrollMenu::st.str2 = sMsg[101];
+      tScrollMenu::st.str3 = sMsg[102];
     }
   }
   static int32_t ClickAt(int x, int y) {
@@ -56,13 +56,13 @@ class HitTest : public ScrollMenuTest, public ::testing::WithParamInterface<HitC
 TEST_P(HitTest, ClickGivesCodeAndMovesTheMenu) {
   const HitCase c = GetParam();
   OpenAt(c.page);
-  tScrollMenu::scrollH = c.scrollH;
-  tScrollMenu::clicked = c.clicked;
+  tScrollMenu::st.scrollH = c.scrollH;
+  tScrollMenu::st.clicked = c.clicked;
   TOptions::st.state = c.optionsState;
-  SelectPlayer::state = c.playerState;
+  SelectPlayer::st.state = c.playerState;
   EXPECT_EQ(ClickAt(static_cast<int>(c.x), static_cast<int>(c.y)), c.result);
-  EXPECT_EQ(tScrollMenu::state, c.pageAfter);
-  EXPECT_EQ(tScrollMenu::clicked, c.clickedAfter);
+  EXPECT_EQ(tScrollMenu::st.state, c.pageAfter);
+  EXPECT_EQ(tScrollMenu::st.clicked, c.clickedAfter);
   EXPECT_EQ(Msgbox::st.state, c.msgbox);
 }
 
@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScrollMenuTest, RowBoxIncludesItsEdges) {
   OpenAt(PAGE_MAIN);
-  platform::SetImageFont(tScrollMenu::menuFont);
-  const int w = platform::TextWidth(tScrollMenu::str3);
+  platform::SetImageFont(tScrollMenu::st.menuFont);
+  const int w = platform::TextWidth(tScrollMenu::st.str3);
   const int h = platform::TextHeight("");
   const float left = 296.5f + static_cast<float>(179 - w) / 2.0f;   // design = display at 800 x 600
   const int x0 = static_cast<int>(std::ceil(left)), x1 = static_cast<int>(std::floor(left + static_cast<float>(w)));
@@ -99,7 +99,7 @@ TEST_F(ScrollMenuTest, RowBoxIncludesItsEdges) {
   for (auto c : cases) {
     OpenAt(PAGE_MAIN);
     EXPECT_EQ(ClickAt(c.x, c.y), c.code) << c.x << "," << c.y;
-    tScrollMenu::clicked = 0;
+    tScrollMenu::st.clicked = 0;
   }
 }
 
@@ -107,7 +107,7 @@ class PageImageTest : public ScrollMenuTest, public ::testing::WithParamInterfac
 
 TEST_P(PageImageTest, PagesAreBakedWithTheBlitzRowDimmedWhileLocked) {
   curPlayer->achUnlocked[5] = GetParam();
-  tScrollMenu::clicked = 4;
+  tScrollMenu::st.clicked = 4;
   T::RecordDraws(true);
   T::ClearDrawLog();
   tScrollMenu::GenerateImages();
@@ -129,7 +129,7 @@ TEST_P(PageImageTest, PagesAreBakedWithTheBlitzRowDimmedWhileLocked) {
   EXPECT_EQ(blitzRowFaces, 1);
   EXPECT_EQ(faces, std::vector<uint32_t>(8, 0xF2F279u));
 
-  for (const platform::ImageRef& img : {tScrollMenu::menuTxtImg, tScrollMenu::menuTxtImg2, tScrollMenu::menuTxtImg4}) {
+  for (const platform::ImageRef& img : {tScrollMenu::st.menuTxtImg, tScrollMenu::st.menuTxtImg2, tScrollMenu::st.menuTxtImg4}) {
     ASSERT_TRUE(img);
     EXPECT_EQ(platform::ImageWidth(img), 256);
     EXPECT_EQ(platform::ImageHeight(img), 256);
@@ -141,9 +141,9 @@ TEST_P(PageImageTest, PagesAreBakedWithTheBlitzRowDimmedWhileLocked) {
   platform::GetViewport(vx, vy, vw, vh);
   EXPECT_EQ(vw, platform::GraphicsWidth());
   EXPECT_EQ(vh, platform::GraphicsHeight());
-  EXPECT_EQ(tScrollMenu::clicked, 0);
-  EXPECT_EQ(tScrollMenu::str1, sMsg[26]);
-  EXPECT_EQ(tScrollMenu::str3, sMsg[28]);
+  EXPECT_EQ(tScrollMenu::st.clicked, 0);
+  EXPECT_EQ(tScrollMenu::st.str1, sMsg[26]);
+  EXPECT_EQ(tScrollMenu::st.str3, sMsg[28]);
 }
 
 INSTANTIATE_TEST_SUITE_P(CampaignTrophy, PageImageTest, ::testing::Values(0, 1, 2));

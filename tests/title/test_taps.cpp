@@ -16,7 +16,7 @@ class TapTest : public TitleTest {
     return {harness::DesignX(x, m), harness::DesignY(y, m)};
   }
   static bool MainPageOpen() {
-    return Msgbox::st.state == 0 && tScrollMenu::state == PAGE_MAIN && tScrollMenu::scrollH >= 155.0f;
+    return Msgbox::st.state == 0 && tScrollMenu::st.state == PAGE_MAIN && tScrollMenu::st.scrollH >= 155.0f;
   }
   testsupport::Tapper tapper;
 };
@@ -24,12 +24,12 @@ class TapTest : public TitleTest {
 TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   const std::vector<TapPlace> rows = {
       {"the menu's first row", MainPageOpen, [] { return Design(kRowX, RowY(0)); },
-       [] { return tScrollMenu::state == PAGE_MAIN_TO_PLAY; }},
+       [] { return tScrollMenu::st.state == PAGE_MAIN_TO_PLAY; }},
       {"the menu's options row", MainPageOpen, [] { return Design(kRowX, RowY(1)); },
        [] { return TOptions::st.state != 0; }},
       {"the menu's last row", MainPageOpen, [] { return Design(kRowX, RowY(2)); },
-       [] { return tScrollMenu::state == PAGE_MAIN_LEAVE; }},
-      {"the name plate", MainPageOpen, [] { return Design(400, 530); }, [] { return SelectPlayer::state != 0; }},
+       [] { return tScrollMenu::st.state == PAGE_MAIN_LEAVE; }},
+      {"the name plate", MainPageOpen, [] { return Design(400, 530); }, [] { return SelectPlayer::st.state != 0; }},
       {"the trophies button", MainPageOpen, [] { return Design(400, 455); },
        [] { return ActiveTitleScreen() && Visit().fadingOut == 1; }},
   };
@@ -54,7 +54,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     platform::AppTerminate();   // a quit not taken by the title is spent
     force_gexit = 0;
     ResetUiState();
-    SelectPlayer::state = 0;
+    FreshFrontend();
   }
 }
 

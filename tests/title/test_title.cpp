@@ -36,7 +36,7 @@ TEST_P(CodeTest, RowReturnsItsCodeAfterRollUpAndLeavingFade) {
   ASSERT_EQ(clickFrames.size(), c.picks.size());
   // 29 rolling frames and the closing one, then 201 frames of fade.
   EXPECT_EQ(titleFrames - clickFrames.back(), 30 + 201);
-  EXPECT_EQ(tScrollMenu::state, PAGE_DONE);
+  EXPECT_EQ(tScrollMenu::st.state, PAGE_DONE);
   EXPECT_FLOAT_EQ(lastVolume, 0.0f);
   EXPECT_EQ(platform::MouseHit(1), 0);
   EXPECT_TRUE(!tParticleSystem::List || tParticleSystem::List->count() == 0);
@@ -57,12 +57,12 @@ TEST_F(TitleTest, LockedBlitzRowOpensTheMessageBoxAndKeepsThePlayPage) {
   ClickRowWhenOpen(PAGE_MAIN, 0);
   ClickRowWhenOpen(PAGE_PLAY, 2);
   Then([&] {
-    seen = {Visit().actionCode, tScrollMenu::state, Msgbox::st.state, Msgbox::st.justOk};
+    seen = {Visit().actionCode, tScrollMenu::st.state, Msgbox::st.state, Msgbox::st.justOk};
     Press(kRowX, RowY(1));   // the arcade row, under the box: goes to the box alone
   });
   Then([&] {
     seen.push_back(Visit().actionCode);
-    seen.push_back(tScrollMenu::state);
+    seen.push_back(tScrollMenu::st.state);
     MoveTo(146.5f + 254.0f, 194.0f + 177.0f);   // onto the box's OK, which the next drawing sees
   });
   Then([] { Press(146.5f + 254.0f, 194.0f + 177.0f); });
@@ -79,7 +79,7 @@ TEST_F(TitleTest, OptionsRowHoldsTheMainPageUnderTheDialog) {
   ClickRowWhenOpen(PAGE_MAIN, 1);
   Then([&] {
     code = Visit().actionCode;
-    page = tScrollMenu::state;
+    page = tScrollMenu::st.state;
     dialog = TOptions::st.state;
     T::InjectQuit();
   });
@@ -99,8 +99,8 @@ TEST_F(TitleTest, OpeningFadesThenUnrollsAndRollsUpFrameByFrame) {
   };
   std::vector<Seen> seen;
   perFrame = [&] {
-    seen.push_back({Visit().coverAlpha, Visit().logoAlpha, tScrollMenu::state, tScrollMenu::scrollH,
-                    tScrollMenu::scrollY, tScrollMenu::scrollY2});
+    seen.push_back({Visit().coverAlpha, Visit().logoAlpha, tScrollMenu::st.state, tScrollMenu::st.scrollH,
+                    tScrollMenu::st.scrollY, tScrollMenu::st.scrollY2});
   };
   ClickRowWhenOpen(PAGE_MAIN, 0);   // to the play page
   ClickRowWhenOpen(PAGE_PLAY, 1);   // arcade
@@ -151,15 +151,15 @@ TEST_F(TitleTest, NamePlateAnswersOnlyOnAnOpenPage) {
   Then([&] { Press(400, 530); });   // the plate, before the menu has opened
   Then([&] {
     seen.push_back(Visit().actionCode);
-    seen.push_back(SelectPlayer::state);
+    seen.push_back(SelectPlayer::st.state);
   });
   ClickRowWhenOpen(PAGE_MAIN, 0);
   Then([&] { Press(262, 574); });   // the plate's corner, while the main page rolls up
-  Then([&] { seen.push_back(SelectPlayer::state); });
-  WaitUntil([] { return tScrollMenu::state == PAGE_PLAY && tScrollMenu::scrollH >= 155.0f; },
+  Then([&] { seen.push_back(SelectPlayer::st.state); });
+  WaitUntil([] { return tScrollMenu::st.state == PAGE_PLAY && tScrollMenu::st.scrollH >= 155.0f; },
             [] { Press(538, 486); });   // the opposite corner, on the open play page
   Then([&] {
-    seen.push_back(SelectPlayer::state);
+    seen.push_back(SelectPlayer::st.state);
     T::InjectQuit();
   });
   EXPECT_EQ(TitleScreen(), -1000);
@@ -175,7 +175,7 @@ TEST_F(TitleTest, TrophyTripFadesFortyOneFramesEachWay) {
     if (sparkleFrame == 0 && v.trophySparkle) sparkleFrame = Frame();
     if (click != 0) seen.push_back(v);
   };
-  WaitUntil([] { return tScrollMenu::state == PAGE_MAIN && tScrollMenu::scrollH >= 155.0f; }, [&] {
+  WaitUntil([] { return tScrollMenu::st.state == PAGE_MAIN && tScrollMenu::st.scrollH >= 155.0f; }, [&] {
     Press(323.0f, 434.0f);   // the first pixel column of the box, on its top edge
     click = Frame();
   });
@@ -206,7 +206,7 @@ TEST_F(TitleTest, ForceGexitOnEntryReturnsAtOnceLoadingNothing) {
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(show_Intro, 0);
   EXPECT_EQ(T::FrameCount(), 0);
-  EXPECT_FALSE(tScrollMenu::menuFont);
+  EXPECT_FALSE(tScrollMenu::st.menuFont);
 }
 
 enum QuitWhen { QUIT_SPLASH, QUIT_OPENING, QUIT_ROLLUP, QUIT_LEAVING_FADE };
@@ -232,7 +232,7 @@ TEST_P(QuitTest, ReturnsMinus1000AfterTheFrameThatSeesIt) {
       break;
     case QUIT_ROLLUP:
       ClickRowWhenOpen(PAGE_MAIN, 2);
-      WaitUntil([] { return tScrollMenu::state == PAGE_MAIN_LEAVE; }, quitNow);
+      WaitUntil([] { return tScrollMenu::st.state == PAGE_MAIN_LEAVE; }, quitNow);
       break;
     case QUIT_LEAVING_FADE:
       ClickRowWhenOpen(PAGE_MAIN, 2);
@@ -267,7 +267,7 @@ TEST_F(TitleTest, SuspensionPausesTheMusicOnceAndResumesIt) {
 TEST_F(TitleTest, WideDisplayShowsTheOpenMenuBetweenBlackBars) {
   Open(1066, 600);   // bars of 133 pixels
   platform::PixmapRef shot;
-  WaitUntil([] { return tScrollMenu::state == PAGE_MAIN && tScrollMenu::scrollH >= 155.0f; }, [&] {
+  WaitUntil([] { return tScrollMenu::st.state == PAGE_MAIN && tScrollMenu::st.scrollH >= 155.0f; }, [&] {
     MoveTo(kRowX, RowY(0));
   });
   Then([&] {

@@ -14,6 +14,7 @@
 #include "ui/options.h"
 #include "ui/reset.h"
 #include "frontend/player.h"
+#include "frontend/reset.h"
 #include "frontend/scrollmenu.h"
 #include "frontend/title.h"
 #include "platform/audio.h"
@@ -48,16 +49,15 @@ class TitleTest : public ::testing::Test {
     Open(800, 600);
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
-    show_Intro = 1;   // the splash only where a test asks for it
     ResetUiState();
-    SelectPlayer::state = 0;
+    FreshFrontend();
     session->onFrame([this](const T::FrameInfo& f) { OnFlip(f); });
   }
 
   void TearDown() override {
     tParticleSystem::freeEmitters();
     ResetUiState();
-    SelectPlayer::state = 0;
+    FreshFrontend();
     pointer = nullptr;
     imgParticle = nullptr;
     clickSound = nullptr;
@@ -66,6 +66,13 @@ class TitleTest : public ::testing::Test {
     suspended = 0;
     dataPath = savedDataPath;
     session.reset();
+  }
+
+  // The frontend as a run starts it, but with the splash already shown: the splash only where a test
+  // asks for it.
+  static void FreshFrontend() {
+    ResetFrontendState();
+    show_Intro = 1;
   }
 
   void Open(int w, int h) {
@@ -89,7 +96,7 @@ class TitleTest : public ::testing::Test {
   }
   // Waits for a page of the menu to be open, then clicks row 0..2 of it.
   void ClickRowWhenOpen(int32_t page, int row) {
-    WaitUntil([page] { return tScrollMenu::state == page && tScrollMenu::scrollH >= 155.0f; },
+    WaitUntil([page] { return tScrollMenu::st.state == page && tScrollMenu::st.scrollH >= 155.0f; },
               [this, row] {
                 Press(kRowX, RowY(row));
                 clickFrames.push_back(Frame());
