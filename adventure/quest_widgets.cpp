@@ -75,53 +75,48 @@ int drawQuestMap(const ImageRef& img) {
 
 // ---- the map sign ----
 
-ImageRef Sign::st.image;
-float Sign::st.curZoom = 0.0f, Sign::st.maxZoom = 1.2f, Sign::st.minZoom = 0.8f;
-int32_t Sign::st.state = 0, Sign::st.visible = 0, Sign::st.first = 0;
-float Sign::st.x = 0.0f, Sign::st.y = 0.0f;
-int32_t Sign::st.destX = 0, Sign::st.destY = 0;
-int32_t Sign::st.zoomDir = 1;
+Sign::State Sign::st;
 
 int Sign::init() {
-  curZoom = 0.0f;
-  maxZoom = 2.0f;
-  minZoom = 0.8f;
-  state = 0;
-  if (first != 0) {
-    maxZoom = 1.5f;
-    minZoom = 0.0f;
+  st.curZoom = 0.0f;
+  st.maxZoom = 2.0f;
+  st.minZoom = 0.8f;
+  st.state = 0;
+  if (st.first != 0) {
+    st.maxZoom = 1.5f;
+    st.minZoom = 0.0f;
   }
   return 0;
 }
 
 int Sign::draw() {
-  if (visible == 0) return 0;
-  curZoom = curZoom + (first != 0 ? 0.1f : 0.025f) * static_cast<float>(zoomDir);
-  if (curZoom > maxZoom || curZoom < minZoom) {
-    zoomDir = -zoomDir;
-    minZoom = 0.8f;
-    if (first != 0 && !(curZoom > 1.2f)) {
-      maxZoom = 1.2f;
-      first = 0;
+  if (st.visible == 0) return 0;
+  st.curZoom = st.curZoom + (st.first != 0 ? 0.1f : 0.025f) * static_cast<float>(st.zoomDir);
+  if (st.curZoom > st.maxZoom || st.curZoom < st.minZoom) {
+    st.zoomDir = -st.zoomDir;
+    st.minZoom = 0.8f;
+    if (st.first != 0 && !(st.curZoom > 1.2f)) {
+      st.maxZoom = 1.2f;
+      st.first = 0;
     }
   }
-  curZoom = clampf(curZoom, minZoom, maxZoom);
+  st.curZoom = clampf(st.curZoom, st.minZoom, st.maxZoom);
   auto walk = [](float& v, int32_t dest) {
     const int32_t whole = static_cast<int32_t>(v);
     if (whole > dest) v -= 1.0f;
     else if (whole < dest) v += 1.0f;
     else v = static_cast<float>(dest);
   };
-  walk(x, destX);
-  walk(y, destY);
-  SetScale(XScale * curZoom, YScale * curZoom);
-  DrawImage(image, DX(x), DY(y), 0);
+  walk(st.x, st.destX);
+  walk(st.y, st.destY);
+  SetScale(XScale * st.curZoom, YScale * st.curZoom);
+  DrawImage(st.image, DX(st.x), DY(st.y), 0);
   SetScale(XScale, YScale);
   return 0;
 }
 
 int Sign::free() {
-  image = nullptr;
+  st.image = nullptr;
   return 0;
 }
 
