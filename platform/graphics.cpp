@@ -442,8 +442,6 @@ void DisplayToWindow(int dx, int dy, int& wx, int& wy) {
   wy = d.presentRect.y + int(double(dy) * d.presentRect.h / d.height);
 }
 
-void ResetFrames() { G().frames = 0; }
-
 bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out) {
   FlushLayer();
   Display& d = D();
@@ -479,9 +477,8 @@ bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out) {
 
 using namespace detail;
 
-static int driverFlags = 2;
-
-void SetGraphicsDriver(int, int defaultFlags) { driverFlags = defaultFlags; }
+// One driver, and nothing its flags choose.
+void SetGraphicsDriver(int, int) {}
 
 // Images keep their pixels and re-make their textures on a new renderer, so sharing always holds.
 void GLShareContexts() {}
