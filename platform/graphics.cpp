@@ -44,6 +44,7 @@ uint64_t gGeneration = 1;
 
 struct GraphicsState {
   int failCount = 0;
+  bool keepLog = false;                  // the display log, for the tests only
   std::vector<test::DisplayEvent> log;
   DesktopOverride desktop;
   test::FlipHook flipHook;
@@ -60,6 +61,7 @@ GraphicsState& G() {
 }
 
 void Log(const char* op, int w, int h, int depth, int hz) {
+  if (!G().keepLog) return;
   G().log.push_back(test::DisplayEvent{op, w, h, depth, hz});
 }
 
@@ -440,8 +442,6 @@ void DisplayToWindow(int dx, int dy, int& wx, int& wy) {
   wy = d.presentRect.y + int(double(dy) * d.presentRect.h / d.height);
 }
 
-void ResetFrames() { G().frames = 0; }
-
 bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out) {
   FlushLayer();
   Display& d = D();
@@ -477,9 +477,8 @@ bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out) {
 
 using namespace detail;
 
-static int driverFlags = 2;
-
-void SetGraphicsDriver(int, int defaultFlags) { driverFlags = defaultFlags; }
+// One driver, and nothing its flags choose.
+void SetGraphicsDriver(int, int) {}
 
 // Images keep their pixels and re-make their textures on a new renderer, so sharing always holds.
 void GLShareContexts() {}
@@ -945,6 +944,7 @@ void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullSc
 void FailGraphics(int count) { G().failCount = count; }
 void HandRendererAnswer(bool software) { gHandedAnswer = software ? 1 : 0; }
 void AllowOpenGLHeadless(bool on) { gOpenGLHeadless = on; }
+void RecordDisplayEvents(bool on) { G().keepLog = on; }
 const std::vector<DisplayEvent>& DisplayLog() { return G().log; }
 void ClearDisplayLog() { G().log.clear(); }
 

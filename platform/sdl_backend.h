@@ -83,9 +83,6 @@ std::string Latin1ToUtf8(const std::string& s);
 // Adds a draw call to the harness's draw log when recording is on (draw.cpp).
 void LogDraw(const char* op, const Image* image, int frame, float x, float y, const std::string& text = "");
 
-// Frames and run limit (graphics.cpp).
-void ResetFrames();
-
 // Reads a rectangle of the back buffer into out (out.width x out.height, alpha 255); pixels
 // outside the back buffer read as black. False when no display is open.
 bool ReadBackBuffer(int x, int y, int w, int h, Pixmap& out);
@@ -125,9 +122,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& blend, float s
 
 // A large solid copy may be held back while later solid copies cover parts of it: before anything
 // else touches the back buffer it must be written (the sprite cache's own blits see to it).
-// DropHeldCopy forgets it (the back buffer is going).
 void FlushHeldCopy();
-void DropHeldCopy();
 
 // The pixels with this FrameStamp are gone: the sprite cache drops their copies before its next draw.
 void ForgetFrameStamp(uint64_t stamp);

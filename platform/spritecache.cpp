@@ -174,8 +174,6 @@ void FlushHeldCopy() {
   }
 }
 
-void DropHeldCopy() { H().e = nullptr; }
-
 namespace {
 
 // Removes the least recently drawn copies until the cache is back under its keep limits.

@@ -47,6 +47,7 @@ namespace {
 
 struct SystemState {
   test::NotifyHook notifyHook;
+  bool keepNotifyLog = false;            // the notify log, for the tests only
   std::vector<test::NotifyRecord> notifyLog;
   bool interceptEnd = false;
   std::string printed;
@@ -116,10 +117,14 @@ bool ShowBox(const std::string& text, bool serious, bool question, bool* shown =
 
 void OnSignal(int) { detail::RequestQuitFromSignal(); }
 
+void RecordNotice(const test::NotifyRecord& record) {
+  if (Sys().keepNotifyLog) Sys().notifyLog.push_back(record);
+}
+
 }  // namespace
 
 void Notify(const std::string& text, bool serious) {
-  Sys().notifyLog.push_back(test::NotifyRecord{text, serious, CurrentFullScreen(), false});
+  RecordNotice(test::NotifyRecord{text, serious, CurrentFullScreen(), false});
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
     hook(text, serious, CurrentFullScreen());
@@ -129,7 +134,7 @@ void Notify(const std::string& text, bool serious) {
 }
 
 bool Confirm(const std::string& text, bool serious) {
-  Sys().notifyLog.push_back(test::NotifyRecord{text, serious, CurrentFullScreen(), true});
+  RecordNotice(test::NotifyRecord{text, serious, CurrentFullScreen(), true});
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
     return hook(text, serious, CurrentFullScreen());
@@ -150,7 +155,7 @@ void RuntimeError(const std::string& text) {
 }
 
 void FatalNotice(const std::string& text) {
-  Sys().notifyLog.push_back(test::NotifyRecord{text, true, CurrentFullScreen(), false});
+  RecordNotice(test::NotifyRecord{text, true, CurrentFullScreen(), false});
   bool shown = false;
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
@@ -232,6 +237,7 @@ void InitPlatform(int argc, char** argv) {
 namespace test {
 
 void SetNotifyHook(NotifyHook hook) { Sys().notifyHook = std::move(hook); }
+void RecordNotices(bool on) { Sys().keepNotifyLog = on; }
 const std::vector<NotifyRecord>& NotifyLog() { return Sys().notifyLog; }
 void ClearNotifyLog() { Sys().notifyLog.clear(); }
 void InterceptEnd(bool on) { Sys().interceptEnd = on; }
@@ -265,13 +271,15 @@ void SetUpHeadless() {
   SetFlipHook(nullptr);
   SetRunLimit(0);
   ResetFrameCount();
+  RecordDisplayEvents(true);
   ClearDisplayLog();
   ClearQueuedEvents();
   RecordDraws(false);
   ClearDrawLog();
   detail::ResetInputState();
   Sys().notifyHook = nullptr;
-  Sys().notifyLog.clear();
+  RecordNotices(true);
+  ClearNotifyLog();
   Sys().interceptEnd = true;
   ClearOutputs();
   KeepDebugLog(true);

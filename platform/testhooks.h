@@ -83,7 +83,10 @@ void ClearDrawLog();
 struct Mode { int w, h, depth, hz; };
 void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullScreenModes);
 void FailGraphics(int count);           // the next count Graphics calls return null (-1: all)
+// The display log: each display opened, closed or minimised. Off at start; SetUpHeadless turns it
+// on and clears it.
 struct DisplayEvent { std::string op; int w = 0, h = 0, depth = 0, hz = 0; };
+void RecordDisplayEvents(bool on);
 const std::vector<DisplayEvent>& DisplayLog();
 void ClearDisplayLog();
 // The renderer probe's answer, taken at the next Flip as if the probe had just given it: an
@@ -96,7 +99,10 @@ void AllowOpenGLHeadless(bool on);
 // While a hook is set, Notify/Confirm call it instead of showing a box (its answer is Confirm's).
 using NotifyHook = std::function<bool(const std::string& text, bool serious, bool fullScreen)>;
 void SetNotifyHook(NotifyHook hook);
+// The notify log: each Notify, Confirm and fatal notice. Off at start; SetUpHeadless turns it on
+// and clears it.
 struct NotifyRecord { std::string text; bool serious; bool fullScreen; bool confirm; };
+void RecordNotices(bool on);
 const std::vector<NotifyRecord>& NotifyLog();
 void ClearNotifyLog();
 // While intercepted, End/RuntimeError throw ProgramEnded instead of ending the process.

@@ -13,7 +13,6 @@
 // 75-78 and 83-85: plain faces; 86: the gold face. -1 marks an empty position, cell or slot.
 extern int FIRST_TILE;   // 44
 extern int GOLD_TILE;    // 86
-constexpr int NO_FACE = -1;
 constexpr int DECK_SIZE = 144;
 
 // The deck: entries 2k and 2k+1 always match. Only the deal reorders it, by whole-pair swaps.
@@ -48,9 +47,6 @@ extern std::string estilos[NUM_ESTILOS];     // display names, replaced by messa
 extern std::string tileFiles[NUM_TILESETS];  // tile sheets under "data/tiles/"
 
 // Tile sheet layout: 88 frames of 64 x 88; face f is frame f + 1, its dimmed form frame f - 43.
-constexpr int TILE_FRAME_W = 64;
-constexpr int TILE_FRAME_H = 88;
-constexpr int TILE_FRAMES = 88;
 inline int faceFrame(int face) { return face + 1; }
 inline int dimmedFrame(int face) { return face - 43; }
 

@@ -219,6 +219,22 @@ TEST_F(System, DebugLogIsKeptOnlyWhenAskedAndStaysBounded) {
   EXPECT_EQ(kept.front(), 'x');
 }
 
+// The display and notify logs are kept only while a test asks for them: the game keeps neither.
+TEST_F(System, DisplayAndNotifyLogsAreKeptOnlyWhenAsked) {
+  test::SetNotifyHook([](const std::string&, bool, bool) { return true; });
+  for (bool keep : {false, true}) {
+    test::RecordDisplayEvents(keep);
+    test::RecordNotices(keep);
+    ContextRef c = Graphics(64, 48, 0, 60);
+    ASSERT_TRUE(c);
+    Notify("Invalid translation file!", true);
+    Confirm("Quit?");
+    CloseGraphics(c);
+    EXPECT_EQ(test::DisplayLog().size(), keep ? 2u : 0u) << keep;
+    EXPECT_EQ(test::NotifyLog().size(), keep ? 2u : 0u) << keep;
+  }
+}
+
 // Where no box can be shown (the off-screen driver shows none), a notice, a question and a fatal
 // notice still reach stderr; the fatal one ends the program with status 255.
 TEST(SystemNotices, WithoutABoxEveryNoticeGoesToStderr) {
