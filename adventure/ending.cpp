@@ -81,8 +81,7 @@ struct Ending {
   void endFrame(bool withPointer) {
     WidescreenFix(0);
     if (withPointer) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(0);
-    frameClock = static_cast<float>(PaceFrame(frameStart));
+    frameClock = static_cast<float>(EndFrame(FramePace::FlipHold, frameStart));
   }
 
   void startFrame() { frameStart = FrameClock(); }
@@ -460,8 +459,7 @@ bool Ending::closingCard() {
     SetScale(XScale, YScale);
     if (fadingOut != 1) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     WidescreenFix(0);
-    Flip(0);
-    FrameTime = PaceFrame(FrameTime);
+    FrameTime = EndFrame(FramePace::FlipHold, FrameTime);
     if (fadingIn == 1 || fadingOut == 1) {
       textFade += static_cast<float>(FrameTime) * 0.001f;
       if (textFade >= 1.0f) {
@@ -494,7 +492,7 @@ int RunFinaleEnding(FinaleHandover& h) {
     e.templeMusic = nullptr;
     SetClsColor(0, 0, 0);
     Cls();
-    Flip(-1);
+    EndFrame(FramePace::DefaultSyncFlip);
   }
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
+#include "shell/emitterpreset.h"
 #include "shell/globals.h"
 #include "shell/msgid.h"
 #include "shell/particles.h"
@@ -56,8 +57,7 @@ void FrameEnd(FinaleState& f, bool drawPointer, bool particles) {
   WidescreenFix(0);
   SetScale(XScale, YScale);
   if (drawPointer && pointer) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-  Flip(0);
-  f.frameClock = PaceFrame(f.frameClock);
+  f.frameClock = EndFrame(FramePace::FlipHold, f.frameClock);
   f.frameMs = static_cast<float>(f.frameClock);
   if (particles) tParticleSystem::update(f.frameMs);
 }
@@ -228,26 +228,9 @@ void PressStep(FinaleState& f) {
 }  // namespace rings
 
 void AddDustFX(float x, float y, const ImageRef& dust) {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(x, y, 1, 200, "", 0, 0);
-  if (dust) e->setImage(dust);
-  e->blendMode = 3;
-  e->timeout = 100;
-  e->emitterType = 0;
-  e->emitterFreq = 10;
-  e->partEmitted = 5;
+  tEmitterRef e = MakeEmitter(preset::FinaleDust, x, y, dust);
   e->width = static_cast<int32_t>(static_cast<float>(Rand(10, 20)) * XScale);
   e->height = static_cast<int32_t>(static_cast<float>(Rand(5, 10)) * YScale);
-  e->gravity = 0.01f;
-  e->setEmitterColor(255, 255, 255, 192, 255, 255, 0, 0, 0);
-  e->setEmitterAlpha(1, 0.8f, 0);
-  e->setEmitterSpeed(0, 0.005f, 0, 0.002f, 0, 0);
-  e->setLife(60000, 80000, 0);
-  e->setSize(0.1f, 0.05f, 0);
-  e->changeSize = 0;
-  e->frictionX = 0;
-  e->frictionY = 0;
-  e->rotSpeed = 0;
   tParticleSystem::add(e);
 }
 

@@ -192,8 +192,7 @@ int gameIntro() {
     WidescreenFix(0);
     SetScale(XScale, YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(0);
-    s.frameStart = static_cast<float>(PaceFrame(s.frameBegin));
+    s.frameStart = static_cast<float>(EndFrame(FramePace::FlipHold, s.frameBegin));
     More::update(s.frameStart);
     if (s.fadeIn != 0 || s.fadeOut != 0) {
       s.fade += 0.001f * s.frameStart;

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "shell/emitterpreset.h"
 #include "shell/msgid.h"
 #include "ui/button.h"
 #include "ui/screenstart.h"
@@ -51,22 +52,7 @@ struct Round {
 int32_t Since(int32_t t) { return static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(t)); }
 
 void Burst(float x, float y) {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(x, y, 1, 200, "", 0, 0);
-  e->setImage(imgParticle);
-  e->emitterType = 1;
-  e->emitterFreq = 50;
-  e->partEmitted = 25;
-  e->width = static_cast<int32_t>(62.0f * video::XScale * tileZoom);
-  e->height = static_cast<int32_t>(86.0f * video::YScale * tileZoom);
-  e->gravity = 0;
-  e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
-  e->setEmitterAlpha(1.0f, 1.0f, 0.0f);
-  e->setEmitterSpeed(-0.1f, -0.1f, 0, 0, 0, 0);
-  e->setLife(300, 200, 0);
-  e->setSize(0, 0, 0.5f);
-  e->rotSpeed = 0;
-  e->timeout = 350;
+  MakeEmitter(preset::MemoryMatch, x, y, imgParticle, tileZoom);
 }
 
 // The two picks of an attempt, evaluated when a card finishes turning up.
@@ -329,8 +315,7 @@ int32_t MemoryGame(int32_t memoryType) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(0);
-    WaitFrameTick();
+    EndFrame(FramePace::FlipTick);
 
     int64_t pauseStart = -1;
     if (MouseHit(1) != 0) {

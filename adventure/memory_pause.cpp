@@ -108,9 +108,7 @@ void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   WidescreenFix(0);
   SetScale(video::XScale, video::YScale);
   DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-  Flip(0);
-  Delay(1);
-  WaitFrameTick();
+  EndFrame(FramePace::FlipRestTick);
 }
 
 // The fade to black of the leaving entries over the paused picture (about 1.2 s).
@@ -126,9 +124,7 @@ void FadeOut(const ImageRef& picture) {
     SetScale(video::XScale, video::YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     DrawPauseFadeCover(cover);
-    Flip(0);
-    Delay(1);
-    WaitFrameTick();
+    EndFrame(FramePace::FlipRestTick);
     cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
   }
 }

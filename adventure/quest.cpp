@@ -339,8 +339,7 @@ int DoQuest() {
     WidescreenFix(0);
     SetScale(XScale, YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(0);
-    WaitFrameTick();
+    EndFrame(FramePace::FlipTick);
     More::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));
     tParticleSystem::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));
     if (KeyHit(KEY_ESCAPE) != 0) q.exitQuest = 1;

@@ -52,11 +52,9 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
     // Yes and No under the pointer where it is now (for the look and, again, for a click).
     auto track = [&] {
       overYes = overNo = 0;
-      const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-      if (my >= top + 163.0f * YScale && my <= top + 191.0f * YScale) {
-        if (mx >= left + 135.0f * XScale && mx <= left + 243.0f * XScale) overYes = 1;
-        if (mx >= left + 269.0f * XScale && mx <= left + 377.0f * XScale) overNo = 1;
-      }
+      const float rowTop = top + 163.0f * YScale, rowBottom = top + 191.0f * YScale;
+      if (PointerInPixels(left + 135.0f * XScale, rowTop, left + 243.0f * XScale, rowBottom)) overYes = 1;
+      if (PointerInPixels(left + 269.0f * XScale, rowTop, left + 377.0f * XScale, rowBottom)) overNo = 1;
     };
     if (yesNo != 0) {
       track();
@@ -81,8 +79,7 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
     SetScale(XScale, YScale);
     WidescreenFix(0);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(-1);
-    PaceFrame(frameStart);
+    EndFrame(FramePace::DefaultSyncFlipHold, frameStart);
     if (MouseHit(1) != 0) {
       if (yesNo != 0) {
         track();

@@ -46,10 +46,7 @@ void FallFrame(int playSound, int full) {
   WidescreenFix(0);
   SetScale(1.0f, 1.0f);
   SetColor(255, 255, 255);
-  WaitFrameTick();
-  SetScale(XScale, YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-  Flip(0);
+  EndFrame(FramePace::TickPointerFlip);
   ParticleSystem.update(static_cast<float>(MilliSecs64() - t0));
 }
 

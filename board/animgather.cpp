@@ -172,10 +172,7 @@ void GatherFrame() {
   PaintInterface(1, 0, 1);
   ParticleSystem.draw();
   WidescreenFix(0);
-  WaitFrameTick();
-  SetScale(XScale, YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-  Flip(0);
+  EndFrame(FramePace::TickPointerFlip);
   FrameTime = MilliSecs64() - StartTime;
   ParticleSystem.update(static_cast<float>(FrameTime));
 }

@@ -6,90 +6,100 @@
 #include "board/rules.h"
 #include "platform/random.h"
 #include "shell/assets.h"
+#include "shell/emitterpreset.h"
 #include "shell/particles.h"
 #include "shell/video/design.h"
 
 namespace {
 
-// The set-up of one emitter of an effect.
+// One emitter of an effect: its sprite, its preset (the box, 60 x 84 design units, times the tile
+// zoom) and whether it bursts at once.
 struct ShineEmitter {
   platform::ImageRef* image;
-  int type, freq, parts, timeout;
-  float gravity;
-  int blend, rotParticle;
-  float rotSpeed;
-  int changeSize;   // -1: as Init leaves it
-  int ownaxis;      // -1: as Init leaves it
+  EmitterPreset preset;
   bool startNow;
-  int color[9];
-  float alpha[3];
-  float speed[6];
-  int life[3];
-  float size[3];
 };
+
+using preset::C9;
+using preset::F3;
+using preset::F6;
+using preset::I3;
 
 // Effects per face kind, emitters in the order they are made (and drawn).
 const ShineEmitter kNormal[] = {
-    {&imgParticle, 1, 50, 25, 350, -0.065f, 4, 1, 0.0f, -1, -1, false,
-     {255, 255, 255, 180, 255, 255, 0, 0, 0}, {1, 1, 0}, {-0.1f, -0.1f, 0, 0, 0, 0}, {300, 200, 0}, {0, 0, 0.25f}},
+    {&imgParticle,
+     {.timeout = 350, .emitterType = 1, .emitterFreq = 50, .partEmitted = 25, .width = 60.0f, .height = 84.0f,
+      .gravity = -0.065f, .color = C9{255, 255, 255, 180, 255, 255, 0, 0, 0}, .alpha = F3{1, 1, 0},
+      .speed = F6{-0.1f, -0.1f, 0, 0, 0, 0}, .life = I3{300, 200, 0}, .size = F3{0, 0, 0.25f}, .rotSpeed = 0.0f,
+      .rotParticle = 1, .blendMode = 4},
+     false},
 };
 // Seasons: two spinning yellow stars growing as they fade, over one burst of pale specks.
 const ShineEmitter kSeason[] = {
-    {&imgParticle, 3, 10000, 2, 350, 0.001f, 4, 1, 0.025f, -1, -1, true,
-     {255, 255, 64, 255, 255, 64, 0, 0, 0}, {1, 1, 1}, {0, 0, 0, 0, 0, 0}, {1100, 1100, 0}, {0.001f, 0, 2.75f}},
-    {&imgParticle4, 0, 10000, 50, 350, 0.001f, 3, 1, 0.02f, -1, -1, true,
-     {255, 255, 255, 200, 235, 235, 0, 0, 0}, {1, 0.8f, 0}, {0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, -0.003f},
-     {1200, 1000, 0}, {0.015f, 0.01f, 0.2f}},
+    {&imgParticle,
+     {.timeout = 350, .emitterType = 3, .emitterFreq = 10000, .partEmitted = 2, .width = 60.0f, .height = 84.0f,
+      .gravity = 0.001f, .color = C9{255, 255, 64, 255, 255, 64, 0, 0, 0}, .alpha = F3{1, 1, 1},
+      .speed = F6{0, 0, 0, 0, 0, 0}, .life = I3{1100, 1100, 0}, .size = F3{0.001f, 0, 2.75f}, .rotSpeed = 0.025f,
+      .rotParticle = 1, .blendMode = 4},
+     true},
+    {&imgParticle4,
+     {.timeout = 350, .emitterType = 0, .emitterFreq = 10000, .partEmitted = 50, .width = 60.0f, .height = 84.0f,
+      .gravity = 0.001f, .color = C9{255, 255, 255, 200, 235, 235, 0, 0, 0}, .alpha = F3{1, 0.8f, 0},
+      .speed = F6{0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, -0.003f}, .life = I3{1200, 1000, 0},
+      .size = F3{0.015f, 0.01f, 0.2f}, .rotSpeed = 0.02f, .rotParticle = 1, .blendMode = 3},
+     true},
 };
 // Wind: translucent white particles of two sizes.
 const ShineEmitter kWind[] = {
-    {&imgParticle2, 1, 5, 4, 350, 0.0f, 3, 0, 0.0f, -1, -1, true,
-     {255, 255, 255, 200, 200, 200, 0, 0, 0}, {0.5f, 0.3f, 0}, {0.08f, 0, 0, 0, 0.15f, -0.005f}, {500, 300, 0},
-     {0.2f, 0.1f, 0}},
-    {&imgParticle4, 1, 5, 4, 300, 0.0f, 3, 0, 0.0f, -1, -1, true,
-     {255, 255, 255, 200, 200, 200, 0, 0, 0}, {0.5f, 0.3f, 0}, {0.08f, 0, 0, 0, 0.15f, -0.005f}, {500, 300, 0},
-     {0.4f, 0.2f, 0}},
+    {&imgParticle2,
+     {.timeout = 350, .emitterType = 1, .emitterFreq = 5, .partEmitted = 4, .width = 60.0f, .height = 84.0f,
+      .gravity = 0.0f, .color = C9{255, 255, 255, 200, 200, 200, 0, 0, 0}, .alpha = F3{0.5f, 0.3f, 0},
+      .speed = F6{0.08f, 0, 0, 0, 0.15f, -0.005f}, .life = I3{500, 300, 0}, .size = F3{0.2f, 0.1f, 0},
+      .rotSpeed = 0.0f, .rotParticle = 0, .blendMode = 3},
+     true},
+    {&imgParticle4,
+     {.timeout = 300, .emitterType = 1, .emitterFreq = 5, .partEmitted = 4, .width = 60.0f, .height = 84.0f,
+      .gravity = 0.0f, .color = C9{255, 255, 255, 200, 200, 200, 0, 0, 0}, .alpha = F3{0.5f, 0.3f, 0},
+      .speed = F6{0.08f, 0, 0, 0, 0.15f, -0.005f}, .life = I3{500, 300, 0}, .size = F3{0.4f, 0.2f, 0},
+      .rotSpeed = 0.0f, .rotParticle = 0, .blendMode = 3},
+     true},
 };
 // Flowers: white and pink petals that keep their size.
 const ShineEmitter kFlower[] = {
-    {&imgParticle3, 0, 2, 20, 350, 0.0f, 3, 1, -0.3f, 0, 1, true,
-     {235, 235, 235, 235, 108, 108, 0, 0, 0}, {1, 0.9f, 0}, {0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, 0.001f},
-     {1300, 1200, 0}, {0.04f, 0.02f, 0}},
-    {&imgParticle3, 0, 10000, 60, 350, 0.0f, 3, 1, 0.05f, 0, -1, true,
-     {255, 255, 255, 255, 128, 128, 0, 0, 0}, {1, 0.9f, 0}, {0.05f, 0.05f, -0.05f, -0.05f, 0.0001f, -0.001f},
-     {1000, 500, 0}, {0.08f, 0.05f, 0}},
+    {&imgParticle3,
+     {.timeout = 350, .emitterType = 0, .emitterFreq = 2, .partEmitted = 20, .width = 60.0f, .height = 84.0f,
+      .gravity = 0.0f, .color = C9{235, 235, 235, 235, 108, 108, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
+      .speed = F6{0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, 0.001f}, .life = I3{1300, 1200, 0},
+      .size = F3{0.04f, 0.02f, 0}, .rotSpeed = -0.3f, .rotParticle = 1, .blendMode = 3, .changeSize = 0,
+      .ownaxis = 1},
+     true},
+    {&imgParticle3,
+     {.timeout = 350, .emitterType = 0, .emitterFreq = 10000, .partEmitted = 60, .width = 60.0f, .height = 84.0f,
+      .gravity = 0.0f, .color = C9{255, 255, 255, 255, 128, 128, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
+      .speed = F6{0.05f, 0.05f, -0.05f, -0.05f, 0.0001f, -0.001f}, .life = I3{1000, 500, 0},
+      .size = F3{0.08f, 0.05f, 0}, .rotSpeed = 0.05f, .rotParticle = 1, .blendMode = 3, .changeSize = 0},
+     true},
 };
 // Fire: a puff of grey smoke and red and orange flames.
 const ShineEmitter kFire[] = {
-    {&imgParticle4, 0, 1000, 6, 350, 0.0f, 3, 1, 0.0f, -1, -1, true,
-     {150, 150, 150, 128, 128, 128, 0, 0, 0}, {1, 0.9f, 0}, {0.1f, 0, -0.1f, 0, 0, -0.01f}, {1200, 1000, 0},
-     {0.5f, 0.7f, 0}},
-    {&imgParticle, 0, 2, 3, 350, -0.0001f, 4, 1, 0.0f, -1, -1, true,
-     {255, 0, 0, 255, 100, 0, 0, 0, 0}, {1, 0.9f, 0}, {0.01f, 0, 0, 0, 0, -0.01f}, {1200, 1000, 0}, {1, 1, 0}},
+    {&imgParticle4,
+     {.timeout = 350, .emitterType = 0, .emitterFreq = 1000, .partEmitted = 6, .width = 60.0f, .height = 84.0f,
+      .gravity = 0.0f, .color = C9{150, 150, 150, 128, 128, 128, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
+      .speed = F6{0.1f, 0, -0.1f, 0, 0, -0.01f}, .life = I3{1200, 1000, 0}, .size = F3{0.5f, 0.7f, 0},
+      .rotSpeed = 0.0f, .rotParticle = 1, .blendMode = 3},
+     true},
+    {&imgParticle,
+     {.timeout = 350, .emitterType = 0, .emitterFreq = 2, .partEmitted = 3, .width = 60.0f, .height = 84.0f,
+      .gravity = -0.0001f, .color = C9{255, 0, 0, 255, 100, 0, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
+      .speed = F6{0.01f, 0, 0, 0, 0, -0.01f}, .life = I3{1200, 1000, 0}, .size = F3{1, 1, 0}, .rotSpeed = 0.0f,
+      .rotParticle = 1, .blendMode = 4},
+     true},
 };
 
-void MakeEmitter(const ShineEmitter& d, float cx, float cy, float rotSpeed) {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(cx, cy, 1, 200, "", 0, 0);
-  e->setImage(*d.image);
-  e->width = static_cast<int>(60.0f * XScale * tileZoom);
-  e->height = static_cast<int>(84.0f * YScale * tileZoom);
-  e->emitterType = d.type;
-  e->emitterFreq = d.freq;
-  e->partEmitted = d.parts;
-  e->timeout = d.timeout;
-  e->gravity = d.gravity;
-  e->blendMode = d.blend;
-  e->rotParticle = d.rotParticle;
+// An emitter of d at (cx, cy), spinning at rotSpeed.
+void MakeShine(const ShineEmitter& d, float cx, float cy, float rotSpeed) {
+  tEmitterRef e = MakeEmitter(d.preset, cx, cy, *d.image, tileZoom);
   e->rotSpeed = rotSpeed;
-  if (d.changeSize >= 0) e->changeSize = d.changeSize;
-  if (d.ownaxis >= 0) e->ownaxis = d.ownaxis;
-  e->setEmitterColor(d.color[0], d.color[1], d.color[2], d.color[3], d.color[4], d.color[5], d.color[6],
-                     d.color[7], d.color[8]);
-  e->setEmitterAlpha(d.alpha[0], d.alpha[1], d.alpha[2]);
-  e->setEmitterSpeed(d.speed[0], d.speed[1], d.speed[2], d.speed[3], d.speed[4], d.speed[5]);
-  e->setLife(d.life[0], d.life[1], d.life[2]);
-  e->setSize(d.size[0], d.size[1], d.size[2]);
   if (d.startNow) e->start();
 }
 
@@ -119,22 +129,22 @@ int AddShineFX(int index, int group, float x, float y, int forceSound) {
 
   switch (g) {
     case 1: {
-      const float spin = platform::Rand(0, 100) > 50 ? -kSeason[0].rotSpeed : kSeason[0].rotSpeed;
-      MakeEmitter(kSeason[0], cx, cy, spin);
-      MakeEmitter(kSeason[1], cx, cy, kSeason[1].rotSpeed);
+      const float spin = platform::Rand(0, 100) > 50 ? -*kSeason[0].preset.rotSpeed : *kSeason[0].preset.rotSpeed;
+      MakeShine(kSeason[0], cx, cy, spin);
+      MakeShine(kSeason[1], cx, cy, *kSeason[1].preset.rotSpeed);
       break;
     }
     case 2:
-      for (const ShineEmitter& d : kWind) MakeEmitter(d, cx, cy, d.rotSpeed);
+      for (const ShineEmitter& d : kWind) MakeShine(d, cx, cy, *d.preset.rotSpeed);
       break;
     case 3:
-      for (const ShineEmitter& d : kFlower) MakeEmitter(d, cx, cy, d.rotSpeed);
+      for (const ShineEmitter& d : kFlower) MakeShine(d, cx, cy, *d.preset.rotSpeed);
       break;
     case 4:
-      for (const ShineEmitter& d : kFire) MakeEmitter(d, cx, cy, d.rotSpeed);
+      for (const ShineEmitter& d : kFire) MakeShine(d, cx, cy, *d.preset.rotSpeed);
       break;
     default:
-      MakeEmitter(kNormal[0], cx, cy, kNormal[0].rotSpeed);
+      MakeShine(kNormal[0], cx, cy, *kNormal[0].preset.rotSpeed);
       break;
   }
 

@@ -12,6 +12,7 @@
 #include "board/playstate.h"
 #include "board/screenhooks.h"
 #include "shell/assets.h"
+#include "shell/emitterpreset.h"
 #include "shell/globals.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
@@ -23,23 +24,7 @@ using namespace platform;
 namespace {
 
 tEmitterRef MakeTrail() {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(-50.0f, -50.0f, 0, 200, "", 0, 0);
-  e->setImage(imgParticle);
-  e->emitterType = 1;
-  e->emitterFreq = 25;
-  e->partEmitted = 20;
-  e->width = static_cast<int>(60.0f * XScale * tileZoom);
-  e->height = static_cast<int>(84.0f * YScale * tileZoom);
-  e->gravity = 0.0f;
-  e->rotSpeed = 0.0f;
-  e->setEmitterColor(255, 255, 255, 192, 255, 255, 0, 0, 0);
-  e->setEmitterAlpha(1.0f, 1.0f, 0.0f);
-  e->setEmitterSpeed(-0.1f, -0.1f, 0.0f, 0.0f, 0.0f, 0.0f);
-  e->setLife(500, 400, 0);
-  e->setSize(0.0f, 0.0f, 0.25f);
-  e->timeout = 3000;
-  return e;
+  return MakeEmitter(preset::UndoTrail, -50.0f, -50.0f, imgParticle, tileZoom);
 }
 
 // A tile on its way back: drawn with whatever colour and alpha the previous draw left, as it has no
@@ -166,9 +151,8 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
     WidescreenFix(0);
     SetScale(1.0f, 1.0f);
     SetColor(255, 255, 255);
-    Flip(1);
+    EndFrame(FramePace::SyncFlipTick);
 
-    WaitFrameTick();
     FrameTime = MilliSecs64() - StartTime;
     ParticleSystem.update(static_cast<float>(FrameTime));
   }

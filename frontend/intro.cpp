@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/timer.h"
 #include "shell/globals.h"
+#include "shell/pacing.h"
 #include "shell/video/design.h"
 #include "shell/suspension.h"
 
@@ -48,7 +49,7 @@ void DrawFrame(const ImageRef& img, int32_t centered, bool overlay, float overla
     SetScale(XScale, YScale);
   }
   WidescreenFix(0);
-  Flip(1);
+  EndFrame(FramePace::SyncFlip);
 }
 
 bool QuitPoll() {

@@ -20,6 +20,7 @@
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
+#include "shell/video/pointer.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -40,10 +41,7 @@ bool Used(int i) { return players[static_cast<size_t>(i)] && players[static_cast
 
 int32_t CurrentSlot() { return curPlayer ? curPlayer->index : -1; }
 
-bool OverBox(float u0, float v0, float u1, float v1) {
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  return mx >= PX(u0) && mx <= PX(u1) && my >= PY(v0) && my <= PY(v1);
-}
+bool OverBox(float u0, float v0, float u1, float v1) { return PointerInPixels(PX(u0), PY(v0), PX(u1), PY(v1)); }
 
 float RowTop(int i) { return 61.0f + 40.0f * static_cast<float>(i); }
 

@@ -17,6 +17,7 @@
 #include "shell/sound.h"
 #include "shell/textentry.h"
 #include "shell/translation.h"
+#include "shell/video/pointer.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -86,11 +87,8 @@ float BY(float v) { return InputBox::st.dy + v * video::YScale; }
 void TrackPointer() {
   InputBox::st.over1 = 0;
   InputBox::st.over2 = 0;
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  if (my >= BY(163) && my <= BY(191)) {
-    if (mx >= BX(135) && mx <= BX(243)) InputBox::st.over1 = 1;
-    if (mx >= BX(269) && mx <= BX(377)) InputBox::st.over2 = 1;
-  }
+  if (PointerInPixels(BX(135), BY(163), BX(243), BY(191))) InputBox::st.over1 = 1;
+  if (PointerInPixels(BX(269), BY(163), BX(377), BY(191))) InputBox::st.over2 = 1;
 }
 
 void DrawButton(float left, int32_t hover) {

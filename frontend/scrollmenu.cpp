@@ -59,10 +59,9 @@ namespace {
 // Whether the pointer lies on a row whose text is w font pixels wide, the row's top at display y
 // `top`; every bound counts as inside.
 bool PointerOnRow(float left, float top, int w, int h) {
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
   const float right = left + static_cast<float>(w) * XScale;
   const float bottom = top + static_cast<float>(h) * YScale;
-  return mx >= left && mx <= right && my >= top && my <= bottom;
+  return PointerInPixels(left, top, right, bottom);
 }
 
 bool BlitzUnlocked() { return curPlayer && curPlayer->trophy(TROPHY_CAMPAIGN) > 0; }

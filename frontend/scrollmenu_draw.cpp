@@ -58,11 +58,10 @@ void DrawLiveRows(int32_t state) {
   }
   SetAlpha(1.0f);
   const int h = TextHeight("");
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
   const bool locked = !curPlayer || curPlayer->trophy(TROPHY_CAMPAIGN) == 0;
   for (int i = 0; i < 3; ++i) {
-    const bool over = mx >= x[i] && mx <= x[i] + static_cast<float>(w[i]) * XScale && my >= y[i] &&
-                      my <= y[i] + static_cast<float>(h) * YScale;
+    const bool over =
+        PointerInPixels(x[i], y[i], x[i] + static_cast<float>(w[i]) * XScale, y[i] + static_cast<float>(h) * YScale);
     if (state == PAGE_PLAY && i == 2 && locked) SetColor(121, 121, 61);
     else if (over) SetColor(255, 255, 32);
     else SetColor(242, 242, 121);

@@ -122,11 +122,8 @@ void HostedDialogs(TitleVisit& v) {
 void EndOfFrame(TitleVisit& v) {
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
-  WaitFrameTick();
-  SetScale(XScale, YScale);
   SetBlend(ALPHABLEND);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-  Flip(0);
+  EndFrame(FramePace::TickPointerFlip);
   v.frameMs = static_cast<int32_t>(FrameClock() - v.frameStart);
   const float ms = static_cast<float>(v.frameMs);
   tParticleSystem::update(ms);

@@ -35,12 +35,8 @@ float Centred(int w) { return static_cast<float>(ScreenLeft) + (800.0f * XScale 
 
 }  // namespace
 
-bool TitleInBox(float x0, float y0, float x1, float y1) {
-  return PointerIn(x0, y0, x1, y1);
-}
-
-bool InNamePlate() { return TitleInBox(262.0f, 486.0f, 538.0f, 574.0f); }
-bool InTrophiesButton() { return TitleInBox(322.5f, 434.0f, 477.5f, 476.0f); }
+bool InNamePlate() { return PointerIn(262.0f, 486.0f, 538.0f, 574.0f); }
+bool InTrophiesButton() { return PointerIn(322.5f, 434.0f, 477.5f, 476.0f); }
 
 void TitleLogoAndTrophies(TitleVisit& v) {
   SetRotation(0);

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/timer.h"
 #include "shell/drawhelpers.h"
+#include "shell/emitterpreset.h"
 #include "shell/particles.h"
 #include "shell/video/design.h"
 
@@ -56,26 +57,8 @@ void Fish(TitleVisit& v) {
 
 // The flare's sparkles: a box of still glints on the right, brighter and busier with the flare.
 tEmitterRef MakeFlareSparkle(const TitleVisit& v) {
-  auto e = std::make_shared<tEmitter>();
   const float y = Top() + (v.flareSide == -1 ? 400.0f : 480.0f) * YScale;
-  e->Init(Left() + 640.0f * XScale, y, 1, 200, "", 0, 0);
-  e->setImage(v.shineImg);
-  e->timeout = 21000;
-  e->emitterType = 1;
-  e->emitterFreq = 10000;
-  e->partEmitted = 1;
-  e->width = static_cast<int32_t>(260.0f * XScale);
-  e->height = static_cast<int32_t>(120.0f * YScale);
-  e->gravity = 0;
-  e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
-  e->setEmitterAlpha(0.001f, 0.0015f, 1.0f);
-  e->setEmitterSpeed(0, 0, 0, 0, 0, 0);
-  e->setLife(500, 1000, 2000);
-  e->setSize(0, 0.001f, 0.45f);
-  e->rotSpeed = 0;
-  e->rotParticle = 0;
-  e->blendMode = ALPHABLEND;
-  return e;
+  return MakeEmitter(preset::TitleFlare, Left() + 640.0f * XScale, y, v.shineImg);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ void TitleOverlay(TitleVisit& v);
 void TitleClick(TitleVisit& v);
 
 // Hit boxes in design units, all four edges inside.
-bool TitleInBox(float x0, float y0, float x1, float y1);
 bool InNamePlate();
 bool InTrophiesButton();
 

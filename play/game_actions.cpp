@@ -207,10 +207,7 @@ int GoldenEnd() {
     StartTime = MilliSecs64();
     DrawBoardScene(1, true);
     WidescreenFix(0);
-    WaitFrameTick();
-    SetScale(video::XScale, video::YScale);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(0);
+    EndFrame(FramePace::TickPointerFlip);
     FrameTime = MilliSecs64() - StartTime;
     elapsed += FrameTime;
     tParticleSystem::update(static_cast<float>(FrameTime));

@@ -116,11 +116,8 @@ void TakeMatchedPair(tilePos& a, tilePos& b) {
 
 bool CellStageClick() {
   if ((gameMode & MODE_FREECELL) == 0 || !freeCellSlot[0] || !freeCellSlot[1]) return false;
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  if (my >= DY(11) && my <= DY(55)) {
-    if (mx >= DX(644) && mx <= DX(676)) ClickCell(0);
-    if (mx >= DX(694) && mx <= DX(726)) ClickCell(1);
-  }
+  if (PointerIn(644, 11, 676, 55)) ClickCell(0);
+  if (PointerIn(694, 11, 726, 55)) ClickCell(1);
   tFreeCellSlot& c0 = *freeCellSlot[0];
   tFreeCellSlot& c1 = *freeCellSlot[1];
   if (c0.selected != 1 || c1.selected != 1) return false;

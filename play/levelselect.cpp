@@ -20,6 +20,7 @@
 #include "play/game.h"
 #include "shell/activeguard.h"
 #include "shell/assets.h"
+#include "shell/emitterpreset.h"
 #include "shell/globals.h"
 #include "shell/player.h"
 #include "shell/selectpictures.h"
@@ -141,9 +142,8 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 800 * XScale, 600 * YScale);
     DesignScale();
   }
-  Flip(held ? -1 : 0);
-  if (held) return 0;
-  WaitFrameTick();
+  if (held) return EndFrame(FramePace::DefaultSyncFlip);
+  EndFrame(FramePace::FlipTick);
   return Since(start);
 }
 
@@ -241,43 +241,10 @@ void ChoiceSparkle(const SelectScreenState& s, int x0, int y0) {
   const float cx = static_cast<float>(static_cast<int>(ScreenLeft + (x0 + 65) * static_cast<double>(XScale)));
   const float cy = static_cast<float>(static_cast<int>(ScreenTop + (y0 + 65) * static_cast<double>(YScale)));
 
-  auto glow = std::make_shared<tEmitter>();
-  glow->Init(cx, cy, 1, 200, "", 0, 0);
-  glow->setImage(s.glowImage);
-  glow->timeout = 10;
-  glow->emitterType = 2;
-  glow->emitterFreq = 10000;
-  glow->partEmitted = 2;
-  glow->width = static_cast<int32_t>(XScale * 0.001f);
-  glow->height = static_cast<int32_t>(YScale * 0.001f);
-  glow->rotParticle = 1;
-  glow->blendMode = LIGHTBLEND;
-  glow->setSize(1.0f, 1.0f, 20.0f);
-  glow->gravity = 0.0f;
-  glow->setEmitterSpeed(0, 0, 0, 0, 0, 0);
-  glow->setEmitterColor(255, 255, 255, 255, 255, 255, 0, 0, 0);
-  glow->setEmitterAlpha(0.8f, 0.6f, 0.0f);
-  glow->setLife(1000, 900, 0);
+  tEmitterRef glow = MakeEmitter(preset::ChoiceGlow, cx, cy, s.glowImage);
   glow->start();
 
-  auto stars = std::make_shared<tEmitter>();
-  stars->Init(cx, cy, 1, 200, "", 0, 0);
-  stars->setImage(s.partstarImg);
-  stars->timeout = 1000;
-  stars->emitterType = 0;
-  stars->emitterFreq = 10000;
-  stars->partEmitted = 15;
-  stars->width = static_cast<int32_t>(XScale * 6.0f);
-  stars->height = static_cast<int32_t>(YScale * 6.0f);
-  stars->gravity = 0.005f;
-  stars->rotParticle = 1;
-  stars->blendMode = LIGHTBLEND;
-  stars->setEmitterColor(255, 255, 255, 255, 255, 255, 0, 0, 0);
-  stars->setEmitterAlpha(1.0f, 1.0f, 0.0f);
-  stars->setEmitterSpeed(0.25f, 0.25f, 0.0f, 0.0f, 0.0001f, 0.0001f);
-  stars->setLife(1000, 900, 0);
-  stars->setSize(0.05f, 0.0f, 0.5f);
-  stars->rotSpeed = 0.5f;
+  tEmitterRef stars = MakeEmitter(preset::ChoiceStars, cx, cy, s.partstarImg);
   if (Rand(0, 100) > 50) stars->rotSpeed = stars->rotSpeed * -1.0f;
   stars->start();
 

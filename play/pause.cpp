@@ -127,9 +127,7 @@ void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
   }
   WidescreenFix(0);
   DrawPointer();
-  Flip(0);
-  Delay(1);
-  WaitFrameTick();
+  EndFrame(FramePace::FlipRestTick);
 }
 
 // The menu of the board in play: campaign, blitz or arcade.
@@ -208,9 +206,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
     DrawPointer();
 
     DrawPauseFadeCover(cover);
-    Flip(0);
-    Delay(1);
-    WaitFrameTick();
+    EndFrame(FramePace::FlipRestTick);
     cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
     if (cover > 1.2f) break;
   }

@@ -136,10 +136,7 @@ void SummaryRule(float row) {
 bool PointerOnSummaryOk() {
   const float bx = ScreenLeft + (ScreenWidth - 182.0f * XScale) / 2.0f;
   const float by = ScreenTop + 470.0f * YScale;
-  const float mx = static_cast<float>(MouseX());
-  const float my = static_cast<float>(MouseY());
-  return mx >= bx + 32.0f * XScale && mx <= bx + 148.0f * XScale && my >= by + 11.0f * YScale &&
-         my <= by + 46.0f * YScale;
+  return PointerInPixels(bx + 32.0f * XScale, by + 11.0f * YScale, bx + 148.0f * XScale, by + 46.0f * YScale);
 }
 
 bool SummaryOkClicked() { return summaryOkShown == 1 && PointerOnSummaryOk(); }

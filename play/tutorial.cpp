@@ -17,6 +17,7 @@
 #include "shell/assets.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
+#include "shell/video/pointer.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -123,9 +124,7 @@ bool OnButton(const Page& page, float y) {
   const std::string& label = Msg(page.button);
   const float bx = CentredX(label);
   const float by = y + 187.0f * video::YScale;
-  const float mx = static_cast<float>(MouseX());
-  const float my = static_cast<float>(MouseY());
-  return mx >= bx && mx <= bx + static_cast<float>(TextWidth(label)) && my >= by && my <= y + 203.0f * video::YScale;
+  return PointerInPixels(bx, by, bx + static_cast<float>(TextWidth(label)), y + 203.0f * video::YScale);
 }
 
 // Draws one page at dialog y; true when its button is under the pointer.
@@ -149,10 +148,8 @@ bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& f
 
 // Whether the pointer is on the close box of the dialog as placed now.
 bool OnCloseBox() {
-  const float mx = static_cast<float>(MouseX());
-  const float my = static_cast<float>(MouseY());
-  return mx >= TTutorial::st.bigDX + 449.0f * video::XScale && mx <= TTutorial::st.bigDX + 462.0f * video::XScale &&
-         my >= TTutorial::st.bigDY + 33.0f * video::YScale && my <= TTutorial::st.bigDY + 46.0f * video::YScale;
+  return PointerInPixels(TTutorial::st.bigDX + 449.0f * video::XScale, TTutorial::st.bigDY + 33.0f * video::YScale,
+                         TTutorial::st.bigDX + 462.0f * video::XScale, TTutorial::st.bigDY + 46.0f * video::YScale);
 }
 
 // Whether the pointer is on the button of a page of step that the mode shows, measured in the page font.

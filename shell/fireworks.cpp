@@ -1,5 +1,6 @@
 // Fireworks: the glow and star sprites and the bursts. The random draws of a burst come in a fixed
 // order, so the same generator state gives the same fireworks.
+#include "shell/emitterpreset.h"
 #include "shell/fireworks.h"
 
 #include <cmath>
@@ -105,122 +106,51 @@ int32_t doFireworks(int32_t min, int32_t max) {
                    int32_t(float(ScreenLeft + ScreenWidth) - 50 * XScale));
   spark->Init(float(x), float(y), 1, 200, "", 0, 0);
   spark->setImage(glow);
-  spark->timeout = 0;
-  spark->emitterType = 2;
-  spark->emitterFreq = 10000;
-  spark->partEmitted = 50;
-  spark->width = int32_t(0.1f * XScale);
-  spark->height = int32_t(0.1f * YScale);
-  spark->rotParticle = 1;
-  spark->blendMode = 4;
+  ApplyPreset(*spark, preset::FireworkSpark);
   const ColourSet& cs = kColourSets[Rand(0, 4)];
   spark->setEmitterColor(cs.c[0], cs.c[1], cs.c[2], cs.c[3], cs.c[4], cs.c[5], cs.c[6], cs.c[7], cs.c[8]);
 
   // The flash: one glow particle that grows while it fades.
-  auto flash = std::make_shared<tEmitter>();
-  flash->Init(float(x) - 5 * YScale, float(y) - 5 * YScale, 1, 200, "", 0, 0);
-  flash->setImage(glow);
-  flash->timeout = -1;
-  flash->emitterType = 0;
-  flash->emitterFreq = 1000;
-  flash->partEmitted = 1;
-  flash->width = 0;
-  flash->height = 0;
-  flash->rotParticle = 0;
-  flash->blendMode = 4;
+  tEmitterRef flash = MakeEmitter(preset::FireworkFlash, float(x) - 5 * YScale, float(y) - 5 * YScale, glow);
   ShareColours(*flash, *spark);
   flash->setEmitterAlpha(0, 0, float(Rnd(0.15f, 0.35f)));
-  flash->setEmitterSpeed(0, 0, 0, 0, 0, 0);
-  flash->gravity = 0;
-  flash->setSize(0, 0, 20);
-  flash->setLife(1000, 1000, 1000);
-  flash->timeout = -1;
   flash->start();
 
   int32_t style = Rand(1, 4);
   switch (style) {
     case 1: {
       spark->setImage(glow);
-      spark->partEmitted = 150;
-      spark->setEmitterSpeed(0.15f, 0.15f, 0.025f, 0.025f, 0.000001f, 0.00001f);
-      spark->gravity = 0.0025f;
-      spark->frictionX = 0.985f;
-      spark->frictionY = 0.985f;
+      ApplyPreset(*spark, preset::FireworkStyle[0]);
       float delta = float(Rnd(1.2f, 1.4f));
       float start = float(Rnd(0.8f, 1.2f));
       spark->setSize(start, delta, 0.8f);
-      spark->setLife(800, 1200, 0);
-      spark->setEmitterAlpha(0.8f, 0.5f, 1);
-      spark->flicker = 0;
       break;
     }
     case 2:
       spark->setImage(fx2);
-      spark->partEmitted = 50;
-      spark->width = int32_t(2 * XScale);
-      spark->height = int32_t(2 * YScale);
-      spark->setEmitterSpeed(0.1f, 0.1f, 0.08f, 0.08f, 0.00001f, 0.00001f);
-      spark->gravity = 0;
-      spark->frictionX = 0.99f;
-      spark->frictionY = 0.995f;
-      spark->setSize(2, 0.1f, 0.7f);
-      spark->setLife(700, 900, 0);
-      spark->setEmitterAlpha(0.1f, 0.2f, 1);
-      spark->flicker = 0;
+      ApplyPreset(*spark, preset::FireworkStyle[1]);
       break;
     case 3: {
       spark->setImage(glow);
-      spark->partEmitted = 50;
-      spark->setEmitterSpeed(0.1f, 0.1f, 0.02f, 0.02f, 0.000001f, 0.00001f);
-      spark->gravity = 0.0025f;
+      ApplyPreset(*spark, preset::FireworkStyle[2]);
       float delta = float(Rnd(1.2f, 1.4f));
       float start = float(Rnd(0.8f, 1.2f));
       spark->setSize(start, delta, 0.7f);
-      spark->setLife(500, 900, 0);
-      spark->setEmitterAlpha(0.8f, 0.5f, 0);
-      spark->flicker = 0;
 
       // Glitter: slowly falling, twinkling, swaying stars just above the burst, in the sparks'
       // colours brightened (the sparks share the objects, so they brighten too).
-      auto glitter = std::make_shared<tEmitter>();
-      glitter->Init(float(x) - 5 * XScale, float(y) - 15 * YScale, 1, 200, "", 0, 0);
-      glitter->sway = 1;
-      glitter->swayRadius = 0.025f;
-      glitter->swaySpeed = 20;
+      tEmitterRef glitter =
+          MakeEmitter(preset::FireworkGlitter, float(x) - 5 * XScale, float(y) - 15 * YScale, star);
       ShareColours(*glitter, *spark);
       glitter->startColor->Multiply(1.5f);
       glitter->deltaColor->Multiply(1.5f);
-      glitter->emitterType = 1;
-      glitter->emitterFreq = 1000;
-      glitter->rotParticle = 1;
-      glitter->blendMode = 4;
-      glitter->setEmitterSpeed(0.015f, 0.15f, 0.02f, 0.08f, 0.000001f, 0.00001f);
-      glitter->partEmitted = 30;
-      glitter->width = int32_t(60 * XScale);
-      glitter->height = int32_t(30 * YScale);
-      glitter->gravity = 0.00025f;
-      glitter->setSize(1.8f, 0.8f, 0);
-      glitter->setImage(star);
-      glitter->setLife(2000, 2500, 0);
-      glitter->setEmitterAlpha(0.1f, 0.2f, 0);
-      glitter->rotSpeed = 0.1f;
-      glitter->flicker = 1;
-      glitter->timeout = -1;
       glitter->start();
       PlayBurstSound(firew4Sound);
       break;
     }
     default:
       spark->setImage(star);
-      spark->partEmitted = 75;
-      spark->width = int32_t(4 * XScale);
-      spark->height = int32_t(4 * YScale);
-      spark->setEmitterSpeed(0.1f, 0.1f, 0.1f, 0.1f, 0.00001f, 0.00001f);
-      spark->gravity = 0.0025f;
-      spark->setSize(2, 2, 1);
-      spark->setLife(700, 1400, 0);
-      spark->setEmitterAlpha(0.01f, 0.01f, 1.2f);
-      spark->flicker = 1;
+      ApplyPreset(*spark, preset::FireworkStyle[3]);
       break;
   }
 

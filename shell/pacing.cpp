@@ -31,12 +31,46 @@ void WaitFrameTick() {
   platform::PollSystem();
 }
 
+int64_t EndFrame(FramePace pace, int64_t start) {
+  switch (pace) {
+    case FramePace::TickPointerFlip:
+      WaitFrameTick();
+      platform::SetScale(bv::video::XScale, bv::video::YScale);
+      platform::DrawImage(pointer, static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), 0);
+      platform::Flip(0);
+      return 0;
+    case FramePace::FlipTick:
+      platform::Flip(0);
+      WaitFrameTick();
+      return 0;
+    case FramePace::FlipRestTick:
+      platform::Flip(0);
+      platform::Delay(1);
+      WaitFrameTick();
+      return 0;
+    case FramePace::FlipHold:
+      platform::Flip(0);
+      return PaceFrame(start);
+    case FramePace::SyncFlip:
+      platform::Flip(1);
+      return 0;
+    case FramePace::SyncFlipTick:
+      platform::Flip(1);
+      WaitFrameTick();
+      return 0;
+    case FramePace::DefaultSyncFlip:
+      platform::Flip(-1);
+      return 0;
+    case FramePace::DefaultSyncFlipHold:
+      platform::Flip(-1);
+      return PaceFrame(start);
+  }
+  return 0;
+}
+
 void EndFrameWithPointer() {
   bv::video::WidescreenFix(0);
   platform::SetScale(1, 1);
   platform::SetColor(255, 255, 255);
-  WaitFrameTick();
-  platform::SetScale(bv::video::XScale, bv::video::YScale);
-  platform::DrawImage(pointer, static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), 0);
-  platform::Flip(0);
+  EndFrame(FramePace::TickPointerFlip);
 }

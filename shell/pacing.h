@@ -16,6 +16,22 @@ int64_t PaceFrame(int64_t start);
 // 1/60 s of the clock, so no loop ever runs unpaced.
 void WaitFrameTick();
 
+// How a loop ends its frame: the flip and the loop's own pacing around it, in the order each loop has.
+enum class FramePace {
+  TickPointerFlip,  // wait for the frame tick, draw the pointer at the display scale, flip
+  FlipTick,         // flip, then wait for the frame tick
+  FlipRestTick,     // flip, rest 1 ms, then wait for the frame tick (the pause screens)
+  FlipHold,         // flip, then hold the frame to kFrameMs from its start
+  SyncFlip,         // flip on the display's refresh (sync 1), no wait of our own
+  SyncFlipTick,     // flip on the display's refresh, then wait for the frame tick
+  DefaultSyncFlip,  // flip with the default refresh argument (sync -1), no wait of our own
+  DefaultSyncFlipHold,  // flip with the default refresh argument, then hold to kFrameMs from start
+};
+
+// Ends a frame the way pace names. start is the frame's start for the holding paces; they return
+// the frame's length in milliseconds (as PaceFrame does), the others 0.
+int64_t EndFrame(FramePace pace, int64_t start = 0);
+
 // How a play screen's frame ends: the letter-box bars, the wait for the frame tick, the pointer on
 // top at the display scale, and the flip.
 void EndFrameWithPointer();

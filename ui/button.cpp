@@ -183,8 +183,8 @@ int32_t Button::draw() {
   const float r = static_cast<float>(radius);
   const float dx = x - 1.5f * r * (s - 1.0f) * s;
   const float dy = y - 0.5f * r * (s - 1.0f) * s;
-  const float px = static_cast<float>(ScreenLeft) + dx * XScale;
-  const float py = static_cast<float>(ScreenTop) + dy * YScale;
+  const float px = DX(dx);
+  const float py = DY(dy);
   SetScale(XScale * bScaleX, YScale * bScaleY);
   DrawImage(Image, px, py, 0);
 
@@ -198,9 +198,8 @@ int32_t Button::draw() {
       SetImageFont(st.hintFont);
       SetScale(1, 1);
       SetAlpha(0.8f);
-      const float hx = static_cast<float>(ScreenLeft) + (x + offsetX + r) * XScale -
-                       static_cast<float>(TextWidth(hint)) / 2.0f;
-      DrawText(hint, hx, static_cast<float>(ScreenTop) + (y + 60.0f) * YScale);
+      const float hx = DX(x + offsetX + r) - static_cast<float>(TextWidth(hint)) / 2.0f;
+      DrawText(hint, hx, DY(y + 60.0f));
       SetAlpha(1.0f);
       SetScale(XScale, YScale);
     }
@@ -208,10 +207,8 @@ int32_t Button::draw() {
 
   if (st.debug != 0) {
     SetScale(1, 1);
-    auto X = [](float dxu) { return static_cast<float>(ScreenLeft) + dxu * XScale; };
-    auto Y = [](float dyu) { return static_cast<float>(ScreenTop) + dyu * YScale; };
-    DrawLine(X(x + offsetX + r), Y(y + offsetY), X(x + offsetX + r), Y(y + offsetY + 2 * r));
-    DrawLine(X(x + offsetX), Y(y + offsetY + r), X(x + offsetX + 2 * r), Y(y + offsetY + r));
+    DrawLine(DX(x + offsetX + r), DY(y + offsetY), DX(x + offsetX + r), DY(y + offsetY + 2 * r));
+    DrawLine(DX(x + offsetX), DY(y + offsetY + r), DX(x + offsetX + 2 * r), DY(y + offsetY + r));
     SetScale(XScale, YScale);
   }
   return 0;

@@ -12,6 +12,7 @@
 #include "board/playstate.h"
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
+#include "shell/emitterpreset.h"
 #include "shell/globals.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
@@ -27,9 +28,6 @@ constexpr int32_t kFullHeight = 404;   // body rows that follow the time left
 constexpr float kFlameX = 47.0f;
 
 int64_t Clock() { return MilliSecs64(); }
-
-float DisplayX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DisplayY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
 
 // The share of the limit still left, 0..1; a limit not yet set counts as a whole candle.
 float LeftFraction() {
@@ -48,46 +46,11 @@ void DropEmitter(tEmitterRef& e, bool freeIt) {
 }
 
 tEmitterRef MakeFlame(float x, float y) {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(x, y, 0, 200, "", 0, 0);
-  e->setImage(imgParticle);
-  e->timeout = 0;
-  e->emitterType = 0;
-  e->emitterFreq = 2;
-  e->partEmitted = 1;
-  e->width = 5;
-  e->height = 5;
-  e->gravity = 0;
-  e->setEmitterColor(255, 0, 0, 255, 100, 0, 0, 0, 0);
-  e->setEmitterAlpha(1.0f, 0.9f, 0.0f);
-  e->setEmitterSpeed(0, 0, 0, 0, 0, -0.015f);
-  e->setLife(500, 400, 0);
-  e->setSize(0.7f, 0.6f, 0.0f);
-  e->rotSpeed = 0;
-  return e;
+  return MakeEmitter(preset::CandleFlame, x, y, imgParticle);
 }
 
 tEmitterRef MakeSmoke(float x, float y) {
-  auto e = std::make_shared<tEmitter>();
-  e->Init(x, y, 0, 200, "", 0, 0);
-  e->setImage(imgParticle5);
-  e->timeout = 3000;
-  e->emitterType = 0;
-  e->emitterFreq = 3;
-  e->partEmitted = 3;
-  e->width = 3;
-  e->height = 2;
-  e->gravity = 0;
-  e->setEmitterColor(75, 75, 75, 50, 50, 50, 0, 0, 0);
-  e->setEmitterAlpha(1.0f, 1.0f, 0.0f);
-  e->setEmitterSpeed(0, -0.001f, 0, -0.001f, 0, -0.01f);
-  e->setLife(1500, 1400, 0);
-  e->setSize(0.2f, 0.1f, 0.0f);
-  e->rotSpeed = 0;
-  e->sway = 1;
-  e->swaySpeed = 20.0f;
-  e->swayRadius = 0.025f;
-  return e;
+  return MakeEmitter(preset::CandleSmoke, x, y, imgParticle5);
 }
 
 std::string TwoDigits(int64_t n) {
@@ -143,8 +106,8 @@ int32_t Candle::start(int32_t extra) {
   TScore::idleTime = MilliSecs64();
   DropEmitter(st.emitter, true);
   DropEmitter(st.emitter2, true);
-  const float bodyTop = static_cast<float>(static_cast<int32_t>(DisplayY(520.0f - kFullHeight)));
-  st.emitter = MakeFlame(DisplayX(kFlameX), bodyTop - 17.0f * YScale);
+  const float bodyTop = static_cast<float>(static_cast<int32_t>(DY(520.0f - kFullHeight)));
+  st.emitter = MakeFlame(DX(kFlameX), bodyTop - 17.0f * YScale);
   st.startTime = Clock() + 500;
   st.totalTime = static_cast<int64_t>(s) * 1000;
   st.state = 0;
@@ -168,9 +131,9 @@ int32_t Candle::pause() {
 
 int32_t Candle::fixpos() {
   const int32_t h = burnHeight();
-  const float fy = DisplayY(static_cast<float>(503 - h));
-  if (st.emitter) st.emitter->reposition(DisplayX(kFlameX), fy);
-  if (st.emitter2) st.emitter2->reposition(DisplayX(kFlameX), fy);
+  const float fy = DY(static_cast<float>(503 - h));
+  if (st.emitter) st.emitter->reposition(DX(kFlameX), fy);
+  if (st.emitter2) st.emitter2->reposition(DX(kFlameX), fy);
   tParticleSystem::update(0.0001f);
   return 0;
 }
@@ -228,8 +191,8 @@ int32_t Candle::draw(int32_t full) {
     st.emitter.reset();
     st.lit = 0;
     st.pauseDepth = 0;
-    const float sx = DisplayX(kFlameX);
-    const float sy = DisplayY(static_cast<float>(503 - h));
+    const float sx = DX(kFlameX);
+    const float sy = DY(static_cast<float>(503 - h));
     st.emitter2 = MakeSmoke(sx, sy);
     st.emitter2->start();
     st.emitter2->update(0);
@@ -245,10 +208,10 @@ int32_t Candle::draw(int32_t full) {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetBlend(ALPHABLEND);
-  DrawImageArea(st.image, DisplayX(6.0f), DisplayY(static_cast<float>(520 - h)), 0,
+  DrawImageArea(st.image, DX(6.0f), DY(static_cast<float>(520 - h)), 0,
                 static_cast<float>(429 - h), 86, static_cast<float>(h + 79), 0);
-  DrawImageArea(st.image, DisplayX(6.0f), DisplayY(static_cast<float>(496 - h)), 0, 0, 86, 24, 0);
-  if (st.emitter && st.emitter->pos) st.emitter->pos->Set(DisplayX(kFlameX), DisplayY(static_cast<float>(503 - h)));
+  DrawImageArea(st.image, DX(6.0f), DY(static_cast<float>(496 - h)), 0, 0, 86, 24, 0);
+  if (st.emitter && st.emitter->pos) st.emitter->pos->Set(DX(kFlameX), DY(static_cast<float>(503 - h)));
   SetScale(XScale, YScale);
   return 0;
 }

@@ -73,8 +73,7 @@ Control ControlUnderPointer() {
   if (Over(116, 208, 145, 236)) return Control::FreeTiles;
   float left = 0, width = 0;
   LangExtent(left, width);
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  if (mx >= left && mx <= left + width && my >= PY(249) && my <= PY(267)) return Control::Language;
+  if (PointerInPixels(left, PY(249), left + width, PY(267))) return Control::Language;
   if (Over(146, 287, 254, 315)) return Control::Close;
   return Control::None;
 }

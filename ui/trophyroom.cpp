@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "board/rules.h"
+#include "shell/emitterpreset.h"
 #include "shell/msgid.h"
 #include "ui/trophyroom_shelf.h"
 #include "platform/draw.h"
@@ -20,6 +21,7 @@
 #include "shell/assets.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
+#include "shell/pacing.h"
 #include "shell/particles.h"
 #include "shell/player.h"
 #include "shell/translation.h"
@@ -59,19 +61,9 @@ void Burst(int i) {
   e->Init(DX(static_cast<float>(t.x) + static_cast<float>(t.w) / 2.0f),
           DY(static_cast<float>(t.y) + static_cast<float>(t.h) / 2.0f), 1, 200, "", 64, 0);
   e->setImage(imgParticle);
-  e->timeout = 2000;
-  e->emitterType = 1;
-  e->emitterFreq = 5;
-  e->partEmitted = 5;
+  ApplyPreset(*e, preset::TrophyRoomBurst);
   e->width = static_cast<int32_t>(static_cast<float>(t.w) * video::XScale);
   e->height = static_cast<int32_t>(static_cast<float>(t.h) * video::YScale);
-  e->gravity = 0.005f;
-  e->setEmitterColor(255, 255, 255, 192, 255, 255, 0, 0, 0);
-  e->setEmitterAlpha(1, 1, 0);
-  e->setEmitterSpeed(0, -0.1f, 0, 0, 0, 0);
-  e->setLife(600, 400, 0);
-  e->setSize(0, 0.01f, 0.8f);
-  e->rotSpeed = 0;
 }
 
 // The banner centred on the play area near its top, over an eightfold shadow, at endAlpha.
@@ -142,7 +134,7 @@ int32_t TrophyRoom(const SoundRef& music) {
     SetColor(128, 0, 0);
     SetScale(1.5f, 1.5f);
     if (buttonShown) {
-      if (MouseOver(20, 530, 149, 581) != 0) SetColor(255, 255, 255);
+      if (PointerIn(20, 530, 149, 581)) SetColor(255, 255, 255);
       const std::string& back = sMsg[msg::Back];
       DrawText(back, DX(84.5f) - 1.5f * static_cast<float>(TextWidth(back)) / 2.0f, DY(530));
     }
@@ -214,7 +206,7 @@ int32_t TrophyRoom(const SoundRef& music) {
     WidescreenFix(0);
     SetBlend(ALPHABLEND);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
-    Flip(-1);
+    EndFrame(FramePace::DefaultSyncFlip);
 
     frameMs = static_cast<float>(std::llabs(MilliSecs64() - frameStart));
     if (state == REVEALING || state == BANNER_FADING) tParticleSystem::update(frameMs);
@@ -235,7 +227,7 @@ int32_t TrophyRoom(const SoundRef& music) {
     }
 
     // Back where the press lands, if this frame showed it.
-    if (MouseHit(1) != 0 && buttonShown && MouseOver(20, 530, 149, 581) != 0) {
+    if (MouseHit(1) != 0 && buttonShown && PointerIn(20, 530, 149, 581)) {
       Sound::Play(clickSound);
       state = FADING_OUT;
     }

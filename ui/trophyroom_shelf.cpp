@@ -9,6 +9,7 @@
 #include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/translation.h"
+#include "shell/video/design.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -45,16 +46,6 @@ void DrawSpot(const ImageRef& atlas, const TrophySpot& t) {
 
 }  // namespace
 
-int32_t MouseOver(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
-  if (!(left + static_cast<float>(x1) * video::XScale <= mx)) return 0;
-  if (!(mx <= left + static_cast<float>(x2) * video::XScale)) return 0;
-  if (!(top + static_cast<float>(y1) * video::YScale <= my)) return 0;
-  if (!(my <= top + static_cast<float>(y2) * video::YScale)) return 0;
-  return 1;
-}
-
 int32_t drawTrophies(const ImageRef& atlas) {
   SetBlend(SOLIDBLEND);
   for (int i = 0; i < kTrophies; ++i)
@@ -78,7 +69,9 @@ int32_t drawHints(float x, float y, const ImageRef& panel, const FontRef& titleF
   SetAlpha(1.0f);
   for (int i = 0; i < kTrophies; ++i) {
     const TrophySpot& t = trophySpots[static_cast<size_t>(i)];
-    if (MouseOver(t.left, t.top, t.right, t.bottom) == 0) continue;
+    if (!PointerIn(static_cast<float>(t.left), static_cast<float>(t.top), static_cast<float>(t.right),
+                   static_cast<float>(t.bottom)))
+      continue;
     DrawImage(panel, x, y, 0);
     SetScale(1, 1);
     SetColor(159, 159, 159);

@@ -17,9 +17,6 @@ struct TrophySpot {
 };
 extern const std::array<TrophySpot, kTrophies> trophySpots;
 
-// 1 when the pointer lies in the design box (bounds in design units, edges included), else 0.
-int32_t MouseOver(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-
 // Draws every trophy of the current player that has been shown (flag 2), in the solid blend at the
 // caller's scale and colour. Always 0.
 int32_t drawTrophies(const platform::ImageRef& atlas);

@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 #include "shell/fatalstop.h"
+#include "shell/pacing.h"
 
 namespace bv::video {
 
@@ -72,7 +73,7 @@ bool OpenFallBack(int32_t askedW, int32_t askedH, int32_t askedDepth) {
 void FinishOpen() {
   ComputePlayArea(ScreenWidth, ScreenHeight);
   platform::Cls();
-  platform::Flip(1);
+  EndFrame(FramePace::SyncFlip);
 }
 
 }  // namespace

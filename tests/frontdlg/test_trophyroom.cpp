@@ -4,6 +4,7 @@
 #include "board/rules.h"
 #include "frontdlg_fixture.h"
 #include "ui/trophyroom.h"
+#include "shell/video/design.h"
 #include "ui/trophyroom_shelf.h"
 
 namespace frontdlg {
@@ -215,7 +216,7 @@ TEST_F(TrophyRoomTest, SuspensionPausesTheCallersMusicAndResumesItOnce) {
   Sound::Stop(music);
 }
 
-TEST(TrophyShelf, MouseOverIncludesItsEdges) {
+TEST(TrophyShelf, HoverBoxIncludesItsEdges) {
   harness::Session s;
   s.openDisplay(800, 600);
   V::ComputePlayArea(800, 600);
@@ -223,7 +224,7 @@ TEST(TrophyShelf, MouseOverIncludesItsEdges) {
   const Case cases[] = {{186, 93, 1}, {292, 168, 1}, {185, 100, 0}, {293, 100, 0}, {200, 169, 0}};
   for (const Case& c : cases) {
     T::InjectMouseMove(c.x, c.y);
-    EXPECT_EQ(MouseOver(186, 93, 292, 168), c.over) << c.x << "," << c.y;
+    EXPECT_EQ(PointerIn(186, 93, 292, 168) ? 1 : 0, c.over) << c.x << "," << c.y;
   }
 }
 
