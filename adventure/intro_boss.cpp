@@ -16,14 +16,14 @@ using namespace platform;
 Boss::State Boss::st;
 
 int Boss::Load() {
-  st.image = LoadAnimImage(dataPath + "data/misc/boss.png", 205, 247, 0, 3, -1);
+  st.image = LoadAnimImage(program.dataPath + "data/misc/boss.png", 205, 247, 0, 3, -1);
   st.blinkTime = MilliSecs64();
   st.blinkInterval = Rand(150, 200);
   st.speakInterval = Rand(75, 100);
   st.speakTime = MilliSecs64();
   st.curPos = 0;
-  st.x = static_cast<float>(ScreenLeft) + 307.0f * XScale;
-  st.y = static_cast<float>(ScreenTop) + 156.0f * YScale;
+  st.x = static_cast<float>(display.ScreenLeft) + 307.0f * display.XScale;
+  st.y = static_cast<float>(display.ScreenTop) + 156.0f * display.YScale;
   return 0;
 }
 
@@ -87,11 +87,11 @@ int Boss::speak(const std::string& text, const ImageRef& dialog, int32_t yOffset
     const std::string shown = Trim(Left(text, st.curPos));
     if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) st.speakTime += 300;
   }
-  DrawImage(dialog, static_cast<float>(ScreenLeft) + 142.0f * XScale, static_cast<float>(ScreenTop) + 315.0f * YScale,
+  DrawImage(dialog, static_cast<float>(display.ScreenLeft) + 142.0f * display.XScale, static_cast<float>(display.ScreenTop) + 315.0f * display.YScale,
             0);
-  DrawTextArea(Left(text, st.curPos), static_cast<float>(ScreenLeft) + 150.0f * XScale,
-               static_cast<float>(ScreenTop) + static_cast<float>(325 + yOffset) * YScale, 584.0f * XScale,
-               71.0f * YScale, 20.0f * YScale);
+  DrawTextArea(Left(text, st.curPos), static_cast<float>(display.ScreenLeft) + 150.0f * display.XScale,
+               static_cast<float>(display.ScreenTop) + static_cast<float>(325 + yOffset) * display.YScale, 584.0f * display.XScale,
+               71.0f * display.YScale, 20.0f * display.YScale);
   if (st.curPos >= static_cast<int32_t>(text.size()) && yOffset == 0) More::draw(185);
   return 0;
 }

@@ -52,7 +52,7 @@ struct Round {
 int32_t Since(int32_t t) { return static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(t)); }
 
 void Burst(float x, float y) {
-  MakeEmitter(preset::MemoryMatch, x, y, imgParticle, tileZoom);
+  MakeEmitter(preset::MemoryMatch, x, y, assets.imgParticle, tileZoom);
 }
 
 // The two picks of an attempt, evaluated when a card finishes turning up.
@@ -66,13 +66,13 @@ void Evaluate(Round& r, const MemoryLayout& g) {
     float bx = 0, by = 0;
     for (int k = 1; k <= 2; ++k) {
       const int i = r.picks[k];
-      Sound::Play(normalSound);
+      Sound::Play(assets.normalSound);
       bx = g.cardX(i) + 30.0f * g.scaleX;
       by = g.cardY(i) + 44.0f * g.scaleY;
       Burst(bx, by);
     }
     if (r.lastMatchTime != 0 && Since(r.lastMatchTime) < 2000) {
-      const float x = bx / video::XScale, y = by / video::YScale;
+      const float x = bx / video::display.XScale, y = by / video::display.YScale;
       GameMessage::add(Msg(msg::Fast) + " 10", x, y, x, y - 400.0f, 0, -0.1f, 1.01f);
       TScore::addBonus(10);
       ++fastCount;
@@ -108,7 +108,7 @@ void CardPass(Round& r, const MemoryLayout& g) {
         if (Since(t.time) > 1000) {
           t.state = MEM_TURNING_DOWN;
           t.time = MilliSecs();
-          Sound::Play(turn2Sound);
+          Sound::Play(assets.turn2Sound);
         }
         break;
       case MEM_TURNING_DOWN:
@@ -128,7 +128,7 @@ void CardPass(Round& r, const MemoryLayout& g) {
 
 // Puts back what the game changed for its length: on every way out.
 void Restore(const Round& r) {
-  Sound::Stop(gameMusic);
+  Sound::Stop(assets.gameMusic);
   Candle::stop();
   memGame.turnImg = nullptr;
   gameMode = r.savedGameMode;
@@ -162,7 +162,7 @@ void CardClick(Round& r, const MemoryLayout& g) {
     t.curFrame = 0;
     ++r.pickCount;
     r.picks[r.pickCount] = i;
-    Sound::Play(turn1Sound);
+    Sound::Play(assets.turn1Sound);
   }
 }
 
@@ -183,13 +183,13 @@ EndSummary MemorySummary() {
       unit;
   if (gameCleared != 0) {
     const std::string bonus = Candle::st.relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
-    s.banner = bigFontImage;
-    s.bannerShadow = bigFontShadow;
+    s.banner = assets.bigFontImage;
+    s.bannerShadow = assets.bigFontShadow;
     s.bannerRow = 70;
     s.lines = {{220, score}, {260, Msg(msg::TimeLeft) + ": " + SummaryTime(secs) + bonus + unit}, {300, fast}};
   } else {
-    s.banner = timeOutImage;
-    s.bannerShadow = timeOutShadow;
+    s.banner = assets.timeOutImage;
+    s.bannerShadow = assets.timeOutShadow;
     s.bannerRow = 90;
     s.lines = {{260, score}, {300, fast}};
   }
@@ -206,14 +206,14 @@ int32_t MemoryGame(int32_t memoryType) {
   r.savedGameMode = gameMode;
   gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());
-  bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
-  tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  memGame.turnImg = LoadAnimImage(dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
+  assets.bkg = LoadImage(program.dataPath + "data/bgs/" + GetBackground(), -1);
+  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  memGame.turnImg = LoadAnimImage(program.dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
   mouseOK = 0;
   summaryOkShown = 0;
   GameMessage::init();
   static const char* const kNames[4] = {"Undo", "Hint", "Shuffle", "Restart"};
-  const ImageRef images[4] = {imgUndo, imgHint, imgShuffle, imgRestart};
+  const ImageRef images[4] = {assets.imgUndo, assets.imgHint, assets.imgShuffle, assets.imgRestart};
   ButtonRef* const slots[4] = {&gui.btnUndo, &gui.btnHint, &gui.btnShuffle, &gui.btnRestart};
   for (int i = 0; i < 4; ++i) {
     *slots[i] = Button::add(kNames[i], 280 + 65 * i, 1, images[i], 23, 12, 8);
@@ -230,12 +230,12 @@ int32_t MemoryGame(int32_t memoryType) {
   gameCleared = 0;
   timeOut = 0;
   endAlpha = 0;
-  Sound::Play(gameMusic);
+  Sound::Play(assets.gameMusic);
   Candle::start(240);
-  Tutorial(1, 0, gameMusic, {[] { DrawMemoryTutorial(); }, [] { DrawMemGUI(0, 0); }});
-  if (force_gexit == 1) {
+  Tutorial(1, 0, assets.gameMusic, {[] { DrawMemoryTutorial(); }, [] { DrawMemGUI(0, 0); }});
+  if (program.force_gexit == 1) {
     memGame.exitMemGame = 1;
-    Terminated = 1;
+    program.Terminated = 1;
     Restore(r);
     return MEMORY_DONE;
   }
@@ -249,9 +249,9 @@ int32_t MemoryGame(int32_t memoryType) {
       Candle::pause();
       // The game waits for the return in a window too; only a full-screen display is opened again.
       while (AppSuspended()) Delay(250);
-      if (video::ScreenBpp != 0) video::ReopenDisplay();
-      SetScale(video::XScale, video::YScale);
-      gui.Menu->scrollY = video::ScreenTop + static_cast<float>(gui.Menu->bottom) * video::YScale;
+      if (video::display.ScreenBpp != 0) video::ReopenDisplay();
+      SetScale(video::display.XScale, video::display.YScale);
+      gui.Menu->scrollY = video::display.ScreenTop + static_cast<float>(gui.Menu->bottom) * video::display.YScale;
       gui.Menu->state = MENU_OPEN;
       const int32_t pr = renderSmall_Memory(100);
       Candle::resume();
@@ -263,25 +263,25 @@ int32_t MemoryGame(int32_t memoryType) {
       StartTime += MilliSecs64() - pauseStart;
     }
 
-    if (AppTerminate() || force_gexit != 0) {
+    if (AppTerminate() || program.force_gexit != 0) {
       memGame.exitMemGame = 1;
-      Terminated = 1;
-      force_gexit = 1;
+      program.Terminated = 1;
+      program.force_gexit = 1;
       Restore(r);
       return MEMORY_DONE;
     }
 
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     SetBlend(SOLIDBLEND);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
-    DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+    DrawImage(assets.bkg, static_cast<float>(video::display.ScreenLeft), static_cast<float>(video::display.ScreenTop), 0);
     const MemoryLayout g = MemoryGrid();
     memGame.tilesFree = 0;
     CardPass(r, g);
 
     DrawMemoryTiles();
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     if (memGame.tilesFree == 0) {
       if (gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000), 5));
       gameCleared = 1;
@@ -291,7 +291,7 @@ int32_t MemoryGame(int32_t memoryType) {
     if (gameCleared != 0) {
       Candle::stop();
       EndDim(DIM_FULL);
-      SetScale(video::XScale, video::YScale);
+      SetScale(video::display.XScale, video::display.YScale);
       if (endAlpha >= 0.6f && timeOut == 0) {
         doFireworks(400, 600);
         tParticleSystem::draw();
@@ -301,7 +301,7 @@ int32_t MemoryGame(int32_t memoryType) {
     if (timeOut != 0) {
       Candle::stop();
       EndDim(DIM_TIMEOUT);
-      SetScale(video::XScale, video::YScale);
+      SetScale(video::display.XScale, video::display.YScale);
     }
     tParticleSystem::draw();
     GameMessage::draw();
@@ -311,17 +311,17 @@ int32_t MemoryGame(int32_t memoryType) {
     }
 
     WidescreenFix(0);
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     EndFrame(FramePace::FlipTick);
 
     int64_t pauseStart = -1;
     if (MouseHit(1) != 0) {
       if (gameCleared != 0 || timeOut != 0) {
         if (SummaryOkClicked()) {
-          Sound::Play(clickSound);
+          Sound::Play(assets.clickSound);
           memGame.exitMemGame = 1;
         }
       } else {
@@ -359,11 +359,11 @@ int32_t PlayMemoryGame(int32_t type) {
   FlushKeys();
   int32_t r = 0;
   // A quit answered inside the pause menu ends here too: no second game is set up only to leave.
-  while (ExitGame == 0 && force_gexit == 0) {
+  while (ExitGame == 0 && program.force_gexit == 0) {
     // A quit request seen here ends the program like one seen inside the game.
     if (AppTerminate()) {
-      force_gexit = 1;
-      Terminated = 1;
+      program.force_gexit = 1;
+      program.Terminated = 1;
       r = MEMORY_DONE;
       break;
     }

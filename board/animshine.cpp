@@ -27,7 +27,7 @@ using preset::I3;
 
 // Effects per face kind, emitters in the order they are made (and drawn).
 const ShineEmitter kNormal[] = {
-    {&imgParticle,
+    {&assets.imgParticle,
      {.timeout = 350, .emitterType = 1, .emitterFreq = 50, .partEmitted = 25, .width = 60.0f, .height = 84.0f,
       .gravity = -0.065f, .color = C9{255, 255, 255, 180, 255, 255, 0, 0, 0}, .alpha = F3{1, 1, 0},
       .speed = F6{-0.1f, -0.1f, 0, 0, 0, 0}, .life = I3{300, 200, 0}, .size = F3{0, 0, 0.25f}, .rotSpeed = 0.0f,
@@ -36,13 +36,13 @@ const ShineEmitter kNormal[] = {
 };
 // Seasons: two spinning yellow stars growing as they fade, over one burst of pale specks.
 const ShineEmitter kSeason[] = {
-    {&imgParticle,
+    {&assets.imgParticle,
      {.timeout = 350, .emitterType = 3, .emitterFreq = 10000, .partEmitted = 2, .width = 60.0f, .height = 84.0f,
       .gravity = 0.001f, .color = C9{255, 255, 64, 255, 255, 64, 0, 0, 0}, .alpha = F3{1, 1, 1},
       .speed = F6{0, 0, 0, 0, 0, 0}, .life = I3{1100, 1100, 0}, .size = F3{0.001f, 0, 2.75f}, .rotSpeed = 0.025f,
       .rotParticle = 1, .blendMode = 4},
      true},
-    {&imgParticle4,
+    {&assets.imgParticle4,
      {.timeout = 350, .emitterType = 0, .emitterFreq = 10000, .partEmitted = 50, .width = 60.0f, .height = 84.0f,
       .gravity = 0.001f, .color = C9{255, 255, 255, 200, 235, 235, 0, 0, 0}, .alpha = F3{1, 0.8f, 0},
       .speed = F6{0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, -0.003f}, .life = I3{1200, 1000, 0},
@@ -51,13 +51,13 @@ const ShineEmitter kSeason[] = {
 };
 // Wind: translucent white particles of two sizes.
 const ShineEmitter kWind[] = {
-    {&imgParticle2,
+    {&assets.imgParticle2,
      {.timeout = 350, .emitterType = 1, .emitterFreq = 5, .partEmitted = 4, .width = 60.0f, .height = 84.0f,
       .gravity = 0.0f, .color = C9{255, 255, 255, 200, 200, 200, 0, 0, 0}, .alpha = F3{0.5f, 0.3f, 0},
       .speed = F6{0.08f, 0, 0, 0, 0.15f, -0.005f}, .life = I3{500, 300, 0}, .size = F3{0.2f, 0.1f, 0},
       .rotSpeed = 0.0f, .rotParticle = 0, .blendMode = 3},
      true},
-    {&imgParticle4,
+    {&assets.imgParticle4,
      {.timeout = 300, .emitterType = 1, .emitterFreq = 5, .partEmitted = 4, .width = 60.0f, .height = 84.0f,
       .gravity = 0.0f, .color = C9{255, 255, 255, 200, 200, 200, 0, 0, 0}, .alpha = F3{0.5f, 0.3f, 0},
       .speed = F6{0.08f, 0, 0, 0, 0.15f, -0.005f}, .life = I3{500, 300, 0}, .size = F3{0.4f, 0.2f, 0},
@@ -66,14 +66,14 @@ const ShineEmitter kWind[] = {
 };
 // Flowers: white and pink petals that keep their size.
 const ShineEmitter kFlower[] = {
-    {&imgParticle3,
+    {&assets.imgParticle3,
      {.timeout = 350, .emitterType = 0, .emitterFreq = 2, .partEmitted = 20, .width = 60.0f, .height = 84.0f,
       .gravity = 0.0f, .color = C9{235, 235, 235, 235, 108, 108, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
       .speed = F6{0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, 0.001f}, .life = I3{1300, 1200, 0},
       .size = F3{0.04f, 0.02f, 0}, .rotSpeed = -0.3f, .rotParticle = 1, .blendMode = 3, .changeSize = 0,
       .ownaxis = 1},
      true},
-    {&imgParticle3,
+    {&assets.imgParticle3,
      {.timeout = 350, .emitterType = 0, .emitterFreq = 10000, .partEmitted = 60, .width = 60.0f, .height = 84.0f,
       .gravity = 0.0f, .color = C9{255, 255, 255, 255, 128, 128, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
       .speed = F6{0.05f, 0.05f, -0.05f, -0.05f, 0.0001f, -0.001f}, .life = I3{1000, 500, 0},
@@ -82,13 +82,13 @@ const ShineEmitter kFlower[] = {
 };
 // Fire: a puff of grey smoke and red and orange flames.
 const ShineEmitter kFire[] = {
-    {&imgParticle4,
+    {&assets.imgParticle4,
      {.timeout = 350, .emitterType = 0, .emitterFreq = 1000, .partEmitted = 6, .width = 60.0f, .height = 84.0f,
       .gravity = 0.0f, .color = C9{150, 150, 150, 128, 128, 128, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
       .speed = F6{0.1f, 0, -0.1f, 0, 0, -0.01f}, .life = I3{1200, 1000, 0}, .size = F3{0.5f, 0.7f, 0},
       .rotSpeed = 0.0f, .rotParticle = 1, .blendMode = 3},
      true},
-    {&imgParticle,
+    {&assets.imgParticle,
      {.timeout = 350, .emitterType = 0, .emitterFreq = 2, .partEmitted = 3, .width = 60.0f, .height = 84.0f,
       .gravity = -0.0001f, .color = C9{255, 0, 0, 255, 100, 0, 0, 0, 0}, .alpha = F3{1, 0.9f, 0},
       .speed = F6{0.01f, 0, 0, 0, 0, -0.01f}, .life = I3{1200, 1000, 0}, .size = F3{1, 1, 0}, .rotSpeed = 0.0f,
@@ -114,8 +114,8 @@ int AddShineFX(int index, int group, float x, float y, int forceSound) {
     fx = FaceX(*t);
     fy = FaceY(*t);
   }
-  float cx = static_cast<float>(ScreenLeft + boardLeft) + fx * XScale * tileZoom + 32.0f * XScale * tileZoom;
-  float cy = static_cast<float>(ScreenTop + boardTop) + fy * YScale * tileZoom + 44.0f * YScale * tileZoom;
+  float cx = static_cast<float>(display.ScreenLeft + boardLeft) + fx * display.XScale * tileZoom + 32.0f * display.XScale * tileZoom;
+  float cy = static_cast<float>(display.ScreenTop + boardTop) + fy * display.YScale * tileZoom + 44.0f * display.YScale * tileZoom;
 
   int g = 0;
   if (t) g = GetTileType(index);
@@ -123,8 +123,8 @@ int AddShineFX(int index, int group, float x, float y, int forceSound) {
   if (x >= 0.0f) cx = x;
   if (y >= 0.0f) cy = y;
 
-  const SoundRef sound = g == 1 ? seasonSound : g == 2 ? windSound : g == 3 ? flowerSound : g == 4 ? fireSound
-                                                                                                   : normalSound;
+  const SoundRef sound = g == 1 ? assets.seasonSound : g == 2 ? assets.windSound : g == 3 ? assets.flowerSound : g == 4 ? assets.fireSound
+                                                                                                   : assets.normalSound;
   if (Sound::isPlaying(sound) == 0 || forceSound != 0) Sound::Play(sound);
 
   switch (g) {

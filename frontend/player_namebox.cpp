@@ -80,8 +80,8 @@ void Confirm() {
   InputBox::st.state = 4;
 }
 
-float BX(float u) { return InputBox::st.dx + u * video::XScale; }
-float BY(float v) { return InputBox::st.dy + v * video::YScale; }
+float BX(float u) { return InputBox::st.dx + u * video::display.XScale; }
+float BY(float v) { return InputBox::st.dy + v * video::display.YScale; }
 
 // OK and Cancel under the pointer where it is now (for the look and for a click alike).
 void TrackPointer() {
@@ -94,7 +94,7 @@ void TrackPointer() {
 void DrawButton(float left, int32_t hover) {
   if (hover == 1) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
-  DrawRect(BX(left), BY(163), 108 * video::XScale, 28 * video::YScale);
+  DrawRect(BX(left), BY(163), 108 * video::display.XScale, 28 * video::display.YScale);
 }
 
 void DrawCaption(const std::string& text, float centre) {
@@ -108,7 +108,7 @@ bool InputBox::admits(int code) { return PlainAlnum(code) || Extra(code); }
 
 int32_t InputBox::Load() {
   st.image = nullptr;
-  st.image = LoadImage(dataPath + "data/gui/msgbox.png", -1);
+  st.image = LoadImage(program.dataPath + "data/gui/msgbox.png", -1);
   return 0;
 }
 
@@ -126,8 +126,8 @@ int32_t InputBox::init(const std::string& caption, int32_t size) {
   st.maxSize = size;
   st.blink = 0;
   st.blinkTime = MilliSecs64();
-  st.dx = static_cast<float>(video::ScreenLeft) + 146.5f * video::XScale;
-  st.dy = static_cast<float>(video::ScreenTop) + 194.0f * video::YScale;
+  st.dx = static_cast<float>(video::display.ScreenLeft) + 146.5f * video::display.XScale;
+  st.dy = static_cast<float>(video::display.ScreenTop) + 194.0f * video::display.YScale;
   st.titleTxt = caption;
   st.state = 2;
   return 0;
@@ -152,13 +152,13 @@ int32_t InputBox::readkey() {
       took = true;
     }
   } while (QueuedChars() > 0);
-  if (took) Sound::Play(tileSound);
+  if (took) Sound::Play(assets.tileSound);
   if (KeyHit(KEY_BACKSPACE) != 0) {
     if (!st.texto.empty()) st.texto.pop_back();
-    Sound::Play(tileSound);
+    Sound::Play(assets.tileSound);
   }
   if (KeyHit(KEY_ENTER) != 0) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     Confirm();
   }
   return 0;
@@ -166,7 +166,7 @@ int32_t InputBox::readkey() {
 
 int32_t InputBox::draw() {
   if (st.state != 2) return 0;
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   DrawImage(st.image, st.dx, st.dy, 0);
   SetScale(1, 1);
   SetImageFont(TOptions::st.diagFont);
@@ -174,7 +174,7 @@ int32_t InputBox::draw() {
 
   SetColor(0, 0, 0);
   SetAlpha(0.6f);
-  DrawRect(BX(80), BY(89), 353 * video::XScale, 34 * video::YScale);
+  DrawRect(BX(80), BY(89), 353 * video::display.XScale, 34 * video::display.YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
 

@@ -18,13 +18,13 @@ using namespace platform;
 tScrollMenu::State tScrollMenu::st;
 
 int32_t tScrollMenu::Load() {
-  st.menuFont = LoadImageFont(dataPath + "data/fonts/serious.ttf", 32, SMOOTHFONT);
-  st.scrollTop = LoadImage(dataPath + "data/gui/scroll-top.png", 3);
-  st.scrollBottom = LoadImage(dataPath + "data/gui/scroll-bottom.png", 3);
-  st.scrollBack = LoadImage(dataPath + "data/gui/scroll-back.png", 3);
-  st.scrollX = static_cast<float>(ScreenLeft) + 278.0f * XScale;
-  st.scrollY = static_cast<float>(ScreenTop) + 289.0f * YScale;
-  st.scrollY2 = st.scrollY + 15.0f * YScale;
+  st.menuFont = LoadImageFont(program.dataPath + "data/fonts/serious.ttf", 32, SMOOTHFONT);
+  st.scrollTop = LoadImage(program.dataPath + "data/gui/scroll-top.png", 3);
+  st.scrollBottom = LoadImage(program.dataPath + "data/gui/scroll-bottom.png", 3);
+  st.scrollBack = LoadImage(program.dataPath + "data/gui/scroll-back.png", 3);
+  st.scrollX = static_cast<float>(display.ScreenLeft) + 278.0f * display.XScale;
+  st.scrollY = static_cast<float>(display.ScreenTop) + 289.0f * display.YScale;
+  st.scrollY2 = st.scrollY + 15.0f * display.YScale;
   st.scrollH = 0;
   st.str1 = sMsg[msg::TitlePlay];
   st.str2 = sMsg[msg::TitleOptions];
@@ -59,8 +59,8 @@ namespace {
 // Whether the pointer lies on a row whose text is w font pixels wide, the row's top at display y
 // `top`; every bound counts as inside.
 bool PointerOnRow(float left, float top, int w, int h) {
-  const float right = left + static_cast<float>(w) * XScale;
-  const float bottom = top + static_cast<float>(h) * YScale;
+  const float right = left + static_cast<float>(w) * display.XScale;
+  const float bottom = top + static_cast<float>(h) * display.YScale;
   return PointerInPixels(left, top, right, bottom);
 }
 
@@ -79,8 +79,8 @@ int32_t tScrollMenu::testClick() {
   const int h = TextHeight("");
   for (int i = 0; i < 3; ++i) {
     const int w = TextWidth(*rows[i]);
-    const float left = st.scrollX + 18.5f * XScale + (static_cast<float>(179 - w) / 2.0f) * XScale;
-    const float top = st.scrollY + (38.0f + 40.0f * static_cast<float>(i)) * YScale;
+    const float left = st.scrollX + 18.5f * display.XScale + (static_cast<float>(179 - w) / 2.0f) * display.XScale;
+    const float top = st.scrollY + (38.0f + 40.0f * static_cast<float>(i)) * display.YScale;
     if (!PointerOnRow(left, top, w, h)) continue;
     if (page == PAGE_MAIN) {
       if (i == 0) {

@@ -27,7 +27,7 @@ bool NamesLayout(const std::string& line) {
 int32_t levelList::read() {
   st.fileCount = -1;
   if (st.list.empty()) st.list.assign(capacity, std::string());
-  StreamRef in = OpenStream(dataPath + "data/layouts/level_list.txt", true, false);
+  StreamRef in = OpenStream(program.dataPath + "data/layouts/level_list.txt", true, false);
   if (!in) {
     Notify(kListMissing, false);
   } else {

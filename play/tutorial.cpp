@@ -113,9 +113,9 @@ float CentredX(const std::string& text) {
 }
 
 void PlaceDialog() {
-  TTutorial::st.bigDX = (static_cast<float>(GraphicsWidth()) - static_cast<float>(ImageWidth(TTutorial::st.bigD)) * video::XScale) / 2.0f;
+  TTutorial::st.bigDX = (static_cast<float>(GraphicsWidth()) - static_cast<float>(ImageWidth(TTutorial::st.bigD)) * video::display.XScale) / 2.0f;
   TTutorial::st.finalY =
-      (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::st.bigD)) * video::YScale) / 2.0f;
+      (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::st.bigD)) * video::display.YScale) / 2.0f;
 }
 
 // Whether the pointer is on the page's button with the dialog at y (the label measured in the
@@ -123,16 +123,16 @@ void PlaceDialog() {
 bool OnButton(const Page& page, float y) {
   const std::string& label = Msg(page.button);
   const float bx = CentredX(label);
-  const float by = y + 187.0f * video::YScale;
-  return PointerInPixels(bx, by, bx + static_cast<float>(TextWidth(label)), y + 203.0f * video::YScale);
+  const float by = y + 187.0f * video::display.YScale;
+  return PointerInPixels(bx, by, bx + static_cast<float>(TextWidth(label)), y + 203.0f * video::display.YScale);
 }
 
 // Draws one page at dialog y; true when its button is under the pointer.
 bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& font) {
-  const float left = static_cast<float>(video::ScreenLeft);
+  const float left = static_cast<float>(video::display.ScreenLeft);
   for (const Picture& p : page.pictures) {
-    if (p.small) SetScale(0.9f * video::XScale, 0.9f * video::YScale);
-    DrawImageArea(image, left + p.x * video::XScale, y + p.y * video::YScale, p.sx, p.sy, p.sw, p.sh, 0);
+    if (p.small) SetScale(0.9f * video::display.XScale, 0.9f * video::display.YScale);
+    DrawImageArea(image, left + p.x * video::display.XScale, y + p.y * video::display.YScale, p.sx, p.sy, p.sw, p.sh, 0);
   }
   SetScale(1, 1);
   SetColor(0, 0, 0);
@@ -140,16 +140,16 @@ bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& f
   for (const Line& l : page.lines) {
     const std::string& text = Msg(l.msg);
     const float x = l.centreX < 0 ? CentredX(text)
-                                  : left + l.centreX * video::XScale - static_cast<float>(TextWidth(text)) / 2.0f;
-    DrawText(text, x, y + l.y * video::YScale);
+                                  : left + l.centreX * video::display.XScale - static_cast<float>(TextWidth(text)) / 2.0f;
+    DrawText(text, x, y + l.y * video::display.YScale);
   }
   return OnButton(page, y);
 }
 
 // Whether the pointer is on the close box of the dialog as placed now.
 bool OnCloseBox() {
-  return PointerInPixels(TTutorial::st.bigDX + 449.0f * video::XScale, TTutorial::st.bigDY + 33.0f * video::YScale,
-                         TTutorial::st.bigDX + 462.0f * video::XScale, TTutorial::st.bigDY + 46.0f * video::YScale);
+  return PointerInPixels(TTutorial::st.bigDX + 449.0f * video::display.XScale, TTutorial::st.bigDY + 33.0f * video::display.YScale,
+                         TTutorial::st.bigDX + 462.0f * video::display.XScale, TTutorial::st.bigDY + 46.0f * video::display.YScale);
 }
 
 // Whether the pointer is on the button of a page of step that the mode shows, measured in the page font.
@@ -169,9 +169,9 @@ bool OnPageButton(int32_t step) {
 }  // namespace
 
 int32_t TTutorial::Load() {
-  st.bigD = LoadImage(dataPath + "data/gui/bigdialog.png", 3);
-  st.tutimg = LoadImage(dataPath + "data/gui/tutorial.png", 3);
-  st.tutFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(15.0f * video::XScale), SMOOTHFONT);
+  st.bigD = LoadImage(program.dataPath + "data/gui/bigdialog.png", 3);
+  st.tutimg = LoadImage(program.dataPath + "data/gui/tutorial.png", 3);
+  st.tutFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(15.0f * video::display.XScale), SMOOTHFONT);
   return park();
 }
 
@@ -218,7 +218,7 @@ int32_t TTutorial::DrawTutorialMessage(int32_t step, float y, const ImageRef& im
       SetColor(85, 85, 255);
     else
       SetColor(0, 0, 192);
-    DrawText(label, CentredX(label), y + 187.0f * video::YScale);
+    DrawText(label, CentredX(label), y + 187.0f * video::display.YScale);
   }
   SetColor(255, 255, 255);
   SetImageFont(nullptr);
@@ -227,7 +227,7 @@ int32_t TTutorial::DrawTutorialMessage(int32_t step, float y, const ImageRef& im
 
 int32_t TTutorial::draw() {
   if (st.state == SLIDE_HIDDEN) return 0;
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   DrawImage(st.bigD, st.bigDX, st.bigDY, 0);
   st.onContinue = DrawTutorialMessage(st.curMsg, st.bigDY, st.tutimg, st.tutFont);
   st.onX = OnCloseBox() ? 1 : 0;
@@ -235,10 +235,10 @@ int32_t TTutorial::draw() {
     SetScale(1, 1);
     SetAlpha(0.25f);
     SetColor(0, 0, 0);
-    DrawRect(st.bigDX + 449.0f * video::XScale, st.bigDY + 33.0f * video::YScale, 14.0f * video::XScale,
-             14.0f * video::YScale);
+    DrawRect(st.bigDX + 449.0f * video::display.XScale, st.bigDY + 33.0f * video::display.YScale, 14.0f * video::display.XScale,
+             14.0f * video::display.YScale);
     SetAlpha(1.0f);
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     SetColor(255, 255, 255);
   }
   return 0;
@@ -262,7 +262,7 @@ int32_t TTutorial::update(float ms) {
         if (st.onX != 0) {
           st.state = SLIDE_OUT;
         } else if (st.onContinue != 0) {
-          Sound::Play(clickSound);
+          Sound::Play(assets.clickSound);
           ++st.curMsg;
           if (st.curMsg > st.maxMsg) {
             st.curMsg = st.maxMsg;

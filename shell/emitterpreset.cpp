@@ -14,8 +14,8 @@ void ApplyPreset(tEmitter& e, const EmitterPreset& p, float zoom) {
   if (p.emitterType) e.emitterType = *p.emitterType;
   if (p.emitterFreq) e.emitterFreq = *p.emitterFreq;
   if (p.partEmitted) e.partEmitted = *p.partEmitted;
-  if (p.width) e.width = box(*p.width, bv::video::XScale);
-  if (p.height) e.height = box(*p.height, bv::video::YScale);
+  if (p.width) e.width = box(*p.width, bv::video::display.XScale);
+  if (p.height) e.height = box(*p.height, bv::video::display.YScale);
   if (p.gravity) e.gravity = *p.gravity;
   if (p.color) {
     const auto& c = *p.color;

@@ -5,8 +5,8 @@
 
 using namespace platform;
 
-float Sound::MusicVolume = 0.8f;
-float Sound::fxVolume = 1.0f;
+float Sound::st.MusicVolume = 0.8f;
+float Sound::st.fxVolume = 1.0f;
 
 namespace {
 // A looping playback let go of would sound until the process ends, out of everyone's reach.

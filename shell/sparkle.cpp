@@ -9,5 +9,5 @@
 #include "shell/video/video.h"
 
 tEmitterRef MakeTrophySparkle(float x, float y) {
-  return MakeEmitter(preset::TrophySparkle, x, y, imgParticle);
+  return MakeEmitter(preset::TrophySparkle, x, y, assets.imgParticle);
 }

@@ -11,11 +11,11 @@
 MessageTable sMsg;
 std::string lang;
 
-std::string Translation::supLang;
-std::vector<std::string> Translation::languages;
-int32_t Translation::numLang = 0;
-int32_t Translation::numMsg = 0;
-std::string Translation::sFile;
+std::string Translation::st.supLang;
+std::vector<std::string> Translation::st.languages;
+int32_t Translation::st.numLang = 0;
+int32_t Translation::st.numMsg = 0;
+std::string Translation::st.sFile;
 
 namespace {
 

@@ -74,10 +74,10 @@ int32_t Button::free() {
 
 int32_t Button::isOver(int32_t mx, int32_t my) {
   const float r = static_cast<float>(radius);
-  const float cx = (x + offsetX + r) * XScale;
-  const float cy = (y + offsetY + r) * YScale;
-  const bool over = std::fabs(cx - static_cast<float>(mx - ScreenLeft)) <= r * XScale &&
-                    std::fabs(cy - static_cast<float>(my - ScreenTop)) <= r * YScale;
+  const float cx = (x + offsetX + r) * display.XScale;
+  const float cy = (y + offsetY + r) * display.YScale;
+  const bool over = std::fabs(cx - static_cast<float>(mx - display.ScreenLeft)) <= r * display.XScale &&
+                    std::fabs(cy - static_cast<float>(my - display.ScreenTop)) <= r * display.YScale;
   if (!over) {
     hintState = 0;
     return 0;
@@ -162,7 +162,7 @@ int32_t Button::update_() {
 }
 
 int32_t Button::draw() {
-  const float step = 0.025f * XScale;
+  const float step = 0.025f * display.XScale;
   const bool hovered = mouseOver == 1 && state < BTN_PRESSED;
   if (state == BTN_PRESSED) {
     // Held small while pressed; the zoom steps back from there afterwards.
@@ -185,7 +185,7 @@ int32_t Button::draw() {
   const float dy = y - 0.5f * r * (s - 1.0f) * s;
   const float px = DX(dx);
   const float py = DY(dy);
-  SetScale(XScale * bScaleX, YScale * bScaleY);
+  SetScale(display.XScale * bScaleX, display.YScale * bScaleY);
   DrawImage(Image, px, py, 0);
 
   if (hovered) {
@@ -201,7 +201,7 @@ int32_t Button::draw() {
       const float hx = DX(x + offsetX + r) - static_cast<float>(TextWidth(hint)) / 2.0f;
       DrawText(hint, hx, DY(y + 60.0f));
       SetAlpha(1.0f);
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
     }
   }
 
@@ -209,7 +209,7 @@ int32_t Button::draw() {
     SetScale(1, 1);
     DrawLine(DX(x + offsetX + r), DY(y + offsetY), DX(x + offsetX + r), DY(y + offsetY + 2 * r));
     DrawLine(DX(x + offsetX), DY(y + offsetY + r), DX(x + offsetX + 2 * r), DY(y + offsetY + r));
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
   }
   return 0;
 }

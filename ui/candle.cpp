@@ -46,11 +46,11 @@ void DropEmitter(tEmitterRef& e, bool freeIt) {
 }
 
 tEmitterRef MakeFlame(float x, float y) {
-  return MakeEmitter(preset::CandleFlame, x, y, imgParticle);
+  return MakeEmitter(preset::CandleFlame, x, y, assets.imgParticle);
 }
 
 tEmitterRef MakeSmoke(float x, float y) {
-  return MakeEmitter(preset::CandleSmoke, x, y, imgParticle5);
+  return MakeEmitter(preset::CandleSmoke, x, y, assets.imgParticle5);
 }
 
 std::string TwoDigits(int64_t n) {
@@ -63,7 +63,7 @@ std::string TwoDigits(int64_t n) {
 
 int32_t Candle::Load() {
   st.image = nullptr;
-  st.image = LoadImage(dataPath + "data/misc/candle.png");
+  st.image = LoadImage(program.dataPath + "data/misc/candle.png");
   return 0;
 }
 
@@ -107,7 +107,7 @@ int32_t Candle::start(int32_t extra) {
   DropEmitter(st.emitter, true);
   DropEmitter(st.emitter2, true);
   const float bodyTop = static_cast<float>(static_cast<int32_t>(DY(520.0f - kFullHeight)));
-  st.emitter = MakeFlame(DX(kFlameX), bodyTop - 17.0f * YScale);
+  st.emitter = MakeFlame(DX(kFlameX), bodyTop - 17.0f * display.YScale);
   st.startTime = Clock() + 500;
   st.totalTime = static_cast<int64_t>(s) * 1000;
   st.state = 0;
@@ -201,10 +201,10 @@ int32_t Candle::draw(int32_t full) {
       FlushKeys();
     }
     timeOut = 1;
-    Sound::Play(gongSound);
+    Sound::Play(assets.gongSound);
   }
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetBlend(ALPHABLEND);
@@ -212,7 +212,7 @@ int32_t Candle::draw(int32_t full) {
                 static_cast<float>(429 - h), 86, static_cast<float>(h + 79), 0);
   DrawImageArea(st.image, DX(6.0f), DY(static_cast<float>(496 - h)), 0, 0, 86, 24, 0);
   if (st.emitter && st.emitter->pos) st.emitter->pos->Set(DX(kFlameX), DY(static_cast<float>(503 - h)));
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   return 0;
 }
 

@@ -26,13 +26,13 @@ constexpr float kOkLeft = 200.0f, kFirstLeft = 135.0f, kSecondLeft = 269.0f;
 constexpr float kButtonTop = 163.0f, kButtonW = 108.0f, kButtonH = 28.0f;
 
 void PlaceCorner() {
-  Msgbox::st.dx = static_cast<float>(ScreenLeft) + 146.5f * XScale;
-  Msgbox::st.dy = static_cast<float>(ScreenTop) + 194.0f * YScale;
+  Msgbox::st.dx = static_cast<float>(display.ScreenLeft) + 146.5f * display.XScale;
+  Msgbox::st.dy = static_cast<float>(display.ScreenTop) + 194.0f * display.YScale;
 }
 
 bool OverButton(float left, int mx, int my) {
-  const float x0 = Msgbox::st.dx + left * XScale, x1 = Msgbox::st.dx + (left + kButtonW) * XScale;
-  const float y0 = Msgbox::st.dy + kButtonTop * YScale, y1 = Msgbox::st.dy + (kButtonTop + kButtonH) * YScale;
+  const float x0 = Msgbox::st.dx + left * display.XScale, x1 = Msgbox::st.dx + (left + kButtonW) * display.XScale;
+  const float y0 = Msgbox::st.dy + kButtonTop * display.YScale, y1 = Msgbox::st.dy + (kButtonTop + kButtonH) * display.YScale;
   const float fx = static_cast<float>(mx), fy = static_cast<float>(my);
   return fx >= x0 && fx <= x1 && fy >= y0 && fy <= y1;
 }
@@ -56,19 +56,19 @@ void TrackPointer() {
 void DrawButton(float left, int32_t hover) {
   if (hover == 1) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
-  DrawRect(Msgbox::st.dx + left * XScale, Msgbox::st.dy + kButtonTop * YScale, kButtonW * XScale, kButtonH * YScale);
+  DrawRect(Msgbox::st.dx + left * display.XScale, Msgbox::st.dy + kButtonTop * display.YScale, kButtonW * display.XScale, kButtonH * display.YScale);
 }
 
 void DrawCaption(const std::string& text, float centre) {
   const float w = static_cast<float>(TextWidth(fixString(text)));
-  DrawText(text, Msgbox::st.dx + centre * XScale - w / 2.0f, Msgbox::st.dy + 165.0f * YScale);
+  DrawText(text, Msgbox::st.dx + centre * display.XScale - w / 2.0f, Msgbox::st.dy + 165.0f * display.YScale);
 }
 
 }  // namespace
 
 int32_t Msgbox::Load() {
   st.img = nullptr;
-  st.img = LoadImage(dataPath + "data/gui/msgbox.png");
+  st.img = LoadImage(program.dataPath + "data/gui/msgbox.png");
   return 0;
 }
 
@@ -103,7 +103,7 @@ int32_t Msgbox::draw() {
   DebugLog("drawing messagebox!");
   drawnSinceInit = true;
   SetImageFont(TOptions::st.diagFont);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   DrawImage(st.img, st.dx, st.dy, 0);
   SetScale(1, 1);
   const std::string* lines[4] = {&st.title, &st.msg1, &st.msg2, &st.msg3};
@@ -111,7 +111,7 @@ int32_t Msgbox::draw() {
   for (int i = 0; i < 4; ++i) {
     if (lines[i]->empty()) continue;
     const float w = static_cast<float>(TextWidth(fixString(*lines[i])));
-    DrawText(*lines[i], static_cast<float>(ScreenLeft) + (800.0f * XScale - w) / 2.0f, st.dy + offsets[i] * YScale);
+    DrawText(*lines[i], static_cast<float>(display.ScreenLeft) + (800.0f * display.XScale - w) / 2.0f, st.dy + offsets[i] * display.YScale);
   }
 
   TrackPointer();
@@ -141,7 +141,7 @@ int32_t Msgbox::click() {
   TrackPointer();
   if (st.justOk != 0) {
     if (st.over1 == 1) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       st.done = 1;
       st.state = 0;
       st.retval = 1;
@@ -149,11 +149,11 @@ int32_t Msgbox::click() {
     return 0;
   }
   if (st.over1 == 1) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     st.done = 1;
     st.retval = 1;
   } else if (st.over2 == 1) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     st.done = 1;
     st.retval = 0;
   }

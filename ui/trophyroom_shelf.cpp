@@ -38,8 +38,8 @@ namespace {
 uint8_t Flag(int i) { return curPlayer ? curPlayer->achUnlocked[static_cast<size_t>(i)] : 0; }
 
 void DrawSpot(const ImageRef& atlas, const TrophySpot& t) {
-  DrawImageArea(atlas, static_cast<float>(video::ScreenLeft) + static_cast<float>(t.x) * video::XScale,
-                static_cast<float>(video::ScreenTop) + static_cast<float>(t.y) * video::YScale,
+  DrawImageArea(atlas, static_cast<float>(video::display.ScreenLeft) + static_cast<float>(t.x) * video::display.XScale,
+                static_cast<float>(video::display.ScreenTop) + static_cast<float>(t.y) * video::display.YScale,
                 static_cast<float>(t.srcX), static_cast<float>(t.srcY), static_cast<float>(t.w),
                 static_cast<float>(t.h), 0);
 }
@@ -65,7 +65,7 @@ int32_t fadeTrophies(const ImageRef& atlas, const std::array<float, kTrophies>& 
 }
 
 int32_t drawHints(float x, float y, const ImageRef& panel, const FontRef& titleFont, const FontRef& textFont) {
-  const float xs = video::XScale, ys = video::YScale;
+  const float xs = video::display.XScale, ys = video::display.YScale;
   SetAlpha(1.0f);
   for (int i = 0; i < kTrophies; ++i) {
     const TrophySpot& t = trophySpots[static_cast<size_t>(i)];

@@ -97,7 +97,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
          FramesUntilTapped(60);
        }},
       {{"the options dialog's language line", optionsShown, [] { return Design(400, 148 + 258); },
-        [] { return TOptions::st.curLang != gameConfig::language; }},
+        [] { return TOptions::st.curLang != gameConfig.language; }},
        [&] { TOptions::st.state = 1; FramesUntilTapped(60); }},
   };
   for (const Row& row : rows) {

@@ -60,7 +60,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
         [] { return TTutorial::st.state != SLIDE_HIDDEN; }},
        openMenu},
       {{"the help's Got it!", [] { return TTutorial::st.state == SLIDE_OPEN; },
-        [] { return P{platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::st.bigDY + 195.0f * bv::video::YScale)}; },
+        [] { return P{platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::st.bigDY + 195.0f * bv::video::display.YScale)}; },
         [] { return TTutorial::st.state == SLIDE_OUT; }},
        [&] {
          openMenu();
@@ -88,8 +88,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     tapper.expectActed();
     hook = nullptr;
     platform::AppTerminate();   // a quit not taken by the game is spent
-    force_gexit = 0;
-    Terminated = 0;
+    program.force_gexit = 0;
+    program.Terminated = 0;
     ResetUiState();
     ResetPlayState();
   }

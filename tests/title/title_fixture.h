@@ -58,13 +58,13 @@ class TitleTest : public ::testing::Test {
     tParticleSystem::freeEmitters();
     ResetUiState();
     FreshFrontend();
-    pointer = nullptr;
-    imgParticle = nullptr;
-    clickSound = nullptr;
-    timer1 = nullptr;
-    force_gexit = 0;
-    suspended = 0;
-    dataPath = savedDataPath;
+    assets.pointer = nullptr;
+    assets.imgParticle = nullptr;
+    assets.clickSound = nullptr;
+    program.timer1 = nullptr;
+    program.force_gexit = 0;
+    program.suspended = 0;
+    program.dataPath = savedDataPath;
     session.reset();
   }
 
