@@ -36,12 +36,12 @@ int Credits::add(const std::string& text, int32_t r, int32_t g, int32_t b, int32
   c->height = 24.0f;
   c->x = (static_cast<float>(GraphicsWidth()) - c->width) / 2.0f;
   c->y = curY;
-  c->lx = c->x - 2.5f * XScale;
-  c->lw = c->width + 7.5f * XScale;
-  c->lh = 2.0f * YScale;
+  c->lx = c->x - 2.5f * display.XScale;
+  c->lw = c->width + 7.5f * display.XScale;
+  c->lh = 2.0f * display.YScale;
   list.push_back(c);
-  curY = curY + ((c->height + 4.0f * YScale) + gap);
-  SetScale(XScale, YScale);
+  curY = curY + ((c->height + 4.0f * display.YScale) + gap);
+  SetScale(display.XScale, display.YScale);
   return 0;
 }
 
@@ -63,26 +63,26 @@ int Credits::update(float ms) {
 int Credits::draw() {
   SetBlend(ALPHABLEND);
   SetScale(1.0f, 1.0f);
-  const float top = static_cast<float>(ScreenTop);
+  const float top = static_cast<float>(display.ScreenTop);
   for (const CreditsRef& ref : list) {
     Credits& c = *ref;
     SetAlpha(c.alpha);
     if (c.underlined != 0) {
       c.ly = c.y + c.height;
       SetColor(0, 0, 0);
-      DrawRect(c.lx + 2.0f * YScale, static_cast<float>(static_cast<int>(top + c.ly * YScale + 0.5f)), c.lw, c.lh);
+      DrawRect(c.lx + 2.0f * display.YScale, static_cast<float>(static_cast<int>(top + c.ly * display.YScale + 0.5f)), c.lw, c.lh);
       SetColor(c.R, c.G, c.B);
-      DrawRect(c.lx, static_cast<float>(static_cast<int>(top + (c.ly - 2.0f) * YScale + 0.5f)), c.lw, c.lh);
+      DrawRect(c.lx, static_cast<float>(static_cast<int>(top + (c.ly - 2.0f) * display.YScale + 0.5f)), c.lw, c.lh);
     }
     SetColor(0, 0, 0);
-    DrawText(c.texto, c.x + 2.0f * YScale, top + (c.y + 2.0f) * YScale);
+    DrawText(c.texto, c.x + 2.0f * display.YScale, top + (c.y + 2.0f) * display.YScale);
     SetColor(c.R, c.G, c.B);
-    DrawText(c.texto, c.x, top + c.y * YScale);
-    if (c.bold != 0) DrawText(c.texto, c.x + 1.0f * XScale, top + c.y * YScale);
+    DrawText(c.texto, c.x, top + c.y * display.YScale);
+    if (c.bold != 0) DrawText(c.texto, c.x + 1.0f * display.XScale, top + c.y * display.YScale);
   }
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   return 0;
 }
 

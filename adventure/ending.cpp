@@ -33,7 +33,7 @@ using namespace platform;
 
 namespace {
 
-float LadyFloor() { return static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale; }
+float LadyFloor() { return static_cast<float>(display.ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * display.YScale; }
 
 struct Ending {
   explicit Ending(FinaleHandover& handover) : h(handover) {}
@@ -58,7 +58,7 @@ struct Ending {
   // A quit request (or one already unwinding, e.g. from the trophy room) releases what the ending
   // holds and ends the finale.
   bool quitRequested() {
-    if (!AppTerminate() && force_gexit == 0) return false;
+    if (!AppTerminate() && program.force_gexit == 0) return false;
     if (templeMusic) {
       Sound::Stop(templeMusic);
       Sound::free(templeMusic);
@@ -68,7 +68,7 @@ struct Ending {
       Boss::free();
       bossLoaded = false;
     }
-    force_gexit = 1;
+    program.force_gexit = 1;
     return true;
   }
 
@@ -80,7 +80,7 @@ struct Ending {
   // Bars, pointer, flip, then at least 17 ms from the frame's start; frameClock becomes its length.
   void endFrame(bool withPointer) {
     WidescreenFix(0);
-    if (withPointer) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    if (withPointer) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
     frameClock = static_cast<float>(PaceFrame(frameStart));
   }
@@ -94,7 +94,7 @@ struct Ending {
     followSuspension();
     if (quitRequested()) return false;
     SetBlend(SOLIDBLEND);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     DrawImage(sceneImage, DX(0), DY(0), 0);
     SetBlend(ALPHABLEND);
     return true;
@@ -117,7 +117,7 @@ struct Ending {
     SetColor(0, 0, 0);
     SetScale(1.0f, 1.0f);
     DrawRect(DX(0), DY(0), w, h);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     SetAlpha(1.0f);
     SetColor(255, 255, 255);
   }
@@ -138,16 +138,16 @@ bool Ending::zoom() {
     if (sceneFade <= 0.8f) Sound::SetVolume(h.music, 0.8f - sceneFade);
     if (quitRequested()) return false;
     SetBlend(ALPHABLEND);
-    SetScale(XScale * chamberScale, YScale * chamberScale);
+    SetScale(display.XScale * chamberScale, display.YScale * chamberScale);
     DrawImage(h.holeImage, DX(396), DY(306), 0);
     SetScale(1.0f, 1.0f);
     SetAlpha(sceneFade);
     SetColor(255, 255, 255);
-    DrawRect(DX(0), DY(0), 800.0f * XScale, 600.0f * YScale);
+    DrawRect(DX(0), DY(0), 800.0f * display.XScale, 600.0f * display.YScale);
     SetAlpha(1.0f);
-    SetScale(XScale * chamberScale, YScale * chamberScale);
+    SetScale(display.XScale * chamberScale, display.YScale * chamberScale);
     DrawImage(h.chamberImage, DX(400), DY(300), 0);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     endFrame(false);
     tParticleSystem::update(frameClock);
     if (chamberScale >= 3.0f) {
@@ -165,10 +165,10 @@ bool Ending::zoom() {
   }
   FlushKeys();
   FlushMouse();
-  sceneImage = LoadImage(dataPath + "data/bgs/temple.jpg", -1);
-  templeMusic = Sound::Load(dataPath + "data/music/song05.ogg", 3, 1, 1.0f, 1.0f);
-  ladyImage = LoadAnimImage(dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);
-  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  sceneImage = LoadImage(program.dataPath + "data/bgs/temple.jpg", -1);
+  templeMusic = Sound::Load(program.dataPath + "data/music/song05.ogg", 3, 1, 1.0f, 1.0f);
+  ladyImage = LoadAnimImage(program.dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);
+  ladyX = static_cast<float>(display.ScreenLeft) - 150.0f * display.XScale;
   ladyY = LadyFloor();
   ladyOffset = 40.0f;
   ladyTalking = 0;
@@ -192,8 +192,8 @@ bool Ending::temple() {
     SetAlpha(sceneFade);
     SetColor(255, 255, 255);
     SetScale(1.0f, 1.0f);
-    DrawRect(DX(0), DY(0), 800.0f * XScale, 600.0f * YScale);
-    SetScale(XScale, YScale);
+    DrawRect(DX(0), DY(0), 800.0f * display.XScale, 600.0f * display.YScale);
+    SetScale(display.XScale, display.YScale);
     SetAlpha(1.0f);
     ladyY = LadyFloor();
     if (sceneFade == 0.0f) {
@@ -204,7 +204,7 @@ bool Ending::temple() {
       if (speechPos >= static_cast<int32_t>(line.size())) {
         DrawImage(ladyImage, ladyX, ladyY, 0);
         DrawImage(h.dialogImage, DX(142), DY(500), 0);
-        DrawTextArea(line, DX(150), DY(505), 604.0f * XScale, 71.0f * YScale, 20.0f * YScale);
+        DrawTextArea(line, DX(150), DY(505), 604.0f * display.XScale, 71.0f * display.YScale, 20.0f * display.YScale);
         More::draw(0);
         ladyTalking = 0;
         ladyFrame = 0;
@@ -236,7 +236,7 @@ bool Ending::credits() {
   // Each roll starts afresh, also when a second campaign is finished in the same run.
   Credits::clear();
   Credits::addCampaignCredits();
-  logoImage = LoadImage(dataPath + "data/gui/logo.png", 3);
+  logoImage = LoadImage(program.dataPath + "data/gui/logo.png", 3);
   sceneFlag = 0;
   ladyTimer = MilliSecs64() - 2000;
   ladyInterval = 0;
@@ -254,7 +254,7 @@ bool Ending::credits() {
       ladyTalking = 0;
       doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
     }
-    if (creditsDone == 1) veil(textFade, 800.0f * XScale, 600.0f * YScale);
+    if (creditsDone == 1) veil(textFade, 800.0f * display.XScale, 600.0f * display.YScale);
     endFrame(true);
     Credits::update(frameClock);
     if (Credits::list.empty() || MouseHit(1) != 0) creditsDone = 1;
@@ -273,7 +273,7 @@ bool Ending::credits() {
 bool Ending::expo() {
   sceneFlag = 0;
   textFade = 0.0f;
-  sceneImage = LoadImage(dataPath + "data/bgs/expo.jpg", -1);
+  sceneImage = LoadImage(program.dataPath + "data/bgs/expo.jpg", -1);
   const int64_t expoStart = MilliSecs64();
   int32_t fadingOut = 0, expoCaption = 1, fadingIn = 0;
   ladyTalking = 0;
@@ -289,7 +289,7 @@ bool Ending::expo() {
     } else {
       SetColor(255, 255, 255);
       SetAlpha(1.0f);
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       DrawImage(sceneImage, DX(0), DY(0), 0);
       if (fadingIn == 0 && fadingOut == 0) {
         doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
@@ -310,7 +310,7 @@ bool Ending::expo() {
       SetAlpha(1.0f);
       SetColor(255, 255, 255);
     }
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     endFrame(true);
     More::update(frameClock);
     const int hit = MouseHit(1);
@@ -344,13 +344,13 @@ bool Ending::office() {
   FlushMouse();
   sceneFlag = 0;
   ladyTalking = 0;
-  sceneImage = LoadImage(dataPath + "data/bgs/office.jpg", -1);
+  sceneImage = LoadImage(program.dataPath + "data/bgs/office.jpg", -1);
   Boss::Load();
   bossLoaded = true;
   Boss::state = 1;
   int32_t sceneStep = 0;
   textFade = 0.0f;
-  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  ladyX = static_cast<float>(display.ScreenLeft) - 150.0f * display.XScale;
   ladyY = LadyFloor();
   ladyOffset = 40.0f;
   auto bossTurn = [&] {
@@ -365,7 +365,7 @@ bool Ending::office() {
     SetBlend(ALPHABLEND);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     DrawImage(sceneImage, DX(0), DY(0), 0);
     if (sceneStep > 1) doWoman(ladyTalking, ladyTimer, ladyInterval, ladyFrame, ladyImage, ladyX, ladyY);
     Boss::draw();
@@ -404,7 +404,7 @@ bool Ending::office() {
         Boss::speak(sMsg[msg::Splendid], h.dialogImage, 0);
         break;
       default:
-        veil(textFade, 800.0f * XScale, 600.0f * YScale);
+        veil(textFade, 800.0f * display.XScale, 600.0f * display.YScale);
         break;
     }
     endFrame(true);
@@ -437,12 +437,12 @@ bool Ending::closingCard() {
   Boss::free();
   bossLoaded = false;
   FlushMouse();
-  closingFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(36.0f * XScale), 4);
+  closingFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(36.0f * display.XScale), 4);
   sceneFlag = 0;
   SetClsColor(0, 0, 0);
   SetImageFont(closingFont);
   const std::string& text = sMsg[msg::ToBeContinued];
-  const float x = static_cast<float>(ScreenLeft) + 400.0f * XScale - static_cast<float>(TextWidth(text)) / 2.0f;
+  const float x = static_cast<float>(display.ScreenLeft) + 400.0f * display.XScale - static_cast<float>(TextWidth(text)) / 2.0f;
   const float y = DY(285);
   textFade = 0.0f;
   int32_t fadingIn = 1, fadingOut = 0;
@@ -457,8 +457,8 @@ bool Ending::closingCard() {
     SetBlend(ALPHABLEND);
     DrawText(text, x, y);
     SetAlpha(1.0f);
-    SetScale(XScale, YScale);
-    if (fadingOut != 1) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    SetScale(display.XScale, display.YScale);
+    if (fadingOut != 1) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     WidescreenFix(0);
     Flip(0);
     FrameTime = PaceFrame(FrameTime);

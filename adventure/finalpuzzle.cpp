@@ -42,7 +42,7 @@ void FreeSounds(FinaleState& f) {
 }
 
 // The quit request a frame of the finale answers at its top; a quit already unwinding counts too.
-bool QuitRequested() { return AppTerminate() || force_gexit != 0; }
+bool QuitRequested() { return AppTerminate() || program.force_gexit != 0; }
 
 void StartClock(FinaleState& f) { f.frameClock = FrameClock(); }
 
@@ -51,11 +51,11 @@ void FrameEnd(FinaleState& f, bool drawPointer, bool particles) {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetRotation(0.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   if (particles) tParticleSystem::draw();
   WidescreenFix(0);
-  SetScale(XScale, YScale);
-  if (drawPointer && pointer) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  SetScale(display.XScale, display.YScale);
+  if (drawPointer && assets.pointer) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
   f.frameClock = PaceFrame(f.frameClock);
   f.frameMs = static_cast<float>(f.frameClock);
@@ -66,12 +66,12 @@ void DrawButtons(const FinaleState& f) {
   SetColor(255, 255, 255);
   for (int k = 1; k <= 3; ++k) {
     const float s = f.ringButtonScale[k];
-    SetScale(XScale * s, YScale * s);
+    SetScale(display.XScale * s, display.YScale * s);
     SetAlpha(s >= 1.0f ? 1.0f : s * 0.5f);
     if (f.ringButtonImage) DrawImage(f.ringButtonImage, DX(694), DY(kButtonY[k]), 0);
   }
   SetAlpha(1.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
 }
 
 void DrawRings(const FinaleState& f, float y, bool ownAlpha) {
@@ -93,14 +93,14 @@ void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
   SetBlend(ALPHABLEND);
   SetColor(255, 255, 255);
   SetRotation(0.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetAlpha(1.0f);
   if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
   if (rings) DrawRings(f, 305, false);
   if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
   if (quitButton) {
     if (f.quitImage) DrawImage(f.quitImage, DX(43), DY(519), 0);
-    SetImageFont(chiFont);
+    SetImageFont(assets.chiFont);
     SetColor(128, 0, 0);
     SetScale(1.5f, 1.5f);
     f.quitHover = 0;
@@ -109,8 +109,8 @@ void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
       f.quitHover = 1;
     }
     const float w = static_cast<float>(TextWidth(sMsg[msg::Back]));
-    DrawText(sMsg[msg::Back], DX(43) - w * 1.5f / 2.0f + 64.5f * XScale, DY(519));
-    SetScale(XScale, YScale);
+    DrawText(sMsg[msg::Back], DX(43) - w * 1.5f / 2.0f + 64.5f * display.XScale, DY(519));
+    SetScale(display.XScale, display.YScale);
     SetImageFont(f.dialogFont);
     SetColor(255, 255, 255);
   }
@@ -119,11 +119,11 @@ void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
 
 void DrawNarration(FinaleState& f, const std::string& text) {
   SetAlpha(1.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   if (f.dialogImage) DrawImage(f.dialogImage, DX(142), DY(500), 0);
   SetImageFont(f.dialogFont);
-  DrawTextArea(text, DX(150), DY(505), 604 * XScale, 71 * YScale, 20 * YScale);
-  SetScale(XScale, YScale);
+  DrawTextArea(text, DX(150), DY(505), 604 * display.XScale, 71 * display.YScale, 20 * display.YScale);
+  SetScale(display.XScale, display.YScale);
   More::draw(0);
 }
 
@@ -149,7 +149,7 @@ int Narration(FinaleState& f, bool ringsShown, int32_t msg) {
 
 int QuitBeforeSolve(FinaleState& f) {
   FreeSounds(f);
-  force_gexit = 1;
+  program.force_gexit = 1;
   return 0;
 }
 
@@ -236,8 +236,8 @@ void AddDustFX(float x, float y, const ImageRef& dust) {
   e->emitterType = 0;
   e->emitterFreq = 10;
   e->partEmitted = 5;
-  e->width = static_cast<int32_t>(static_cast<float>(Rand(10, 20)) * XScale);
-  e->height = static_cast<int32_t>(static_cast<float>(Rand(5, 10)) * YScale);
+  e->width = static_cast<int32_t>(static_cast<float>(Rand(10, 20)) * display.XScale);
+  e->height = static_cast<int32_t>(static_cast<float>(Rand(5, 10)) * display.YScale);
   e->gravity = 0.01f;
   e->setEmitterColor(255, 255, 255, 192, 255, 255, 0, 0, 0);
   e->setEmitterAlpha(1, 0.8f, 0);
@@ -253,22 +253,22 @@ void AddDustFX(float x, float y, const ImageRef& dust) {
 
 int finalPuzzle(const SoundRef& music) {
   FinaleState f;
-  f.chamberImage = LoadImage(dataPath + "data/bgs/ringpuzzle.png", 3);
-  f.holeImage = LoadImage(dataPath + "data/bgs/ringhole.png", 3);
-  f.dustImage = LoadImage(dataPath + "data/fx/part6.png", -1);
+  f.chamberImage = LoadImage(program.dataPath + "data/bgs/ringpuzzle.png", 3);
+  f.holeImage = LoadImage(program.dataPath + "data/bgs/ringhole.png", 3);
+  f.dustImage = LoadImage(program.dataPath + "data/fx/part6.png", -1);
   f.lastDustTime = MilliSecs64();
-  f.slideSound = Sound::Load(dataPath + "data/sounds/slide1.wav", 2, 0, 1.0f, 1.0f);
-  f.dropSound = Sound::Load(dataPath + "data/sounds/stonedrop.wav", 2, 0, 1.0f, 1.0f);
-  f.dialogFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18 * XScale), 4);
-  f.dialogImage = LoadImage(dataPath + "data/gui/questDialog1.png", -1);
+  f.slideSound = Sound::Load(program.dataPath + "data/sounds/slide1.wav", 2, 0, 1.0f, 1.0f);
+  f.dropSound = Sound::Load(program.dataPath + "data/sounds/stonedrop.wav", 2, 0, 1.0f, 1.0f);
+  f.dialogFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18 * display.XScale), 4);
+  f.dialogImage = LoadImage(program.dataPath + "data/gui/questDialog1.png", -1);
   AutoMidHandle(true);
-  for (int k = 4; k >= 0; --k) f.ringImage[k] = LoadImage(dataPath + "data/misc/ring" + std::to_string(k) + ".png", 3);
-  f.ringButtonImage = LoadImage(dataPath + "data/gui/ringbutton.png", 3);
+  for (int k = 4; k >= 0; --k) f.ringImage[k] = LoadImage(program.dataPath + "data/misc/ring" + std::to_string(k) + ".png", 3);
+  f.ringButtonImage = LoadImage(program.dataPath + "data/gui/ringbutton.png", 3);
   AutoMidHandle(false);
   tParticleSystem::freeEmitters();
   f.ringAngle = {0.0f, 630.0f, 405.0f, 135.0f, 360.0f};
   f.ringButtonScale = {1.0f, 1.0f, 1.0f, 1.0f};
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetRotation(0.0f);
 
   // Opening: the chamber without rings fades in from black over about a second.
@@ -280,7 +280,7 @@ int finalPuzzle(const SoundRef& music) {
     SetAlpha(1.0f - openingFade);
     SetColor(0, 0, 0);
     SetScale(1.0f, 1.0f);
-    DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 800 * XScale, 600 * YScale);
+    DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 800 * display.XScale, 600 * display.YScale);
     FrameEnd(f, true, false);
     openingFade += 0.001f * f.frameMs;
     if (openingFade > 1.0f) f.phaseDone = 1;
@@ -300,7 +300,7 @@ int finalPuzzle(const SoundRef& music) {
     if (QuitRequested()) return QuitBeforeSolve(f);
     StartClock(f);
     SetBlend(ALPHABLEND);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
     DrawRings(f, 305, true);
     if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
@@ -328,7 +328,7 @@ int finalPuzzle(const SoundRef& music) {
   if (Narration(f, true, msg::OneGreatSeal) < 0) return QuitBeforeSolve(f);
 
   // The puzzle: three buttons, each turning three rings by 45 degrees, until all rings are home.
-  f.quitImage = LoadImage(dataPath + "data/gui/btnselect.png", -1);
+  f.quitImage = LoadImage(program.dataPath + "data/gui/btnselect.png", -1);
   while (f.phaseDone == 0) {
     if (QuitRequested()) return QuitBeforeSolve(f);
     StartClock(f);
@@ -369,25 +369,25 @@ int finalPuzzle(const SoundRef& music) {
   float shade = 1.0f, scale = 1.0f, ringsY = 305.0f;
   int64_t fallStart = -1;
   int64_t shakeTime = MilliSecs64();
-  f.crumbleSound = Sound::Load(dataPath + "data/sounds/crumble.wav", 2, 0, 1.0f, 1.0f);
+  f.crumbleSound = Sound::Load(program.dataPath + "data/sounds/crumble.wav", 2, 0, 1.0f, 1.0f);
   Sound::Play(f.crumbleSound);
   while (f.sceneFlag != 0) {
     StartClock(f);
     if (QuitRequested()) {
       FreeSounds(f);
       Sound::free(f.crumbleSound);
-      force_gexit = 1;
+      program.force_gexit = 1;
       return 1;
     }
     SetBlend(ALPHABLEND);
     if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
-    SetScale(XScale * scale, YScale * scale);
+    SetScale(display.XScale * scale, display.YScale * scale);
     const int32_t v = static_cast<int32_t>(255 * shade);
     SetColor(v, v, v);
     for (int k = 4; k >= 0; --k)
       if (f.ringImage[k]) DrawImage(f.ringImage[k], DX(395), DY(ringsY), 0);
     SetColor(255, 255, 255);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     SetAlpha(1.0f);
     if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
     if (std::llabs(MilliSecs64() - shakeTime) > 100) {
@@ -420,12 +420,12 @@ int finalPuzzle(const SoundRef& music) {
     if (QuitRequested()) {
       FreeSounds(f);
       Sound::free(f.crumbleSound);
-      force_gexit = 1;
+      program.force_gexit = 1;
       return 1;
     }
     StartClock(f);
     SetBlend(ALPHABLEND);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
     if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
     DrawNarration(f, sMsg[msg::RingsCrumble]);

@@ -32,7 +32,7 @@ void DrawPartial(const QuestScreen& q) {
 }
 
 void DrawWhole(const QuestScreen& q) {
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   if (q.foundImg) DrawImage(q.foundImg, DX(203), DY(135), 0);
 }
 
@@ -72,7 +72,7 @@ int FinalStepFrame(QuestScreen& q) {
 
   switch (q.stepPhase) {
     case 2:
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       SetAlpha(q.pictureAlpha);
       SetBlend(ALPHABLEND);
       if (q.questFade == 0.0f) {
@@ -112,7 +112,7 @@ int FinalStepFrame(QuestScreen& q) {
     }
     case 5:
       q.ladyTalking = 0;
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       SetBlend(ALPHABLEND);
       if (q.questFade == 0.0f) {
         SetAlpha(q.pictureAlpha);
@@ -138,7 +138,7 @@ int FinalStepFrame(QuestScreen& q) {
     }
     case 7: {
       const int result = finalPuzzle(q.questMusic);
-      if (result != 0 || force_gexit != 0) {
+      if (result != 0 || program.force_gexit != 0) {
         q.exitQuest = 1;
         if (result != 0) {
           questLevel = 999;
@@ -161,9 +161,9 @@ int FinalStepFrame(QuestScreen& q) {
       SetAlpha(q.pictureAlpha);
       SetColor(0, 0, 0);
       SetScale(1.0f, 1.0f);
-      DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 800 * XScale, 600 * YScale);
+      DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 800 * display.XScale, 600 * display.YScale);
       SetColor(255, 255, 255);
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       SetAlpha(1.0f);
       q.pictureAlpha -= 0.01f;
       if (q.pictureAlpha < 0.0f) q.stepPhase = 9;

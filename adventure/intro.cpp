@@ -51,11 +51,11 @@ void DrawOffice(IntroScene& s) {
   SetBlend(ALPHABLEND);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   DrawImage(s.office, DX(0), DY(0), 0);
   if (s.sceneStep > 1) doWoman(s.ladyTalking, s.ladyTime, s.ladyInterval, s.ladyFrame, s.lady, s.ladyX, s.ladyY);
   Boss::draw();
-  s.ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  s.ladyY = static_cast<float>(display.ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * display.YScale;
   if (s.fadeIn != 0 || s.fadeOut != 0) return;
   static const int bossLine[9] = {msg::ComeIn, 0, 0, msg::StoneRubbing, msg::OldChronicles,
                                   msg::MonksHidSecrets, msg::WhoeverReaches, 0, msg::ShipSailsAtDawn};
@@ -93,12 +93,12 @@ void DrawSkipBar() {
   SetColor(0, 0, 0);
   SetAlpha(0.72f);
   SetScale(1.0f, 1.0f);
-  DrawRect(DX(0), DY(0), 800.0f * XScale, 27.0f * YScale);
+  DrawRect(DX(0), DY(0), 800.0f * display.XScale, 27.0f * display.YScale);
   SetAlpha(1.0f);
   SetColor(236, 237, 163);
   const std::string& text = sMsg[msg::SkipIntro];
-  DrawText(text, static_cast<float>(ScreenLeft) + 400.0f * XScale - static_cast<float>(TextWidth(text) / 2), DY(3));
-  SetScale(XScale, YScale);
+  DrawText(text, static_cast<float>(display.ScreenLeft) + 400.0f * display.XScale - static_cast<float>(TextWidth(text) / 2), DY(3));
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
 }
 
@@ -111,7 +111,7 @@ void TakeClick(IntroScene& s) {
     s.captionShown = 0;
     s.fadeIn = 1;
     s.fade = 0.0f;
-  } else if (static_cast<float>(MouseY()) <= 27.0f * YScale) {
+  } else if (static_cast<float>(MouseY()) <= 27.0f * display.YScale) {
     s.fadeOut = 1;
     s.fade = 0.0f;
   } else if (s.sceneStep < 9) {
@@ -149,15 +149,15 @@ void TakeClick(IntroScene& s) {
 
 int gameIntro() {
   IntroScene s;
-  s.font = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * XScale), 4);
+  s.font = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * display.XScale), 4);
   SetImageFont(s.font);
-  s.dialog = LoadImage(dataPath + "data/gui/questDialog1.png", -1);
-  s.office = LoadImage(dataPath + "data/bgs/office.jpg", -1);
-  s.music = Sound::Load(dataPath + "data/music/song06.ogg", 3, 1, 1.0f, 1.0f);
+  s.dialog = LoadImage(program.dataPath + "data/gui/questDialog1.png", -1);
+  s.office = LoadImage(program.dataPath + "data/bgs/office.jpg", -1);
+  s.music = Sound::Load(program.dataPath + "data/music/song06.ogg", 3, 1, 1.0f, 1.0f);
   Boss::Load();
-  s.lady = LoadAnimImage(dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);
-  s.ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
-  s.ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  s.lady = LoadAnimImage(program.dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);
+  s.ladyX = static_cast<float>(display.ScreenLeft) - 150.0f * display.XScale;
+  s.ladyY = static_cast<float>(display.ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * display.YScale;
   s.ladyInterval = Rand(1000, 2000);
   s.lastWordTime = MilliSecs64();
   Sound::Play(s.music);
@@ -168,7 +168,7 @@ int gameIntro() {
     SetImageFont(s.font);
     FollowSuspension(s.music);
     if (AppTerminate()) {
-      force_gexit = 1;
+      program.force_gexit = 1;
       // The music would otherwise play on while the program shuts down.
       Sound::Stop(s.music);
       Boss::free();
@@ -184,14 +184,14 @@ int gameIntro() {
       SetAlpha(s.fadeIn != 0 ? 1.0f - s.fade : s.fade);
       SetColor(0, 0, 0);
       SetScale(1.0f, 1.0f);
-      DrawRect(DX(0), DY(0), 800.0f * XScale, 600.0f * YScale);
+      DrawRect(DX(0), DY(0), 800.0f * display.XScale, 600.0f * display.YScale);
       SetColor(255, 255, 255);
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       SetAlpha(1.0f);
     }
     WidescreenFix(0);
-    SetScale(XScale, YScale);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    SetScale(display.XScale, display.YScale);
+    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
     s.frameStart = static_cast<float>(PaceFrame(s.frameBegin));
     More::update(s.frameStart);

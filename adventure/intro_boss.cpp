@@ -25,14 +25,14 @@ int64_t Boss::speakTime = 0;
 int32_t Boss::curPos = 0;
 
 int Boss::Load() {
-  image = LoadAnimImage(dataPath + "data/misc/boss.png", 205, 247, 0, 3, -1);
+  image = LoadAnimImage(program.dataPath + "data/misc/boss.png", 205, 247, 0, 3, -1);
   blinkTime = MilliSecs64();
   blinkInterval = Rand(150, 200);
   speakInterval = Rand(75, 100);
   speakTime = MilliSecs64();
   curPos = 0;
-  x = static_cast<float>(ScreenLeft) + 307.0f * XScale;
-  y = static_cast<float>(ScreenTop) + 156.0f * YScale;
+  x = static_cast<float>(display.ScreenLeft) + 307.0f * display.XScale;
+  y = static_cast<float>(display.ScreenTop) + 156.0f * display.YScale;
   return 0;
 }
 
@@ -96,11 +96,11 @@ int Boss::speak(const std::string& text, const ImageRef& dialog, int32_t yOffset
     const std::string shown = Trim(Left(text, curPos));
     if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) speakTime += 300;
   }
-  DrawImage(dialog, static_cast<float>(ScreenLeft) + 142.0f * XScale, static_cast<float>(ScreenTop) + 315.0f * YScale,
+  DrawImage(dialog, static_cast<float>(display.ScreenLeft) + 142.0f * display.XScale, static_cast<float>(display.ScreenTop) + 315.0f * display.YScale,
             0);
-  DrawTextArea(Left(text, curPos), static_cast<float>(ScreenLeft) + 150.0f * XScale,
-               static_cast<float>(ScreenTop) + static_cast<float>(325 + yOffset) * YScale, 584.0f * XScale,
-               71.0f * YScale, 20.0f * YScale);
+  DrawTextArea(Left(text, curPos), static_cast<float>(display.ScreenLeft) + 150.0f * display.XScale,
+               static_cast<float>(display.ScreenTop) + static_cast<float>(325 + yOffset) * display.YScale, 584.0f * display.XScale,
+               71.0f * display.YScale, 20.0f * display.YScale);
   if (curPos >= static_cast<int32_t>(text.size()) && yOffset == 0) More::draw(185);
   return 0;
 }

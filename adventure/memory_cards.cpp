@@ -59,14 +59,14 @@ float MemoryLayout::cardY(int i) const {
 
 MemoryLayout MemoryGrid() {
   MemoryLayout g;
-  const float xs = video::XScale, ys = video::YScale;
+  const float xs = video::display.XScale, ys = video::display.YScale;
   g.scaleX = 0.65f * xs;
   g.scaleY = 0.65f * ys;
   const int perLine = tilesPerLine > 0 ? tilesPerLine : 1;
   const int rows = maxTilesno / perLine;
-  g.x0 = static_cast<float>(video::ScreenLeft) + 90.0f * xs +
+  g.x0 = static_cast<float>(video::display.ScreenLeft) + 90.0f * xs +
          (635.0f * xs - static_cast<float>(perLine) * 70.0f * g.scaleX) / 2.0f;
-  g.y0 = static_cast<float>(video::ScreenTop) + 64.0f * ys +
+  g.y0 = static_cast<float>(video::display.ScreenTop) + 64.0f * ys +
          (503.0f * ys - static_cast<float>(rows) * 100.0f * g.scaleY) / 2.0f;
   return g;
 }
@@ -89,20 +89,20 @@ int DrawMemoryTiles() {
       case MEM_TURNING_UP:
       case MEM_TURNING_DOWN: DrawImage(turnImg, x, y, t->curFrame); break;
       case MEM_UP:
-      case MEM_MISMATCH: DrawImage(tileImg, x, y, t->image); break;
+      case MEM_MISMATCH: DrawImage(assets.tileImg, x, y, t->image); break;
       default: break;
     }
   }
   SetColor(255, 255, 255);
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   return 0;
 }
 
 int DrawMemoryTutorial() {
-  SetScale(video::XScale, video::YScale);
-  DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+  SetScale(video::display.XScale, video::display.YScale);
+  DrawImage(assets.bkg, static_cast<float>(video::display.ScreenLeft), static_cast<float>(video::display.ScreenTop), 0);
   DrawMemoryTiles();
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   return 0;
 }
 
@@ -117,19 +117,19 @@ std::string Padded(int64_t v, size_t width) {
 }  // namespace
 
 int DrawMemGUI(int full, int updateCandle) {
-  const float xs = video::XScale, ys = video::YScale;
+  const float xs = video::display.XScale, ys = video::display.YScale;
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
   if (updateCandle != 0) Candle::update();
   Candle::draw(full);
   Button::update();
-  if (!placar) {
+  if (!assets.placar) {
     SetScale(xs, ys);
     return 0;
   }
-  const float w = static_cast<float>(ImageWidth(placar)), h = static_cast<float>(ImageHeight(placar));
-  const float px = static_cast<float>(video::ScreenLeft) + (static_cast<float>(video::ScreenWidth) - w * xs) / 2.0f;
-  const float py = static_cast<float>(video::ScreenTop) + static_cast<float>(video::ScreenHeight) - (h - 1.0f) * ys;
+  const float w = static_cast<float>(ImageWidth(assets.placar)), h = static_cast<float>(ImageHeight(assets.placar));
+  const float px = static_cast<float>(video::display.ScreenLeft) + (static_cast<float>(video::display.ScreenWidth) - w * xs) / 2.0f;
+  const float py = static_cast<float>(video::display.ScreenTop) + static_cast<float>(video::display.ScreenHeight) - (h - 1.0f) * ys;
   const std::string found = Padded((maxTilesno - tilesFree) / 2, 2);
   const std::string left = Padded(tilesFree / 2, 3);
   const std::string score = Padded(TScore::points, 8);
@@ -138,8 +138,8 @@ int DrawMemGUI(int full, int updateCandle) {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetBlend(ALPHABLEND);
-  DrawImage(placar, px, py, 0);
-  SetImageFont(chiFont);
+  DrawImage(assets.placar, px, py, 0);
+  SetImageFont(assets.chiFont);
   SetScale(1, 1);
   const float wA = static_cast<float>(TextWidth(la)), wB = static_cast<float>(TextWidth(lb)),
               wC = static_cast<float>(TextWidth(lc));

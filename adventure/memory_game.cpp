@@ -53,12 +53,12 @@ int32_t Since(int32_t t) { return static_cast<int32_t>(static_cast<uint32_t>(Mil
 void Burst(float x, float y) {
   auto e = std::make_shared<tEmitter>();
   e->Init(x, y, 1, 200, "", 0, 0);
-  e->setImage(imgParticle);
+  e->setImage(assets.imgParticle);
   e->emitterType = 1;
   e->emitterFreq = 50;
   e->partEmitted = 25;
-  e->width = static_cast<int32_t>(62.0f * video::XScale * tileZoom);
-  e->height = static_cast<int32_t>(86.0f * video::YScale * tileZoom);
+  e->width = static_cast<int32_t>(62.0f * video::display.XScale * tileZoom);
+  e->height = static_cast<int32_t>(86.0f * video::display.YScale * tileZoom);
   e->gravity = 0;
   e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
   e->setEmitterAlpha(1.0f, 1.0f, 0.0f);
@@ -80,13 +80,13 @@ void Evaluate(Round& r, const MemoryLayout& g) {
     float bx = 0, by = 0;
     for (int k = 1; k <= 2; ++k) {
       const int i = r.picks[k];
-      Sound::Play(normalSound);
+      Sound::Play(assets.normalSound);
       bx = g.cardX(i) + 30.0f * g.scaleX;
       by = g.cardY(i) + 44.0f * g.scaleY;
       Burst(bx, by);
     }
     if (r.lastMatchTime != 0 && Since(r.lastMatchTime) < 2000) {
-      const float x = bx / video::XScale, y = by / video::YScale;
+      const float x = bx / video::display.XScale, y = by / video::display.YScale;
       GameMessage::add(Msg(msg::Fast) + " 10", x, y, x, y - 400.0f, 0, -0.1f, 1.01f);
       TScore::addBonus(10);
       ++fastCount;
@@ -122,7 +122,7 @@ void CardPass(Round& r, const MemoryLayout& g) {
         if (Since(t.time) > 1000) {
           t.state = MEM_TURNING_DOWN;
           t.time = MilliSecs();
-          Sound::Play(turn2Sound);
+          Sound::Play(assets.turn2Sound);
         }
         break;
       case MEM_TURNING_DOWN:
@@ -142,7 +142,7 @@ void CardPass(Round& r, const MemoryLayout& g) {
 
 // Puts back what the game changed for its length: on every way out.
 void Restore(const Round& r) {
-  Sound::Stop(gameMusic);
+  Sound::Stop(assets.gameMusic);
   Candle::stop();
   turnImg = nullptr;
   gameMode = r.savedGameMode;
@@ -176,7 +176,7 @@ void CardClick(Round& r, const MemoryLayout& g) {
     t.curFrame = 0;
     ++r.pickCount;
     r.picks[r.pickCount] = i;
-    Sound::Play(turn1Sound);
+    Sound::Play(assets.turn1Sound);
   }
 }
 
@@ -197,13 +197,13 @@ EndSummary MemorySummary() {
       unit;
   if (gameCleared != 0) {
     const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
-    s.banner = bigFontImage;
-    s.bannerShadow = bigFontShadow;
+    s.banner = assets.bigFontImage;
+    s.bannerShadow = assets.bigFontShadow;
     s.bannerRow = 70;
     s.lines = {{220, score}, {260, Msg(msg::TimeLeft) + ": " + SummaryTime(secs) + bonus + unit}, {300, fast}};
   } else {
-    s.banner = timeOutImage;
-    s.bannerShadow = timeOutShadow;
+    s.banner = assets.timeOutImage;
+    s.bannerShadow = assets.timeOutShadow;
     s.bannerRow = 90;
     s.lines = {{260, score}, {300, fast}};
   }
@@ -220,14 +220,14 @@ int32_t MemoryGame(int32_t memoryType) {
   r.savedGameMode = gameMode;
   gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());
-  bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
-  tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  turnImg = LoadAnimImage(dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
+  assets.bkg = LoadImage(program.dataPath + "data/bgs/" + GetBackground(), -1);
+  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  turnImg = LoadAnimImage(program.dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
   mouseOK = 0;
   summaryOkShown = 0;
   GameMessage::init();
   static const char* const kNames[4] = {"Undo", "Hint", "Shuffle", "Restart"};
-  const ImageRef images[4] = {imgUndo, imgHint, imgShuffle, imgRestart};
+  const ImageRef images[4] = {assets.imgUndo, assets.imgHint, assets.imgShuffle, assets.imgRestart};
   ButtonRef* const slots[4] = {&btnUndo, &btnHint, &btnShuffle, &btnRestart};
   for (int i = 0; i < 4; ++i) {
     *slots[i] = Button::add(kNames[i], 280 + 65 * i, 1, images[i], 23, 12, 8);
@@ -244,12 +244,12 @@ int32_t MemoryGame(int32_t memoryType) {
   gameCleared = 0;
   timeOut = 0;
   endAlpha = 0;
-  Sound::Play(gameMusic);
+  Sound::Play(assets.gameMusic);
   Candle::start(240);
-  Tutorial(1, 0, gameMusic, {[] { DrawMemoryTutorial(); }, [] { DrawMemGUI(0, 0); }});
-  if (force_gexit == 1) {
+  Tutorial(1, 0, assets.gameMusic, {[] { DrawMemoryTutorial(); }, [] { DrawMemGUI(0, 0); }});
+  if (program.force_gexit == 1) {
     exitMemGame = 1;
-    Terminated = 1;
+    program.Terminated = 1;
     Restore(r);
     return MEMORY_DONE;
   }
@@ -263,9 +263,9 @@ int32_t MemoryGame(int32_t memoryType) {
       Candle::pause();
       // The game waits for the return in a window too; only a full-screen display is opened again.
       while (AppSuspended()) Delay(250);
-      if (video::ScreenBpp != 0) video::ReopenDisplay();
-      SetScale(video::XScale, video::YScale);
-      Menu->scrollY = video::ScreenTop + static_cast<float>(Menu->bottom) * video::YScale;
+      if (video::display.ScreenBpp != 0) video::ReopenDisplay();
+      SetScale(video::display.XScale, video::display.YScale);
+      Menu->scrollY = video::display.ScreenTop + static_cast<float>(Menu->bottom) * video::display.YScale;
       Menu->state = MENU_OPEN;
       const int32_t pr = renderSmall_Memory(100);
       Candle::resume();
@@ -277,25 +277,25 @@ int32_t MemoryGame(int32_t memoryType) {
       StartTime += MilliSecs64() - pauseStart;
     }
 
-    if (AppTerminate() || force_gexit != 0) {
+    if (AppTerminate() || program.force_gexit != 0) {
       exitMemGame = 1;
-      Terminated = 1;
-      force_gexit = 1;
+      program.Terminated = 1;
+      program.force_gexit = 1;
       Restore(r);
       return MEMORY_DONE;
     }
 
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     SetBlend(SOLIDBLEND);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
-    DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+    DrawImage(assets.bkg, static_cast<float>(video::display.ScreenLeft), static_cast<float>(video::display.ScreenTop), 0);
     const MemoryLayout g = MemoryGrid();
     tilesFree = 0;
     CardPass(r, g);
 
     DrawMemoryTiles();
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     if (tilesFree == 0) {
       if (gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000), 5));
       gameCleared = 1;
@@ -305,7 +305,7 @@ int32_t MemoryGame(int32_t memoryType) {
     if (gameCleared != 0) {
       Candle::stop();
       EndDim(DIM_FULL);
-      SetScale(video::XScale, video::YScale);
+      SetScale(video::display.XScale, video::display.YScale);
       if (endAlpha >= 0.6f && timeOut == 0) {
         doFireworks(400, 600);
         tParticleSystem::draw();
@@ -315,7 +315,7 @@ int32_t MemoryGame(int32_t memoryType) {
     if (timeOut != 0) {
       Candle::stop();
       EndDim(DIM_TIMEOUT);
-      SetScale(video::XScale, video::YScale);
+      SetScale(video::display.XScale, video::display.YScale);
     }
     tParticleSystem::draw();
     GameMessage::draw();
@@ -325,10 +325,10 @@ int32_t MemoryGame(int32_t memoryType) {
     }
 
     WidescreenFix(0);
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
     WaitFrameTick();
 
@@ -336,7 +336,7 @@ int32_t MemoryGame(int32_t memoryType) {
     if (MouseHit(1) != 0) {
       if (gameCleared != 0 || timeOut != 0) {
         if (SummaryOkClicked()) {
-          Sound::Play(clickSound);
+          Sound::Play(assets.clickSound);
           exitMemGame = 1;
         }
       } else {
@@ -374,11 +374,11 @@ int32_t PlayMemoryGame(int32_t type) {
   FlushKeys();
   int32_t r = 0;
   // A quit answered inside the pause menu ends here too: no second game is set up only to leave.
-  while (ExitGame == 0 && force_gexit == 0) {
+  while (ExitGame == 0 && program.force_gexit == 0) {
     // A quit request seen here ends the program like one seen inside the game.
     if (AppTerminate()) {
-      force_gexit = 1;
-      Terminated = 1;
+      program.force_gexit = 1;
+      program.Terminated = 1;
       r = MEMORY_DONE;
       break;
     }

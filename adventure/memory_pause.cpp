@@ -33,20 +33,20 @@ using Snapshot = PauseSnapshot;
 // then blurs the picture in two passes. The letter-box is put back exactly.
 Snapshot TakeSnapshot() {
   Snapshot s;
-  const float xs = video::XScale, ys = video::YScale;
-  const int32_t w = video::ScreenWidth, h = video::ScreenHeight;
-  video::XScale = static_cast<float>(kSnap) / 800.0f;
-  video::YScale = static_cast<float>(kSnap) / 600.0f;
-  video::ScreenWidth = kSnap;
-  video::ScreenHeight = kSnap;
-  const int32_t left = video::ScreenLeft, top = video::ScreenTop;
-  video::ScreenLeft = 0;
-  video::ScreenTop = 0;
-  SetScale(video::XScale, video::YScale);
+  const float xs = video::display.XScale, ys = video::display.YScale;
+  const int32_t w = video::display.ScreenWidth, h = video::display.ScreenHeight;
+  video::display.XScale = static_cast<float>(kSnap) / 800.0f;
+  video::display.YScale = static_cast<float>(kSnap) / 600.0f;
+  video::display.ScreenWidth = kSnap;
+  video::display.ScreenHeight = kSnap;
+  const int32_t left = video::display.ScreenLeft, top = video::display.ScreenTop;
+  video::display.ScreenLeft = 0;
+  video::display.ScreenTop = 0;
+  SetScale(video::display.XScale, video::display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  DrawImage(bkg, 0, 0, 0);
+  DrawImage(assets.bkg, 0, 0, 0);
   DrawMemoryTiles();
   DrawMemGUI(0, 1);
   Candle::pause();
@@ -70,12 +70,12 @@ Snapshot TakeSnapshot() {
   s.soft = blur(s.plain, 0.15f);
   s.blurred = blur(s.soft, 0.3f);
 
-  video::XScale = xs;
-  video::YScale = ys;
-  video::ScreenWidth = w;
-  video::ScreenHeight = h;
-  video::ScreenLeft = left;
-  video::ScreenTop = top;
+  video::display.XScale = xs;
+  video::display.YScale = ys;
+  video::display.ScreenWidth = w;
+  video::display.ScreenHeight = h;
+  video::display.ScreenLeft = left;
+  video::display.ScreenTop = top;
   SetScale(xs, ys);
   SetBlend(SOLIDBLEND);
   return s;
@@ -83,12 +83,12 @@ Snapshot TakeSnapshot() {
 
 // The board picture over the play area, solid, at the design scale.
 void DrawBoardPicture() {
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
-  SetScale(video::XScale, video::YScale);
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
+  SetScale(video::display.XScale, video::display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  DrawImage(bkg, left, top, 0);
+  DrawImage(assets.bkg, left, top, 0);
 }
 
 void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
@@ -101,12 +101,12 @@ void Frame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
 
   DrawPauseOverlay(s, fadeLevel);
   if (dialogs) {
-    TOptions::draw(gameMusic);
+    TOptions::draw(assets.gameMusic);
     TTutorial::draw();
   }
   WidescreenFix(0);
-  SetScale(video::XScale, video::YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  SetScale(video::display.XScale, video::display.YScale);
+  DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
   Delay(1);
   WaitFrameTick();
@@ -122,8 +122,8 @@ void FadeOut(const ImageRef& picture) {
     DrawMemGUI(0, 0);
     DrawPauseFadeOverlay(picture);
     WidescreenFix(0);
-    SetScale(video::XScale, video::YScale);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    SetScale(video::display.XScale, video::display.YScale);
+    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     DrawPauseFadeCover(cover);
     Flip(0);
     Delay(1);
@@ -183,7 +183,7 @@ int32_t renderSmall_Memory(int32_t openMode) {
     }
     if (AppTerminate()) {
       if (Menu) Menu->state = MENU_CLOSED;
-      force_gexit = 1;
+      program.force_gexit = 1;
       Candle::resume();
       return PAUSE_QUIT;
     }

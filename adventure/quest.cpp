@@ -41,7 +41,7 @@ const QuestScreen* activeScreen = nullptr;
 
 constexpr int32_t kStepOneX = 459, kStepOneY = 409;   // where the sign stands on step 1
 
-float LadyRestY() { return static_cast<float>(ScreenTop + GraphicsHeight()) - 282.0f * YScale; }
+float LadyRestY() { return static_cast<float>(display.ScreenTop + GraphicsHeight()) - 282.0f * display.YScale; }
 
 // A line ending (after trimming) in "." or "," holds the next word back.
 bool EndsInPause(const std::string& shown) {
@@ -83,7 +83,7 @@ void OpeningStep(QuestScreen& q) {
     DrawPathPiece(q.mapImg, 334, 293, 84, 40);
     SetAlpha(1.0f);
   }
-  DrawTextArea(Left(text, q.typedPos), DX(150), DY(475), 604.0f * XScale, 71.0f * YScale, 20.0f * YScale);
+  DrawTextArea(Left(text, q.typedPos), DX(150), DY(475), 604.0f * display.XScale, 71.0f * display.YScale, 20.0f * display.YScale);
   if (q.typedPos >= length) More::draw(30);
   if (Sign::visible != 0) Sign::draw();
 
@@ -134,7 +134,7 @@ void LoadStepPicture(QuestScreen& q) {
   else if (s >= 70) name = "data/gui/found03.png";
   if (name == nullptr) return;
   q.foundImg = nullptr;
-  q.foundImg = LoadImage(dataPath + name);
+  q.foundImg = LoadImage(program.dataPath + name);
 }
 
 void FadeInFrame(QuestScreen& q) {
@@ -143,11 +143,11 @@ void FadeInFrame(QuestScreen& q) {
   SetScale(1, 1);
   SetColor(0, 0, 0);
   SetAlpha(q.questFade);
-  DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(ScreenWidth),
-           static_cast<float>(ScreenHeight));
+  DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), static_cast<float>(display.ScreenWidth),
+           static_cast<float>(display.ScreenHeight));
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   q.clickPending = 0;
   q.questFade -= 0.025f;
   if (!(q.questFade > 0.0f)) {
@@ -161,10 +161,10 @@ void FadeInFrame(QuestScreen& q) {
 void LadyEntranceFrame(QuestScreen& q) {
   q.trophyButtonState = 0;
   drawQuestMap(q.mapImg);
-  DrawImage(q.ladyImg, q.ladyX, q.ladyY + static_cast<float>(Sin(q.ladyAngle)) * 10.0f * YScale, 0);
-  const float parked = static_cast<float>(ScreenLeft) + 11.0f * XScale;
-  if (!(q.ladyX + 4.0f * XScale > parked)) {
-    q.ladyX += 4.0f * XScale;
+  DrawImage(q.ladyImg, q.ladyX, q.ladyY + static_cast<float>(Sin(q.ladyAngle)) * 10.0f * display.YScale, 0);
+  const float parked = static_cast<float>(display.ScreenLeft) + 11.0f * display.XScale;
+  if (!(q.ladyX + 4.0f * display.XScale > parked)) {
+    q.ladyX += 4.0f * display.XScale;
     q.ladyAngle += 10.0f;
     if (!(q.ladyAngle < 180.0f)) q.ladyAngle = 0.0f;
   } else {
@@ -179,7 +179,7 @@ void LadyEntranceFrame(QuestScreen& q) {
 
 void InteractiveFrame(QuestScreen& q) {
   SetAlpha(1.0f);
-  q.ladyX = static_cast<float>(ScreenLeft) + 11.0f * XScale;
+  q.ladyX = static_cast<float>(display.ScreenLeft) + 11.0f * display.XScale;
   q.ladyY = LadyRestY();
   if (q.dialogueHeight < 40.5f) {
     q.dialogueHeight += 2.0f;
@@ -199,7 +199,7 @@ void InteractiveFrame(QuestScreen& q) {
 // Entry: loads and resets everything; false when the screen is to be left before any frame.
 void Enter(QuestScreen& q) {
   q.speakTime = MilliSecs64();
-  force_gexit = 0;
+  program.force_gexit = 0;
   hideStart = 0;
   Msgbox::done = 0;
   // Flags left by a board played outside the campaign must not count as a campaign result.
@@ -207,25 +207,25 @@ void Enter(QuestScreen& q) {
   timeOut = 0;
 
   questBG = nullptr;
-  questBG = LoadImage(dataPath + "data/bgs/questbg.jpg");
-  q.ladyImg = LoadAnimImage(dataPath + "data/misc/lady.png", 125, 282, 0, 3);
-  q.dialogueImg = LoadImage(dataPath + "data/gui/questDialog1.png");
-  q.textFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * XScale), 4);
-  q.mapImg = LoadImage(dataPath + "data/gui/questmap.png");
-  q.infoImg = LoadImage(dataPath + "data/gui/levelinfo.png");
-  q.buttonImg = LoadImage(dataPath + "data/gui/questbutton.png", 3);
+  questBG = LoadImage(program.dataPath + "data/bgs/questbg.jpg");
+  q.ladyImg = LoadAnimImage(program.dataPath + "data/misc/lady.png", 125, 282, 0, 3);
+  q.dialogueImg = LoadImage(program.dataPath + "data/gui/questDialog1.png");
+  q.textFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * display.XScale), 4);
+  q.mapImg = LoadImage(program.dataPath + "data/gui/questmap.png");
+  q.infoImg = LoadImage(program.dataPath + "data/gui/levelinfo.png");
+  q.buttonImg = LoadImage(program.dataPath + "data/gui/questbutton.png", 3);
   More::Load();
   GameMessage::Load();
   q.foundImg = nullptr;
 
-  Sign::image = LoadImage(dataPath + "data/gui/mapsign.png");
+  Sign::image = LoadImage(program.dataPath + "data/gui/mapsign.png");
   SetImageHandle(Sign::image, 10, 10);
 
-  q.questMusic = Sound::Load(dataPath + "data/music/song04.ogg", 3, 1, 0.8f, 1.01f);
-  q.infoFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", static_cast<int>(22.0f * YScale), 4);
-  q.trophiesImg = LoadImage(dataPath + "data/gui/trophies.png");
+  q.questMusic = Sound::Load(program.dataPath + "data/music/song04.ogg", 3, 1, 0.8f, 1.01f);
+  q.infoFont = LoadImageFont(program.dataPath + "data/fonts/seag.ttf", static_cast<int>(22.0f * display.YScale), 4);
+  q.trophiesImg = LoadImage(program.dataPath + "data/gui/trophies.png");
 
-  q.ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
+  q.ladyX = static_cast<float>(display.ScreenLeft) - 150.0f * display.XScale;
   q.ladyY = LadyRestY();
   q.ladyInterval = Rand(1000, 2000);
   SetImageFont(q.textFont);
@@ -255,7 +255,7 @@ void Enter(QuestScreen& q) {
     if (questLevel > 70) {
       const int32_t answer = showmsgbox(sMsg[msg::QuestFinished], sMsg[msg::FoundAllTemples], sMsg[msg::PlayQuestAgain],
                                         sMsg[msg::FromTheBeginning], 1);
-      if (force_gexit != 0 || answer == 0) {
+      if (program.force_gexit != 0 || answer == 0) {
         q.exitQuest = 1;
       } else {
         questLevel = 0;
@@ -272,13 +272,13 @@ void Enter(QuestScreen& q) {
       q.questFade = 0.0f;
     }
   }
-  if (questLevel == 0 && q.exitQuest == 0 && force_gexit == 0) gameIntro();
+  if (questLevel == 0 && q.exitQuest == 0 && program.force_gexit == 0) gameIntro();
   curTile = 0;
   if (questLevel >= 14) curTile = 1;
   if (questLevel >= 28) curTile = 2;
   if (questLevel >= 42) curTile = 3;
   if (questLevel >= 56) curTile = 4;
-  if (q.exitQuest == 0 && force_gexit == 0) Sound::Play(q.questMusic);
+  if (q.exitQuest == 0 && program.force_gexit == 0) Sound::Play(q.questMusic);
 }
 
 void Leave(QuestScreen& q) {
@@ -325,9 +325,9 @@ std::string QuestLineText(const QuestScreen& q) {
 }
 
 int DrawQuestBG() {
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
-  DrawImage(questBG, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+  DrawImage(questBG, static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 0);
   SetBlend(ALPHABLEND);
   return 0;
 }
@@ -339,8 +339,8 @@ int DoQuest() {
   while (q.exitQuest == 0) {
     FollowSuspension(q.questMusic, true);
     q.frameStart = FrameClock();
-    if (AppTerminate() || force_gexit != 0) {
-      Terminated = 1;
+    if (AppTerminate() || program.force_gexit != 0) {
+      program.Terminated = 1;
       break;
     }
     DrawQuestBG();
@@ -351,8 +351,8 @@ int DoQuest() {
     else InteractiveFrame(q);
 
     WidescreenFix(0);
-    SetScale(XScale, YScale);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    SetScale(display.XScale, display.YScale);
+    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
     WaitFrameTick();
     More::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));

@@ -114,9 +114,9 @@ int Sign::draw() {
   };
   walk(x, destX);
   walk(y, destY);
-  SetScale(XScale * curZoom, YScale * curZoom);
+  SetScale(display.XScale * curZoom, display.YScale * curZoom);
   DrawImage(image, DX(x), DY(y), 0);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   return 0;
 }
 
@@ -185,8 +185,8 @@ int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const ImageRef& panelImg, 
   centred(sMsg[msg::BestTime], 260);
   centred(sMsg[msg::HighScore], 312);
   SetColor(255, 255, 255);
-  centred(gameConfig::getBestTime(questLevel, 1, gameMode), 280);
-  centred(gameConfig::getHighScore(questLevel, 1, gameMode), 334);
+  centred(gameConfig.getBestTime(questLevel, 1, gameMode), 280);
+  centred(gameConfig.getHighScore(questLevel, 1, gameMode), 334);
   centred(sMsg[goalMsg], 224);
   if (hideStart == 0) {
     if (CheckStart() == 1) SetColor(255, 255, 64);
@@ -202,7 +202,7 @@ int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const ImageRef& panelImg, 
 // ---- trophy button ----
 
 int drawTrophyButton(const ImageRef& image, int32_t& state, tEmitterRef& emitter, const FontRef& font) {
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   DrawImage(image, DX(607), DY(22), 0);
   if (PointerIn(607, 22, 762, 64)) {
     SetBlend(LIGHTBLEND);
@@ -215,7 +215,7 @@ int drawTrophyButton(const ImageRef& image, int32_t& state, tEmitterRef& emitter
   SetImageFont(font);
   SetColor(255, 255, 255);
   DrawText(sMsg[msg::Trophies], DX(653), DY(37));
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   if (state != 0) {
     tParticleSystem::draw();
     return 0;
@@ -230,7 +230,7 @@ int drawTrophyButton(const ImageRef& image, int32_t& state, tEmitterRef& emitter
 int32_t checkTrophy(const SoundRef& music, int32_t readiness) {
   if (readiness <= 80) return 0;
   if (!PointerIn(607, 22, 762, 80)) return 0;
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   tParticleSystem::freeEmitters();
   TrophyRoom(music);
   return 1;

@@ -26,23 +26,23 @@ std::function<int(const std::string&, int)> QuestLaunchHooks::playBoard;
 
 bool LaunchFadeFrame(float& fade, const SoundRef& music) {
   if (fade <= 0.0f) {
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     SetAlpha(1.0f);
     return false;
   }
   SetColor(0, 0, 0);
   SetAlpha(fade);
   SetScale(1.0f, 1.0f);
-  DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(ScreenWidth),
-           static_cast<float>(ScreenHeight));
-  SetScale(XScale, YScale);
+  DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), static_cast<float>(display.ScreenWidth),
+           static_cast<float>(display.ScreenHeight));
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
 
   fade += 0.025f;
   const float vol = 0.8f - fade;
   Sound::SetVolume(music, vol < 0.0f ? 0.0f : vol);
   if (fade <= 1.2f) {
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     SetAlpha(1.0f);
     return false;
   }
@@ -54,8 +54,8 @@ bool LaunchFadeFrame(float& fade, const SoundRef& music) {
 
 void MapAfterLaunch(int r, int& questScreenState, int& typedPos, float& ladyX, float& ladyY, float& ladyOffset,
                     int& typing, int& ladyFrame, const SoundRef& music) {
-  ladyX = static_cast<float>(ScreenLeft) - 150.0f * XScale;
-  ladyY = static_cast<float>(ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * YScale;
+  ladyX = static_cast<float>(display.ScreenLeft) - 150.0f * display.XScale;
+  ladyY = static_cast<float>(display.ScreenTop) + static_cast<float>(GraphicsHeight()) - 282.0f * display.YScale;
   ladyOffset = 40.0f;
   typing = 1;
   ladyFrame = 0;
@@ -63,7 +63,7 @@ void MapAfterLaunch(int r, int& questScreenState, int& typedPos, float& ladyX, f
   typedPos = 0;
   Sound::SetVolume(music, 0.8f);
   if (r == 0) Sound::Play(music);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetAlpha(1.0f);
 }
 
@@ -100,11 +100,11 @@ void BookQuestBoard(int32_t step) {
                            ? 0
                            : (limit - burnt) / 1000;
   TScore::points += EndOfBoardBonus(left);
-  if (step < 0 || step >= gameConfig::numQuestSteps) return;
-  auto& high = gameConfig::questHighScore[static_cast<size_t>(step)];
+  if (step < 0 || step >= GameConfig::numQuestSteps) return;
+  auto& high = gameConfig.questHighScore[static_cast<size_t>(step)];
   // Scores stay 64-bit; the stored record is held at the largest 32-bit value.
   if (TScore::points > static_cast<int64_t>(high)) high = recordScore(TScore::points);
-  auto& best = gameConfig::questBestTime[static_cast<size_t>(step)];
+  auto& best = gameConfig.questBestTime[static_cast<size_t>(step)];
   if ((used > 0 && used < best) || best == 0) best = used;
 }
 
@@ -113,7 +113,7 @@ int PlayQuestGame(const std::string& layout, int mode) {
   Sign::x = static_cast<float>(Sign::destX);
   Sign::y = static_cast<float>(Sign::destY);
   tParticleSystem::freeEmitters();
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetClsColor(0, 0, 0);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
@@ -121,8 +121,8 @@ int PlayQuestGame(const std::string& layout, int mode) {
   const std::string background = GetBackground();
   Button::free();
   Warning::clear();
-  tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
-  bkg = background.empty() ? nullptr : LoadImage(dataPath + "data/bgs/" + background, -1);
+  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  assets.bkg = background.empty() ? nullptr : LoadImage(program.dataPath + "data/bgs/" + background, -1);
   gameMode = mode | MODE_QUEST;
   Load_Selected_Map(layout);
   tParticleSystem::update(0.0f);
@@ -135,12 +135,12 @@ int PlayQuestGame(const std::string& layout, int mode) {
     r = TempleGame(layout);
   } else {
     InitGame(1, 1);
-    Sound::Play(gameMusic);
+    Sound::Play(assets.gameMusic);
     ExitGame = 0;
-    Tutorial(0, 0, gameMusic);
+    Tutorial(0, 0, assets.gameMusic);
     FlushMouse();
     FlushKeys();
-    while (ExitGame == 0 && force_gexit == 0) {
+    while (ExitGame == 0 && program.force_gexit == 0) {
       if (AppTerminate()) {
         quitSeen = true;
         break;
@@ -152,6 +152,6 @@ int PlayQuestGame(const std::string& layout, int mode) {
   tile2 = -1;
   if (gameCleared != 0) BookQuestBoard(questLevel);
   ReleaseGame(1);
-  if (quitSeen || AppTerminate()) force_gexit = 1;
+  if (quitSeen || AppTerminate()) program.force_gexit = 1;
   return r;
 }

@@ -38,20 +38,20 @@ void SpeakLine(QuestScreen& q, const std::string& text) {
 void Widgets(QuestScreen& q, int32_t caption) {
   DrawInfoPanel(q.infoAlpha, caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
   SetBlend(ALPHABLEND);
 }
 
 bool At(int px, int py, float x1, float y1, float x2, float y2) {
-  return px >= ScreenLeft + x1 * XScale && px <= ScreenLeft + x2 * XScale && py >= ScreenTop + y1 * YScale &&
-         py <= ScreenTop + y2 * YScale;
+  return px >= display.ScreenLeft + x1 * display.XScale && px <= display.ScreenLeft + x2 * display.XScale && py >= display.ScreenTop + y1 * display.YScale &&
+         py <= display.ScreenTop + y2 * display.YScale;
 }
 
 // The buttons tested at a given point, for a click carried from the frame before.
 int32_t TrophyAt(const QuestScreen& q, int px, int py) {
   if (static_cast<int32_t>(q.dialogueHeight) <= 80 || !At(px, py, 607, 22, 762, 80)) return 0;
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   tParticleSystem::freeEmitters();
   TrophyRoom(q.questMusic);
   return 1;
@@ -227,7 +227,7 @@ int LastTempleStepFrame(QuestScreen& q) {
   DrawInfoPanel(q.infoAlpha, 106, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   if (q.stepPhase == 0) {
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     SpeakLine(q, text);
     Sign::draw();
     gameCleared = 0;
@@ -274,7 +274,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
   auto startAdvance = [&] { AdvanceTo(q, info->nextSign, true, kCarriedFade, false); };
   switch (q.stepPhase) {
     case 0: {
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       SpeakLine(q, text);
       Sign::draw();
       if (MouseHit(1) == 0) return 0;
@@ -291,7 +291,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
       QuestStartLine(q);
       return 0;
     case 2: {
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       SetAlpha(q.pieceAlpha);
       q.pieceAlpha += 0.05f;
       if (q.pieceAlpha > 1.0f) q.pieceAlpha = 1.0f;
@@ -324,7 +324,7 @@ int FoundStepFrame(QuestScreen& q) {
   DrawPath(q, info->path);
   DrawInfoPanel(q.infoAlpha, 180, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
   SetBlend(ALPHABLEND);
 
@@ -359,7 +359,7 @@ int FoundStepFrame(QuestScreen& q) {
       break;
     case 2:
       SpeakLine(q, text);
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
       DrawImage(q.foundImg, DX(203.0f), DY(135.0f), 0);
       break;
     case 3:

@@ -41,16 +41,16 @@ int Speak(int64_t& speakTime, const std::string& text, int32_t& typedPos, int32_
     if (!shown.empty() && (shown.back() == '.' || shown.back() == ',')) speakTime += 300;
   }
   if (font) SetImageFont(font);
-  DrawTextArea(Left(text, typedPos), static_cast<float>(ScreenLeft) + 150.0f * XScale,
-               static_cast<float>(ScreenTop) + static_cast<float>(475 + yOffset) * YScale, 595.0f * XScale,
-               71.0f * YScale, 20.0f * YScale);
+  DrawTextArea(Left(text, typedPos), static_cast<float>(display.ScreenLeft) + 150.0f * display.XScale,
+               static_cast<float>(display.ScreenTop) + static_cast<float>(475 + yOffset) * display.YScale, 595.0f * display.XScale,
+               71.0f * display.YScale, 20.0f * display.YScale);
   if (typedPos >= static_cast<int32_t>(text.size()) && yOffset == 0) More::draw(30);
   return 0;
 }
 
 int More::Load() {
   AutoMidHandle(true);
-  if (!triImg) triImg = LoadImage(dataPath + "data/gui/more.png");
+  if (!triImg) triImg = LoadImage(program.dataPath + "data/gui/more.png");
   AutoMidHandle(false);
   return 0;
 }
@@ -69,10 +69,10 @@ int More::free() {
 }
 
 int More::draw(int32_t dy) {
-  SetScale(XScale * triScale, YScale);
-  DrawImage(triImg, static_cast<float>(ScreenLeft) + 723.0f * XScale,
-            static_cast<float>(ScreenTop) + (564.0f + triY - static_cast<float>(dy)) * YScale, 0);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale * triScale, display.YScale);
+  DrawImage(triImg, static_cast<float>(display.ScreenLeft) + 723.0f * display.XScale,
+            static_cast<float>(display.ScreenTop) + (564.0f + triY - static_cast<float>(dy)) * display.YScale, 0);
+  SetScale(display.XScale, display.YScale);
   return 0;
 }
 
@@ -120,8 +120,8 @@ int doWoman(int32_t typing, int64_t& blinkTime, int32_t& blinkInterval, int32_t&
 
 bool LadySlideStep(float& ladyX, float& hop) {
   const float home = DX(11);
-  if (!(ladyX + 4.0f * XScale > home)) {
-    ladyX += 4.0f * XScale;
+  if (!(ladyX + 4.0f * display.XScale > home)) {
+    ladyX += 4.0f * display.XScale;
     hop += 10.0f;
     if (hop >= 180.0f) hop = 0.0f;
     return false;
@@ -134,7 +134,7 @@ bool LadySlideStep(float& ladyX, float& hop) {
 }
 
 void DrawBobbingLady(const ImageRef& image, float x, float y, float hop, int32_t frame) {
-  DrawImage(image, x, y + static_cast<float>(Sin(hop)) * 10.0f * YScale, frame);
+  DrawImage(image, x, y + static_cast<float>(Sin(hop)) * 10.0f * display.YScale, frame);
 }
 
 void DrawCaptionCard(const std::string& text) {
@@ -143,11 +143,11 @@ void DrawCaptionCard(const std::string& text) {
   SetScale(1.0f, 1.0f);
   SetColor(0, 0, 0);
   SetAlpha(1.0f);
-  DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(text)) + 22.0f * XScale,
-           static_cast<float>(TextHeight(text)) + 7.0f * YScale);
+  DrawRect(DX(0), DY(0), static_cast<float>(TextWidth(text)) + 22.0f * display.XScale,
+           static_cast<float>(TextHeight(text)) + 7.0f * display.YScale);
   SetColor(251, 224, 85);
-  DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(text)) + 20.0f * XScale,
-           static_cast<float>(TextHeight(text)) + 5.0f * YScale);
+  DrawRect(DX(1), DY(1), static_cast<float>(TextWidth(text)) + 20.0f * display.XScale,
+           static_cast<float>(TextHeight(text)) + 5.0f * display.YScale);
   SetColor(0, 0, 0);
   DrawText(text, DX(5), DY(2));
   SetColor(255, 255, 255);

@@ -38,7 +38,7 @@ namespace {
 // The archive's password (never printed or logged) and the data prefix.
 void SetUpArchive() {
   platform::SetZipStreamPasssword(kArchivePath, ArchivePassword());
-  dataPath = kDataPrefix;
+  program.dataPath = kDataPrefix;
 }
 
 // The data archive must serve its members before anything reads from it; otherwise one notice
@@ -112,9 +112,9 @@ void LockSettingsFolder() {
 void SetUpDisplay() {
   platform::RememberRendererIn(path + "renderer.cfg");
   platform::GLShareContexts();
-  gameConfig::Load();
+  gameConfig.Load();
   WriteLog("Setting up the display");
-  if (gameConfig::Windowed == 1) {
+  if (gameConfig.Windowed == 1) {
     WriteLog("Window mode");
     int32_t w = 0, h = 0;
     bv::video::WindowSizeFor(platform::DesktopHeight(0), w, h);
@@ -127,9 +127,9 @@ void SetUpDisplay() {
   WriteLog("Finished video initialization:");
   WriteLog("Desktop resolution: " + IntText(platform::DesktopWidth(0)) + "x" + IntText(platform::DesktopHeight(0)) +
            "x" + IntText(platform::DesktopDepth(0)));
-  WriteLog("Resolution:" + IntText(bv::video::ScreenWidth) + "x" + IntText(bv::video::ScreenHeight) + "x" +
-           IntText(bv::video::ScreenBpp));
-  WriteLog("Using driver: " + bv::video::DriverName(bv::video::curDriver) + ".");
+  WriteLog("Resolution:" + IntText(bv::video::display.ScreenWidth) + "x" + IntText(bv::video::display.ScreenHeight) + "x" +
+           IntText(bv::video::display.ScreenBpp));
+  WriteLog("Using driver: " + bv::video::DriverName(bv::video::display.curDriver) + ".");
   WriteLog("Audio driver selected");
   platform::HideMouse();
   platform::MoveMouse(platform::GraphicsWidth() / 2, platform::GraphicsHeight() / 2);
@@ -139,8 +139,8 @@ void SetUpDisplay() {
 // names. A name the table lacks keeps its built-in text.
 void ChooseLanguage() {
   WriteLog("Initializing translations...");
-  Translation::init(dataPath + "lang.def");
-  lang = Translation::chooseCode(gameConfig::language);
+  Translation::init(program.dataPath + "lang.def");
+  lang = Translation::chooseCode(gameConfig.language);
   WriteLog("final language to be loaded:" + lang);
   WriteLog("loading language...");
   Translation::loadLanguage(lang);
@@ -179,8 +179,8 @@ void StartUp() {
   curPlayer = tPlayer::New();
   players = {};
   Menu = std::make_shared<tMenu>();
-  glowhalf = static_cast<int32_t>(static_cast<float>(glowsize) * 0.5f);
-  timer1 = platform::CreateTimer(60);
+  fireworks.glowhalf = static_cast<int32_t>(static_cast<float>(fireworks.glowsize) * 0.5f);
+  program.timer1 = platform::CreateTimer(60);
   tileMap = std::make_shared<tMap>();
   bkpMap = std::make_shared<tMap>();
   CreateFaceDeck();
@@ -197,18 +197,18 @@ void StartUp() {
   // Start tables and the start-up log.
   CreateStartTables();
   if (debugfile != 0) {
-    dbgfile = platform::WriteStream("trsnlog.txt");
-    if (!dbgfile) platform::Notify("Error", false);
+    program.dbgfile = platform::WriteStream("trsnlog.txt");
+    if (!program.dbgfile) platform::Notify("Error", false);
   }
   // The settings folder itself and its lock, then the archive once more.
   MakeSettingsFolder();
   LockSettingsFolder();
   SetUpArchive();
-  WriteLog("dataPath:" + dataPath);
+  WriteLog("dataPath:" + program.dataPath);
   CheckDataArchive();
   // Settings and display, then the one line of standard output.
   SetUpDisplay();
-  platform::Print(dataPath);
+  platform::Print(program.dataPath);
   ChooseLanguage();
   NameDefaultUser();
   // Shared assets need the display's scale and the messages.
@@ -228,12 +228,12 @@ void StartUp() {
 void ShutDown() {
   {
     const SaveReport report;   // one notice for whatever could not be saved
-    gameConfig::save();
+    gameConfig.save();
     savePlayers();
   }
   MarkSaveFilesRead(false);
-  platform::StopTimer(timer1);
-  timer1.reset();
+  platform::StopTimer(program.timer1);
+  program.timer1.reset();
   GameMessage::free();
   TScore::free();
   Candle::free();
@@ -251,13 +251,13 @@ void ShutDown() {
   freeCellSlot[0].reset();
   freeCellSlot[1].reset();
   FreeGraphics();
-  if (debugfile != 0 && dbgfile) {
-    platform::CloseFile(dbgfile);
-    dbgfile.reset();
+  if (debugfile != 0 && program.dbgfile) {
+    platform::CloseFile(program.dbgfile);
+    program.dbgfile.reset();
   }
   platform::ShowMouse();
   platform::EndGraphics();
-  bv::video::MyGraphics.reset();
+  bv::video::display.MyGraphics.reset();
   platform::End();
 }
 

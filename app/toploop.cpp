@@ -42,27 +42,27 @@ ModeScreens screens = kGameScreens;
 
 // The records and counters of one rule letter.
 struct RuleBook {
-  const gameConfig::RuleRecords& records;
+  const GameConfig::RuleRecords& records;
   tPlayer::Counters tPlayer::*victories;
   tPlayer::Counters tPlayer::*defeats;
 };
 
 // In booking order: C, G, T, F, S.
 const RuleBook kRuleBooks[] = {
-    {gameConfig::ruleRecords()[0], &tPlayer::victoriesC, &tPlayer::defeatsC},
-    {gameConfig::ruleRecords()[1], &tPlayer::victoriesG, &tPlayer::defeatsG},
-    {gameConfig::ruleRecords()[2], &tPlayer::victoriesT, &tPlayer::defeatsT},
-    {gameConfig::ruleRecords()[3], &tPlayer::victoriesF, &tPlayer::defeatsF},
-    {gameConfig::ruleRecords()[4], &tPlayer::victoriesS, &tPlayer::defeatsS},
+    {gameConfig.ruleRecords()[0], &tPlayer::victoriesC, &tPlayer::defeatsC},
+    {gameConfig.ruleRecords()[1], &tPlayer::victoriesG, &tPlayer::defeatsG},
+    {gameConfig.ruleRecords()[2], &tPlayer::victoriesT, &tPlayer::defeatsT},
+    {gameConfig.ruleRecords()[3], &tPlayer::victoriesF, &tPlayer::defeatsF},
+    {gameConfig.ruleRecords()[4], &tPlayer::victoriesS, &tPlayer::defeatsS},
 };
 
-bool recordKeyValid(int key) { return key >= 0 && key < gameConfig::numLevels; }
+bool recordKeyValid(int key) { return key >= 0 && key < GameConfig::numLevels; }
 bool counterKeyValid(int key) { return key >= 0 && key < tPlayer::numLayoutCounters; }
 bool hasSlot(const PlayerRef& p) { return p && p->index >= 0 && p->index <= 4; }
 
 // The pause and resume of the music at the edges of an application suspension.
 void suspensionEdge() {
-  FollowSuspension(gameMusic);
+  FollowSuspension(assets.gameMusic);
 }
 
 // Frames of an arcade board until it ends. A quit request that comes once the board has ended is
@@ -74,7 +74,7 @@ void boardFrames(int& leaveArcade) {
       continue;
     }
     if (AppTerminate()) {
-      force_gexit = 1;
+      program.force_gexit = 1;
       ExitGame = 1;
     }
     return;
@@ -157,13 +157,13 @@ void arcadeVisit(int32_t& quitLoop) {
       leaveArcade = screens.templeGame("0");
     } else {
       screens.initGame(1, 1);
-      Sound::Play(gameMusic);
+      Sound::Play(assets.gameMusic);
       resetMenuLayout();
       ExitGame = 0;
       gameCleared = 0;
       timeOut = 0;
-      screens.tutorial(0, 0, gameMusic);
-      if (force_gexit != 0) {
+      screens.tutorial(0, 0, assets.gameMusic);
+      if (program.force_gexit != 0) {
         ExitGame = 1;
         leaveArcade = 1;
         quitLoop = 1;
@@ -175,7 +175,7 @@ void arcadeVisit(int32_t& quitLoop) {
       tile2 = -1;
     }
     arcadeBookkeeping(search);
-    if (force_gexit != 0) {
+    if (program.force_gexit != 0) {
       ExitGame = 1;
       leaveArcade = 1;
       quitLoop = 1;
@@ -187,7 +187,7 @@ void RunTopLevelLoop() {
   int32_t quitLoop = 0;
   while (quitLoop == 0) {
     tParticleSystem::freeEmitters();
-    const int actionCode = Terminated != 0 ? -1000 : screens.titleScreen();
+    const int actionCode = program.Terminated != 0 ? -1000 : screens.titleScreen();
     if (Menu) Menu->state = 0;
     switch (actionCode) {
       case -1000:

@@ -11,10 +11,10 @@ namespace benchboard {
 inline void TileCentre(int i, int& x, int& y) {
   const tilePos& t = *tileMap->map[i];
   const float z = tileZoom;
-  x = static_cast<int>(bv::video::ScreenLeft + boardLeft +
-                       (t.x * tileMap->TILEW - t.layer * layerOffsetX + 32) * z * bv::video::XScale);
-  y = static_cast<int>(bv::video::ScreenTop + boardTop +
-                       (t.y * tileMap->TILEH - t.layer * layerOffsetY + 44) * z * bv::video::YScale);
+  x = static_cast<int>(bv::video::display.ScreenLeft + boardLeft +
+                       (t.x * tileMap->TILEW - t.layer * layerOffsetX + 32) * z * bv::video::display.XScale);
+  y = static_cast<int>(bv::video::display.ScreenTop + boardTop +
+                       (t.y * tileMap->TILEH - t.layer * layerOffsetY + 44) * z * bv::video::display.YScale);
 }
 
 // A press and release of the first button on tile i, read by the next board frame.

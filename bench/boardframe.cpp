@@ -33,15 +33,15 @@ struct Board {
     bv::video::ComputePlayArea(1024, 768);
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    dataPath = "zip::" + archive + "//";
+    program.dataPath = "zip::" + archive + "//";
     CreateFaceDeck();
     CreateStartTables();
-    tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-    tileShadow = LoadImage(dataPath + "data/tiles/shadow.png", 3);
-    if (!tileImg || !tileShadow) return;
-    bkg = CreateImage(800, 600, 1, 0);
-    ClearPixels(LockImage(bkg), 0xFF204030u);
-    UnlockImage(bkg);
+    assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+    assets.tileShadow = LoadImage(program.dataPath + "data/tiles/shadow.png", 3);
+    if (!assets.tileImg || !assets.tileShadow) return;
+    assets.bkg = CreateImage(800, 600, 1, 0);
+    ClearPixels(LockImage(assets.bkg), 0xFF204030u);
+    UnlockImage(assets.bkg);
     curPlayer = std::make_shared<tPlayer>();
 
     // 72 + 40 + 16 + 12 + 4 positions, a pyramid in five layers.
@@ -82,10 +82,10 @@ struct Board {
       FadingTiles::add(80, -1);
     }
     if (background) {
-      SetScale(bv::video::XScale, bv::video::YScale);
+      SetScale(bv::video::display.XScale, bv::video::display.YScale);
       SetBlend(SOLIDBLEND);
       SetColor(255, 255, 255);
-      DrawImage(bkg, static_cast<float>(bv::video::ScreenLeft), static_cast<float>(bv::video::ScreenTop), 0);
+      DrawImage(assets.bkg, static_cast<float>(bv::video::display.ScreenLeft), static_cast<float>(bv::video::display.ScreenTop), 0);
     }
     DrawMap(tileZoom, 1, 0);
     FadingTiles::Update();

@@ -46,8 +46,8 @@ std::unique_ptr<harness::Session> StartGame(int w, int h) {
   Translation::resetState();
   bv::video::ResetState();
   StartUp();
-  tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  bkg = platform::LoadImage(dataPath + "data/bgs/bkg01.jpg", -1);
+  assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
   gameMode = MODE_CLASSIC;
   Candle::relaxed = 0;
   return session;
@@ -55,7 +55,7 @@ std::unique_ptr<harness::Session> StartGame(int w, int h) {
 
 std::vector<std::string> ListedLayouts() {
   std::vector<std::string> names;
-  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
   while (list && !platform::Eof(list)) {
     const std::string n = platform::Trim(platform::ReadLine(list));
     if (!n.empty()) names.push_back(n);
@@ -69,7 +69,7 @@ std::string LargestLayout() {
   int most = 0;
   for (const std::string& n : ListedLayouts()) {
     ResetBoardArrays();
-    if (LoadKyodai(dataPath + "data/layouts/" + n) != 0 && MAX_TILES > most) {
+    if (LoadKyodai(program.dataPath + "data/layouts/" + n) != 0 && MAX_TILES > most) {
       most = MAX_TILES;
       best = n;
     }
@@ -201,9 +201,9 @@ void BM_FramePieces(benchmark::State& state) {
     t[6] += std::chrono::duration<double, std::milli>(C::now() - z).count();
     platform::SetColor(tr, tg, tb);
     C::time_point a = C::now();
-    platform::SetScale(bv::video::XScale, bv::video::YScale);
+    platform::SetScale(bv::video::display.XScale, bv::video::display.YScale);
     platform::SetBlend(platform::SOLIDBLEND);
-    platform::DrawImage(bkg, static_cast<float>(bv::video::ScreenLeft), 0, 0);
+    platform::DrawImage(assets.bkg, static_cast<float>(bv::video::display.ScreenLeft), 0, 0);
     C::time_point b = C::now();
     DrawMap(tileZoom, 1, 0);
     C::time_point c = C::now();

@@ -31,14 +31,14 @@ std::vector<Layout> ArchiveLayouts() {
   if (!std::filesystem::exists(archive)) return out;
   platform::test::SetAppDir(TEST_BUILD_DIR);
   platform::SetZipStreamPassword(kArchivePath, ArchivePassword());
-  dataPath = kDataPrefix;
-  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  program.dataPath = kDataPrefix;
+  platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
   if (!list) return out;
   while (!platform::Eof(list)) {
     const std::string name = platform::ReadLine(list);
     if (name.empty()) continue;
     ResetBoardArrays();
-    if (!LoadKyodai(dataPath + "data/layouts/" + name) || !LayoutCountPlayable()) continue;
+    if (!LoadKyodai(program.dataPath + "data/layouts/" + name) || !LayoutCountPlayable()) continue;
     Layout l;
     for (int i = 0; i < MAX_TILES; ++i) l.push_back({tileMap->map[i]->x, tileMap->map[i]->y, tileMap->map[i]->layer});
     out.push_back(l);

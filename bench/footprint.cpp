@@ -187,7 +187,7 @@ void VisitLevelSelect(int frames) {
 }
 
 std::string FirstLayout() {
-  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
   while (list && !platform::Eof(list)) {
     const std::string n = platform::Trim(platform::ReadLine(list));
     if (!n.empty()) return n;
@@ -198,8 +198,8 @@ std::string FirstLayout() {
 void StartBoard(const std::string& name) {
   Button::free();
   Warning::clear();
-  if (!tileImg) tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  if (!bkg) bkg = platform::LoadImage(dataPath + "data/bgs/bkg01.jpg", -1);
+  if (!assets.tileImg) assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  if (!assets.bkg) assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
   gameMode = MODE_CLASSIC;
   Candle::relaxed = 0;
   Load_Selected_Map(name);

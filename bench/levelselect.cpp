@@ -46,11 +46,11 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
     return;
   }
   platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-  dataPath = "zip::" + archive + "//";
+  program.dataPath = "zip::" + archive + "//";
   CreateStartTables();
   curPlayer = std::make_shared<tPlayer>();
-  timer1 = platform::CreateTimer(60);
-  pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
+  program.timer1 = platform::CreateTimer(60);
+  assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
 
   Clock::time_point shown{};
   double cpuAtShown = 0, cpuMs = 0;   // cpu_ms: the process's processor time over the timed span
@@ -86,8 +86,8 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
   }
   state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
   Button::free();
-  pointer = nullptr;
-  timer1 = nullptr;
+  assets.pointer = nullptr;
+  program.timer1 = nullptr;
 }
 
 BENCHMARK(BM_SelectLevelToFirstFrame)->MeasureProcessCPUTime()->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)

@@ -26,7 +26,7 @@ struct Scene {
     for (int i = 0; i < 10; ++i) {
       auto e = std::make_shared<tEmitter>();
       e->Init(512, 384, 1, 200, "", 0, 0);
-      e->setImage(i % 2 ? star : glow);
+      e->setImage(i % 2 ? fireworks.star : fireworks.glow);
       e->emitterType = 1;
       e->width = 1000;
       e->height = 740;

@@ -68,13 +68,13 @@ bool Prepare(harness::Session& session, benchmark::State& state) {
     return false;
   }
   platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-  dataPath = "zip::" + archive + "//";
-  Translation::init(dataPath + "lang.def");
+  program.dataPath = "zip::" + archive + "//";
+  Translation::init(program.dataPath + "lang.def");
   Translation::loadLanguage("en");
   curPlayer = std::make_shared<tPlayer>();
-  timer1 = platform::CreateTimer(60);
-  pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
-  imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
+  program.timer1 = platform::CreateTimer(60);
+  assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
+  assets.imgParticle = platform::LoadImage(program.dataPath + "data/fx/part.png", -1);
   TOptions::Load();
   show_Intro = 1;
   state.SetLabel(RealWindow() ? "window" : "headless");
@@ -89,9 +89,9 @@ void Unwind() {
 }
 
 void Release() {
-  pointer = nullptr;
-  imgParticle = nullptr;
-  timer1 = nullptr;
+  assets.pointer = nullptr;
+  assets.imgParticle = nullptr;
+  program.timer1 = nullptr;
 }
 
 void BM_TitleToFirstFrame(benchmark::State& state) {

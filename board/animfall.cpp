@@ -36,10 +36,10 @@ void FreshMap() { FallingTile::map.assign(MAP_CAPACITY, nullptr); }
 // the pointer and the flip.
 void FallFrame(int playSound, int full) {
   const int64_t t0 = MilliSecs64();
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
-  DrawImage(bkg, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+  DrawImage(assets.bkg, static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 0);
   FallingTile::update(playSound);
   PaintInterface(1, full, 1);
   ParticleSystem.draw();
@@ -47,8 +47,8 @@ void FallFrame(int playSound, int full) {
   SetScale(1.0f, 1.0f);
   SetColor(255, 255, 255);
   WaitFrameTick();
-  SetScale(XScale, YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  SetScale(display.XScale, display.YScale);
+  DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
   ParticleSystem.update(static_cast<float>(MilliSecs64() - t0));
 }
@@ -94,7 +94,7 @@ int FallingTile::initFall() {
     if (!t) continue;
     auto f = FallerFor(*t);
     f->y = FaceY(*t);
-    f->endY = static_cast<float>(ScreenHeight) * 2.4f + static_cast<float>(tileMap->TILEH);
+    f->endY = static_cast<float>(display.ScreenHeight) * 2.4f + static_cast<float>(tileMap->TILEH);
     f->speed = static_cast<float>(t->layer + t->y / 2);
     map[i] = f;
   }
@@ -107,10 +107,10 @@ int FallingTile::update(int playSound) {
     return 0;
   }
   // The origin here holds the screen offsets; the next recentring board draw takes them out again.
-  boardLeft = static_cast<int>(CentredBoardX(tileZoom, static_cast<float>(ScreenLeft)));
-  boardTop = static_cast<int>(CentredBoardY(tileZoom, static_cast<float>(ScreenTop)));
+  boardLeft = static_cast<int>(CentredBoardX(tileZoom, static_cast<float>(display.ScreenLeft)));
+  boardTop = static_cast<int>(CentredBoardY(tileZoom, static_cast<float>(display.ScreenTop)));
   SetBlend(ALPHABLEND);
-  SetScale(XScale * tileZoom, YScale * tileZoom);
+  SetScale(display.XScale * tileZoom, display.YScale * tileZoom);
 
   const bool dim = DimBlockedTiles();
   const int n = std::min<int>(BoardCount(), static_cast<int>(map.size()));
@@ -125,7 +125,7 @@ int FallingTile::update(int playSound) {
       // Board pixels against display pixels: a fall that ends beyond the display never clicks.
       if (f->endY <= static_cast<float>(GraphicsHeight()) && f->soundPlayed == 0 &&
           MilliSecs64() - lastSound > 50) {
-        Sound::Play(tileSound);
+        Sound::Play(assets.tileSound);
         lastSound = MilliSecs64();
         f->soundPlayed = 1;
       }
@@ -133,7 +133,7 @@ int FallingTile::update(int playSound) {
       f->y = f->y + f->speed;
       if (playSound != 0 && f->soundFall == 0 && MilliSecs64() - lastSound > 80) {
         f->soundFall = 1;
-        Sound::Play(fallSound);
+        Sound::Play(assets.fallSound);
         for (int k = 0; k < static_cast<int>(map.size()); ++k) {
           FallingTile* o = map[k].get();
           if (o && o != f && std::abs(o->srcY - f->srcY) <= 1) o->soundFall = 1;
@@ -143,21 +143,21 @@ int FallingTile::update(int playSound) {
       done = 0;
     }
     if (f->image != -1) {
-      const float X = static_cast<float>(boardLeft) + f->x * XScale * tileZoom;
-      const float Y = static_cast<float>(boardTop) + f->y * YScale * tileZoom;
+      const float X = static_cast<float>(boardLeft) + f->x * display.XScale * tileZoom;
+      const float Y = static_cast<float>(boardTop) + f->y * display.YScale * tileZoom;
       SetColor(255, 255, 255);
       SetAlpha(0.8f);
-      DrawImage(tileShadow, X, Y, 0);
+      DrawImage(assets.tileShadow, X, Y, 0);
       SetAlpha(1.0f);
       if (LayerTint(f->layer) >= 0) tint = LayerTint(f->layer);
       SetColor(tint, tint, tint);
       // Freedom is judged on the settled board, so tiles that will be blocked fall dimmed.
       if (IsFree(tileMap->map[i]) != 0 || !dim)
-        DrawImage(tileImg, X, Y, faceFrame(f->image));
+        DrawImage(assets.tileImg, X, Y, faceFrame(f->image));
       else
-        DrawImage(tileImg, X, Y, f->image - FIRST_TILE + 1);
+        DrawImage(assets.tileImg, X, Y, f->image - FIRST_TILE + 1);
     }
-    f->speed = f->speed + YScale;
+    f->speed = f->speed + display.YScale;
   }
   return 0;
 }

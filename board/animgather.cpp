@@ -40,13 +40,13 @@ int MovingTiles::add(int index) {
 
   const float w = static_cast<float>(GraphicsWidth());
   const float h = static_cast<float>(GraphicsHeight());
-  m->centerX = (w - static_cast<float>(tileMap->TILEW) * XScale * s) / 2.0f +
-               static_cast<float>(Rand(-20, 20)) * XScale * s;
-  m->centerY = (h - static_cast<float>(tileMap->TILEH) * YScale * s) / 2.0f +
-               static_cast<float>(Rand(-20, 20)) * YScale * s;
+  m->centerX = (w - static_cast<float>(tileMap->TILEW) * display.XScale * s) / 2.0f +
+               static_cast<float>(Rand(-20, 20)) * display.XScale * s;
+  m->centerY = (h - static_cast<float>(tileMap->TILEH) * display.YScale * s) / 2.0f +
+               static_cast<float>(Rand(-20, 20)) * display.YScale * s;
 
   // Tiles far from the heap travel faster; the limits are display pixels.
-  m->speed = static_cast<float>((static_cast<double>(baseSpeed) + Rnd(0.5f, 0.8f)) * XScale * s);
+  m->speed = static_cast<float>((static_cast<double>(baseSpeed) + Rnd(0.5f, 0.8f)) * display.XScale * s);
   if (std::fabs(static_cast<float>(m->x) - m->centerX) > 200.0f)
     m->speed = static_cast<float>(m->speed * Rnd(1.5f, 2.0f));
   if (std::fabs(static_cast<float>(m->y) - m->centerY) > 100.0f)
@@ -74,9 +74,9 @@ int MovingTiles::draw(int index) {
     if (g >= 0) SetColor(g, g, g);
     SetRotation(m->angle);
     SetAlpha((m->done == 1 || falling == 1) ? 0.1f * m->alpha : 0.8f * m->alpha);
-    DrawImage(tileShadow, static_cast<float>(m->x), static_cast<float>(m->y), 0);
+    DrawImage(assets.tileShadow, static_cast<float>(m->x), static_cast<float>(m->y), 0);
     SetAlpha(m->alpha);
-    DrawImage(tileImg, static_cast<float>(m->x), static_cast<float>(m->y), faceFrame(m->image));
+    DrawImage(assets.tileImg, static_cast<float>(m->x), static_cast<float>(m->y), faceFrame(m->image));
     SetAlpha(1.0f);
     SetRotation(0.0f);
   }
@@ -97,7 +97,7 @@ int MovingTiles::Update() {
         std::fabs(static_cast<float>(m.y) - m.centerY) <= m.speed) {
       // Arrivals within 40 ms of the last sound stay silent, so a crowd of them gives one sound.
       if (MilliSecs64() - lastSound > 40) {
-        Sound::Play(sndShuffle);
+        Sound::Play(assets.sndShuffle);
         lastSound = MilliSecs64();
       }
       m.done = 1;
@@ -115,7 +115,7 @@ int MovingTiles::Update() {
 }
 
 int MovingTiles::BeforeFall() {
-  const float step = 0.02f * XScale * tileZoom;
+  const float step = 0.02f * display.XScale * tileZoom;
   baseSpeed = step;
   falling = 1;
   for (auto it = List.rbegin(); it != List.rend(); ++it) {
@@ -135,11 +135,11 @@ int MovingTiles::UpdateFall() {
     if (m.done != 0) continue;
     moved = true;
     m.y = static_cast<int>(static_cast<float>(m.y) + m.speed);
-    m.done = static_cast<float>(m.y) > 1.25f * static_cast<float>(ScreenHeight) ? 1 : 0;
+    m.done = static_cast<float>(m.y) > 1.25f * static_cast<float>(display.ScreenHeight) ? 1 : 0;
     m.speed = m.speed * 1.1f;
     if (m.speed > 8.0f && m.soundPlayed == 0) {
       if (MilliSecs64() - lastSound > 80) {
-        Sound::Play(fallSound);
+        Sound::Play(assets.fallSound);
         lastSound = MilliSecs64();
       }
       m.soundPlayed = 1;
@@ -158,23 +158,23 @@ namespace {
 
 void GatherFrame() {
   StartTime = MilliSecs64();
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
-  DrawImage(bkg, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+  DrawImage(assets.bkg, static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 0);
   SetBlend(ALPHABLEND);
-  SetScale(XScale * tileZoom, YScale * tileZoom);
+  SetScale(display.XScale * tileZoom, display.YScale * tileZoom);
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) MovingTiles::draw(i);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   PaintInterface(1, 0, 1);
   ParticleSystem.draw();
   WidescreenFix(0);
   WaitFrameTick();
-  SetScale(XScale, YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  SetScale(display.XScale, display.YScale);
+  DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
   FrameTime = MilliSecs64() - StartTime;
   ParticleSystem.update(static_cast<float>(FrameTime));
@@ -191,7 +191,7 @@ int MoveTilesToCenter() {
   do GatherFrame();
   while (MovingTiles::Update() == 0 && ++frames < kMaxAnimationFrames);
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetAlpha(1.0f);
   SetBlend(ALPHABLEND);
   MovingTiles::BeforeFall();

@@ -30,41 +30,41 @@ struct ShineEmitter {
 
 // Effects per face kind, emitters in the order they are made (and drawn).
 const ShineEmitter kNormal[] = {
-    {&imgParticle, 1, 50, 25, 350, -0.065f, 4, 1, 0.0f, -1, -1, false,
+    {&assets.imgParticle, 1, 50, 25, 350, -0.065f, 4, 1, 0.0f, -1, -1, false,
      {255, 255, 255, 180, 255, 255, 0, 0, 0}, {1, 1, 0}, {-0.1f, -0.1f, 0, 0, 0, 0}, {300, 200, 0}, {0, 0, 0.25f}},
 };
 // Seasons: two spinning yellow stars growing as they fade, over one burst of pale specks.
 const ShineEmitter kSeason[] = {
-    {&imgParticle, 3, 10000, 2, 350, 0.001f, 4, 1, 0.025f, -1, -1, true,
+    {&assets.imgParticle, 3, 10000, 2, 350, 0.001f, 4, 1, 0.025f, -1, -1, true,
      {255, 255, 64, 255, 255, 64, 0, 0, 0}, {1, 1, 1}, {0, 0, 0, 0, 0, 0}, {1100, 1100, 0}, {0.001f, 0, 2.75f}},
-    {&imgParticle4, 0, 10000, 50, 350, 0.001f, 3, 1, 0.02f, -1, -1, true,
+    {&assets.imgParticle4, 0, 10000, 50, 350, 0.001f, 3, 1, 0.02f, -1, -1, true,
      {255, 255, 255, 200, 235, 235, 0, 0, 0}, {1, 0.8f, 0}, {0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, -0.003f},
      {1200, 1000, 0}, {0.015f, 0.01f, 0.2f}},
 };
 // Wind: translucent white particles of two sizes.
 const ShineEmitter kWind[] = {
-    {&imgParticle2, 1, 5, 4, 350, 0.0f, 3, 0, 0.0f, -1, -1, true,
+    {&assets.imgParticle2, 1, 5, 4, 350, 0.0f, 3, 0, 0.0f, -1, -1, true,
      {255, 255, 255, 200, 200, 200, 0, 0, 0}, {0.5f, 0.3f, 0}, {0.08f, 0, 0, 0, 0.15f, -0.005f}, {500, 300, 0},
      {0.2f, 0.1f, 0}},
-    {&imgParticle4, 1, 5, 4, 300, 0.0f, 3, 0, 0.0f, -1, -1, true,
+    {&assets.imgParticle4, 1, 5, 4, 300, 0.0f, 3, 0, 0.0f, -1, -1, true,
      {255, 255, 255, 200, 200, 200, 0, 0, 0}, {0.5f, 0.3f, 0}, {0.08f, 0, 0, 0, 0.15f, -0.005f}, {500, 300, 0},
      {0.4f, 0.2f, 0}},
 };
 // Flowers: white and pink petals that keep their size.
 const ShineEmitter kFlower[] = {
-    {&imgParticle3, 0, 2, 20, 350, 0.0f, 3, 1, -0.3f, 0, 1, true,
+    {&assets.imgParticle3, 0, 2, 20, 350, 0.0f, 3, 1, -0.3f, 0, 1, true,
      {235, 235, 235, 235, 108, 108, 0, 0, 0}, {1, 0.9f, 0}, {0.04f, 0.04f, -0.04f, -0.04f, 0.0001f, 0.001f},
      {1300, 1200, 0}, {0.04f, 0.02f, 0}},
-    {&imgParticle3, 0, 10000, 60, 350, 0.0f, 3, 1, 0.05f, 0, -1, true,
+    {&assets.imgParticle3, 0, 10000, 60, 350, 0.0f, 3, 1, 0.05f, 0, -1, true,
      {255, 255, 255, 255, 128, 128, 0, 0, 0}, {1, 0.9f, 0}, {0.05f, 0.05f, -0.05f, -0.05f, 0.0001f, -0.001f},
      {1000, 500, 0}, {0.08f, 0.05f, 0}},
 };
 // Fire: a puff of grey smoke and red and orange flames.
 const ShineEmitter kFire[] = {
-    {&imgParticle4, 0, 1000, 6, 350, 0.0f, 3, 1, 0.0f, -1, -1, true,
+    {&assets.imgParticle4, 0, 1000, 6, 350, 0.0f, 3, 1, 0.0f, -1, -1, true,
      {150, 150, 150, 128, 128, 128, 0, 0, 0}, {1, 0.9f, 0}, {0.1f, 0, -0.1f, 0, 0, -0.01f}, {1200, 1000, 0},
      {0.5f, 0.7f, 0}},
-    {&imgParticle, 0, 2, 3, 350, -0.0001f, 4, 1, 0.0f, -1, -1, true,
+    {&assets.imgParticle, 0, 2, 3, 350, -0.0001f, 4, 1, 0.0f, -1, -1, true,
      {255, 0, 0, 255, 100, 0, 0, 0, 0}, {1, 0.9f, 0}, {0.01f, 0, 0, 0, 0, -0.01f}, {1200, 1000, 0}, {1, 1, 0}},
 };
 
@@ -72,8 +72,8 @@ void MakeEmitter(const ShineEmitter& d, float cx, float cy, float rotSpeed) {
   auto e = std::make_shared<tEmitter>();
   e->Init(cx, cy, 1, 200, "", 0, 0);
   e->setImage(*d.image);
-  e->width = static_cast<int>(60.0f * XScale * tileZoom);
-  e->height = static_cast<int>(84.0f * YScale * tileZoom);
+  e->width = static_cast<int>(60.0f * display.XScale * tileZoom);
+  e->height = static_cast<int>(84.0f * display.YScale * tileZoom);
   e->emitterType = d.type;
   e->emitterFreq = d.freq;
   e->partEmitted = d.parts;
@@ -104,8 +104,8 @@ int AddShineFX(int index, int group, float x, float y, int forceSound) {
     fx = FaceX(*t);
     fy = FaceY(*t);
   }
-  float cx = static_cast<float>(ScreenLeft + boardLeft) + fx * XScale * tileZoom + 32.0f * XScale * tileZoom;
-  float cy = static_cast<float>(ScreenTop + boardTop) + fy * YScale * tileZoom + 44.0f * YScale * tileZoom;
+  float cx = static_cast<float>(display.ScreenLeft + boardLeft) + fx * display.XScale * tileZoom + 32.0f * display.XScale * tileZoom;
+  float cy = static_cast<float>(display.ScreenTop + boardTop) + fy * display.YScale * tileZoom + 44.0f * display.YScale * tileZoom;
 
   int g = 0;
   if (t) g = GetTileType(index);
@@ -113,8 +113,8 @@ int AddShineFX(int index, int group, float x, float y, int forceSound) {
   if (x >= 0.0f) cx = x;
   if (y >= 0.0f) cy = y;
 
-  const SoundRef sound = g == 1 ? seasonSound : g == 2 ? windSound : g == 3 ? flowerSound : g == 4 ? fireSound
-                                                                                                   : normalSound;
+  const SoundRef sound = g == 1 ? assets.seasonSound : g == 2 ? assets.windSound : g == 3 ? assets.flowerSound : g == 4 ? assets.fireSound
+                                                                                                   : assets.normalSound;
   if (Sound::isPlaying(sound) == 0 || forceSound != 0) Sound::Play(sound);
 
   switch (g) {

@@ -35,8 +35,8 @@ int FacePixelX(const tilePos& t) { return static_cast<int>(FaceX(t)); }
 int FacePixelY(const tilePos& t) { return static_cast<int>(FaceY(t)); }
 
 void FaceOnScreen(const tilePos& t, float left, float top, float scale, float& X, float& Y) {
-  X = left + static_cast<float>(FacePixelX(t)) * XScale * scale;
-  Y = top + static_cast<float>(FacePixelY(t)) * YScale * scale;
+  X = left + static_cast<float>(FacePixelX(t)) * display.XScale * scale;
+  Y = top + static_cast<float>(FacePixelY(t)) * display.YScale * scale;
 }
 
 void AdvanceGlow() {
@@ -54,11 +54,11 @@ int BoardCount() {
 int DrawMap(float scale, int recenter, int fade) {
   if (recenter != 0) RecenterBoard(scale);
   SetBlend(ALPHABLEND);
-  SetScale(XScale * scale, YScale * scale);
+  SetScale(display.XScale * scale, display.YScale * scale);
 
   const bool dim = DimBlockedTiles();
-  const float left = static_cast<float>(ScreenLeft + boardLeft);
-  const float top = static_cast<float>(ScreenTop + boardTop);
+  const float left = static_cast<float>(display.ScreenLeft + boardLeft);
+  const float top = static_cast<float>(display.ScreenTop + boardTop);
   int tint = 0;   // a layer outside 0..4 keeps the previous tile's grey
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
@@ -72,7 +72,7 @@ int DrawMap(float scale, int recenter, int fade) {
     if (Obscured(*t) == 0) {
       SetColor(255, 255, 255);
       SetAlpha(fade != 0 ? 0.8f * t->alpha : 0.8f);
-      DrawImage(tileShadow, X, Y, 0);
+      DrawImage(assets.tileShadow, X, Y, 0);
       SetAlpha(1.0f);
     }
     if (LayerTint(t->layer) >= 0) tint = LayerTint(t->layer);
@@ -80,10 +80,10 @@ int DrawMap(float scale, int recenter, int fade) {
     if (fade != 0) SetAlpha(t->alpha);
 
     if (IsFree(t) != 0 || !dim) {
-      DrawImage(tileImg, X, Y, faceFrame(t->image));
+      DrawImage(assets.tileImg, X, Y, faceFrame(t->image));
       if (t->selected != 0) DrawSelectionGlow(*t, FacePixelX(*t), FacePixelY(*t), scale, 0.995f);
     } else {
-      DrawImage(tileImg, X, Y, t->image - FIRST_TILE + 1);
+      DrawImage(assets.tileImg, X, Y, t->image - FIRST_TILE + 1);
     }
     if (fade != 0) SetAlpha(1.0f);
   }
@@ -93,15 +93,15 @@ int DrawMap(float scale, int recenter, int fade) {
 
 void DrawSelectionGlow(const tilePos& t, int px, int py, float scale, float originFactor) {
   SetBlend(LIGHTBLEND);
-  SetScale(XScale * scale * 1.025f, YScale * scale * 1.025f);
+  SetScale(display.XScale * scale * 1.025f, display.YScale * scale * 1.025f);
   SetAlpha(alphaGlow);
-  DrawImage(tileImg,
-            static_cast<float>(ScreenLeft) + static_cast<float>(boardLeft) * originFactor +
-                static_cast<float>(px) * XScale * scale,
-            static_cast<float>(ScreenTop) + static_cast<float>(boardTop) * originFactor +
-                static_cast<float>(py) * YScale * scale,
+  DrawImage(assets.tileImg,
+            static_cast<float>(display.ScreenLeft) + static_cast<float>(boardLeft) * originFactor +
+                static_cast<float>(px) * display.XScale * scale,
+            static_cast<float>(display.ScreenTop) + static_cast<float>(boardTop) * originFactor +
+                static_cast<float>(py) * display.YScale * scale,
             faceFrame(t.image));
-  SetScale(XScale * scale, YScale * scale);
+  SetScale(display.XScale * scale, display.YScale * scale);
   SetBlend(ALPHABLEND);
   SetAlpha(1.0f);
 }
@@ -143,13 +143,13 @@ int FadingTiles::draw(int index) {
     const int g = std::max(LayerTint(c->layer), 0);
     SetColor(g, g, g);
     SetAlpha(c->alpha);
-    DrawImage(tileImg,
-              static_cast<float>(ScreenLeft + boardLeft) +
+    DrawImage(assets.tileImg,
+              static_cast<float>(display.ScreenLeft + boardLeft) +
                   (static_cast<float>(c->x * tileMap->TILEW) - static_cast<float>(c->layer) * layerOffsetX) *
-                      XScale * tileZoom,
-              static_cast<float>(ScreenTop + boardTop) +
+                      display.XScale * tileZoom,
+              static_cast<float>(display.ScreenTop + boardTop) +
                   (static_cast<float>(c->y * tileMap->TILEH) - static_cast<float>(c->layer) * layerOffsetY) *
-                      YScale * tileZoom,
+                      display.YScale * tileZoom,
               faceFrame(c->image));
     SetAlpha(1.0f);
   }

@@ -12,8 +12,8 @@ std::shared_ptr<std::list<GameMessage::Ref>> GameMessage::list = std::make_share
 platform::FontRef GameMessage::font;
 
 int GameMessage::Load() {
-  font = platform::LoadImageFont(dataPath + "data/fonts/serious.ttf",
-                                 static_cast<int>(16.0f * bv::video::YScale), platform::SMOOTHFONT);
+  font = platform::LoadImageFont(program.dataPath + "data/fonts/serious.ttf",
+                                 static_cast<int>(16.0f * bv::video::display.YScale), platform::SMOOTHFONT);
   return 0;
 }
 
@@ -83,11 +83,11 @@ int GameMessage::draw() {
   for (const Ref& m : *list) {
     platform::SetAlpha(m->alpha < 0.0f ? 0.0f : (m->alpha > 1.0f ? 1.0f : m->alpha));
     platform::SetColor(10, 10, 10);
-    platform::DrawText(m->Text, (m->fromX + 1.0f) * XScale, (m->fromY + 1.0f) * YScale);
+    platform::DrawText(m->Text, (m->fromX + 1.0f) * display.XScale, (m->fromY + 1.0f) * display.YScale);
     platform::SetColor(255, 255, 64);
-    platform::DrawText(m->Text, m->fromX * XScale, m->fromY * YScale);
+    platform::DrawText(m->Text, m->fromX * display.XScale, m->fromY * display.YScale);
   }
-  platform::SetScale(XScale, YScale);
+  platform::SetScale(display.XScale, display.YScale);
   platform::SetAlpha(1.0f);
   return 0;
 }

@@ -121,7 +121,7 @@ int PrepareLayout(const std::string& name) {
   if (name.empty()) return 0;
   ResetBoardArrays();
   layoutTileCount = 0;
-  if (LoadKyodai(dataPath + "data/layouts/" + name) == 0 && LoadKyodai("data/layouts/" + name) == 0)
+  if (LoadKyodai(program.dataPath + "data/layouts/" + name) == 0 && LoadKyodai("data/layouts/" + name) == 0)
     return 0;
   if (!LayoutCountPlayable()) return 0;
   tileMap->TILEW = CELL_W;
@@ -142,21 +142,21 @@ float FaceY(const tilePos& t) {
 }
 
 float FaceLeft(const tilePos& t) {
-  return static_cast<float>(bv::video::ScreenLeft + boardLeft) + FaceX(t) * bv::video::XScale * tileZoom;
+  return static_cast<float>(bv::video::display.ScreenLeft + boardLeft) + FaceX(t) * bv::video::display.XScale * tileZoom;
 }
 
 float FaceTop(const tilePos& t) {
-  return static_cast<float>(bv::video::ScreenTop + boardTop) + FaceY(t) * bv::video::YScale * tileZoom;
+  return static_cast<float>(bv::video::display.ScreenTop + boardTop) + FaceY(t) * bv::video::display.YScale * tileZoom;
 }
 
 float CentredBoardX(float scale, float origin) {
-  return origin + 24.0f * bv::video::XScale +
-         (static_cast<float>(bv::video::ScreenWidth) -
-          static_cast<float>(tileMap->Width * 31) * bv::video::XScale * scale) / 2.0f;
+  return origin + 24.0f * bv::video::display.XScale +
+         (static_cast<float>(bv::video::display.ScreenWidth) -
+          static_cast<float>(tileMap->Width * 31) * bv::video::display.XScale * scale) / 2.0f;
 }
 
 float CentredBoardY(float scale, float origin) {
-  return origin + 36.0f * bv::video::YScale +
-         (static_cast<float>(bv::video::ScreenHeight) -
-          static_cast<float>(tileMap->Height * 41) * bv::video::YScale * scale) / 2.0f;
+  return origin + 36.0f * bv::video::display.YScale +
+         (static_cast<float>(bv::video::display.ScreenHeight) -
+          static_cast<float>(tileMap->Height * 41) * bv::video::display.YScale * scale) / 2.0f;
 }

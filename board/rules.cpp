@@ -47,8 +47,8 @@ int SelectTile(float px, float py) {
   if (!tileMap || tileMap->map.empty()) return -1;
   const std::vector<TilePosRef>& m = tileMap->map;
   const int n = std::min<int>(MAX_TILES, static_cast<int>(m.size()));
-  const float w = 64.0f * tileZoom * XScale;
-  const float h = 88.0f * tileZoom * YScale;
+  const float w = 64.0f * tileZoom * display.XScale;
+  const float h = 88.0f * tileZoom * display.YScale;
   int hit = -1;
   for (int i = 0; i < n; ++i) {
     const tilePos* q = m[i].get();

@@ -57,13 +57,13 @@ int TScore::add(int tile1, int tile2) {
   // Where the text starts: over the second tile, from the board's centring origin (no layer shift).
   using namespace bv::video;
   const tilePos& second = *tileMap->map[tile2];
-  const float L = 24.0f * XScale + (static_cast<float>(ScreenWidth) -
-                                    static_cast<float>(tileMap->Width) * 31.0f * XScale * tileZoom) / 2.0f;
-  const float T = 36.0f * YScale + (static_cast<float>(ScreenHeight) -
-                                    static_cast<float>(tileMap->Height) * 41.0f * YScale * tileZoom) / 2.0f;
-  const float x = (L + static_cast<float>(ScreenLeft)) / XScale +
+  const float L = 24.0f * display.XScale + (static_cast<float>(display.ScreenWidth) -
+                                    static_cast<float>(tileMap->Width) * 31.0f * display.XScale * tileZoom) / 2.0f;
+  const float T = 36.0f * display.YScale + (static_cast<float>(display.ScreenHeight) -
+                                    static_cast<float>(tileMap->Height) * 41.0f * display.YScale * tileZoom) / 2.0f;
+  const float x = (L + static_cast<float>(display.ScreenLeft)) / display.XScale +
                   static_cast<float>(second.x * tileMap->TILEW) * tileZoom;
-  const float y = (T + static_cast<float>(ScreenTop)) / YScale +
+  const float y = (T + static_cast<float>(display.ScreenTop)) / display.YScale +
                   static_cast<float>(second.y * tileMap->TILEH + 10) * tileZoom;
 
   const int face1 = tileMap->map[tile1]->image;

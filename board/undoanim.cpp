@@ -25,12 +25,12 @@ namespace {
 tEmitterRef MakeTrail() {
   auto e = std::make_shared<tEmitter>();
   e->Init(-50.0f, -50.0f, 0, 200, "", 0, 0);
-  e->setImage(imgParticle);
+  e->setImage(assets.imgParticle);
   e->emitterType = 1;
   e->emitterFreq = 25;
   e->partEmitted = 20;
-  e->width = static_cast<int>(60.0f * XScale * tileZoom);
-  e->height = static_cast<int>(84.0f * YScale * tileZoom);
+  e->width = static_cast<int>(60.0f * display.XScale * tileZoom);
+  e->height = static_cast<int>(84.0f * display.YScale * tileZoom);
   e->gravity = 0.0f;
   e->rotSpeed = 0.0f;
   e->setEmitterColor(255, 255, 255, 192, 255, 255, 0, 0, 0);
@@ -45,12 +45,12 @@ tEmitterRef MakeTrail() {
 // A tile on its way back: drawn with whatever colour and alpha the previous draw left, as it has no
 // layer of its own yet on the screen. second picks the right-hand arc.
 void DrawFlyingTile(const tilePos& t, int face, int angle, float arc, bool second, const tEmitterRef& emitter) {
-  const float rx = static_cast<float>(ScreenLeft + boardLeft) + static_cast<float>(FacePixelX(t)) * XScale * tileZoom;
-  const float ry = static_cast<float>(ScreenTop + boardTop) + static_cast<float>(FacePixelY(t)) * YScale * tileZoom;
+  const float rx = static_cast<float>(display.ScreenLeft + boardLeft) + static_cast<float>(FacePixelX(t)) * display.XScale * tileZoom;
+  const float ry = static_cast<float>(display.ScreenTop + boardTop) + static_cast<float>(FacePixelY(t)) * display.YScale * tileZoom;
   double x, y;
   if (!second) {
     const float s = rx / 2.0f;
-    x = (s - 30.0f * XScale) + (s + 30.0f * XScale) * Sin(static_cast<double>(angle + 90));
+    x = (s - 30.0f * display.XScale) + (s + 30.0f * display.XScale) * Sin(static_cast<double>(angle + 90));
     y = ry + s * Cos(static_cast<double>(static_cast<float>(angle) + arc));
   } else {
     const float w = static_cast<float>(GraphicsWidth());
@@ -58,11 +58,11 @@ void DrawFlyingTile(const tilePos& t, int face, int angle, float arc, bool secon
     x = (w - s) + s * Sin(static_cast<double>(angle + 270));
     y = ry + s * Cos(static_cast<double>(static_cast<float>(angle + 90) + arc));
   }
-  DrawImage(tileShadow, static_cast<float>(x), static_cast<float>(y), 0);
-  DrawImage(tileImg, static_cast<float>(x), static_cast<float>(y), faceFrame(face));
+  DrawImage(assets.tileShadow, static_cast<float>(x), static_cast<float>(y), 0);
+  DrawImage(assets.tileImg, static_cast<float>(x), static_cast<float>(y), faceFrame(face));
   if (emitter && emitter->pos) {
-    emitter->pos->Set(static_cast<float>(x + (tileMap->TILEW / 2) * XScale),
-                      static_cast<float>(y + (tileMap->TILEH / 2) * YScale));
+    emitter->pos->Set(static_cast<float>(x + (tileMap->TILEW / 2) * display.XScale),
+                      static_cast<float>(y + (tileMap->TILEH / 2) * display.YScale));
     emitter->timeout += 1;
   }
 }
@@ -73,10 +73,10 @@ int DrawMapUNDO(float scale, int recenter, int tile1, int tile2, int angle, floa
                 int img2, const tEmitterRef& emitter1, const tEmitterRef& emitter2) {
   if (recenter != 0) RecenterBoard(scale);
   SetBlend(ALPHABLEND);
-  SetScale(XScale * scale, YScale * scale);
+  SetScale(display.XScale * scale, display.YScale * scale);
 
-  const float left = static_cast<float>(ScreenLeft + boardLeft);
-  const float top = static_cast<float>(ScreenTop + boardTop);
+  const float left = static_cast<float>(display.ScreenLeft + boardLeft);
+  const float top = static_cast<float>(display.ScreenTop + boardTop);
   int tint = 0;
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
@@ -98,17 +98,17 @@ int DrawMapUNDO(float scale, int recenter, int tile1, int tile2, int angle, floa
     if (Obscured(*t) == 0) {
       SetColor(255, 255, 255);
       SetAlpha(0.8f);
-      DrawImage(tileShadow, X, Y, 0);
+      DrawImage(assets.tileShadow, X, Y, 0);
       SetAlpha(1.0f);
     }
     if (LayerTint(t->layer) >= 0) tint = LayerTint(t->layer);
     SetColor(tint, tint, tint);
     // The tiles coming back are not on the board yet, so freedom is judged without them.
     if (IsFree(t) != 0) {
-      DrawImage(tileImg, X, Y, faceFrame(t->image));
+      DrawImage(assets.tileImg, X, Y, faceFrame(t->image));
       if (t->selected != 0) DrawSelectionGlow(*t, FacePixelX(*t), FacePixelY(*t), scale, 0.99f);
     } else {
-      DrawImage(tileImg, X, Y, t->image - FIRST_TILE + 1);
+      DrawImage(assets.tileImg, X, Y, t->image - FIRST_TILE + 1);
     }
   }
   AdvanceGlow();
@@ -146,14 +146,14 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
   }
 
   int angle = -180;
-  Sound::Play(undoSound);
+  Sound::Play(assets.undoSound);
   bool last = false;
   while (!last) {
     StartTime = MilliSecs64();
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     SetBlend(SOLIDBLEND);
     SetColor(255, 255, 255);
-    DrawImage(bkg, static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 0);
+    DrawImage(assets.bkg, static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 0);
 
     DrawMapUNDO(tileZoom, 1, tile1, tile2, angle, arc1, arc2, img1, img2, trail1, trail2);
     if (angle + 5 <= 0) angle += 5;

@@ -29,13 +29,13 @@ void DrawFrame(const ImageRef& img, int32_t centered, bool overlay, float overla
   DrawRect(0, 0, static_cast<float>(GraphicsWidth()), static_cast<float>(GraphicsHeight()));
 
   SetBlend(ALPHABLEND);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  float x = static_cast<float>(ScreenLeft), y = static_cast<float>(ScreenTop);
+  float x = static_cast<float>(display.ScreenLeft), y = static_cast<float>(display.ScreenTop);
   if (centered != 0) {
-    x += static_cast<float>((800 - ImageWidth(img)) / 2) * XScale;
-    y += static_cast<float>((600 - ImageHeight(img)) / 2) * YScale;
+    x += static_cast<float>((800 - ImageWidth(img)) / 2) * display.XScale;
+    y += static_cast<float>((600 - ImageHeight(img)) / 2) * display.YScale;
   }
   DrawImage(img, x, y, 0);
 
@@ -45,7 +45,7 @@ void DrawFrame(const ImageRef& img, int32_t centered, bool overlay, float overla
     SetColor(0, 0, 0);
     SetScale(1, 1);
     DrawRect(0, 0, static_cast<float>(GraphicsWidth()), static_cast<float>(GraphicsHeight()));
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
   }
   WidescreenFix(0);
   Flip(1);
@@ -53,7 +53,7 @@ void DrawFrame(const ImageRef& img, int32_t centered, bool overlay, float overla
 
 bool QuitPoll() {
   if (!AppTerminate()) return false;
-  force_gexit = 1;
+  program.force_gexit = 1;
   return true;
 }
 
@@ -62,7 +62,7 @@ bool QuitPoll() {
 int32_t IntroImg(const ImageRef& splashImage, int32_t fadeOut, int32_t holdTime, const SoundRef& sound,
                  int32_t centered) {
   // Fade in: the overlay falls from black by the measured milliseconds.
-  suspended = 0;
+  program.suspended = 0;
   float overlayAlpha = 1.0f;
   for (bool end = false; !end;) {
     SuspendEdge(sound);
@@ -74,7 +74,7 @@ int32_t IntroImg(const ImageRef& splashImage, int32_t fadeOut, int32_t holdTime,
   }
 
   // Hold: a click counts once half of the hold has passed.
-  if (force_gexit == 0) {
+  if (program.force_gexit == 0) {
     const int64_t holdStart = MilliSecs64();
     for (bool end = false; !end;) {
       SuspendEdge(sound);
@@ -86,7 +86,7 @@ int32_t IntroImg(const ImageRef& splashImage, int32_t fadeOut, int32_t holdTime,
   }
 
   // Fade out: the overlay rises past black (to 1.1) by the measured milliseconds.
-  if (fadeOut != 0 && force_gexit == 0) {
+  if (fadeOut != 0 && program.force_gexit == 0) {
     overlayAlpha = 0.0f;
     for (bool end = false; !end;) {
       SuspendEdge(sound);

@@ -44,9 +44,9 @@ namespace {
 constexpr float kButtonTop = 272.0f, kButtonBottom = 299.0f;
 constexpr float kNewLeft = 31.0f, kDelLeft = 146.0f, kOkLeft = 261.0f, kButtonW = 107.0f;
 
-float PX(float u) { return SelectPlayer::posX + u * video::XScale; }
-float PY(float v) { return SelectPlayer::posY + v * video::YScale; }
-float ClosedY() { return static_cast<float>(video::ScreenTop) + 610.0f * video::YScale; }
+float PX(float u) { return SelectPlayer::posX + u * video::display.XScale; }
+float PY(float v) { return SelectPlayer::posY + v * video::display.YScale; }
+float ClosedY() { return static_cast<float>(video::display.ScreenTop) + 610.0f * video::display.YScale; }
 
 bool Used(int i) { return players[static_cast<size_t>(i)] && players[static_cast<size_t>(i)]->index != -1; }
 
@@ -78,7 +78,7 @@ void TrackPointer() {
 void DrawButton(float left, int32_t lit) {
   if (lit != 0) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
-  DrawRect(PX(left), PY(kButtonTop), kButtonW * video::XScale, 27.0f * video::YScale);
+  DrawRect(PX(left), PY(kButtonTop), kButtonW * video::display.XScale, 27.0f * video::display.YScale);
 }
 
 // A text centred on a panel x, measured as given.
@@ -96,7 +96,7 @@ void DeleteSelected() {
   players[static_cast<size_t>(s)] = tPlayer::New();
   if (wasCurrent) {
     curPlayer = tPlayer::New();
-    gameConfig::lastPlayer = -1;
+    gameConfig.lastPlayer = -1;
   }
   int32_t next = -1;
   for (int i = s; i >= 0 && next == -1; --i)
@@ -119,7 +119,7 @@ void ChooseSelected(int32_t& check) {
   tParticleSystem::freeEmitters();
   check = 0;
   curPlayer = chosen;
-  gameConfig::lastPlayer = s;
+  gameConfig.lastPlayer = s;
   curMap = chosen->curMap;
   curEstilo = chosen->curEstilo;
   curTile = chosen->curTile;
@@ -130,17 +130,17 @@ void ChooseSelected(int32_t& check) {
 std::string DeleteQuestion(const std::string& name) {
   SetImageFont(TOptions::diagFont);
   const std::string head = sMsg[msg::ReallyDelete] + " \"", tail = "\"?";
-  const float room = kMsgboxLineWidth * video::XScale - static_cast<float>(TextWidth(head + tail));
+  const float room = kMsgboxLineWidth * video::display.XScale - static_cast<float>(TextWidth(head + tail));
   return head + CutToWidth(name, room) + tail;
 }
 
 int32_t SelectPlayer::Load() {
   image = nullptr;
-  image = LoadImage(dataPath + "data/gui/selplayer.png", -1);
+  image = LoadImage(program.dataPath + "data/gui/selplayer.png", -1);
   state = 0;
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
+  posX = static_cast<float>(video::display.ScreenLeft) + 200.0f * video::display.XScale;
   posY = ClosedY();
-  TopY = static_cast<float>(video::ScreenTop) + 136.0f * video::YScale;
+  TopY = static_cast<float>(video::display.ScreenTop) + 136.0f * video::display.YScale;
   speed = 1.25f;
   delDisabled = 1;
   newDisabled = 0;
@@ -160,8 +160,8 @@ int32_t SelectPlayer::countPlayers() {
 }
 
 int32_t SelectPlayer::update(float ms) {
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
-  TopY = static_cast<float>(video::ScreenTop) + 136.0f * video::YScale;
+  posX = static_cast<float>(video::display.ScreenLeft) + 200.0f * video::display.XScale;
+  TopY = static_cast<float>(video::display.ScreenTop) + 136.0f * video::display.YScale;
   switch (state) {
     case 0:
       selected = -1;
@@ -222,7 +222,7 @@ int32_t SelectPlayer::draw() {
   for (int i = 0; i < 5; ++i) {
     if (i == selected) SetColor(128, 128, 128);
     else SetColor(0, 0, 0);
-    DrawRect(PX(41), PY(RowTop(i)), 319 * video::XScale, 30 * video::YScale);
+    DrawRect(PX(41), PY(RowTop(i)), 319 * video::display.XScale, 30 * video::display.YScale);
   }
 
   SetAlpha(newDisabled != 0 ? 0.2f : 0.4f);
@@ -245,7 +245,7 @@ int32_t SelectPlayer::draw() {
   // A long name is shrunk (centred in its row's height), and past that cut, to stay inside its row.
   for (int i = 0; i < 5; ++i) {
     if (!Used(i)) continue;
-    const FittedText fit = FitText(players[static_cast<size_t>(i)]->name, kRowNameWidth * video::XScale);
+    const FittedText fit = FitText(players[static_cast<size_t>(i)]->name, kRowNameWidth * video::display.XScale);
     const float drop = (1.0f - fit.scale) * static_cast<float>(TextHeight(fit.text)) / 2.0f;
     SetScale(fit.scale, fit.scale);
     DrawText(fit.text, PX(46), PY(63.0f + 40.0f * static_cast<float>(i)) + drop);
@@ -275,24 +275,24 @@ int32_t SelectPlayer::click(int32_t& check) {
   }
   TrackPointer();
   if (overOk == 1 && state == 2) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     state = 3;
     ChooseSelected(check);
     InputBox::free();
   }
   if (overNew == 1 && newDisabled == 0 && countPlayers() < 5) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     InputBox::init(sMsg[msg::TypeYourName], 20);
   }
   if (overDel == 1 && delDisabled == 0 && selected != -1 && Msgbox::state == 0) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     const PlayerRef& p = players[static_cast<size_t>(selected)];
     const std::string name = p ? p->name : std::string();
     Msgbox::init(sMsg[msg::DeletePlayer], sMsg[msg::ProgressLost], DeleteQuestion(name), "", 0, "", "");
   }
   for (int i = 0; i < 5; ++i) {
     if (overPlayer[static_cast<size_t>(i)] != 1) continue;
-    if (i != selected) Sound::Play(clickSound);
+    if (i != selected) Sound::Play(assets.clickSound);
     selected = i;
   }
   return 0;

@@ -89,8 +89,8 @@ void Confirm() {
   InputBox::state = 4;
 }
 
-float BX(float u) { return InputBox::dx + u * video::XScale; }
-float BY(float v) { return InputBox::dy + v * video::YScale; }
+float BX(float u) { return InputBox::dx + u * video::display.XScale; }
+float BY(float v) { return InputBox::dy + v * video::display.YScale; }
 
 // OK and Cancel under the pointer where it is now (for the look and for a click alike).
 void TrackPointer() {
@@ -106,7 +106,7 @@ void TrackPointer() {
 void DrawButton(float left, int32_t hover) {
   if (hover == 1) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
-  DrawRect(BX(left), BY(163), 108 * video::XScale, 28 * video::YScale);
+  DrawRect(BX(left), BY(163), 108 * video::display.XScale, 28 * video::display.YScale);
 }
 
 void DrawCaption(const std::string& text, float centre) {
@@ -120,7 +120,7 @@ bool InputBox::admits(int code) { return PlainAlnum(code) || Extra(code); }
 
 int32_t InputBox::Load() {
   image = nullptr;
-  image = LoadImage(dataPath + "data/gui/msgbox.png", -1);
+  image = LoadImage(program.dataPath + "data/gui/msgbox.png", -1);
   return 0;
 }
 
@@ -138,8 +138,8 @@ int32_t InputBox::init(const std::string& caption, int32_t size) {
   maxSize = size;
   blink = 0;
   blinkTime = MilliSecs64();
-  dx = static_cast<float>(video::ScreenLeft) + 146.5f * video::XScale;
-  dy = static_cast<float>(video::ScreenTop) + 194.0f * video::YScale;
+  dx = static_cast<float>(video::display.ScreenLeft) + 146.5f * video::display.XScale;
+  dy = static_cast<float>(video::display.ScreenTop) + 194.0f * video::display.YScale;
   titleTxt = caption;
   state = 2;
   return 0;
@@ -164,13 +164,13 @@ int32_t InputBox::readkey() {
       took = true;
     }
   } while (QueuedChars() > 0);
-  if (took) Sound::Play(tileSound);
+  if (took) Sound::Play(assets.tileSound);
   if (KeyHit(KEY_BACKSPACE) != 0) {
     if (!texto.empty()) texto.pop_back();
-    Sound::Play(tileSound);
+    Sound::Play(assets.tileSound);
   }
   if (KeyHit(KEY_ENTER) != 0) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     Confirm();
   }
   return 0;
@@ -178,7 +178,7 @@ int32_t InputBox::readkey() {
 
 int32_t InputBox::draw() {
   if (state != 2) return 0;
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   DrawImage(image, dx, dy, 0);
   SetScale(1, 1);
   SetImageFont(TOptions::diagFont);
@@ -186,7 +186,7 @@ int32_t InputBox::draw() {
 
   SetColor(0, 0, 0);
   SetAlpha(0.6f);
-  DrawRect(BX(80), BY(89), 353 * video::XScale, 34 * video::YScale);
+  DrawRect(BX(80), BY(89), 353 * video::display.XScale, 34 * video::display.YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
 

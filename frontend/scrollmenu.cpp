@@ -32,13 +32,13 @@ int32_t tScrollMenu::clicked = 0;
 std::string tScrollMenu::str1, tScrollMenu::str2, tScrollMenu::str3;
 
 int32_t tScrollMenu::Load() {
-  menuFont = LoadImageFont(dataPath + "data/fonts/serious.ttf", 32, SMOOTHFONT);
-  scrollTop = LoadImage(dataPath + "data/gui/scroll-top.png", 3);
-  scrollBottom = LoadImage(dataPath + "data/gui/scroll-bottom.png", 3);
-  scrollBack = LoadImage(dataPath + "data/gui/scroll-back.png", 3);
-  scrollX = static_cast<float>(ScreenLeft) + 278.0f * XScale;
-  scrollY = static_cast<float>(ScreenTop) + 289.0f * YScale;
-  scrollY2 = scrollY + 15.0f * YScale;
+  menuFont = LoadImageFont(program.dataPath + "data/fonts/serious.ttf", 32, SMOOTHFONT);
+  scrollTop = LoadImage(program.dataPath + "data/gui/scroll-top.png", 3);
+  scrollBottom = LoadImage(program.dataPath + "data/gui/scroll-bottom.png", 3);
+  scrollBack = LoadImage(program.dataPath + "data/gui/scroll-back.png", 3);
+  scrollX = static_cast<float>(display.ScreenLeft) + 278.0f * display.XScale;
+  scrollY = static_cast<float>(display.ScreenTop) + 289.0f * display.YScale;
+  scrollY2 = scrollY + 15.0f * display.YScale;
   scrollH = 0;
   str1 = sMsg[msg::TitlePlay];
   str2 = sMsg[msg::TitleOptions];
@@ -74,8 +74,8 @@ namespace {
 // `top`; every bound counts as inside.
 bool PointerOnRow(float left, float top, int w, int h) {
   const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  const float right = left + static_cast<float>(w) * XScale;
-  const float bottom = top + static_cast<float>(h) * YScale;
+  const float right = left + static_cast<float>(w) * display.XScale;
+  const float bottom = top + static_cast<float>(h) * display.YScale;
   return mx >= left && mx <= right && my >= top && my <= bottom;
 }
 
@@ -94,8 +94,8 @@ int32_t tScrollMenu::testClick() {
   const int h = TextHeight("");
   for (int i = 0; i < 3; ++i) {
     const int w = TextWidth(*rows[i]);
-    const float left = scrollX + 18.5f * XScale + (static_cast<float>(179 - w) / 2.0f) * XScale;
-    const float top = scrollY + (38.0f + 40.0f * static_cast<float>(i)) * YScale;
+    const float left = scrollX + 18.5f * display.XScale + (static_cast<float>(179 - w) / 2.0f) * display.XScale;
+    const float top = scrollY + (38.0f + 40.0f * static_cast<float>(i)) * display.YScale;
     if (!PointerOnRow(left, top, w, h)) continue;
     if (page == PAGE_MAIN) {
       if (i == 0) {

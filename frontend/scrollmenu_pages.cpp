@@ -74,7 +74,7 @@ int32_t tScrollMenu::GenerateImages() {
   str3 = sMsg[msg::BlitzPearl];
   BakePage(menuTxtImg4, false);
 
-  SetScale(bv::video::XScale, bv::video::YScale);
+  SetScale(bv::video::display.XScale, bv::video::display.YScale);
   SetColor(255, 255, 255);
   SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
   Cls();

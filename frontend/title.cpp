@@ -33,13 +33,13 @@ namespace {
 
 const TitleVisit* active = nullptr;
 
-ImageRef LoadTitleImage(const char* name) { return LoadImage(dataPath + name, 3); }
+ImageRef LoadTitleImage(const char* name) { return LoadImage(program.dataPath + name, 3); }
 
 // The plate and button captions at 14 and 22 design units, in display pixels of the current scale.
 void LoadTitleFonts(TitleVisit& v) {
-  const std::string fontUrl = dataPath + "data/fonts/seag.ttf";
-  v.titleSmallFont = LoadImageFont(fontUrl, static_cast<int>(14.0f * YScale), SMOOTHFONT);
-  v.titleBigFont = LoadImageFont(fontUrl, static_cast<int>(22.0f * YScale), SMOOTHFONT);
+  const std::string fontUrl = program.dataPath + "data/fonts/seag.ttf";
+  v.titleSmallFont = LoadImageFont(fontUrl, static_cast<int>(14.0f * display.YScale), SMOOTHFONT);
+  v.titleBigFont = LoadImageFont(fontUrl, static_cast<int>(22.0f * display.YScale), SMOOTHFONT);
 }
 
 void SetUp(TitleVisit& v) {
@@ -59,7 +59,7 @@ void SetUp(TitleVisit& v) {
   v.fishImg = LoadTitleImage("data/misc/fish.png");
   TitleFishStart(v);
   v.loginImg = LoadTitleImage("data/gui/login.png");
-  v.plateY = static_cast<float>(bv::video::ScreenTop + bv::video::ScreenHeight);
+  v.plateY = static_cast<float>(bv::video::display.ScreenTop + bv::video::display.ScreenHeight);
   LoadTitleFonts(v);
 
   v.fadingOut = 0;
@@ -74,10 +74,10 @@ void SetUp(TitleVisit& v) {
   tScrollMenu::Load();
   tScrollMenu::GenerateImages();
 
-  v.music = Sound::Load(dataPath + "data/music/song01.ogg", 3, 1, 0.5f, 1.01f);
-  if (force_gexit == 0) Sound::Play(v.music);
+  v.music = Sound::Load(program.dataPath + "data/music/song01.ogg", 3, 1, 0.5f, 1.01f);
+  if (program.force_gexit == 0) Sound::Play(v.music);
   if (show_Intro == 0) {
-    Intro(dataPath + "data/gui/bvlogo.png", 3000, v.music);
+    Intro(program.dataPath + "data/gui/bvlogo.png", 3000, v.music);
     show_Intro += 1;
   }
 
@@ -123,9 +123,9 @@ void EndOfFrame(TitleVisit& v) {
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
   WaitFrameTick();
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetBlend(ALPHABLEND);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   Flip(0);
   v.frameMs = static_cast<int32_t>(FrameClock() - v.frameStart);
   const float ms = static_cast<float>(v.frameMs);
@@ -139,7 +139,7 @@ void EndOfFrame(TitleVisit& v) {
 }
 
 void ExitStep(TitleVisit& v) {
-  if (AppTerminate() || force_gexit != 0) {
+  if (AppTerminate() || program.force_gexit != 0) {
     v.actionCode = -1000;
     v.titleDone = 1;
   }
@@ -171,7 +171,7 @@ int TitleScreen() {
   TitleVisit v;
   v.actionCode = -1;
   v.titleReady = 1;
-  if (force_gexit != 0) return -1000;
+  if (program.force_gexit != 0) return -1000;
   ActiveGuard<const TitleVisit*> guard(active, &v);
 
   SetUp(v);

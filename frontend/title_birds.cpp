@@ -17,7 +17,7 @@ ListRef<tBird> tBird::list;
 
 int32_t tBird::Load() {
   list = CreateList<tBird>();
-  image = LoadAnimImage(dataPath + "data/misc/bird.png", 17, 14, 0, 3, 3);
+  image = LoadAnimImage(program.dataPath + "data/misc/bird.png", 17, 14, 0, 3, 3);
   return 0;
 }
 
@@ -31,8 +31,8 @@ int32_t tBird::free() {
 int32_t tBird::add() {
   if (!list || list->count() >= maxBirds) return 0;
   auto b = std::make_shared<tBird>();
-  b->x = static_cast<float>(ScreenLeft + ScreenWidth) + static_cast<float>(Rand(0, 50)) * XScale;
-  b->y = static_cast<float>(Rand(ScreenTop, static_cast<int32_t>(static_cast<float>(ScreenTop) + 150.0f * YScale)));
+  b->x = static_cast<float>(display.ScreenLeft + display.ScreenWidth) + static_cast<float>(Rand(0, 50)) * display.XScale;
+  b->y = static_cast<float>(Rand(display.ScreenTop, static_cast<int32_t>(static_cast<float>(display.ScreenTop) + 150.0f * display.YScale)));
   b->xSpeed = -static_cast<float>(Rnd(0.4, 0.8));
   b->ySpeed = -static_cast<float>(Rnd(0.2, 0.3));
   b->curFrame = 0;
@@ -109,11 +109,11 @@ void Animate(tBird& b, int64_t now) {
 int32_t tBird::update() {
   if (list) {
     list->forEach([](const std::shared_ptr<tBird>& b) {
-      b->x += b->xSpeed * XScale * 0.75f;
-      b->y += b->ySpeed * YScale * 0.75f;
+      b->x += b->xSpeed * display.XScale * 0.75f;
+      b->y += b->ySpeed * display.YScale * 0.75f;
       Animate(*b, MilliSecs64());
-      if (b->y >= -17.0f * YScale) {
-        SetScale(XScale * b->scale, YScale * b->scale);
+      if (b->y >= -17.0f * display.YScale) {
+        SetScale(display.XScale * b->scale, display.YScale * b->scale);
         SetAlpha(b->alpha);
         SetRotation(b->angle);
         DrawImage(image, b->x, b->y, b->curFrame);
@@ -122,7 +122,7 @@ int32_t tBird::update() {
       }
     });
   }
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetAlpha(1.0f);
   SetRotation(0);
   return 0;

@@ -50,7 +50,7 @@ void TitleOverlay(TitleVisit& v) {
       else TrophyRoomTrip(v);
     }
     if (v.titleReady == 1 && v.music && v.music->channel)
-      SetVolume(v.music->channel, Sound::MusicVolume * v.music->Volume * (1.0f - v.fadeAlpha));
+      SetVolume(v.music->channel, Sound::st.MusicVolume * v.music->Volume * (1.0f - v.fadeAlpha));
     SetAlpha(v.fadeAlpha);
   } else if (v.titleReady == 0) {
     if (v.fadeAlpha < 0.025f) {
@@ -61,8 +61,8 @@ void TitleOverlay(TitleVisit& v) {
     }
     SetAlpha(v.fadeAlpha);
   }
-  DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(ScreenWidth),
-           static_cast<float>(ScreenHeight));
+  DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), static_cast<float>(display.ScreenWidth),
+           static_cast<float>(display.ScreenHeight));
 }
 
 void TitleClick(TitleVisit& v) {
@@ -83,11 +83,11 @@ void TitleClick(TitleVisit& v) {
     const bool open = (page == PAGE_MAIN || page == PAGE_PLAY || page == PAGE_BLITZ) && tScrollMenu::scrollH >= 155.0f;
     if (!open) return;
     if (InNamePlate()) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       SelectPlayer::state = 1;
     }
     if (SelectPlayer::state == 0 && InTrophiesButton()) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       FlushMouse();
       v.titleReady = 0;
       v.coverAlpha = 0;

@@ -31,7 +31,7 @@ tEmitterRef MakeTitleTrophySparkle() { return MakeTrophySparkle(DX(348.0f), DY(4
 bool PlateHovered() { return SelectPlayer::state == 0 && Msgbox::state == 0 && InNamePlate(); }
 
 // Left edge that centres a text w pixels wide on design x 400.
-float Centred(int w) { return static_cast<float>(ScreenLeft) + (800.0f * XScale - static_cast<float>(w)) / 2.0f; }
+float Centred(int w) { return static_cast<float>(display.ScreenLeft) + (800.0f * display.XScale - static_cast<float>(w)) / 2.0f; }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void TitleLogoAndTrophies(TitleVisit& v) {
   SetScale(1, 1);
   SetColor(255, 255, 255);
   DrawText(sMsg[msg::Trophies], DX(368.5f), DY(445.0f));
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
 
   if (v.trophyChecked == 0 && v.logoAlpha >= 1.0f) {
     if (curPlayer && curPlayer->AchievementUnlocked() != 0) {
@@ -81,7 +81,7 @@ void TitleLogoAndTrophies(TitleVisit& v) {
     v.trophySparkle->draw();
     SetRotation(0);
     SetBlend(ALPHABLEND);
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
   }
@@ -102,28 +102,28 @@ void TitleNamePlate(TitleVisit& v) {
   SetImageFont(v.titleSmallFont);
   SetScale(1, 1);
   SetColor(255, 255, 64);
-  DrawText(sMsg[msg::PlayerLabel], DX(281.0f), v.plateY + 13.0f * YScale);
+  DrawText(sMsg[msg::PlayerLabel], DX(281.0f), v.plateY + 13.0f * display.YScale);
 
   SetImageFont(v.titleBigFont);
   SetColor(255, 255, 255);
   // A long name is shrunk (kept centred on its line), and past that cut, to stay inside the plate.
   const std::string name = curPlayer ? curPlayer->name : sMsg[msg::NoPlayer];
-  const FittedText fit = FitText(name, kTitleNameWidth * XScale);
+  const FittedText fit = FitText(name, kTitleNameWidth * display.XScale);
   const float drop = (1.0f - fit.scale) * static_cast<float>(TextHeight(fit.text)) / 2.0f;
   SetScale(fit.scale, fit.scale);
-  DrawText(fit.text, Centred(static_cast<int>(fit.scale * static_cast<float>(TextWidth(fit.text)))) + 5.0f * XScale,
-           v.plateY + 33.0f * YScale + drop);
+  DrawText(fit.text, Centred(static_cast<int>(fit.scale * static_cast<float>(TextWidth(fit.text)))) + 5.0f * display.XScale,
+           v.plateY + 33.0f * display.YScale + drop);
   SetScale(1, 1);
 
   SetImageFont(v.titleSmallFont);
   SetScale(1, 1);
   const std::string& hint = sMsg[msg::ChangePlayer];
-  const float x0 = Centred(TextWidth(hint)), y0 = v.plateY + 75.0f * YScale;
+  const float x0 = Centred(TextWidth(hint)), y0 = v.plateY + 75.0f * display.YScale;
   SetColor(0, 0, 0);
-  DrawText(hint, x0 + XScale, y0 + YScale);
-  DrawText(hint, x0 + XScale, y0 - YScale);
-  DrawText(hint, x0 - XScale, y0 + YScale);
-  DrawText(hint, x0 - XScale, y0 - YScale);
+  DrawText(hint, x0 + display.XScale, y0 + display.YScale);
+  DrawText(hint, x0 + display.XScale, y0 - display.YScale);
+  DrawText(hint, x0 - display.XScale, y0 + display.YScale);
+  DrawText(hint, x0 - display.XScale, y0 - display.YScale);
   if (PlateHovered()) SetColor(149, 255, 181);
   else SetColor(128, 255, 128);
   DrawText(hint, x0, y0);

@@ -19,36 +19,36 @@ using namespace platform;
 
 namespace {
 
-float Left() { return static_cast<float>(ScreenLeft); }
-float Top() { return static_cast<float>(ScreenTop); }
-float RightEdge() { return static_cast<float>(ScreenLeft + ScreenWidth); }
+float Left() { return static_cast<float>(display.ScreenLeft); }
+float Top() { return static_cast<float>(display.ScreenTop); }
+float RightEdge() { return static_cast<float>(display.ScreenLeft + display.ScreenWidth); }
 
 // The lake: 151 strips of the picture from row 370 down, each shifted sideways on a travelling sine
 // whose swing and strip height grow towards the bottom.
 void Ripple(TitleVisit& v) {
   v.ripplePhase += 4.5f;
   if (v.ripplePhase > 360.0f) v.ripplePhase -= 360.0f;
-  float row = 370.0f, height = 1.0f, amplitude = 0.45f * XScale, angle = v.ripplePhase;
+  float row = 370.0f, height = 1.0f, amplitude = 0.45f * display.XScale, angle = v.ripplePhase;
   for (int i = 0; i <= 150; ++i) {
     const int n = static_cast<int>(height);
     const float x = Left() + amplitude * static_cast<float>(Sin(angle));
-    DrawImageArea(v.titleBg, x, Top() + row * YScale, 0, row, static_cast<float>(ScreenWidth),
+    DrawImageArea(v.titleBg, x, Top() + row * display.YScale, 0, row, static_cast<float>(display.ScreenWidth),
                   static_cast<float>(n), 0);
     angle += 36.0f;
     row += static_cast<float>(n);
-    amplitude += 0.015f * XScale;
-    height += 0.025f * YScale;
+    amplitude += 0.015f * display.XScale;
+    height += 0.025f * display.YScale;
   }
 }
 
 // The fish and its move; one that has swum past the display's left edge is replaced.
 void Fish(TitleVisit& v) {
-  DrawImage(v.fishImg, v.fishX, v.fishY + 10.0f * static_cast<float>(Cos(v.fishAngle)) * YScale, 0);
-  v.fishX -= v.fishSpeed * XScale;
+  DrawImage(v.fishImg, v.fishX, v.fishY + 10.0f * static_cast<float>(Cos(v.fishAngle)) * display.YScale, 0);
+  v.fishX -= v.fishSpeed * display.XScale;
   v.fishAngle += 0.15f;
   if (v.fishX < 0.0f) {
-    v.fishX = RightEdge() + static_cast<float>(Rand(-50, 100)) * XScale;
-    v.fishY = Top() + static_cast<float>(ScreenHeight) - static_cast<float>(Rand(90, 220)) * YScale;
+    v.fishX = RightEdge() + static_cast<float>(Rand(-50, 100)) * display.XScale;
+    v.fishY = Top() + static_cast<float>(display.ScreenHeight) - static_cast<float>(Rand(90, 220)) * display.YScale;
     v.fishSpeed = static_cast<float>(Rnd(0.1, 0.15));
     v.fishAngle = static_cast<float>(Rnd(0, 360));
   }
@@ -57,15 +57,15 @@ void Fish(TitleVisit& v) {
 // The flare's sparkles: a box of still glints on the right, brighter and busier with the flare.
 tEmitterRef MakeFlareSparkle(const TitleVisit& v) {
   auto e = std::make_shared<tEmitter>();
-  const float y = Top() + (v.flareSide == -1 ? 400.0f : 480.0f) * YScale;
-  e->Init(Left() + 640.0f * XScale, y, 1, 200, "", 0, 0);
+  const float y = Top() + (v.flareSide == -1 ? 400.0f : 480.0f) * display.YScale;
+  e->Init(Left() + 640.0f * display.XScale, y, 1, 200, "", 0, 0);
   e->setImage(v.shineImg);
   e->timeout = 21000;
   e->emitterType = 1;
   e->emitterFreq = 10000;
   e->partEmitted = 1;
-  e->width = static_cast<int32_t>(260.0f * XScale);
-  e->height = static_cast<int32_t>(120.0f * YScale);
+  e->width = static_cast<int32_t>(260.0f * display.XScale);
+  e->height = static_cast<int32_t>(120.0f * display.YScale);
   e->gravity = 0;
   e->setEmitterColor(255, 255, 255, 180, 255, 255, 0, 0, 0);
   e->setEmitterAlpha(0.001f, 0.0015f, 1.0f);
@@ -81,27 +81,27 @@ tEmitterRef MakeFlareSparkle(const TitleVisit& v) {
 }  // namespace
 
 void TitleFishStart(TitleVisit& v) {
-  v.fishX = RightEdge() + static_cast<float>(Rand(-50, 100)) * XScale;
-  v.fishY = Top() + static_cast<float>(ScreenHeight) - static_cast<float>(Rand(90, 180)) * YScale;
+  v.fishX = RightEdge() + static_cast<float>(Rand(-50, 100)) * display.XScale;
+  v.fishY = Top() + static_cast<float>(display.ScreenHeight) - static_cast<float>(Rand(90, 180)) * display.YScale;
   v.fishSpeed = static_cast<float>(Rnd(0.1, 0.15));
   v.fishAngle = static_cast<float>(Rnd(0, 360));
 }
 
 void TitleSceneryBack(TitleVisit& v) {
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
   DrawImage(v.titleBg, Left(), Top(), 0);
   Ripple(v);
   tParticleSystem::draw();
 
-  SetScale(0.95f * XScale, 0.98f * YScale);
+  SetScale(0.95f * display.XScale, 0.98f * display.YScale);
   SetBlend(ALPHABLEND);
   SetColor(150, 150, 150);
   SetRotation(255.0f - v.treeAngle);
-  DrawImage(v.treeImg, RightEdge() + 80.0f * XScale, Top() + 580.0f * YScale, 0);
+  DrawImage(v.treeImg, RightEdge() + 80.0f * display.XScale, Top() + 580.0f * display.YScale, 0);
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetBlend(ALPHABLEND);
   SetColor(255, 255, 255);
   SetRotation(0);
@@ -110,22 +110,22 @@ void TitleSceneryBack(TitleVisit& v) {
 
   SetColor(240, 255, 240);
   SetRotation(270.0f + v.treeAngle);
-  DrawImage(v.treeImg, RightEdge() + 30.0f * XScale, Top() + 660.0f * YScale, 0);
-  SetScale(XScale, YScale);
+  DrawImage(v.treeImg, RightEdge() + 30.0f * display.XScale, Top() + 660.0f * display.YScale, 0);
+  SetScale(display.XScale, display.YScale);
 }
 
 void TitleSceneryFront(TitleVisit& v) {
   SetAlpha(1.0f);
-  SetScale(0.95f * XScale, 0.98f * YScale);
+  SetScale(0.95f * display.XScale, 0.98f * display.YScale);
   SetBlend(ALPHABLEND);
   SetColor(150, 150, 150);
   SetRotation(1.0f - v.treeAngle - 10.0f);
-  DrawImage(v.treeImg, Left() - 60.0f * XScale, Top() + 620.0f * YScale, 0);
+  DrawImage(v.treeImg, Left() - 60.0f * display.XScale, Top() + 620.0f * display.YScale, 0);
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetRotation(v.treeAngle);
   SetColor(255, 255, 255);
-  DrawImage(v.treeImg, Left(), Top() + 670.0f * YScale, 0);
+  DrawImage(v.treeImg, Left(), Top() + 670.0f * display.YScale, 0);
 
   v.treeAngle += 0.0035f * static_cast<float>(v.treeSwayDir);
   if (v.treeAngle > 0.0f || v.treeAngle < -2.0f) v.treeSwayDir = -v.treeSwayDir;

@@ -52,7 +52,7 @@ int doBlitzGame(int n) {
   int64_t savedPoints = 0;
 
   while (finished == 0) {
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     SetClsColor(0, 0, 0);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
@@ -65,11 +65,11 @@ int doBlitzGame(int n) {
     Button::free();
     if (curBlitzMap == 4 * n) {
       Warning::clear();
-      tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-      bkg = LoadImage(dataPath + kBlitzBackgrounds[n], -1);
+      assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+      assets.bkg = LoadImage(program.dataPath + kBlitzBackgrounds[n], -1);
       InitGame(1, 1);
       Candle::totalTime = static_cast<int64_t>(15 - n) * 60000;
-      Sound::Play(gameMusic);
+      Sound::Play(assets.gameMusic);
     } else {
       Candle::state = 0;
       InitGame(0, 1);
@@ -79,15 +79,15 @@ int doBlitzGame(int n) {
     ExitGame = 0;
     gameCleared = 0;
     timeOut = 0;
-    Tutorial(0, 0, gameMusic);
-    if (force_gexit == 1) {
+    Tutorial(0, 0, assets.gameMusic);
+    if (program.force_gexit == 1) {
       finished = 1;
       ExitGame = 1;
     }
     Msgbox::done = 0;
     while (ExitGame == 0) MainGame();
 
-    if ((ExitGame == 1 && gameCleared == 0) || force_gexit != 0) finished = 1;
+    if ((ExitGame == 1 && gameCleared == 0) || program.force_gexit != 0) finished = 1;
     savedPoints = TScore::points;
     if (curBlitzMap < maxBlitzMaps && finished == 0)
       ReleaseGame(0);

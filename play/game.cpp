@@ -85,11 +85,11 @@ int ChooseLevel() {
   FlushMouse();
   const std::string name = SelectLevel(curMap);
   if (name.empty()) return 0;
-  tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
   const int bg = (curPlayer ? curPlayer->curBG : 0) + 1;
   char n[16];
   std::snprintf(n, sizeof n, "%02d", bg);
-  bkg = LoadImage(dataPath + "data/bgs/bkg" + n + ".jpg", -1);
+  assets.bkg = LoadImage(program.dataPath + "data/bgs/bkg" + n + ".jpg", -1);
   Load_Selected_Map(name);
   tParticleSystem::update(0);
   return 1;
@@ -101,10 +101,10 @@ int InitGame(int newGame, int intro) {
   Msgbox::done = 0;
   // A box left open by the previous board would take this board's clicks.
   Msgbox::state = 0;
-  btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
-  btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
-  btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
-  btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
+  btnUndo = Button::add("Undo", 280, 1, assets.imgUndo, 23, 12, 8);
+  btnHint = Button::add("Hint", 345, 1, assets.imgHint, 23, 12, 8);
+  btnShuffle = Button::add("Shuffle", 410, 1, assets.imgShuffle, 23, 12, 8);
+  btnRestart = Button::add("Restart", 475, 1, assets.imgRestart, 23, 12, 8);
   btnUndo->hint = sMsg[msg::HintUndo];
   btnHint->hint = sMsg[msg::HintShowPair];
   btnShuffle->hint = sMsg[msg::HintShuffle];
@@ -156,7 +156,7 @@ int ReleaseGame(int stop) {
   FallingTile::free();
   if (stop == 1) {
     tParticleSystem::freeEmitters();
-    Sound::Stop(gameMusic);
+    Sound::Stop(assets.gameMusic);
   }
   return 0;
 }
@@ -165,7 +165,7 @@ namespace {
 
 // The suspension path of a frame; returns true when the frame must return result 1 at once.
 bool HandleSuspension() {
-  if (!FollowSuspension(gameMusic)) return false;
+  if (!FollowSuspension(assets.gameMusic)) return false;
   if (Menu) Menu->ResetOptions();
   if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return false;
 
@@ -186,10 +186,10 @@ bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || curBlitzMap >= ma
 void DrawBoardBackdrop() {
   // The backdrop and the board mostly stay the same from frame to frame: drawn as a still layer.
   BeginStillLayer();
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
-  DrawImage(bkg, static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 0);
+  DrawImage(assets.bkg, static_cast<float>(video::display.ScreenLeft), static_cast<float>(video::display.ScreenTop), 0);
   DrawMap(tileZoom, 1, 0);
   FadingTiles::Update();
   SetAlpha(1.0f);
@@ -232,7 +232,7 @@ int MainGame() {
     } else {
       bool tail = false;
       if (SummaryOkClicked()) {
-        Sound::Play(clickSound);
+        Sound::Play(assets.clickSound);
         ExitGame = 1;
         if ((gameMode & MODE_BLITZ) != 0 && (curBlitzMap >= maxBlitzMaps || timeOut == 1)) result = 1;
       }
@@ -262,7 +262,7 @@ int MainGame() {
 
   if (AppTerminate()) {
     ExitGame = 1;
-    force_gexit = 1;
+    program.force_gexit = 1;
     result = 1;
   }
   FrameTime = MilliSecs64() - StartTime;

@@ -74,7 +74,7 @@ void ChargeShuffle() {
 void UndoAction() {
   // Nothing to take back: the button does nothing.
   if (MoveList::hasMoves() == 0) return;
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   MoveList::goback();
   numMatchs = CountMatchs(-1);
   DropSelection();
@@ -83,7 +83,7 @@ void UndoAction() {
 }
 
 void HintAction() {
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   const std::shared_ptr<tPair> p = FindMatch();
   if (!p) return;
   // The hinted pair replaces an earlier pick, glow included.
@@ -103,7 +103,7 @@ void HintAction() {
 }
 
 void ShuffleAction() {
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   if (ShuffleWouldAct()) ChargeShuffle();
   ReShuffle();
   numMatchs = CountMatchs(-1);
@@ -112,7 +112,7 @@ void ShuffleAction() {
 }
 
 void RestartAction() {
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   TScore::subtract(2000);
   ZeroStreaks();
   FloatText("- 2000");
@@ -208,8 +208,8 @@ int GoldenEnd() {
     DrawBoardScene(1, true);
     WidescreenFix(0);
     WaitFrameTick();
-    SetScale(video::XScale, video::YScale);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    SetScale(video::display.XScale, video::display.YScale);
+    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
     FrameTime = MilliSecs64() - StartTime;
     elapsed += FrameTime;

@@ -157,7 +157,7 @@ void TileStageClick() {
       return;
     }
     IdleReset();
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     TileAt(tile1).selected = 1;
     if (!freeCell) {
       tile2 = -1;
@@ -188,7 +188,7 @@ void TileStageClick() {
     return;
   }
   IdleReset();
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   if (tile2 == tile1) {
     TileAt(tile1).selected = 0;
     tile1 = -1;

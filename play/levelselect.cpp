@@ -46,7 +46,7 @@ using selectdesign::DesignScale;
 using selectdesign::DX;
 using selectdesign::DY;
 
-ImageRef Img(const std::string& member, int flags = -1) { return LoadImage(dataPath + member, flags); }
+ImageRef Img(const std::string& member, int flags = -1) { return LoadImage(program.dataPath + member, flags); }
 
 int FontSize(int design, float scale) { return static_cast<int>(design * static_cast<double>(scale)); }
 
@@ -55,7 +55,7 @@ bool TileSetOpen() {
 }
 
 ImageRef LoadTileSheet() {
-  return LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  return LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
 }
 
 // Elapsed milliseconds since a reading of the 64-bit frame clock.
@@ -77,7 +77,7 @@ void LoadPageThumbnails(SelectScreenState& s, float startAlpha) {
     const int n = s.page * 8 + i;
     ImageRef thumb;
     if (n >= 0 && n <= s.lastLevel && n < levelList::capacity &&
-        SL_loadmap(dataPath + "data/layouts/" + levelList::at(n)) != 0)
+        SL_loadmap(program.dataPath + "data/layouts/" + levelList::at(n)) != 0)
       thumb = SL_DrawMap(s.smalltileImg);
     s.thumbs[static_cast<size_t>(i)] = thumb;
     s.thumbAlpha[static_cast<size_t>(i)] = startAlpha;
@@ -96,7 +96,7 @@ void DrawPicture(SelectScreenState& s, FrameKind kind) {
     DrawImage(s.ruleImg[static_cast<size_t>(curEstilo)], DX(122), DY(413), 0);
     if (kind == FrameKind::FadeIn) gameMode = EstiloBit(curEstilo);
   }
-  SetScale(0.45f * XScale, 0.45f * YScale);
+  SetScale(0.45f * display.XScale, 0.45f * display.YScale);
   const bool open = TileSetOpen();
   if (open) SetColor(255, 255, 255); else SetColor(64, 64, 64);
   static constexpr struct { int frame, x, y; } kPreview[5] = {
@@ -129,16 +129,16 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
   if (kind == FrameKind::FadeIn) {
     SetColor(0, 0, 0);
     SetAlpha(s.fadeInAlpha);
-    DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 800, 600);
+    DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 800, 600);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
   }
-  if (!held) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  if (!held) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
   if (kind == FrameKind::FadeOut) {
     SetScale(1, 1);
     SetColor(0, 0, 0);
     SetAlpha(s.fadeOutAlpha);
-    DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), 800 * XScale, 600 * YScale);
+    DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), 800 * display.XScale, 600 * display.YScale);
     DesignScale();
   }
   Flip(held ? -1 : 0);
@@ -154,14 +154,14 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
 // the next visit.
 void ReadAhead(Prefetch& ahead) {
   for (const std::string& url : LevelSelectPictures(curTile)) ahead.keptPicture(url);
-  ahead.bytes(dataPath + "data/music/song02.ogg");
-  ahead.bytes(dataPath + "data/fonts/seag.ttf");
+  ahead.bytes(program.dataPath + "data/music/song02.ogg");
+  ahead.bytes(program.dataPath + "data/fonts/seag.ttf");
   for (const char* member : {"gui/next.png", "gui/prev.png", "gui/stars.png", "gui/smalltile.png", "gui/lock.png",
                              "gui/classic.png", "gui/golden.png", "gui/freecell.png", "gui/ten.png",
                              "gui/search.png", "gui/smallcandle.png", "gui/not.png", "gui/btnselect.png",
                              "fx/partstar.png", "gui/bkgbtn.png", "gui/trophies.png"})
-    ahead.picture(dataPath + "data/" + member);
-  ahead.bytes(dataPath + "data/sounds/select.wav");
+    ahead.picture(program.dataPath + "data/" + member);
+  ahead.bytes(program.dataPath + "data/sounds/select.wav");
 }
 
 void SetUp(SelectScreenState& s, int32_t startMap) {
@@ -183,16 +183,16 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   s.levelSelectImg = Img("data/bgs/level_select.png");
   s.nextImg = Img("data/gui/next.png");
   s.prevImg = Img("data/gui/prev.png");
-  s.starsImg = LoadAnimImage(dataPath + "data/gui/stars.png", 19, 16, 0, 2, -1);
+  s.starsImg = LoadAnimImage(program.dataPath + "data/gui/stars.png", 19, 16, 0, 2, -1);
   curTile = SafeSetIndex(curTile);
   s.previewTiles = LoadTileSheet();
   s.lockImg = Img("data/gui/lock.png", 3);
   s.btnNext = Button::add("Next", 710, 203, s.nextImg, 23, 4, 2);
   s.btnPrev = Button::add("Prev", 30, 203, s.prevImg, 23, 4, 2);
-  s.seag28 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(28, XScale), SMOOTHFONT);
-  s.seag15 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(15, XScale), SMOOTHFONT);
-  s.wonton25 = LoadScriptFont(FontSize(25, XScale));
-  s.seag22 = LoadImageFont(dataPath + "data/fonts/seag.ttf", FontSize(22, YScale), SMOOTHFONT);
+  s.seag28 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(28, display.XScale), SMOOTHFONT);
+  s.seag15 = LoadImageFont("incbin::data/fonts/seag.ttf", FontSize(15, display.XScale), SMOOTHFONT);
+  s.wonton25 = LoadScriptFont(FontSize(25, display.XScale));
+  s.seag22 = LoadImageFont(program.dataPath + "data/fonts/seag.ttf", FontSize(22, display.YScale), SMOOTHFONT);
   s.ruleImg[0] = Img("data/gui/classic.png");
   s.ruleImg[2] = Img("data/gui/golden.png");
   s.ruleImg[1] = Img("data/gui/freecell.png");
@@ -209,8 +209,8 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   s.trophySparkleOn = 0;
   s.trophySparkle = nullptr;
   s.glowImage = MakeGlowImage();
-  s.selectMusic = Sound::Load(dataPath + "data/music/song02.ogg", 3, 1, 0.8f, 1.01f);
-  s.selectSound = Sound::Load(dataPath + "data/sounds/select.wav", 2, 1, 1.0f, 1.0f);
+  s.selectMusic = Sound::Load(program.dataPath + "data/music/song02.ogg", 3, 1, 0.8f, 1.01f);
+  s.selectSound = Sound::Load(program.dataPath + "data/sounds/select.wav", 2, 1, 1.0f, 1.0f);
   SelBG::Load(s.selectSound);
   if (s.lastLevel < 0) {
     Notify(kNoLayouts, false);
@@ -238,8 +238,8 @@ void CleanUp(SelectScreenState& s) {
 
 // A glow that swells and fades and fifteen spinning stars, centred on the cell at design (x0, y0).
 void ChoiceSparkle(const SelectScreenState& s, int x0, int y0) {
-  const float cx = static_cast<float>(static_cast<int>(ScreenLeft + (x0 + 65) * static_cast<double>(XScale)));
-  const float cy = static_cast<float>(static_cast<int>(ScreenTop + (y0 + 65) * static_cast<double>(YScale)));
+  const float cx = static_cast<float>(static_cast<int>(display.ScreenLeft + (x0 + 65) * static_cast<double>(display.XScale)));
+  const float cy = static_cast<float>(static_cast<int>(display.ScreenTop + (y0 + 65) * static_cast<double>(display.YScale)));
 
   auto glow = std::make_shared<tEmitter>();
   glow->Init(cx, cy, 1, 200, "", 0, 0);
@@ -248,8 +248,8 @@ void ChoiceSparkle(const SelectScreenState& s, int x0, int y0) {
   glow->emitterType = 2;
   glow->emitterFreq = 10000;
   glow->partEmitted = 2;
-  glow->width = static_cast<int32_t>(XScale * 0.001f);
-  glow->height = static_cast<int32_t>(YScale * 0.001f);
+  glow->width = static_cast<int32_t>(display.XScale * 0.001f);
+  glow->height = static_cast<int32_t>(display.YScale * 0.001f);
   glow->rotParticle = 1;
   glow->blendMode = LIGHTBLEND;
   glow->setSize(1.0f, 1.0f, 20.0f);
@@ -267,8 +267,8 @@ void ChoiceSparkle(const SelectScreenState& s, int x0, int y0) {
   stars->emitterType = 0;
   stars->emitterFreq = 10000;
   stars->partEmitted = 15;
-  stars->width = static_cast<int32_t>(XScale * 6.0f);
-  stars->height = static_cast<int32_t>(YScale * 6.0f);
+  stars->width = static_cast<int32_t>(display.XScale * 6.0f);
+  stars->height = static_cast<int32_t>(display.YScale * 6.0f);
   stars->gravity = 0.005f;
   stars->rotParticle = 1;
   stars->blendMode = LIGHTBLEND;
@@ -308,7 +308,7 @@ void TurnPhase(SelectScreenState& s, bool forward, bool fadingIn) {
 
 void PageTurn(SelectScreenState& s, const ButtonRef& button, bool forward) {
   s.stage = STAGE_TURN;
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   button->state = BTN_PRESSED;
   s.thumbAlpha.fill(1.0f);
   TurnPhase(s, forward, false);
@@ -358,36 +358,36 @@ ClickEnd HandleClick(SelectScreenState& s) {
   }
   if (SelBG::state == SelBG::SLIDE_HIDDEN) {
     if (Hit(mx, my, 561, 35, 702, 73)) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       tParticleSystem::freeEmitters();
       TrophyRoom(s.selectMusic);
-      if (force_gexit != 0) {
+      if (program.force_gexit != 0) {
         // The screen ends on the quit request: nothing else of this press acts.
         s.done = 1;
-        Terminated = 1;
+        program.Terminated = 1;
         s.quitting = 1;
         return ClickEnd::GoOn;
       }
     }
     if (Hit(mx, my, 88, 37, 228, 73)) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       SelBG::state = SelBG::SLIDE_IN;
       if (s.btnNext && s.btnNext->state != BTN_DISABLED) s.btnNext->state = BTN_INACTIVE;
       if (s.btnPrev && s.btnPrev->state != BTN_DISABLED) s.btnPrev->state = BTN_INACTIVE;
       mx = my = -100;
     }
     if (Hit(mx, my, 211, 442, 257, 499)) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       Candle::relaxed = Candle::relaxed == 0 ? 1 : 0;
       if (curPlayer) curPlayer->BlitzWon[9] = static_cast<uint8_t>(Candle::relaxed);
     }
     if (Hit(mx, my, 92, 513, 221, 564)) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       s.result.clear();
       return ClickEnd::Leave;
     }
     if (Hit(mx, my, 575, 513, 704, 564) && TileSetOpen()) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       if (s.startMap >= 0 && s.startMap <= s.lastLevel) {
         s.result = levelList::at(s.startMap);
         curMap = s.startMap;
@@ -401,13 +401,13 @@ ClickEnd HandleClick(SelectScreenState& s) {
     if (Hit(mx, my, 590, 388, 687, 500)) {
       s.previewTiles = nullptr;   // the old sheet goes before the next one loads
       GCCollect();
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       curTile = curTile + 1 > kMaxTiles ? 0 : curTile + 1;
       s.previewTiles = LoadTileSheet();
     }
     if (Hit(mx, my, 108, 388, 206, 500)) {
       curEstilo = NextEstilo(curEstilo);
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       gameMode = EstiloBit(curEstilo);
     }
     int x0 = 0, y0 = 0;
@@ -483,8 +483,8 @@ std::string SelectLevel(int32_t startMap) {
       s.done = 1;
       s.result.clear();
     }
-    if (AppTerminate() || force_gexit != 0) {
-      Terminated = 1;
+    if (AppTerminate() || program.force_gexit != 0) {
+      program.Terminated = 1;
       s.quitting = 1;
       s.done = 1;
       s.result.clear();

@@ -40,7 +40,7 @@ void TextCentredOnDisplay(const std::string& text, double y) {
 
 // A text centred on the design column a + b (the half width truncated).
 void TextCentredOnColumn(const std::string& text, double a, double b, double y) {
-  const double x = ScreenLeft + a * XScale - TextWidth(text) / 2 + b * XScale;
+  const double x = display.ScreenLeft + a * display.XScale - TextWidth(text) / 2 + b * display.XScale;
   DrawText(text, static_cast<float>(x), DY(y));
 }
 
@@ -126,9 +126,9 @@ void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counte
   TextCentredOnDisplay(Msg(msg::Board) + sep + IntText(n) + "/" + IntText(lastMap + 1), 395);
 
   SetImageFont(infoFont);
-  TextCentredOnDisplay(Msg(msg::BestTime) + ": " + gameConfig::getBestTime(selMap, 2, gameMode), 446);
+  TextCentredOnDisplay(Msg(msg::BestTime) + ": " + gameConfig.getBestTime(selMap, 2, gameMode), 446);
   TextCentredOnDisplay(
-      Msg(msg::HighScore) + ": " + gameConfig::getHighScore(selMap, 2, gameMode) + " " + Msg(msg::Points), 470);
+      Msg(msg::HighScore) + ": " + gameConfig.getHighScore(selMap, 2, gameMode) + " " + Msg(msg::Points), 470);
   int wins = 0, losses = 0;
   WinsAndLosses(selMap, wins, losses);
   TextCentredOnDisplay(Msg(msg::Wins) + ": " + IntText(wins) + " - " + Msg(msg::Losses) + ": " + IntText(losses), 494);
@@ -169,8 +169,8 @@ tEmitterRef StartTrophySparkle() { return MakeTrophySparkle(DX(585), DY(47)); }
 // --- the chooser -------------------------------------------------------------------------------
 
 // Display position of a point of the chooser's panel.
-float PX(double x) { return static_cast<float>(ScreenLeft + 143.0 * XScale + x * XScale); }
-float PY(double y) { return static_cast<float>(ScreenTop + static_cast<double>(SelBG::posY) * YScale + y * YScale); }
+float PX(double x) { return static_cast<float>(display.ScreenLeft + 143.0 * display.XScale + x * display.XScale); }
+float PY(double y) { return static_cast<float>(display.ScreenTop + static_cast<double>(SelBG::posY) * display.YScale + y * display.YScale); }
 
 bool PointerInPanel(double x0, double y0, double x1, double y1) {
   return PointerInPixels(PX(x0), PY(y0), PX(x1), PY(y1));
@@ -183,10 +183,10 @@ void PanelTextCentred(const std::string& text, double cx, double top) {
 }  // namespace
 
 bool InDesignBox(double px, double py, double x0, double y0, double x1, double y1) {
-  const double l = ScreenLeft + x0 * static_cast<double>(XScale);
-  const double r = ScreenLeft + x1 * static_cast<double>(XScale);
-  const double t = ScreenTop + y0 * static_cast<double>(YScale);
-  const double b = ScreenTop + y1 * static_cast<double>(YScale);
+  const double l = display.ScreenLeft + x0 * static_cast<double>(display.XScale);
+  const double r = display.ScreenLeft + x1 * static_cast<double>(display.XScale);
+  const double t = display.ScreenTop + y0 * static_cast<double>(display.YScale);
+  const double b = display.ScreenTop + y1 * static_cast<double>(display.YScale);
   return px >= l && px <= r && py >= t && py <= b;
 }
 
@@ -218,7 +218,7 @@ int32_t drawScreenTop(const ImageRef& bgButtonImage, const ImageRef& trophyButto
   SetColor(255, 255, 255);
   DrawText(Msg(msg::Trophies), DX(607), DY(41));
   const int w = TextWidth(fixString(Msg(msg::Background)));
-  DrawText(Msg(msg::Background), static_cast<float>(ScreenLeft + 157.0 * XScale - w / 2), DY(41));
+  DrawText(Msg(msg::Background), static_cast<float>(display.ScreenLeft + 157.0 * display.XScale - w / 2), DY(41));
 
   DesignScale();
   SelBG::draw();
@@ -240,7 +240,7 @@ int32_t SelBG::MouseOnOk = 0;
 SoundRef SelBG::selSound;
 
 int32_t SelBG::Load(const SoundRef& sound) {
-  image = LoadImage(dataPath + "data/gui/selbkg.png", -1);
+  image = LoadImage(program.dataPath + "data/gui/selbkg.png", -1);
   state = SLIDE_HIDDEN;
   posY = -250.0f;
   selBG = curPlayer ? curPlayer->curBG : 0;
@@ -298,7 +298,7 @@ int32_t SelBG::draw() {
   }
   SetAlpha(0.48f);
   SetScale(1, 1);
-  DrawRect(PX(194), PY(200), 108.0f * XScale, 28.0f * YScale);
+  DrawRect(PX(194), PY(200), 108.0f * display.XScale, 28.0f * display.YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetImageFont(TOptions::diagFont);
@@ -317,7 +317,7 @@ int32_t SelBG::click() {
   if (PointerInPanel(194, 200, 302, 228)) {
     MouseOnOk = 0;
     state = SLIDE_OUT;
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     return selBG;
   }
   for (int j = 0; j < 5; ++j) {

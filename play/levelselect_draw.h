@@ -11,16 +11,13 @@
 #include "shell/sound.h"
 #include "shell/video/video.h"
 
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::XScale;
-using bv::video::YScale;
+using bv::video::display;
 
 // The select screen's design-space helpers: positions are formed in double precision.
 namespace selectdesign {
-inline float DX(double x) { return static_cast<float>(bv::video::ScreenLeft + x * bv::video::XScale); }
-inline float DY(double y) { return static_cast<float>(bv::video::ScreenTop + y * bv::video::YScale); }
-inline void DesignScale() { platform::SetScale(bv::video::XScale, bv::video::YScale); }
+inline float DX(double x) { return static_cast<float>(bv::video::display.ScreenLeft + x * bv::video::display.XScale); }
+inline float DY(double y) { return static_cast<float>(bv::video::display.ScreenTop + y * bv::video::display.YScale); }
+inline void DesignScale() { platform::SetScale(bv::video::display.XScale, bv::video::display.YScale); }
 }  // namespace selectdesign
 
 // Whether the display pixel (px, py) lies in the design box x0..x1 by y0..y1 of the play area:

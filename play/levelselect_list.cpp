@@ -28,7 +28,7 @@ bool NamesLayout(const std::string& line) {
 int32_t levelList::read() {
   fileCount = -1;
   if (list.empty()) list.assign(capacity, std::string());
-  StreamRef in = OpenStream(dataPath + "data/layouts/level_list.txt", true, false);
+  StreamRef in = OpenStream(program.dataPath + "data/layouts/level_list.txt", true, false);
   if (!in) {
     Notify(kListMissing, false);
   } else {

@@ -38,16 +38,16 @@ using Snapshot = PauseSnapshot;
 class LetterBoxGuard {
  public:
   LetterBoxGuard()
-      : xs_(video::XScale), ys_(video::YScale), w_(video::ScreenWidth), h_(video::ScreenHeight),
-        left_(video::ScreenLeft), top_(video::ScreenTop) {}
+      : xs_(video::display.XScale), ys_(video::display.YScale), w_(video::display.ScreenWidth), h_(video::display.ScreenHeight),
+        left_(video::display.ScreenLeft), top_(video::display.ScreenTop) {}
   ~LetterBoxGuard() {
-    video::XScale = xs_;
-    video::YScale = ys_;
-    video::ScreenWidth = w_;
-    video::ScreenHeight = h_;
-    video::ScreenLeft = left_;
-    video::ScreenTop = top_;
-    SetScale(video::XScale, video::YScale);
+    video::display.XScale = xs_;
+    video::display.YScale = ys_;
+    video::display.ScreenWidth = w_;
+    video::display.ScreenHeight = h_;
+    video::display.ScreenLeft = left_;
+    video::display.ScreenTop = top_;
+    SetScale(video::display.XScale, video::display.YScale);
   }
   LetterBoxGuard(const LetterBoxGuard&) = delete;
   LetterBoxGuard& operator=(const LetterBoxGuard&) = delete;
@@ -61,12 +61,12 @@ class LetterBoxGuard {
 Snapshot TakeSnapshot(bool pauseCandle) {
   Snapshot s;
   LetterBoxGuard guard;
-  video::XScale = static_cast<float>(kSnap) / 800.0f;
-  video::YScale = static_cast<float>(kSnap) / 600.0f;
-  video::ScreenWidth = kSnap;
-  video::ScreenHeight = kSnap;
-  video::ScreenLeft = 0;
-  video::ScreenTop = 0;
+  video::display.XScale = static_cast<float>(kSnap) / 800.0f;
+  video::display.YScale = static_cast<float>(kSnap) / 600.0f;
+  video::display.ScreenWidth = kSnap;
+  video::display.ScreenHeight = kSnap;
+  video::display.ScreenLeft = 0;
+  video::display.ScreenTop = 0;
 
   DrawBoardScene(0, false);
   if (pauseCandle) Candle::pause();
@@ -101,17 +101,17 @@ Snapshot TakeSnapshot(bool pauseCandle) {
 }
 
 void DrawPointer() {
-  SetScale(video::XScale, video::YScale);
-  DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  SetScale(video::display.XScale, video::display.YScale);
+  DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
 }
 
 // One frame of the menu over the snapshot; dialogs only while the menu is open for input.
 void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
-  SetScale(video::XScale, video::YScale);
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
+  SetScale(video::display.XScale, video::display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
-  DrawImage(bkg, left, top, 0);
+  DrawImage(assets.bkg, left, top, 0);
   if (fadeLevel > 150) DrawMap(tileZoom, 1, 0);
   FadingTiles::Update();
   SetAlpha(1.0f);
@@ -121,7 +121,7 @@ void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
 
   DrawPauseOverlay(s, fadeLevel);
   if (dialogs) {
-    TOptions::draw(gameMusic);
+    TOptions::draw(assets.gameMusic);
     TTutorial::draw();
     SelectTilesDialog::draw();
   }
@@ -142,11 +142,11 @@ MenuKind CurrentMenu() {
 
 // The play area darkened at alpha, then the menu panel over it.
 void DarkenUnderMenu(float alpha) {
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
   SetAlpha(alpha);
   SetColor(0, 0, 0);
   SetScale(1, 1);
-  DrawRect(left, top, static_cast<float>(video::ScreenWidth), static_cast<float>(video::ScreenHeight));
+  DrawRect(left, top, static_cast<float>(video::display.ScreenWidth), static_cast<float>(video::display.ScreenHeight));
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
   if (Menu) Menu->Draw();
@@ -155,10 +155,10 @@ void DarkenUnderMenu(float alpha) {
 }  // namespace
 
 void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
   SetColor(255, 200, 100);
   SetBlend(ALPHABLEND);
-  SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
+  SetScale(static_cast<float>(video::display.ScreenWidth) / kSnap, static_cast<float>(video::display.ScreenHeight) / kSnap);
   if (fadeLevel >= 200) {
     SetAlpha(1.0f - static_cast<float>(fadeLevel - 200) / 50.0f);
     DrawImage(s.plain, left, top, 0);
@@ -175,14 +175,14 @@ void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
 }
 
 void DrawPauseFadeOverlay(const ImageRef& picture) {
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
   SetColor(255, 200, 100);
   SetBlend(ALPHABLEND);
-  SetScale(static_cast<float>(video::ScreenWidth) / kSnap, static_cast<float>(video::ScreenHeight) / kSnap);
+  SetScale(static_cast<float>(video::display.ScreenWidth) / kSnap, static_cast<float>(video::display.ScreenHeight) / kSnap);
   SetAlpha(0.45f);
   DrawImage(picture, left, top, 0);
-  DrawImage(picture, left - 1.75f * video::XScale, top - 1.75f * video::YScale, 0);
-  DrawImage(picture, left + 1.75f * video::XScale, top + 1.75f * video::YScale, 0);
+  DrawImage(picture, left - 1.75f * video::display.XScale, top - 1.75f * video::display.YScale, 0);
+  DrawImage(picture, left + 1.75f * video::display.XScale, top + 1.75f * video::display.YScale, 0);
   tParticleSystem::draw();
 
   DarkenUnderMenu(0.6f);
@@ -192,11 +192,11 @@ int32_t menu_fade_out(const ImageRef& picture) {
   float cover = 0.0f;
   while (true) {
     const int64_t t0 = MilliSecs64();
-    const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
-    SetScale(video::XScale, video::YScale);
+    const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
+    SetScale(video::display.XScale, video::display.YScale);
     SetBlend(SOLIDBLEND);
     SetColor(255, 255, 255);
-    DrawImage(bkg, left, top, 0);
+    DrawImage(assets.bkg, left, top, 0);
     FadingTiles::Update();
     SetAlpha(1.0f);
     SetColor(255, 255, 255);
@@ -273,7 +273,7 @@ int32_t renderSmall(int32_t mode) {
       Menu->state = MENU_OPEN;
       if (curTile != rememberedTile) {
         const int32_t set = SafeSetIndex(curTile);
-        tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
+        assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
         snap = TakeSnapshot(false);
         rememberedTile = curTile;
       }
@@ -327,7 +327,7 @@ int32_t renderSmall(int32_t mode) {
       if (Menu) Menu->state = MENU_CLOSED;
       fadeLevel = 255;
       result = PAUSE_QUIT;
-      force_gexit = 1;
+      program.force_gexit = 1;
     }
   }
 
@@ -346,12 +346,12 @@ int32_t renderSmall(int32_t mode) {
 
 int32_t SuspensionPauseMenu() {
   Candle::pause();
-  if (video::ScreenBpp != 0) {
+  if (video::display.ScreenBpp != 0) {
     while (AppSuspended()) Delay(250);
     video::ReopenDisplay();
   }
-  SetScale(video::XScale, video::YScale);
-  Menu->scrollY = video::ScreenTop + 211.0f * video::YScale;
+  SetScale(video::display.XScale, video::display.YScale);
+  Menu->scrollY = video::display.ScreenTop + 211.0f * video::display.YScale;
   Menu->state = MENU_OPEN;
   const int32_t r = renderSmall(100);
   Candle::resume();
@@ -359,12 +359,12 @@ int32_t SuspensionPauseMenu() {
 }
 
 void DrawPauseFadeCover(float cover) {
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
   SetScale(1, 1);
   SetColor(0, 0, 0);
   SetAlpha(std::min(cover, 1.0f));
-  DrawRect(left, top, 800.0f * video::XScale, 600.0f * video::YScale);
-  SetScale(video::XScale, video::YScale);
+  DrawRect(left, top, 800.0f * video::display.XScale, 600.0f * video::display.YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
 }

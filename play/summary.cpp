@@ -33,7 +33,7 @@ float SummaryAlpha() { return 0.2f + endAlpha; }
 // Left edge that centres text in the play area, measured on its plain-letter form.
 float CentredX(const std::string& text) {
   const float w = static_cast<float>(TextWidth(fixString(text)));
-  return static_cast<float>(ScreenLeft) + (static_cast<float>(ScreenWidth) - w) / 2.0f;
+  return static_cast<float>(display.ScreenLeft) + (static_cast<float>(display.ScreenWidth) - w) / 2.0f;
 }
 
 // Seconds left on the candle, whole and truncated.
@@ -59,7 +59,7 @@ void RecordKey(int& kind, int& key) {
   } else {
     kind = 2;
     key = curMap;
-    if (key < 0 || key >= gameConfig::numLevels) kind = 0;
+    if (key < 0 || key >= GameConfig::numLevels) kind = 0;
   }
 }
 
@@ -82,12 +82,12 @@ float EndDim(int area) {
   SetScale(1, 1);
   SetBlend(ALPHABLEND);
   if (area == DIM_FULL) {
-    DrawRect(static_cast<float>(ScreenLeft), static_cast<float>(ScreenTop), static_cast<float>(GraphicsWidth()),
+    DrawRect(static_cast<float>(display.ScreenLeft), static_cast<float>(display.ScreenTop), static_cast<float>(GraphicsWidth()),
              static_cast<float>(GraphicsHeight()));
   } else {
-    DrawRect(static_cast<float>(ScreenLeft), ScreenTop + 80.0f * YScale, static_cast<float>(GraphicsWidth()),
-             140.0f * YScale);
-    DrawRect(ScreenLeft + 80.0f * XScale, ScreenTop + 225.0f * YScale, 660.0f * XScale, 340.0f * YScale);
+    DrawRect(static_cast<float>(display.ScreenLeft), display.ScreenTop + 80.0f * display.YScale, static_cast<float>(GraphicsWidth()),
+             140.0f * display.YScale);
+    DrawRect(display.ScreenLeft + 80.0f * display.XScale, display.ScreenTop + 225.0f * display.YScale, 660.0f * display.XScale, 340.0f * display.YScale);
   }
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
@@ -96,8 +96,8 @@ float EndDim(int area) {
 
 void SummaryBanner(const ImageRef& image, const ImageRef& shadow, float row) {
   SetScale(1, 1);
-  const float y0 = row * YScale;
-  const float x0 = static_cast<float>(ScreenLeft + (ScreenWidth - ImageWidth(image)) / 2);
+  const float y0 = row * display.YScale;
+  const float x0 = static_cast<float>(display.ScreenLeft + (display.ScreenWidth - ImageWidth(image)) / 2);
   struct Copy {
     float dx, dy, alpha;
   };
@@ -111,7 +111,7 @@ void SummaryBanner(const ImageRef& image, const ImageRef& shadow, float row) {
                           {4, 4, 0.3f * endAlpha}};
   for (const Copy& c : copies) {
     SetAlpha(c.alpha);
-    DrawImage(shadow, x0 + c.dx * XScale, y0 + c.dy * YScale, 0);
+    DrawImage(shadow, x0 + c.dx * display.XScale, y0 + c.dy * display.YScale, 0);
   }
   SetAlpha(SummaryAlpha());
   SetScale(1, 1);
@@ -121,35 +121,35 @@ void SummaryBanner(const ImageRef& image, const ImageRef& shadow, float row) {
 void SummaryText(const std::string& text, float row) {
   const float cx = CentredX(text);
   SetColor(0, 0, 0);
-  DrawText(text, cx + 2.0f * XScale, ScreenTop + (row + 2.0f) * YScale);
+  DrawText(text, cx + 2.0f * display.XScale, display.ScreenTop + (row + 2.0f) * display.YScale);
   SetColor(255, 255, 64);
-  DrawText(text, cx, ScreenTop + row * YScale);
+  DrawText(text, cx, display.ScreenTop + row * display.YScale);
 }
 
 void SummaryRule(float row) {
   SetScale(1, 1);
   SetColor(255, 255, 64);
-  DrawRect(ScreenLeft + (ScreenWidth - 410.0f * XScale) / 2.0f, ScreenTop + row * YScale, 400.0f * XScale,
-           4.0f * YScale);
+  DrawRect(display.ScreenLeft + (display.ScreenWidth - 410.0f * display.XScale) / 2.0f, display.ScreenTop + row * display.YScale, 400.0f * display.XScale,
+           4.0f * display.YScale);
 }
 
 bool PointerOnSummaryOk() {
-  const float bx = ScreenLeft + (ScreenWidth - 182.0f * XScale) / 2.0f;
-  const float by = ScreenTop + 470.0f * YScale;
+  const float bx = display.ScreenLeft + (display.ScreenWidth - 182.0f * display.XScale) / 2.0f;
+  const float by = display.ScreenTop + 470.0f * display.YScale;
   const float mx = static_cast<float>(MouseX());
   const float my = static_cast<float>(MouseY());
-  return mx >= bx + 32.0f * XScale && mx <= bx + 148.0f * XScale && my >= by + 11.0f * YScale &&
-         my <= by + 46.0f * YScale;
+  return mx >= bx + 32.0f * display.XScale && mx <= bx + 148.0f * display.XScale && my >= by + 11.0f * display.YScale &&
+         my <= by + 46.0f * display.YScale;
 }
 
 bool SummaryOkClicked() { return summaryOkShown == 1 && PointerOnSummaryOk(); }
 
 void SummaryOkButton() {
-  const float bx = ScreenLeft + (ScreenWidth - 182.0f * XScale) / 2.0f;
-  const float by = ScreenTop + 470.0f * YScale;
-  SetScale(XScale, YScale);
+  const float bx = display.ScreenLeft + (display.ScreenWidth - 182.0f * display.XScale) / 2.0f;
+  const float by = display.ScreenTop + 470.0f * display.YScale;
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
-  DrawImage(btnOKImg, bx, by, 0);
+  DrawImage(assets.btnOKImg, bx, by, 0);
   SetScale(1, 1);
   const std::string caption = sMsg[msg::Ok];
   SummaryText(caption, 480.0f);
@@ -159,12 +159,12 @@ void SummaryOkButton() {
     SetColor(255, 255, 255);
     SetBlend(LIGHTBLEND);
     SetAlpha(0.5f);
-    SetScale(XScale, YScale);
-    DrawImage(btnOKImg, bx, by, 0);
+    SetScale(display.XScale, display.YScale);
+    DrawImage(assets.btnOKImg, bx, by, 0);
     SetScale(1, 1);
     SetAlpha(1.0f);
     SetColor(255, 255, 255);
-    DrawText(caption, CentredX(caption), ScreenTop + 480.0f * YScale);
+    DrawText(caption, CentredX(caption), display.ScreenTop + 480.0f * display.YScale);
     SetBlend(ALPHABLEND);
     mouseOK = 1;
   }
@@ -176,7 +176,7 @@ void SummaryOkButton() {
 
 void EndSummaryPanel(const EndSummary& s) {
   SummaryBanner(s.banner, s.bannerShadow, s.bannerRow);
-  SetImageFont(sumFont);
+  SetImageFont(assets.sumFont);
   SetBlend(ALPHABLEND);
   SetAlpha(SummaryAlpha());
   for (const SummaryLine& line : s.lines) SummaryText(line.text, line.row);
@@ -185,7 +185,7 @@ void EndSummaryPanel(const EndSummary& s) {
   if (s.beforeOk) s.beforeOk();
   SetAlpha(SummaryAlpha());
   SummaryOkButton();
-  SetImageFont(sumFont);
+  SetImageFont(assets.sumFont);
 }
 
 int BoardEndStep() {
@@ -212,7 +212,7 @@ void TimeOutDimStep() {
   Candle::stop();
   SetScale(1, 1);
   const float a = EndDim(DIM_TIMEOUT);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   if (a >= 0.6f) tParticleSystem::draw();
 }
 
@@ -230,10 +230,10 @@ std::string RecordText(int64_t total) {
   RecordKey(kind, key);
   if (kind == 0) return "";
   std::string text;
-  if (total > static_cast<int64_t>(gameConfig::getHighScoreInt(key, kind, gameMode))) text = sMsg[msg::NewHighScore];
+  if (total > static_cast<int64_t>(gameConfig.getHighScoreInt(key, kind, gameMode))) text = sMsg[msg::NewHighScore];
   if (Candle::relaxed == 0) {
     const int32_t t = static_cast<int32_t>(Candle::time / 1000);
-    const int32_t best = gameConfig::getBestTimeInt(key, kind, gameMode);
+    const int32_t best = gameConfig.getBestTimeInt(key, kind, gameMode);
     if (t < best || best == 0) text = text.empty() ? sMsg[msg::NewBestTime] : sMsg[msg::NewHighScoreAndTime];
   }
   return text;
@@ -243,8 +243,8 @@ void WinSummary() {
   const int32_t secs = SecondsLeft();
   const std::string unit = " " + sMsg[msg::Points];
   EndSummary s;
-  s.banner = bigFontImage;
-  s.bannerShadow = bigFontShadow;
+  s.banner = assets.bigFontImage;
+  s.bannerShadow = assets.bigFontShadow;
   s.bannerRow = 70;
   const bool relaxed = Candle::relaxed != 0;
   s.lines = {
@@ -266,11 +266,11 @@ void WinSummary() {
         textZoom -= 0.025f;
       const float z = textZoom;
       const float w = static_cast<float>(TextWidth(fixString(record)));
-      const float mx = ScreenLeft + (ScreenWidth - w * z) / 2.0f;
+      const float mx = display.ScreenLeft + (display.ScreenWidth - w * z) / 2.0f;
       SetColor(0, 0, 0);
-      DrawText(record, mx + 2.0f * XScale * z, ScreenTop + 420.0f * YScale + 2.0f * z);
+      DrawText(record, mx + 2.0f * display.XScale * z, display.ScreenTop + 420.0f * display.YScale + 2.0f * z);
       SetColor(255, 255, 64);
-      DrawText(record, mx, ScreenTop + 420.0f * YScale);
+      DrawText(record, mx, display.ScreenTop + 420.0f * display.YScale);
     };
   }
   EndSummaryPanel(s);
@@ -279,8 +279,8 @@ void WinSummary() {
 void TimeOutSummary() {
   const std::string unit = " " + sMsg[msg::Points];
   EndSummary s;
-  s.banner = timeOutImage;
-  s.bannerShadow = timeOutShadow;
+  s.banner = assets.timeOutImage;
+  s.bannerShadow = assets.timeOutShadow;
   s.bannerRow = 90;
   s.lines = {
       {240, sMsg[msg::Score] + ": " + Num(TScore::points) + unit},

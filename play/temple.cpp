@@ -66,7 +66,7 @@ void DisableButtons() {
 // Frame head: music paused once per suspension; a board in play stops for the pause menu.
 Exit Suspension() {
   StartTime = MilliSecs64();
-  if (!FollowSuspension(gameMusic)) return {};
+  if (!FollowSuspension(assets.gameMusic)) return {};
   if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return {};
   const int64_t pauseStart = MilliSecs64();
   const int32_t r = SuspensionPauseMenu();
@@ -105,16 +105,16 @@ void Summary() {
   const int64_t total = TScore::points + EndOfBoardBonus(secs);
   EndSummary s;
   if (cleared) {
-    s.banner = bigFontImage;
-    s.bannerShadow = bigFontShadow;
+    s.banner = assets.bigFontImage;
+    s.bannerShadow = assets.bigFontShadow;
     s.bannerRow = 70;
     s.lines = {{240, score},
                {280, Msg(msg::TimeLeft) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Product32(secs, 5)) +
                          unit},
                {320, fast}};
   } else {
-    s.banner = timeOutImage;
-    s.bannerShadow = timeOutShadow;
+    s.banner = assets.timeOutImage;
+    s.bannerShadow = assets.timeOutShadow;
     s.bannerRow = 90;
     s.lines = {{280, score}, {320, fast}};
   }
@@ -135,8 +135,8 @@ int TempleGame(const std::string& layout) {
   ExitGame = 0;
   if (layout != "0") {
     Load_Selected_Map(layout);
-    bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
-    tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+    assets.bkg = LoadImage(program.dataPath + "data/bgs/" + GetBackground(), -1);
+    assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
   }
   InitGame(0, 0);
   TScore::points = 0;
@@ -147,14 +147,14 @@ int TempleGame(const std::string& layout) {
   if (Menu) Menu->ResetOptions();
   gameCleared = 0;
   timeOut = 0;
-  Sound::Play(gameMusic);
+  Sound::Play(assets.gameMusic);
   Candle::start(240);
-  Tutorial(0, 0, gameMusic);
+  Tutorial(0, 0, assets.gameMusic);
   tile1 = -1;
   FlushMouse();
   FlushKeys();
-  if (force_gexit == 1) {
-    Terminated = 1;
+  if (program.force_gexit == 1) {
+    program.Terminated = 1;
     return 1;
   }
 
@@ -167,7 +167,7 @@ int TempleGame(const std::string& layout) {
     if (MouseHit(1) != 0 && done == 0) {
       bool tiles = true;
       if (SummaryOkClicked()) {
-        Sound::Play(clickSound);
+        Sound::Play(assets.clickSound);
         done = 1;
         ExitGame = 1;
       }
@@ -189,14 +189,14 @@ int TempleGame(const std::string& layout) {
     if (AppTerminate()) {
       ExitGame = 1;
       done = 1;
-      force_gexit = 1;
+      program.force_gexit = 1;
       retval = 1;
     }
     FrameTime = MilliSecs64() - StartTime;
     tParticleSystem::update(static_cast<float>(FrameTime));
     GameMessage::update(FrameTime);
   }
-  Sound::Stop(gameMusic);
+  Sound::Stop(assets.gameMusic);
   Candle::stop();
   return retval;
 }

@@ -104,10 +104,10 @@ void TempleTileClick(int64_t& lastMatchTime) {
   slot.alpha = 0.9f;
   slot.alphaSpd = -1;
   t.selected = 1;
-  Sound::Play(clickSound);
+  Sound::Play(assets.clickSound);
   const float px = k == 0 ? 660.0f : 710.0f;
-  AddShineFX(-1, GetImageType(slot.image), video::ScreenLeft + px * video::XScale,
-             video::ScreenTop + 33.0f * video::YScale, 1);
+  AddShineFX(-1, GetImageType(slot.image), video::display.ScreenLeft + px * video::display.XScale,
+             video::display.ScreenTop + 33.0f * video::display.YScale, 1);
   AddShineFX(tile1, -1, -1.0f, -1.0f, 0);
   t.image = -1;
   slot.image = -1;
@@ -119,8 +119,8 @@ void TempleTileClick(int64_t& lastMatchTime) {
     ++fastCount;
     const float bx = CentredBoardX(tileZoom);
     const float by = CentredBoardY(tileZoom);
-    const float x = (video::ScreenLeft + bx) / video::XScale + t.x * tileMap->TILEW * tileZoom;
-    const float y = (video::ScreenTop + by) / video::YScale + (t.y * tileMap->TILEH + 10) * tileZoom;
+    const float x = (video::display.ScreenLeft + bx) / video::display.XScale + t.x * tileMap->TILEW * tileZoom;
+    const float y = (video::display.ScreenTop + by) / video::display.YScale + (t.y * tileMap->TILEH + 10) * tileZoom;
     GameMessage::add(Msg(msg::Fast) + " +150", x, y, x, y - 400.0f, 0.0f, -0.1f, 1.01f);
   }
   lastMatchTime = now;

@@ -122,9 +122,9 @@ float CentredX(const std::string& text) {
 }
 
 void PlaceDialog() {
-  TTutorial::bigDX = (static_cast<float>(GraphicsWidth()) - static_cast<float>(ImageWidth(TTutorial::bigD)) * video::XScale) / 2.0f;
+  TTutorial::bigDX = (static_cast<float>(GraphicsWidth()) - static_cast<float>(ImageWidth(TTutorial::bigD)) * video::display.XScale) / 2.0f;
   TTutorial::finalY =
-      (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::bigD)) * video::YScale) / 2.0f;
+      (static_cast<float>(GraphicsHeight()) - static_cast<float>(ImageHeight(TTutorial::bigD)) * video::display.YScale) / 2.0f;
 }
 
 // Whether the pointer is on the page's button with the dialog at y (the label measured in the
@@ -132,18 +132,18 @@ void PlaceDialog() {
 bool OnButton(const Page& page, float y) {
   const std::string& label = Msg(page.button);
   const float bx = CentredX(label);
-  const float by = y + 187.0f * video::YScale;
+  const float by = y + 187.0f * video::display.YScale;
   const float mx = static_cast<float>(MouseX());
   const float my = static_cast<float>(MouseY());
-  return mx >= bx && mx <= bx + static_cast<float>(TextWidth(label)) && my >= by && my <= y + 203.0f * video::YScale;
+  return mx >= bx && mx <= bx + static_cast<float>(TextWidth(label)) && my >= by && my <= y + 203.0f * video::display.YScale;
 }
 
 // Draws one page at dialog y; true when its button is under the pointer.
 bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& font) {
-  const float left = static_cast<float>(video::ScreenLeft);
+  const float left = static_cast<float>(video::display.ScreenLeft);
   for (const Picture& p : page.pictures) {
-    if (p.small) SetScale(0.9f * video::XScale, 0.9f * video::YScale);
-    DrawImageArea(image, left + p.x * video::XScale, y + p.y * video::YScale, p.sx, p.sy, p.sw, p.sh, 0);
+    if (p.small) SetScale(0.9f * video::display.XScale, 0.9f * video::display.YScale);
+    DrawImageArea(image, left + p.x * video::display.XScale, y + p.y * video::display.YScale, p.sx, p.sy, p.sw, p.sh, 0);
   }
   SetScale(1, 1);
   SetColor(0, 0, 0);
@@ -151,8 +151,8 @@ bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& f
   for (const Line& l : page.lines) {
     const std::string& text = Msg(l.msg);
     const float x = l.centreX < 0 ? CentredX(text)
-                                  : left + l.centreX * video::XScale - static_cast<float>(TextWidth(text)) / 2.0f;
-    DrawText(text, x, y + l.y * video::YScale);
+                                  : left + l.centreX * video::display.XScale - static_cast<float>(TextWidth(text)) / 2.0f;
+    DrawText(text, x, y + l.y * video::display.YScale);
   }
   return OnButton(page, y);
 }
@@ -161,8 +161,8 @@ bool DrawPage(const Page& page, float y, const ImageRef& image, const FontRef& f
 bool OnCloseBox() {
   const float mx = static_cast<float>(MouseX());
   const float my = static_cast<float>(MouseY());
-  return mx >= TTutorial::bigDX + 449.0f * video::XScale && mx <= TTutorial::bigDX + 462.0f * video::XScale &&
-         my >= TTutorial::bigDY + 33.0f * video::YScale && my <= TTutorial::bigDY + 46.0f * video::YScale;
+  return mx >= TTutorial::bigDX + 449.0f * video::display.XScale && mx <= TTutorial::bigDX + 462.0f * video::display.XScale &&
+         my >= TTutorial::bigDY + 33.0f * video::display.YScale && my <= TTutorial::bigDY + 46.0f * video::display.YScale;
 }
 
 // Whether the pointer is on the button of a page of step that the mode shows, measured in the page font.
@@ -182,9 +182,9 @@ bool OnPageButton(int32_t step) {
 }  // namespace
 
 int32_t TTutorial::Load() {
-  bigD = LoadImage(dataPath + "data/gui/bigdialog.png", 3);
-  tutimg = LoadImage(dataPath + "data/gui/tutorial.png", 3);
-  tutFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(15.0f * video::XScale), SMOOTHFONT);
+  bigD = LoadImage(program.dataPath + "data/gui/bigdialog.png", 3);
+  tutimg = LoadImage(program.dataPath + "data/gui/tutorial.png", 3);
+  tutFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(15.0f * video::display.XScale), SMOOTHFONT);
   PlaceDialog();
   bigDY = static_cast<float>(GraphicsHeight());
   return 0;
@@ -227,7 +227,7 @@ int32_t TTutorial::DrawTutorialMessage(int32_t step, float y, const ImageRef& im
       SetColor(85, 85, 255);
     else
       SetColor(0, 0, 192);
-    DrawText(label, CentredX(label), y + 187.0f * video::YScale);
+    DrawText(label, CentredX(label), y + 187.0f * video::display.YScale);
   }
   SetColor(255, 255, 255);
   SetImageFont(nullptr);
@@ -236,7 +236,7 @@ int32_t TTutorial::DrawTutorialMessage(int32_t step, float y, const ImageRef& im
 
 int32_t TTutorial::draw() {
   if (state == SLIDE_HIDDEN) return 0;
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   DrawImage(bigD, bigDX, bigDY, 0);
   onContinue = DrawTutorialMessage(curMsg, bigDY, tutimg, tutFont);
   onX = OnCloseBox() ? 1 : 0;
@@ -244,10 +244,10 @@ int32_t TTutorial::draw() {
     SetScale(1, 1);
     SetAlpha(0.25f);
     SetColor(0, 0, 0);
-    DrawRect(bigDX + 449.0f * video::XScale, bigDY + 33.0f * video::YScale, 14.0f * video::XScale,
-             14.0f * video::YScale);
+    DrawRect(bigDX + 449.0f * video::display.XScale, bigDY + 33.0f * video::display.YScale, 14.0f * video::display.XScale,
+             14.0f * video::display.YScale);
     SetAlpha(1.0f);
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     SetColor(255, 255, 255);
   }
   return 0;
@@ -271,7 +271,7 @@ int32_t TTutorial::update(float ms) {
         if (onX != 0) {
           state = SLIDE_OUT;
         } else if (onContinue != 0) {
-          Sound::Play(clickSound);
+          Sound::Play(assets.clickSound);
           ++curMsg;
           if (curMsg > maxMsg) {
             curMsg = maxMsg;

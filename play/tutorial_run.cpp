@@ -54,7 +54,7 @@ int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop&
     EndFrameWithPointer();
     TTutorial::update(static_cast<float>(MilliSecs64() - frameStart));
     if (AppTerminate()) {
-      force_gexit = 1;
+      program.force_gexit = 1;
       done = true;
     }
     if (TTutorial::state == SLIDE_HIDDEN) done = true;

@@ -10,18 +10,7 @@
 
 using namespace platform;
 
-FontRef chiFont, bigFont, sumFont, noticeTitleFont, noticeFont;
-ImageRef bigFontImage, bigFontShadow, timeOutImage, timeOutShadow;
-ImageRef btnOKImg;
-ImageRef imgParticle, imgParticle2, imgParticle3, imgParticle4, imgParticle5;
-ImageRef tileShadow, imgSlots, placar, lockImg;
-ImageRef imgUndo, imgHint, imgShuffle, imgRestart;
-ImageRef warnImg, pointer;
-ImageRef tileImg, bkg;
-
-SoundRef tileSound, matchSound, clickSound, windSound, fireSound, seasonSound, flowerSound, normalSound,
-    firew1Sound, firew2Sound, firew3Sound, firew4Sound, errorSound, sndShuffle, fallSound, turn1Sound,
-    turn2Sound, undoSound, gongSound, UnlockSnd, gameMusic;
+LoadedAssets assets;
 
 FontRef LoadScriptFont(int px) {
   FontRef font = LoadImageFont("incbin::data/fonts/wonton.ttf", px, SMOOTHFONT);
@@ -31,26 +20,26 @@ FontRef LoadScriptFont(int px) {
 
 // The banners in bigFont: red to yellow glyph by glyph, and black shadows.
 void BakeBannerImages() {
-  bigFontImage = DrawTextOnPixmap_SFX1(sMsg[msg::WellDone], bigFont, 1, 255, 0, 0, 255, 255, 64);
-  bigFontShadow = DrawTextOnPixmap_SFX1(sMsg[msg::WellDone], bigFont, 1, 0, 0, 0, 0, 0, 0);
-  timeOutImage = DrawTextOnPixmap_SFX1(sMsg[msg::TimesUp], bigFont, 1, 255, 0, 0, 255, 255, 64);
-  timeOutShadow = DrawTextOnPixmap_SFX1(sMsg[msg::TimesUp], bigFont, 1, 0, 0, 0, 0, 0, 0);
+  assets.bigFontImage = DrawTextOnPixmap_SFX1(sMsg[msg::WellDone], assets.bigFont, 1, 255, 0, 0, 255, 255, 64);
+  assets.bigFontShadow = DrawTextOnPixmap_SFX1(sMsg[msg::WellDone], assets.bigFont, 1, 0, 0, 0, 0, 0, 0);
+  assets.timeOutImage = DrawTextOnPixmap_SFX1(sMsg[msg::TimesUp], assets.bigFont, 1, 255, 0, 0, 255, 255, 64);
+  assets.timeOutShadow = DrawTextOnPixmap_SFX1(sMsg[msg::TimesUp], assets.bigFont, 1, 0, 0, 0, 0, 0, 0);
 }
 
 void DropBanners() {
-  bigFontImage = nullptr;
-  bigFontShadow = nullptr;
-  timeOutImage = nullptr;
-  timeOutShadow = nullptr;
+  assets.bigFontImage = nullptr;
+  assets.bigFontShadow = nullptr;
+  assets.timeOutImage = nullptr;
+  assets.timeOutShadow = nullptr;
   GCCollect();
 }
 
 int32_t BakeBanners() {
   DropBanners();
-  bigFont = LoadScriptFont(int32_t(70 * XScale));
+  assets.bigFont = LoadScriptFont(int32_t(70 * display.XScale));
   SetScale(1, 1);
   BakeBannerImages();
-  SetScale(XScale, YScale);
-  bigFont = nullptr;
+  SetScale(display.XScale, display.YScale);
+  assets.bigFont = nullptr;
   return 0;
 }

@@ -16,23 +16,7 @@
 
 using namespace platform;
 
-int32_t gameConfig::Windowed = 0;
-int32_t gameConfig::lastPlayer = -1;
-int32_t gameConfig::language = -1;
-gameConfig::QuestTable gameConfig::questHighScore{};
-gameConfig::QuestTable gameConfig::questBestTime{};
-gameConfig::ArcadeTable gameConfig::arcadeHighScoreC{};
-gameConfig::ArcadeTable gameConfig::arcadeHighScoreG{};
-gameConfig::ArcadeTable gameConfig::arcadeHighScoreT{};
-gameConfig::ArcadeTable gameConfig::arcadeHighScoreF{};
-gameConfig::ArcadeTable gameConfig::arcadeHighScoreS{};
-gameConfig::ArcadeTable gameConfig::arcadeBestTimeC{};
-gameConfig::ArcadeTable gameConfig::arcadeBestTimeG{};
-gameConfig::ArcadeTable gameConfig::arcadeBestTimeT{};
-gameConfig::ArcadeTable gameConfig::arcadeBestTimeF{};
-gameConfig::ArcadeTable gameConfig::arcadeBestTimeS{};
-gameConfig::BlitzTable gameConfig::blitzHighScore{};
-gameConfig::BlitzTable gameConfig::blitzBestTime{};
+GameConfig gameConfig;
 
 namespace {
 
@@ -42,25 +26,25 @@ constexpr float kFxVolumeStart = 1.0f;
 // Every table of "scores.dat" in file order, as (table, index) slots.
 template <class Fn>
 void forEachScoreSlot(Fn&& fn) {
-  for (int i = 0; i < gameConfig::numQuestSteps; ++i) {
-    fn(gameConfig::questHighScore[i]);
-    fn(gameConfig::questBestTime[i]);
+  for (int i = 0; i < GameConfig::numQuestSteps; ++i) {
+    fn(gameConfig.questHighScore[i]);
+    fn(gameConfig.questBestTime[i]);
   }
-  for (int i = 0; i < gameConfig::numLevels; ++i) {
-    fn(gameConfig::arcadeHighScoreC[i]);
-    fn(gameConfig::arcadeHighScoreG[i]);
-    fn(gameConfig::arcadeHighScoreT[i]);
-    fn(gameConfig::arcadeHighScoreF[i]);
-    fn(gameConfig::arcadeHighScoreS[i]);
-    fn(gameConfig::arcadeBestTimeC[i]);
-    fn(gameConfig::arcadeBestTimeG[i]);
-    fn(gameConfig::arcadeBestTimeT[i]);
-    fn(gameConfig::arcadeBestTimeF[i]);
-    fn(gameConfig::arcadeBestTimeS[i]);
+  for (int i = 0; i < GameConfig::numLevels; ++i) {
+    fn(gameConfig.arcadeHighScoreC[i]);
+    fn(gameConfig.arcadeHighScoreG[i]);
+    fn(gameConfig.arcadeHighScoreT[i]);
+    fn(gameConfig.arcadeHighScoreF[i]);
+    fn(gameConfig.arcadeHighScoreS[i]);
+    fn(gameConfig.arcadeBestTimeC[i]);
+    fn(gameConfig.arcadeBestTimeG[i]);
+    fn(gameConfig.arcadeBestTimeT[i]);
+    fn(gameConfig.arcadeBestTimeF[i]);
+    fn(gameConfig.arcadeBestTimeS[i]);
   }
-  for (int i = 0; i < gameConfig::numBlitz; ++i) {
-    fn(gameConfig::blitzHighScore[i]);
-    fn(gameConfig::blitzBestTime[i]);
+  for (int i = 0; i < GameConfig::numBlitz; ++i) {
+    fn(gameConfig.blitzHighScore[i]);
+    fn(gameConfig.blitzBestTime[i]);
   }
 }
 
@@ -117,15 +101,15 @@ constexpr size_t kSettingsReadLimit = 64 * 1024;
 
 // The arcade table of the last rule bit set in mode, or null when none is set.
 template <class Pick>
-const gameConfig::ArcadeTable* lastRuleTable(int mode, Pick pick) {
-  const gameConfig::ArcadeTable* table = nullptr;
-  for (const gameConfig::RuleRecords& r : gameConfig::ruleRecords())
+const GameConfig::ArcadeTable* lastRuleTable(int mode, Pick pick) {
+  const GameConfig::ArcadeTable* table = nullptr;
+  for (const GameConfig::RuleRecords& r : gameConfig.ruleRecords())
     if (mode & r.bit) table = &pick(r);
   return table;
 }
 
-const gameConfig::ArcadeTable& highScoreTable(const gameConfig::RuleRecords& r) { return r.highScore; }
-const gameConfig::ArcadeTable& bestTimeTable(const gameConfig::RuleRecords& r) { return r.bestTime; }
+const GameConfig::ArcadeTable& highScoreTable(const GameConfig::RuleRecords& r) { return r.highScore; }
+const GameConfig::ArcadeTable& bestTimeTable(const GameConfig::RuleRecords& r) { return r.bestTime; }
 
 std::string twoDigits(int v) {
   std::string s = IntText(v);
@@ -134,28 +118,28 @@ std::string twoDigits(int v) {
 
 }  // namespace
 
-std::string gameConfig::settingsText() {
+std::string GameConfig::settingsText() {
   std::string t;
   t += IntText(Windowed) + "\r\n";
-  t += FloatText9g(Sound::MusicVolume) + "\r\n";
-  t += FloatText9g(Sound::fxVolume) + "\r\n";
+  t += FloatText9g(Sound::st.MusicVolume) + "\r\n";
+  t += FloatText9g(Sound::st.fxVolume) + "\r\n";
   t += IntText(language) + "\r\n";
   t += IntText(lastPlayer) + "\r\n";
   return t;
 }
 
-void gameConfig::parseSettings(const std::string& bytes) {
+void GameConfig::parseSettings(const std::string& bytes) {
   const std::vector<std::string> lines = splitLines(bytes);
   // A line missing because the file ended takes its start value; a line that is present is
   // converted as it stands (no digits give 0).
   Windowed = lines.size() > 0 ? ParseInt(lines[0]) : 0;
-  Sound::MusicVolume = lines.size() > 1 ? volumeFromText(lines[1], kMusicVolumeStart) : kMusicVolumeStart;
-  Sound::fxVolume = lines.size() > 2 ? volumeFromText(lines[2], kFxVolumeStart) : kFxVolumeStart;
+  Sound::st.MusicVolume = lines.size() > 1 ? volumeFromText(lines[1], kMusicVolumeStart) : kMusicVolumeStart;
+  Sound::st.fxVolume = lines.size() > 2 ? volumeFromText(lines[2], kFxVolumeStart) : kFxVolumeStart;
   language = lines.size() > 3 ? ParseInt(lines[3]) : -1;
   lastPlayer = lines.size() > 4 ? ParseInt(lines[4]) : -1;
 }
 
-std::string gameConfig::scoresBytes() {
+std::string GameConfig::scoresBytes() {
   std::string out;
   out.reserve(static_cast<size_t>(scoresFileBytes));
   forEachScoreSlot([&out](int32_t& v) {
@@ -164,7 +148,7 @@ std::string gameConfig::scoresBytes() {
   return out;
 }
 
-void gameConfig::parseScores(const std::string& bytes) {
+void GameConfig::parseScores(const std::string& bytes) {
   // Whole integers present are read in file order; the rest stay 0, a trailing partial integer and
   // bytes past the last table are ignored.
   resetScores();
@@ -176,7 +160,7 @@ void gameConfig::parseScores(const std::string& bytes) {
   });
 }
 
-int gameConfig::Load() {
+int GameConfig::Load() {
   std::string bytes;
   if (readFileStart(path + "game.cfg", kSettingsReadLimit, bytes))
     parseSettings(bytes);
@@ -189,23 +173,23 @@ int gameConfig::Load() {
   return 0;
 }
 
-int gameConfig::save() {
+int GameConfig::save() {
   const SaveReport report;
   const int32_t oldWindowed = Windowed;
-  Windowed = bv::video::ScreenBpp == 0 ? 1 : 0;
+  Windowed = bv::video::display.ScreenBpp == 0 ? 1 : 0;
   if (!SaveFileSafely(path + "game.cfg", settingsText())) Windowed = oldWindowed;
   SaveFileSafely(path + "scores.dat", scoresBytes());
   return 0;
 }
 
-int gameConfig::reset() {
+int GameConfig::reset() {
   Windowed = 0;
   language = -1;
   lastPlayer = -1;
   return 0;
 }
 
-const std::array<gameConfig::RuleRecords, 5>& gameConfig::ruleRecords() {
+const std::array<GameConfig::RuleRecords, 5>& GameConfig::ruleRecords() {
   static const std::array<RuleRecords, 5> records = {{
       {1, arcadeHighScoreC, arcadeBestTimeC},
       {2, arcadeHighScoreG, arcadeBestTimeG},
@@ -216,12 +200,12 @@ const std::array<gameConfig::RuleRecords, 5>& gameConfig::ruleRecords() {
   return records;
 }
 
-int gameConfig::resetScores() {
+int GameConfig::resetScores() {
   forEachScoreSlot([](int32_t& v) { v = 0; });
   return 0;
 }
 
-int32_t gameConfig::getHighScoreInt(int index, int kind, int mode) {
+int32_t GameConfig::getHighScoreInt(int index, int kind, int mode) {
   switch (kind) {
     case 1: return index >= 0 && index < numQuestSteps ? questHighScore[index] : 0;
     case 2: {
@@ -234,7 +218,7 @@ int32_t gameConfig::getHighScoreInt(int index, int kind, int mode) {
   }
 }
 
-int32_t gameConfig::getBestTimeInt(int index, int kind, int mode) {
+int32_t GameConfig::getBestTimeInt(int index, int kind, int mode) {
   switch (kind) {
     case 1: return index >= 0 && index < numQuestSteps ? questBestTime[index] : 0;
     case 2: {
@@ -247,7 +231,7 @@ int32_t gameConfig::getBestTimeInt(int index, int kind, int mode) {
   }
 }
 
-std::string gameConfig::getHighScore(int index, int kind, int mode) {
+std::string GameConfig::getHighScore(int index, int kind, int mode) {
   const int32_t v = getHighScoreInt(index, kind, mode);
   std::string s = IntText(v);
   for (int limit : {10, 100, 1000, 10000})
@@ -255,7 +239,7 @@ std::string gameConfig::getHighScore(int index, int kind, int mode) {
   return s;
 }
 
-std::string gameConfig::getBestTime(int index, int kind, int mode) {
+std::string GameConfig::getBestTime(int index, int kind, int mode) {
   const int32_t t = getBestTimeInt(index, kind, mode);
   const int minutes = (t / 60) % 60;
   const int seconds = t % 60;

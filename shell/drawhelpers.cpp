@@ -162,7 +162,7 @@ int DrawTextArea(const std::string& text, float x, float y, float width, float /
     if (!line.empty()) DrawText(line, x, lineY);
     lineY += step;
   }
-  SetScale(bv::video::XScale, bv::video::YScale);
+  SetScale(bv::video::display.XScale, bv::video::display.YScale);
   return 0;
 }
 

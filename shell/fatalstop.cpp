@@ -15,7 +15,7 @@ void SaveBeforeFatalStop() {
   if (!filesRead) return;
   filesRead = false;
   const SaveReport report;
-  gameConfig::save();
+  gameConfig.save();
   savePlayers();
 }
 

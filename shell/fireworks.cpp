@@ -19,20 +19,14 @@
 
 using namespace platform;
 
-int32_t glowsize = 32;
-int32_t glowhalf = int32_t(float(glowsize) * 0.5f);
-ImageRef glow;
-PixmapRef fwpixmap;
-ImageRef star;
-ImageRef fx2;
-int32_t fwTimer = 0;
+FireworksState fireworks;
 
 namespace {
 
 // Alpha of the glow at squared distance d2 from its centre.
 int32_t GlowAlpha(float d2) {
   if (d2 == 0) return 255;
-  float s = float(1.0 - Sqr(d2) / glowhalf);
+  float s = float(1.0 - Sqr(d2) / fireworks.glowhalf);
   double v = std::pow(double(s) * double(1.1f), 8) + double(s) * double(0.1f);
   if (!(v >= 0)) v = 0;
   if (v > 1) v = 1;
@@ -64,53 +58,53 @@ void ShareColours(tEmitter& to, const tEmitter& from) {
 }  // namespace
 
 int32_t initFireworks() {
-  glow = CreateImage(glowsize, glowsize, 1, 11);
-  fwpixmap = LockImage(glow, 0, true, true);
-  for (float x = 0; x < float(glowsize); x += 1) {
-    for (float y = 0; y < float(glowsize); y += 1) {
-      float dx = x - float(glowhalf), dy = y - float(glowhalf);
+  fireworks.glow = CreateImage(fireworks.glowsize, fireworks.glowsize, 1, 11);
+  fireworks.fwpixmap = LockImage(fireworks.glow, 0, true, true);
+  for (float x = 0; x < float(fireworks.glowsize); x += 1) {
+    for (float y = 0; y < float(fireworks.glowsize); y += 1) {
+      float dx = x - float(fireworks.glowhalf), dy = y - float(fireworks.glowhalf);
       float d2 = dx * dx + dy * dy;
       uint32_t a = uint32_t(GlowAlpha(d2));
-      WritePixel(fwpixmap, int(x), int(y), (a << 24) | 0x00FFFFFFu);
+      WritePixel(fireworks.fwpixmap, int(x), int(y), (a << 24) | 0x00FFFFFFu);
     }
   }
-  UnlockImage(glow, 0);
-  star = CreateImage(glowsize, glowsize, 1, 11);
+  UnlockImage(fireworks.glow, 0);
+  fireworks.star = CreateImage(fireworks.glowsize, fireworks.glowsize, 1, 11);
   SetBlend(3);
-  SetViewport(0, 0, glowsize, glowsize);
-  SetImageHandle(glow, float(glowsize / 2), float(glowsize / 2));
+  SetViewport(0, 0, fireworks.glowsize, fireworks.glowsize);
+  SetImageHandle(fireworks.glow, float(fireworks.glowsize / 2), float(fireworks.glowsize / 2));
   Cls();
   SetScale(1, 0.25f);
   SetRotation(45);
-  DrawImage(glow, 16, 16, 0);
+  DrawImage(fireworks.glow, 16, 16, 0);
   SetRotation(135);
-  DrawImage(glow, 16, 16, 0);
+  DrawImage(fireworks.glow, 16, 16, 0);
   SetRotation(0);
-  GrabImage(star, 0, 0, 0);
+  GrabImage(fireworks.star, 0, 0, 0);
   SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
-  fwTimer = MilliSecs();
-  fx2 = LoadImage(dataPath + "data/fx/partshine.png", 3);
+  fireworks.fwTimer = MilliSecs();
+  fireworks.fx2 = LoadImage(program.dataPath + "data/fx/partshine.png", 3);
   return 0;
 }
 
 int32_t doFireworks(int32_t min, int32_t max) {
-  int32_t e = int32_t(uint32_t(MilliSecs()) - uint32_t(fwTimer));
+  int32_t e = int32_t(uint32_t(MilliSecs()) - uint32_t(fireworks.fwTimer));
   int32_t r = Rand(min, max);
   if (e <= r) return 0;
 
   // Burst point, then the spark emitter's common set-up.
   auto spark = std::make_shared<tEmitter>();
-  int32_t y = Rand(int32_t(float(ScreenTop) + 50 * YScale), int32_t(float(GraphicsHeight()) - 150 * YScale));
-  int32_t x = Rand(int32_t(float(ScreenLeft) + 50 * XScale),
-                   int32_t(float(ScreenLeft + ScreenWidth) - 50 * XScale));
+  int32_t y = Rand(int32_t(float(display.ScreenTop) + 50 * display.YScale), int32_t(float(GraphicsHeight()) - 150 * display.YScale));
+  int32_t x = Rand(int32_t(float(display.ScreenLeft) + 50 * display.XScale),
+                   int32_t(float(display.ScreenLeft + display.ScreenWidth) - 50 * display.XScale));
   spark->Init(float(x), float(y), 1, 200, "", 0, 0);
-  spark->setImage(glow);
+  spark->setImage(fireworks.glow);
   spark->timeout = 0;
   spark->emitterType = 2;
   spark->emitterFreq = 10000;
   spark->partEmitted = 50;
-  spark->width = int32_t(0.1f * XScale);
-  spark->height = int32_t(0.1f * YScale);
+  spark->width = int32_t(0.1f * display.XScale);
+  spark->height = int32_t(0.1f * display.YScale);
   spark->rotParticle = 1;
   spark->blendMode = 4;
   const ColourSet& cs = kColourSets[Rand(0, 4)];
@@ -118,8 +112,8 @@ int32_t doFireworks(int32_t min, int32_t max) {
 
   // The flash: one glow particle that grows while it fades.
   auto flash = std::make_shared<tEmitter>();
-  flash->Init(float(x) - 5 * YScale, float(y) - 5 * YScale, 1, 200, "", 0, 0);
-  flash->setImage(glow);
+  flash->Init(float(x) - 5 * display.YScale, float(y) - 5 * display.YScale, 1, 200, "", 0, 0);
+  flash->setImage(fireworks.glow);
   flash->timeout = -1;
   flash->emitterType = 0;
   flash->emitterFreq = 1000;
@@ -140,7 +134,7 @@ int32_t doFireworks(int32_t min, int32_t max) {
   int32_t style = Rand(1, 4);
   switch (style) {
     case 1: {
-      spark->setImage(glow);
+      spark->setImage(fireworks.glow);
       spark->partEmitted = 150;
       spark->setEmitterSpeed(0.15f, 0.15f, 0.025f, 0.025f, 0.000001f, 0.00001f);
       spark->gravity = 0.0025f;
@@ -155,10 +149,10 @@ int32_t doFireworks(int32_t min, int32_t max) {
       break;
     }
     case 2:
-      spark->setImage(fx2);
+      spark->setImage(fireworks.fx2);
       spark->partEmitted = 50;
-      spark->width = int32_t(2 * XScale);
-      spark->height = int32_t(2 * YScale);
+      spark->width = int32_t(2 * display.XScale);
+      spark->height = int32_t(2 * display.YScale);
       spark->setEmitterSpeed(0.1f, 0.1f, 0.08f, 0.08f, 0.00001f, 0.00001f);
       spark->gravity = 0;
       spark->frictionX = 0.99f;
@@ -169,7 +163,7 @@ int32_t doFireworks(int32_t min, int32_t max) {
       spark->flicker = 0;
       break;
     case 3: {
-      spark->setImage(glow);
+      spark->setImage(fireworks.glow);
       spark->partEmitted = 50;
       spark->setEmitterSpeed(0.1f, 0.1f, 0.02f, 0.02f, 0.000001f, 0.00001f);
       spark->gravity = 0.0025f;
@@ -183,7 +177,7 @@ int32_t doFireworks(int32_t min, int32_t max) {
       // Glitter: slowly falling, twinkling, swaying stars just above the burst, in the sparks'
       // colours brightened (the sparks share the objects, so they brighten too).
       auto glitter = std::make_shared<tEmitter>();
-      glitter->Init(float(x) - 5 * XScale, float(y) - 15 * YScale, 1, 200, "", 0, 0);
+      glitter->Init(float(x) - 5 * display.XScale, float(y) - 15 * display.YScale, 1, 200, "", 0, 0);
       glitter->sway = 1;
       glitter->swayRadius = 0.025f;
       glitter->swaySpeed = 20;
@@ -196,25 +190,25 @@ int32_t doFireworks(int32_t min, int32_t max) {
       glitter->blendMode = 4;
       glitter->setEmitterSpeed(0.015f, 0.15f, 0.02f, 0.08f, 0.000001f, 0.00001f);
       glitter->partEmitted = 30;
-      glitter->width = int32_t(60 * XScale);
-      glitter->height = int32_t(30 * YScale);
+      glitter->width = int32_t(60 * display.XScale);
+      glitter->height = int32_t(30 * display.YScale);
       glitter->gravity = 0.00025f;
       glitter->setSize(1.8f, 0.8f, 0);
-      glitter->setImage(star);
+      glitter->setImage(fireworks.star);
       glitter->setLife(2000, 2500, 0);
       glitter->setEmitterAlpha(0.1f, 0.2f, 0);
       glitter->rotSpeed = 0.1f;
       glitter->flicker = 1;
       glitter->timeout = -1;
       glitter->start();
-      PlayBurstSound(firew4Sound);
+      PlayBurstSound(assets.firew4Sound);
       break;
     }
     default:
-      spark->setImage(star);
+      spark->setImage(fireworks.star);
       spark->partEmitted = 75;
-      spark->width = int32_t(4 * XScale);
-      spark->height = int32_t(4 * YScale);
+      spark->width = int32_t(4 * display.XScale);
+      spark->height = int32_t(4 * display.YScale);
       spark->setEmitterSpeed(0.1f, 0.1f, 0.1f, 0.1f, 0.00001f, 0.00001f);
       spark->gravity = 0.0025f;
       spark->setSize(2, 2, 1);
@@ -228,18 +222,18 @@ int32_t doFireworks(int32_t min, int32_t max) {
   spark->timeout = -1;
   spark->start();
 
-  if (Rand(0, 100) < 70) PlayBurstSound(firew1Sound);
-  else if (Rand(0, 100) > 30) PlayBurstSound(firew2Sound);
-  else PlayBurstSound(firew3Sound);
+  if (Rand(0, 100) < 70) PlayBurstSound(assets.firew1Sound);
+  else if (Rand(0, 100) > 30) PlayBurstSound(assets.firew2Sound);
+  else PlayBurstSound(assets.firew3Sound);
 
-  fwTimer = MilliSecs();
+  fireworks.fwTimer = MilliSecs();
   return 0;
 }
 
 int32_t FreeFireworks() {
-  glow = nullptr;
-  fwpixmap = nullptr;
-  star = nullptr;
-  fx2 = nullptr;
+  fireworks.glow = nullptr;
+  fireworks.fwpixmap = nullptr;
+  fireworks.star = nullptr;
+  fireworks.fx2 = nullptr;
   return 0;
 }

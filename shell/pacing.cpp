@@ -20,8 +20,8 @@ int64_t PaceFrame(int64_t start) {
 }
 
 void WaitFrameTick() {
-  if (timer1) {
-    platform::WaitTimer(timer1);
+  if (program.timer1) {
+    platform::WaitTimer(program.timer1);
     return;
   }
   // Tick k of a 60 Hz clock comes at ceil(k * 1000 / 60) ms.
@@ -36,7 +36,7 @@ void EndFrameWithPointer() {
   platform::SetScale(1, 1);
   platform::SetColor(255, 255, 255);
   WaitFrameTick();
-  platform::SetScale(bv::video::XScale, bv::video::YScale);
-  platform::DrawImage(pointer, static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), 0);
+  platform::SetScale(bv::video::display.XScale, bv::video::display.YScale);
+  platform::DrawImage(assets.pointer, static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), 0);
   platform::Flip(0);
 }

@@ -248,8 +248,8 @@ int32_t tEmitter::update(float dt) {
   }
   if (timeout < -1) timeout = -1;
 
-  const float left = float(bv::video::ScreenLeft), right = float(bv::video::ScreenLeft + bv::video::ScreenWidth);
-  const float top = float(bv::video::ScreenTop), bottom = float(bv::video::ScreenTop + bv::video::ScreenHeight);
+  const float left = float(bv::video::display.ScreenLeft), right = float(bv::video::display.ScreenLeft + bv::video::display.ScreenWidth);
+  const float top = float(bv::video::display.ScreenTop), bottom = float(bv::video::display.ScreenTop + bv::video::display.ScreenHeight);
   bool hadLive = false;
   const size_t n = particles.size();
   for (size_t i = 0; i < n; ++i) {
@@ -288,7 +288,7 @@ int32_t tEmitter::update(float dt) {
 
 int32_t tEmitter::draw() {
   if (freed_ || !image) return 0;
-  const float xs = bv::video::XScale, ys = bv::video::YScale;
+  const float xs = bv::video::display.XScale, ys = bv::video::display.YScale;
   for (auto& p : particles) {
     if (!(p.life > 0)) continue;
     bool flick = false;
@@ -363,7 +363,7 @@ void tParticleSystem::draw() {
   }
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetTransform(0, bv::video::XScale, bv::video::YScale);
+  SetTransform(0, bv::video::display.XScale, bv::video::display.YScale);
 }
 
 void tParticleSystem::remove(const tEmitterRef& e) {

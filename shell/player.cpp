@@ -191,9 +191,9 @@ int testCurPlayer() {
     for (int k = 0; k < 5; ++k)
       if (k != j && players[k] == curPlayer) players[k] = tPlayer::New();
     curPlayer->index = j;
-    gameConfig::lastPlayer = j;
+    gameConfig.lastPlayer = j;
     players[j] = curPlayer;
-    gameConfig::save();
+    gameConfig.save();
     break;
   }
   return 0;
@@ -214,9 +214,9 @@ int loadPlayers() {
       bringIntoRange(*players[j], j);
     }
   }
-  DebugLog("lastPlayer=" + IntText(gameConfig::lastPlayer));
-  if (gameConfig::lastPlayer >= 0 && gameConfig::lastPlayer <= 4 && players[gameConfig::lastPlayer]) {
-    curPlayer = players[gameConfig::lastPlayer];
+  DebugLog("lastPlayer=" + IntText(gameConfig.lastPlayer));
+  if (gameConfig.lastPlayer >= 0 && gameConfig.lastPlayer <= 4 && players[gameConfig.lastPlayer]) {
+    curPlayer = players[gameConfig.lastPlayer];
     DebugLog("curPlayer=" + curPlayer->name);
   }
   return 0;

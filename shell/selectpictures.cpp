@@ -4,6 +4,6 @@
 #include "shell/tables.h"
 
 std::vector<std::string> LevelSelectPictures(int tileSet) {
-  return {dataPath + "data/bgs/level_select.png", dataPath + "data/tiles/" + tileFiles[SafeSetIndex(tileSet)],
-          dataPath + "data/gui/selbkg.png"};
+  return {program.dataPath + "data/bgs/level_select.png", program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(tileSet)],
+          program.dataPath + "data/gui/selbkg.png"};
 }

@@ -9,11 +9,11 @@
 // True while the application is suspended.
 inline bool FollowSuspension(const SoundRef& music, bool everyFrame = false) {
   if (platform::AppSuspended()) {
-    if (suspended == 0 || everyFrame) Sound::Pause(music);
-    suspended = 1;
+    if (program.suspended == 0 || everyFrame) Sound::Pause(music);
+    program.suspended = 1;
     return true;
   }
-  if (suspended != 0) Sound::Resume(music);
-  suspended = 0;
+  if (program.suspended != 0) Sound::Resume(music);
+  program.suspended = 0;
   return false;
 }

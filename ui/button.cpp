@@ -76,10 +76,10 @@ int32_t Button::free() {
 
 int32_t Button::isOver(int32_t mx, int32_t my) {
   const float r = static_cast<float>(radius);
-  const float cx = (x + offsetX + r) * XScale;
-  const float cy = (y + offsetY + r) * YScale;
-  const bool over = std::fabs(cx - static_cast<float>(mx - ScreenLeft)) <= r * XScale &&
-                    std::fabs(cy - static_cast<float>(my - ScreenTop)) <= r * YScale;
+  const float cx = (x + offsetX + r) * display.XScale;
+  const float cy = (y + offsetY + r) * display.YScale;
+  const bool over = std::fabs(cx - static_cast<float>(mx - display.ScreenLeft)) <= r * display.XScale &&
+                    std::fabs(cy - static_cast<float>(my - display.ScreenTop)) <= r * display.YScale;
   if (!over) {
     hintState = 0;
     return 0;
@@ -164,7 +164,7 @@ int32_t Button::update_() {
 }
 
 int32_t Button::draw() {
-  const float step = 0.025f * XScale;
+  const float step = 0.025f * display.XScale;
   const bool hovered = mouseOver == 1 && state < BTN_PRESSED;
   if (state == BTN_PRESSED) {
     // Held small while pressed; the zoom steps back from there afterwards.
@@ -185,9 +185,9 @@ int32_t Button::draw() {
   const float r = static_cast<float>(radius);
   const float dx = x - 1.5f * r * (s - 1.0f) * s;
   const float dy = y - 0.5f * r * (s - 1.0f) * s;
-  const float px = static_cast<float>(ScreenLeft) + dx * XScale;
-  const float py = static_cast<float>(ScreenTop) + dy * YScale;
-  SetScale(XScale * bScaleX, YScale * bScaleY);
+  const float px = static_cast<float>(display.ScreenLeft) + dx * display.XScale;
+  const float py = static_cast<float>(display.ScreenTop) + dy * display.YScale;
+  SetScale(display.XScale * bScaleX, display.YScale * bScaleY);
   DrawImage(Image, px, py, 0);
 
   if (hovered) {
@@ -200,21 +200,21 @@ int32_t Button::draw() {
       SetImageFont(hintFont);
       SetScale(1, 1);
       SetAlpha(0.8f);
-      const float hx = static_cast<float>(ScreenLeft) + (x + offsetX + r) * XScale -
+      const float hx = static_cast<float>(display.ScreenLeft) + (x + offsetX + r) * display.XScale -
                        static_cast<float>(TextWidth(hint)) / 2.0f;
-      DrawText(hint, hx, static_cast<float>(ScreenTop) + (y + 60.0f) * YScale);
+      DrawText(hint, hx, static_cast<float>(display.ScreenTop) + (y + 60.0f) * display.YScale);
       SetAlpha(1.0f);
-      SetScale(XScale, YScale);
+      SetScale(display.XScale, display.YScale);
     }
   }
 
   if (debug != 0) {
     SetScale(1, 1);
-    auto X = [](float dxu) { return static_cast<float>(ScreenLeft) + dxu * XScale; };
-    auto Y = [](float dyu) { return static_cast<float>(ScreenTop) + dyu * YScale; };
+    auto X = [](float dxu) { return static_cast<float>(display.ScreenLeft) + dxu * display.XScale; };
+    auto Y = [](float dyu) { return static_cast<float>(display.ScreenTop) + dyu * display.YScale; };
     DrawLine(X(x + offsetX + r), Y(y + offsetY), X(x + offsetX + r), Y(y + offsetY + 2 * r));
     DrawLine(X(x + offsetX), Y(y + offsetY + r), X(x + offsetX + 2 * r), Y(y + offsetY + r));
-    SetScale(XScale, YScale);
+    SetScale(display.XScale, display.YScale);
   }
   return 0;
 }

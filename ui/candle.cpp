@@ -39,8 +39,8 @@ constexpr float kFlameX = 47.0f;
 
 int64_t Clock() { return MilliSecs64(); }
 
-float DisplayX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-float DisplayY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+float DisplayX(float x) { return static_cast<float>(display.ScreenLeft) + x * display.XScale; }
+float DisplayY(float y) { return static_cast<float>(display.ScreenTop) + y * display.YScale; }
 
 // The share of the limit still left, 0..1; a limit not yet set counts as a whole candle.
 float LeftFraction() {
@@ -61,7 +61,7 @@ void DropEmitter(tEmitterRef& e, bool freeIt) {
 tEmitterRef MakeFlame(float x, float y) {
   auto e = std::make_shared<tEmitter>();
   e->Init(x, y, 0, 200, "", 0, 0);
-  e->setImage(imgParticle);
+  e->setImage(assets.imgParticle);
   e->timeout = 0;
   e->emitterType = 0;
   e->emitterFreq = 2;
@@ -81,7 +81,7 @@ tEmitterRef MakeFlame(float x, float y) {
 tEmitterRef MakeSmoke(float x, float y) {
   auto e = std::make_shared<tEmitter>();
   e->Init(x, y, 0, 200, "", 0, 0);
-  e->setImage(imgParticle5);
+  e->setImage(assets.imgParticle5);
   e->timeout = 3000;
   e->emitterType = 0;
   e->emitterFreq = 3;
@@ -111,7 +111,7 @@ std::string TwoDigits(int64_t n) {
 
 int32_t Candle::Load() {
   image = nullptr;
-  image = LoadImage(dataPath + "data/misc/candle.png");
+  image = LoadImage(program.dataPath + "data/misc/candle.png");
   return 0;
 }
 
@@ -155,7 +155,7 @@ int32_t Candle::start(int32_t extra) {
   DropEmitter(emitter, true);
   DropEmitter(emitter2, true);
   const float bodyTop = static_cast<float>(static_cast<int32_t>(DisplayY(520.0f - kFullHeight)));
-  emitter = MakeFlame(DisplayX(kFlameX), bodyTop - 17.0f * YScale);
+  emitter = MakeFlame(DisplayX(kFlameX), bodyTop - 17.0f * display.YScale);
   startTime = Clock() + 500;
   totalTime = static_cast<int64_t>(s) * 1000;
   state = 0;
@@ -249,10 +249,10 @@ int32_t Candle::draw(int32_t full) {
       FlushKeys();
     }
     timeOut = 1;
-    Sound::Play(gongSound);
+    Sound::Play(assets.gongSound);
   }
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetBlend(ALPHABLEND);
@@ -260,7 +260,7 @@ int32_t Candle::draw(int32_t full) {
                 static_cast<float>(429 - h), 86, static_cast<float>(h + 79), 0);
   DrawImageArea(image, DisplayX(6.0f), DisplayY(static_cast<float>(496 - h)), 0, 0, 86, 24, 0);
   if (emitter && emitter->pos) emitter->pos->Set(DisplayX(kFlameX), DisplayY(static_cast<float>(503 - h)));
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   return 0;
 }
 

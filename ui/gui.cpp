@@ -74,7 +74,7 @@ void GateButtons(int enable) {
   if (Msgbox::state == 0 && Msgbox::done == 0 && gameCleared == 0 && timeOut == 0) {
     Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
                  sMsg[msg::Restart]);
-    Sound::Play(errorSound);
+    Sound::Play(assets.errorSound);
     Candle::pause();
   }
   if (Msgbox::state == 1 && Msgbox::done == 0) {
@@ -85,9 +85,9 @@ void GateButtons(int enable) {
 
 // Step 4: the frame of the two cells, and each cell's fade step, face and glow.
 void DrawCells() {
-  SetScale(0.72f * XScale, 0.72f * YScale);
-  DrawImage(imgSlots, DX(600), DY(1), 0);
-  SetScale(tileZoom * XScale, tileZoom * YScale);
+  SetScale(0.72f * display.XScale, 0.72f * display.YScale);
+  DrawImage(assets.imgSlots, DX(600), DY(1), 0);
+  SetScale(tileZoom * display.XScale, tileZoom * display.YScale);
   const float cellX[2] = {641.0f, 691.0f};
   for (int i = 0; i < 2; ++i) {
     tFreeCellSlot* cell = freeCellSlot[i].get();
@@ -96,13 +96,13 @@ void DrawCells() {
     if (cell->image <= 0) continue;   // emptied in this step: drawn at alpha 0, unseen
     const int frame = faceFrame(cell->image);
     SetAlpha(cell->alpha);
-    DrawImage(tileImg, DX(cellX[i]), DY(6), frame);
+    DrawImage(assets.tileImg, DX(cellX[i]), DY(6), frame);
     if (cell->selected != 0) {
       SetBlend(LIGHTBLEND);
-      SetScale(tileZoom * 1.025f * XScale, tileZoom * 1.025f * YScale);
+      SetScale(tileZoom * 1.025f * display.XScale, tileZoom * 1.025f * display.YScale);
       SetAlpha(alphaGlow);
-      DrawImage(tileImg, DX(cellX[i] - 0.0995f * tileZoom), DY(6.0f - 0.0995f * tileZoom), frame);
-      SetScale(tileZoom * XScale, tileZoom * YScale);
+      DrawImage(assets.tileImg, DX(cellX[i] - 0.0995f * tileZoom), DY(6.0f - 0.0995f * tileZoom), frame);
+      SetScale(tileZoom * display.XScale, tileZoom * display.YScale);
       SetBlend(ALPHABLEND);
       SetAlpha(1.0f);
     }
@@ -123,31 +123,31 @@ int TilesStillToClear() {
 
 // Step 7: the score plate with free pairs, tiles left and points, and the red blink without pairs.
 void DrawScorePlate() {
-  const float w = static_cast<float>(ImageWidth(placar));
-  const float h = static_cast<float>(ImageHeight(placar));
-  const float px = static_cast<float>(ScreenLeft) + (static_cast<float>(ScreenWidth) - w * XScale) / 2.0f;
-  const float py = static_cast<float>(ScreenTop + ScreenHeight) - (h - 1.0f) * YScale;
-  DrawImage(placar, px, py, 0);
+  const float w = static_cast<float>(ImageWidth(assets.placar));
+  const float h = static_cast<float>(ImageHeight(assets.placar));
+  const float px = static_cast<float>(display.ScreenLeft) + (static_cast<float>(display.ScreenWidth) - w * display.XScale) / 2.0f;
+  const float py = static_cast<float>(display.ScreenTop + display.ScreenHeight) - (h - 1.0f) * display.YScale;
+  DrawImage(assets.placar, px, py, 0);
 
-  SetImageFont(chiFont);
+  SetImageFont(assets.chiFont);
   SetScale(1, 1);
   const std::string L1 = sMsg[msg::Pairs] + ":", L2 = sMsg[msg::PairsLeft] + ":", L3 = sMsg[msg::Score] + ":";
   const std::string V1 = PairsText(numMatchs), V2 = TilesText(TilesStillToClear()), V3 = PointsText(TScore::points);
-  const float o1 = static_cast<float>(static_cast<int32_t>(28.0f * XScale + static_cast<float>(TextWidth(L1))));
+  const float o1 = static_cast<float>(static_cast<int32_t>(28.0f * display.XScale + static_cast<float>(TextWidth(L1))));
   const float o2 = static_cast<float>(TextWidth(L2));
   const float o3 = static_cast<float>(TextWidth(L3));
 
-  float y = py + 13.0f * YScale;
+  float y = py + 13.0f * display.YScale;
   SetColor(0, 32, 0);
   SetAlpha(0.8f);
-  DrawText(L1, px + 24 * XScale, y);
-  DrawText(L2, px + 206 * XScale, y);
-  DrawText(L3, px + 351 * XScale, y);
-  DrawText(V1, px + o1 + 1 * XScale, y);
-  DrawText(V2, px + 211 * XScale + o2, y);
-  DrawText(V3, px + 356 * XScale + o3, y);
+  DrawText(L1, px + 24 * display.XScale, y);
+  DrawText(L2, px + 206 * display.XScale, y);
+  DrawText(L3, px + 351 * display.XScale, y);
+  DrawText(V1, px + o1 + 1 * display.XScale, y);
+  DrawText(V2, px + 211 * display.XScale + o2, y);
+  DrawText(V3, px + 356 * display.XScale + o3, y);
 
-  y = py + 12.0f * YScale;
+  y = py + 12.0f * display.YScale;
   const bool noPairs = numMatchs == 0;
   if (noPairs) {
     SetColor(255, 0, 0);
@@ -156,11 +156,11 @@ void DrawScorePlate() {
     SetColor(142, 112, 44);
     SetAlpha(1.0f);
   }
-  DrawText(L1, px + 23 * XScale, y);
+  DrawText(L1, px + 23 * display.XScale, y);
   SetColor(142, 112, 44);
   SetAlpha(1.0f);
-  DrawText(L2, px + 205 * XScale, y);
-  DrawText(L3, px + 350 * XScale, y);
+  DrawText(L2, px + 205 * display.XScale, y);
+  DrawText(L3, px + 350 * display.XScale, y);
   if (noPairs) {
     SetColor(255, 0, 0);
     SetAlpha(matchAlpha);
@@ -179,8 +179,8 @@ void DrawScorePlate() {
   DrawText(V1, px + o1, y);
   SetColor(200, 150, 50);
   SetAlpha(1.0f);
-  DrawText(V2, px + 210 * XScale + o2, y);
-  DrawText(V3, px + 355 * XScale + o3, y);
+  DrawText(V2, px + 210 * display.XScale + o2, y);
+  DrawText(V3, px + 355 * display.XScale + o3, y);
 }
 
 }  // namespace

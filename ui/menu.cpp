@@ -33,39 +33,39 @@ bool tMenu::onEntry(int32_t i, float mx, float my) const {
   if (enabled[static_cast<size_t>(i)] == 0) return false;
   const float top = rowY(i);
   const float tw = static_cast<float>(TextWidth(Options[static_cast<size_t>(i)]));
-  const float ix = static_cast<float>(static_cast<int32_t>(DX(45) + (185 * XScale - tw) / 2));
+  const float ix = static_cast<float>(static_cast<int32_t>(DX(45) + (185 * display.XScale - tw) / 2));
   return my >= top && my <= rowY(i + 1) && mx >= ix && mx <= ix + tw;
 }
 
 float tMenu::closedY() const { return DY(15); }
 float tMenu::openY() const { return DY(static_cast<float>(bottom)); }
-float tMenu::rowY(int32_t i) const { return textY + static_cast<float>(38 + 28 * i) * YScale; }
+float tMenu::rowY(int32_t i) const { return textY + static_cast<float>(38 + 28 * i) * display.YScale; }
 
 void tMenu::placeLabel() {
   Text = sMsg[msg::Menu];
-  SetImageFont(chiFont);
+  SetImageFont(assets.chiFont);
   SetScale(1, 1);
-  const int32_t w = static_cast<int32_t>(static_cast<float>(TextWidth(Text)) / XScale);
-  const int32_t h = static_cast<int32_t>(static_cast<float>(TextHeight(Text)) / YScale);
+  const int32_t w = static_cast<int32_t>(static_cast<float>(TextWidth(Text)) / display.XScale);
+  const int32_t h = static_cast<int32_t>(static_cast<float>(TextHeight(Text)) / display.YScale);
   SetImageFont(nullptr);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   textX = DX(static_cast<float>((186 - w) / 2 + 44));
   textY = DY(static_cast<float>((23 - h) / 2 + 10));
 }
 
 void tMenu::drawLabel() const {
-  SetImageFont(chiFont);
+  SetImageFont(assets.chiFont);
   SetScale(1, 1);
   SetAlpha(0.85f);
   SetColor(64, 64, 16);
-  DrawText(Text, textX + 2 * XScale, textY + 2 * YScale);
+  DrawText(Text, textX + 2 * display.XScale, textY + 2 * display.YScale);
   SetColor(255, 255, 64);
   DrawText(Text, textX, textY);
 }
 
 int32_t tMenu::Load() {
-  image = LoadImage(dataPath + "data/gui/menu.png", 3);
-  bgImage = LoadImage(dataPath + "data/gui/menu-bg.png", 3);
+  image = LoadImage(program.dataPath + "data/gui/menu.png", 3);
+  bgImage = LoadImage(program.dataPath + "data/gui/menu-bg.png", 3);
   placeLabel();
   state = MENU_CLOSED;
   ResetOptions();
@@ -109,13 +109,13 @@ int32_t tMenu::Draw() {
   placeLabel();
   selOption = -1;
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
   const bool sliding = state == MENU_OPENING || state == MENU_CLOSING;
   const bool shown = state == MENU_OPEN || state == MENU_DIALOG;
   if (sliding) {
-    const float rows = (scrollY - static_cast<float>(ScreenTop)) / YScale + 17.0f;
+    const float rows = (scrollY - static_cast<float>(display.ScreenTop)) / display.YScale + 17.0f;
     DrawImageArea(bgImage, DX(45), DY(15), 0, 0, 187, rows, 0);
   } else if (shown) {
     scrollY = openY();
@@ -123,7 +123,7 @@ int32_t tMenu::Draw() {
   }
 
   if (sliding || shown) {
-    SetImageFont(chiFont);
+    SetImageFont(assets.chiFont);
     SetScale(1, 1);
     const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
     for (int32_t i = 0; i <= numOptions && i < 6; ++i) {
@@ -131,7 +131,7 @@ int32_t tMenu::Draw() {
       const float top = rowY(i);
       if (sliding && scrollY < top) continue;   // still rolled up
       const float tw = static_cast<float>(TextWidth(text));
-      const float ix = static_cast<float>(static_cast<int32_t>(DX(45) + (185 * XScale - tw) / 2));
+      const float ix = static_cast<float>(static_cast<int32_t>(DX(45) + (185 * display.XScale - tw) / 2));
       bool lit = false;
       if (shown && onEntry(i, mx, my)) {
         selOption = i;
@@ -139,7 +139,7 @@ int32_t tMenu::Draw() {
       }
       SetAlpha(0.85f);
       SetColor(64, 64, 16);
-      DrawText(text, ix + 2 * XScale, top);
+      DrawText(text, ix + 2 * display.XScale, top);
       if (lit) {
         SetColor(255, 255, 64);
         SetAlpha(1.0f);
@@ -150,7 +150,7 @@ int32_t tMenu::Draw() {
     }
   }
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
   DrawImage(image, DX(-4), sliding || shown ? scrollY : closedY(), 0);
@@ -158,7 +158,7 @@ int32_t tMenu::Draw() {
   drawLabel();
 
   SetColor(255, 255, 255);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   SetImageFont(nullptr);
   SetAlpha(1.0f);
   return 0;
@@ -204,7 +204,7 @@ int32_t tMenu::click(int32_t mx, int32_t my) {
     scrollY = openY();
     // The entry where the press lands, whatever the last drawing saw.
     const FontRef font = GetImageFont();
-    SetImageFont(chiFont);
+    SetImageFont(assets.chiFont);
     selOption = -1;
     for (int32_t i = 0; i <= numOptions && i < 6; ++i)
       if (onEntry(i, static_cast<float>(mx), static_cast<float>(my))) selOption = i;

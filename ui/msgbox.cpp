@@ -36,13 +36,13 @@ constexpr float kOkLeft = 200.0f, kFirstLeft = 135.0f, kSecondLeft = 269.0f;
 constexpr float kButtonTop = 163.0f, kButtonW = 108.0f, kButtonH = 28.0f;
 
 void PlaceCorner() {
-  Msgbox::dx = static_cast<float>(ScreenLeft) + 146.5f * XScale;
-  Msgbox::dy = static_cast<float>(ScreenTop) + 194.0f * YScale;
+  Msgbox::dx = static_cast<float>(display.ScreenLeft) + 146.5f * display.XScale;
+  Msgbox::dy = static_cast<float>(display.ScreenTop) + 194.0f * display.YScale;
 }
 
 bool OverButton(float left, int mx, int my) {
-  const float x0 = Msgbox::dx + left * XScale, x1 = Msgbox::dx + (left + kButtonW) * XScale;
-  const float y0 = Msgbox::dy + kButtonTop * YScale, y1 = Msgbox::dy + (kButtonTop + kButtonH) * YScale;
+  const float x0 = Msgbox::dx + left * display.XScale, x1 = Msgbox::dx + (left + kButtonW) * display.XScale;
+  const float y0 = Msgbox::dy + kButtonTop * display.YScale, y1 = Msgbox::dy + (kButtonTop + kButtonH) * display.YScale;
   const float fx = static_cast<float>(mx), fy = static_cast<float>(my);
   return fx >= x0 && fx <= x1 && fy >= y0 && fy <= y1;
 }
@@ -66,19 +66,19 @@ void TrackPointer() {
 void DrawButton(float left, int32_t hover) {
   if (hover == 1) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
-  DrawRect(Msgbox::dx + left * XScale, Msgbox::dy + kButtonTop * YScale, kButtonW * XScale, kButtonH * YScale);
+  DrawRect(Msgbox::dx + left * display.XScale, Msgbox::dy + kButtonTop * display.YScale, kButtonW * display.XScale, kButtonH * display.YScale);
 }
 
 void DrawCaption(const std::string& text, float centre) {
   const float w = static_cast<float>(TextWidth(fixString(text)));
-  DrawText(text, Msgbox::dx + centre * XScale - w / 2.0f, Msgbox::dy + 165.0f * YScale);
+  DrawText(text, Msgbox::dx + centre * display.XScale - w / 2.0f, Msgbox::dy + 165.0f * display.YScale);
 }
 
 }  // namespace
 
 int32_t Msgbox::Load() {
   img = nullptr;
-  img = LoadImage(dataPath + "data/gui/msgbox.png");
+  img = LoadImage(program.dataPath + "data/gui/msgbox.png");
   return 0;
 }
 
@@ -113,7 +113,7 @@ int32_t Msgbox::draw() {
   DebugLog("drawing messagebox!");
   drawnSinceInit = true;
   SetImageFont(TOptions::diagFont);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   DrawImage(img, dx, dy, 0);
   SetScale(1, 1);
   const std::string* lines[4] = {&title, &msg1, &msg2, &msg3};
@@ -121,7 +121,7 @@ int32_t Msgbox::draw() {
   for (int i = 0; i < 4; ++i) {
     if (lines[i]->empty()) continue;
     const float w = static_cast<float>(TextWidth(fixString(*lines[i])));
-    DrawText(*lines[i], static_cast<float>(ScreenLeft) + (800.0f * XScale - w) / 2.0f, dy + offsets[i] * YScale);
+    DrawText(*lines[i], static_cast<float>(display.ScreenLeft) + (800.0f * display.XScale - w) / 2.0f, dy + offsets[i] * display.YScale);
   }
 
   TrackPointer();
@@ -151,7 +151,7 @@ int32_t Msgbox::click() {
   TrackPointer();
   if (justOk != 0) {
     if (over1 == 1) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       done = 1;
       state = 0;
       retval = 1;
@@ -159,11 +159,11 @@ int32_t Msgbox::click() {
     return 0;
   }
   if (over1 == 1) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     done = 1;
     retval = 1;
   } else if (over2 == 1) {
-    Sound::Play(clickSound);
+    Sound::Play(assets.clickSound);
     done = 1;
     retval = 0;
   }

@@ -51,8 +51,8 @@ constexpr float kTrack = 258.0f;         // knob travel along a slider, design u
 constexpr float kKnobLeft = 74.0f;       // knob's handle x at volume 0
 
 // Display pixel of a panel offset.
-float PX(float u) { return TOptions::posX + u * video::XScale; }
-float PY(float v) { return TOptions::posY + v * video::YScale; }
+float PX(float u) { return TOptions::posX + u * video::display.XScale; }
+float PY(float v) { return TOptions::posY + v * video::display.YScale; }
 
 // The pointer inside the panel box (u0, v0)-(u1, v1), both edges included.
 bool Over(float u0, float v0, float u1, float v1) {
@@ -60,14 +60,14 @@ bool Over(float u0, float v0, float u1, float v1) {
 }
 
 // The language line: its label, the name shown for a choice, and the whole line as measured.
-std::string LangLabel() { return sMsg[int64_t(Translation::numMsg) - Translation::numLang - 2]; }
+std::string LangLabel() { return sMsg[int64_t(Translation::st.numMsg) - Translation::st.numLang - 2]; }
 std::string LangName(int32_t choice) {
-  return sMsg[int64_t(Translation::numMsg) - Translation::numLang + choice];
+  return sMsg[int64_t(Translation::st.numMsg) - Translation::st.numLang + choice];
 }
 std::string LangLine() { return LangLabel() + ":  " + LangName(TOptions::curLang); }
 
 // Left x of a text of width w centred on the panel.
-float Centred(float w) { return TOptions::posX + (400.0f * video::XScale - w) / 2.0f; }
+float Centred(float w) { return TOptions::posX + (400.0f * video::display.XScale - w) / 2.0f; }
 
 // The language line's left x and width in the dialog font.
 void LangExtent(float& left, float& width) {
@@ -93,15 +93,15 @@ Control ControlUnderPointer() {
 
 // Window <-> full screen. The panel keeps its pixel top; its left edge follows at the next update.
 void SwitchDisplay(int32_t inGame) {
-  if (video::ScreenBpp != 0) {
+  if (video::display.ScreenBpp != 0) {
     int32_t w = 0, h = 0;
     video::WindowSizeFor(DesktopHeight(0), w, h);
     Delay(100);
     video::ResetGraphics(w, h);
   } else {
-    CloseGraphics(video::MyGraphics);
+    CloseGraphics(video::display.MyGraphics);
     EndGraphics();
-    video::MyGraphics.reset();
+    video::display.MyGraphics.reset();
     Delay(100);
     video::SetupVideo(-1, -1, -1, -1);
   }
@@ -119,8 +119,8 @@ void RefreshRuleSetNames() {
 
 // Loads the chosen language and rebuilds what holds texts of the old one.
 void ApplyLanguage(int32_t inGame) {
-  gameConfig::language = TOptions::curLang;
-  Translation::selectLanguage(gameConfig::language);
+  gameConfig.language = TOptions::curLang;
+  Translation::selectLanguage(gameConfig.language);
   if (inGame != 0) {
     if (Menu && Menu->state != 0) Menu->ResetText();
     BakeBanners();
@@ -145,11 +145,11 @@ void Click(Control c, int32_t inGame) {
       break;
     case Control::Language:
       TOptions::curLang += 1;
-      if (TOptions::curLang >= Translation::numLang) TOptions::curLang = -1;
+      if (TOptions::curLang >= Translation::st.numLang) TOptions::curLang = -1;
       break;
     case Control::Close:
       TOptions::state = 3;
-      if (TOptions::curLang != gameConfig::language) ApplyLanguage(inGame);
+      if (TOptions::curLang != gameConfig.language) ApplyLanguage(inGame);
       break;
     case Control::None:
       break;
@@ -158,7 +158,7 @@ void Click(Control c, int32_t inGame) {
 
 // A knob held by the pointer: the volume under the pointer's x, 0..1.
 float KnobVolume() {
-  float v = (static_cast<float>(MouseX()) - PX(kKnobLeft)) / video::XScale;
+  float v = (static_cast<float>(MouseX()) - PX(kKnobLeft)) / video::display.XScale;
   if (!(v >= 0.0f)) v = 0.0f;
   if (v > kTrack) v = kTrack;
   return v / kTrack;
@@ -168,17 +168,17 @@ float KnobVolume() {
 
 int32_t TOptions::Load() {
   diagFont = nullptr;
-  diagFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", static_cast<int>(18.0f * video::YScale), SMOOTHFONT);
+  diagFont = LoadImageFont(program.dataPath + "data/fonts/seag.ttf", static_cast<int>(18.0f * video::display.YScale), SMOOTHFONT);
   dialogImg = nullptr;
-  dialogImg = LoadImage(dataPath + "data/gui/optionsbg.png", 3);
+  dialogImg = LoadImage(program.dataPath + "data/gui/optionsbg.png", 3);
   selectImg = nullptr;
-  selectImg = LoadImage(dataPath + "data/gui/selector.png", 3);
+  selectImg = LoadImage(program.dataPath + "data/gui/selector.png", 3);
   SetImageHandle(selectImg, 24, 21);
   checkImg = nullptr;
-  checkImg = LoadImage(dataPath + "data/gui/check.png", 3);
+  checkImg = LoadImage(program.dataPath + "data/gui/check.png", 3);
   state = 0;
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
-  posY = static_cast<float>(video::ScreenHeight);
+  posX = static_cast<float>(video::display.ScreenLeft) + 200.0f * video::display.XScale;
+  posY = static_cast<float>(video::display.ScreenHeight);
   return 0;
 }
 
@@ -194,13 +194,13 @@ int32_t TOptions::mouse_down() { return 0; }
 
 int32_t TOptions::update(float ms, int32_t inGame) {
   reset = 0;
-  posX = static_cast<float>(video::ScreenLeft) + 200.0f * video::XScale;
-  const float shown = static_cast<float>(video::ScreenTop) + kShownTop * video::YScale;
-  const float hidden = static_cast<float>(video::ScreenTop + video::ScreenHeight);
+  posX = static_cast<float>(video::display.ScreenLeft) + 200.0f * video::display.XScale;
+  const float shown = static_cast<float>(video::display.ScreenTop) + kShownTop * video::display.YScale;
+  const float hidden = static_cast<float>(video::display.ScreenTop + video::display.ScreenHeight);
   switch (state) {
     case 1: {
-      curLang = gameConfig::language;
-      const float top = posY - kSlideSpeed * video::YScale * ms;
+      curLang = gameConfig.language;
+      const float top = posY - kSlideSpeed * video::display.YScale * ms;
       if (top < shown) {
         posY = shown;
         state = 2;
@@ -214,19 +214,19 @@ int32_t TOptions::update(float ms, int32_t inGame) {
       if (MouseHit(1) != 0) {
         const Control over = ControlUnderPointer();
         if (over != Control::None) {
-          Sound::Play(clickSound);
+          Sound::Play(assets.clickSound);
           Click(over, inGame);
         }
       }
       break;
     }
     case 3: {
-      const float top = posY + kSlideSpeed * video::YScale * ms;
+      const float top = posY + kSlideSpeed * video::display.YScale * ms;
       if (top > hidden) {
         posY = hidden;
         state = 0;
         if (TOptions::closed) TOptions::closed();
-        gameConfig::save();
+        gameConfig.save();
       } else {
         posY = top;
       }
@@ -239,7 +239,7 @@ int32_t TOptions::update(float ms, int32_t inGame) {
 }
 
 int32_t TOptions::draw(const SoundRef& music) {
-  const float xs = video::XScale, ys = video::YScale;
+  const float xs = video::display.XScale, ys = video::display.YScale;
   SetScale(xs, ys);
   SetColor(255, 255, 255);
   SetBlend(SOLIDBLEND);
@@ -248,23 +248,23 @@ int32_t TOptions::draw(const SoundRef& music) {
   SetScale(1, 1);
 
   const bool closeLit = Over(145, 287, 253, 315);
-  float km = kTrack * Sound::MusicVolume;
-  float kf = kTrack * Sound::fxVolume;
+  float km = kTrack * Sound::st.MusicVolume;
+  float kf = kTrack * Sound::st.fxVolume;
 
   if (MouseDown(1)) {
     if (draggingMus != 0) {
-      Sound::MusicVolume = KnobVolume();
+      Sound::st.MusicVolume = KnobVolume();
       if (music) Sound::SetVolume(music, music->Volume);
-      km = kTrack * Sound::MusicVolume;
+      km = kTrack * Sound::st.MusicVolume;
     } else if (draggingFx != 0) {
-      Sound::fxVolume = KnobVolume();
-      kf = kTrack * Sound::fxVolume;
+      Sound::st.fxVolume = KnobVolume();
+      kf = kTrack * Sound::st.fxVolume;
     } else {
       if (Over(50 + km, 61, 98 + km, 97)) draggingMus = 1;
       if (draggingMus == 0 && Over(50 + kf, 124, 98 + kf, 160)) draggingFx = 1;
     }
   } else {
-    if (draggingFx != 0) Sound::Play(firew1Sound);
+    if (draggingFx != 0) Sound::Play(assets.firew1Sound);
     draggingMus = 0;
     draggingFx = 0;
   }
@@ -296,7 +296,7 @@ int32_t TOptions::draw(const SoundRef& music) {
   SetScale(xs, ys);
   DrawImage(selectImg, PX(kKnobLeft + km), PY(78), 0);
   DrawImage(selectImg, PX(kKnobLeft + kf), PY(142), 0);
-  if (video::ScreenBpp != 0) DrawImage(checkImg, PX(116), PY(173), 0);
+  if (video::display.ScreenBpp != 0) DrawImage(checkImg, PX(116), PY(173), 0);
   if (curPlayer && curPlayer->showFreeTiles != 0) DrawImage(checkImg, PX(116), PY(208), 0);
   return 0;
 }

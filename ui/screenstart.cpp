@@ -6,7 +6,7 @@
 #include "shell/video/video.h"
 
 void StartScreenAfresh() {
-  platform::SetScale(bv::video::XScale, bv::video::YScale);
+  platform::SetScale(bv::video::display.XScale, bv::video::display.YScale);
   platform::SetClsColor(0, 0, 0);
   platform::SetColor(255, 255, 255);
   platform::SetAlpha(1.0f);

@@ -44,8 +44,8 @@ constexpr float kOkLeft = 90, kOkTop = 290, kOkW = 108, kOkH = 28;
 
 using D = SelectTilesDialog;
 
-float PX(float dx) { return D::xPos + dx * XScale; }
-float PY(float dy) { return D::yPos + dy * YScale; }
+float PX(float dx) { return D::xPos + dx * display.XScale; }
+float PY(float dy) { return D::yPos + dy * display.YScale; }
 
 bool PointerOverOk(float mx, float my) {
   return mx >= PX(kOkLeft) && mx <= PX(kOkLeft + kOkW) && my >= PY(kOkTop) && my <= PY(kOkTop + kOkH);
@@ -61,16 +61,16 @@ int32_t SelectTilesDialog::selectable(int32_t n) {
 
 int32_t SelectTilesDialog::init() {
   state = 0;
-  xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
-  yTop = static_cast<float>(ScreenTop) + 130 * YScale;
-  yPos = static_cast<float>(ScreenTop + GraphicsHeight());
+  xPos = static_cast<float>(display.ScreenLeft) + 251 * display.XScale;
+  yTop = static_cast<float>(display.ScreenTop) + 130 * display.YScale;
+  yPos = static_cast<float>(display.ScreenTop + GraphicsHeight());
   return 0;
 }
 
 int32_t SelectTilesDialog::loadImages() {
-  bgImage = LoadImage(dataPath + "data/gui/select_tiles.png");
-  selImage = LoadImage(dataPath + "data/gui/current_tileset.png");
-  lockImg = ::lockImg ? ::lockImg : LoadImage(dataPath + "data/gui/lock.png");
+  bgImage = LoadImage(program.dataPath + "data/gui/select_tiles.png");
+  selImage = LoadImage(program.dataPath + "data/gui/current_tileset.png");
+  lockImg = assets.lockImg ? assets.lockImg : LoadImage(program.dataPath + "data/gui/lock.png");
   init();
   return 0;
 }
@@ -83,8 +83,8 @@ int32_t SelectTilesDialog::free() {
 }
 
 int32_t SelectTilesDialog::update(float ms) {
-  const float v = 0.8f * YScale * ms;
-  const float bottomEdge = static_cast<float>(ScreenTop + ScreenHeight);
+  const float v = 0.8f * display.YScale * ms;
+  const float bottomEdge = static_cast<float>(display.ScreenTop + display.ScreenHeight);
   switch (state) {
     case 1:
       if (yPos - v < yTop) {
@@ -107,7 +107,7 @@ int32_t SelectTilesDialog::update(float ms) {
       const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
       if (PointerOverOk(mx, my)) {
         state = 3;
-        Sound::Play(clickSound);
+        Sound::Play(assets.clickSound);
       }
       if (mx >= PX(kRowLeft) && mx <= PX(kRowRight)) {
         for (int32_t n = 0; n < NUM_TILESETS; ++n) {
@@ -127,8 +127,8 @@ int32_t SelectTilesDialog::update(float ms) {
 
 int32_t SelectTilesDialog::draw() {
   if (state == 0) return 0;
-  xPos = static_cast<float>(ScreenLeft) + 251 * XScale;
-  SetScale(XScale, YScale);
+  xPos = static_cast<float>(display.ScreenLeft) + 251 * display.XScale;
+  SetScale(display.XScale, display.YScale);
   DrawImage(bgImage, xPos, yPos, 0);
   if (curTile >= 0 && curTile < NUM_TILESETS) DrawImage(selImage, PX(18), PY(kRows[curTile].indicator), 0);
 
@@ -136,13 +136,13 @@ int32_t SelectTilesDialog::draw() {
   SetColor(0, 0, 0);
   SetAlpha(0.8f);
   for (int32_t n = 1; n < NUM_TILESETS; ++n)
-    if (selectable(n) == 0) DrawRect(PX(22), PY(kRows[n].veil), 235 * XScale, 45 * YScale);
+    if (selectable(n) == 0) DrawRect(PX(22), PY(kRows[n].veil), 235 * display.XScale, 45 * display.YScale);
 
   const bool overOk = PointerOverOk(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
   if (overOk) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
   SetAlpha(0.48f);
-  DrawRect(PX(kOkLeft), PY(kOkTop), kOkW * XScale, kOkH * YScale);
+  DrawRect(PX(kOkLeft), PY(kOkTop), kOkW * display.XScale, kOkH * display.YScale);
 
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
@@ -150,20 +150,20 @@ int32_t SelectTilesDialog::draw() {
   const std::string& ok = sMsg[msg::Ok];
   DrawText(ok, PX(143) - static_cast<float>(TextWidth(ok)) / 2.0f, PY(293));
 
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   for (int32_t n = 1; n < NUM_TILESETS; ++n) {
     if (selectable(n) != 0) continue;
     DrawImage(lockImg, PX(30), PY(kRows[n].lock), 0);
     SetScale(1, 1);
     SetAlpha(0.5f);
-    DrawRect(PX(68), PY(kRows[n].bar), 179 * XScale, 3 * YScale);
+    DrawRect(PX(68), PY(kRows[n].bar), 179 * display.XScale, 3 * display.YScale);
     SetAlpha(1.0f);
     DrawText(sMsg[msg::Locked], PX(72), PY(kRows[n].caption));
-    DrawRect(PX(69), PY(kRows[n].line), 177 * XScale, 1 * YScale);
-    SetScale(XScale, YScale);
+    DrawRect(PX(69), PY(kRows[n].line), 177 * display.XScale, 1 * display.YScale);
+    SetScale(display.XScale, display.YScale);
   }
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
   return 0;
 }

@@ -58,13 +58,13 @@ void Burst(int i) {
   DebugLog("added particles for " + std::to_string(i));
   e->Init(DX(static_cast<float>(t.x) + static_cast<float>(t.w) / 2.0f),
           DY(static_cast<float>(t.y) + static_cast<float>(t.h) / 2.0f), 1, 200, "", 64, 0);
-  e->setImage(imgParticle);
+  e->setImage(assets.imgParticle);
   e->timeout = 2000;
   e->emitterType = 1;
   e->emitterFreq = 5;
   e->partEmitted = 5;
-  e->width = static_cast<int32_t>(static_cast<float>(t.w) * video::XScale);
-  e->height = static_cast<int32_t>(static_cast<float>(t.h) * video::YScale);
+  e->width = static_cast<int32_t>(static_cast<float>(t.w) * video::display.XScale);
+  e->height = static_cast<int32_t>(static_cast<float>(t.h) * video::display.YScale);
   e->gravity = 0.005f;
   e->setEmitterColor(255, 255, 255, 192, 255, 255, 0, 0, 0);
   e->setEmitterAlpha(1, 1, 0);
@@ -78,15 +78,15 @@ void Burst(int i) {
 void DrawBanner(const Room& room) {
   SetBlend(ALPHABLEND);
   SetScale(1, 1);
-  const float x = static_cast<float>(video::ScreenLeft + (video::ScreenWidth - ImageWidth(room.banner)) / 2);
-  const float y = static_cast<float>(video::ScreenTop) - 15.0f * video::YScale;
+  const float x = static_cast<float>(video::display.ScreenLeft + (video::display.ScreenWidth - ImageWidth(room.banner)) / 2);
+  const float y = static_cast<float>(video::display.ScreenTop) - 15.0f * video::display.YScale;
   struct Copy { float dx, dy, alpha; };
   const Copy shadows[] = {{-1, 0, endAlpha},          {1, 0, endAlpha},          {0, -1, endAlpha},
                           {0, 1, endAlpha},           {2, 0, 0.5f * endAlpha},   {0, 2, 0.5f * endAlpha},
                           {3, 3, 0.4f * endAlpha},    {4, 4, 0.3f * endAlpha}};
   for (const Copy& c : shadows) {
     SetAlpha(c.alpha);
-    DrawImage(room.bannerShadow, x + c.dx * video::XScale, y + c.dy * video::YScale, 0);
+    DrawImage(room.bannerShadow, x + c.dx * video::display.XScale, y + c.dy * video::display.YScale, 0);
   }
   SetAlpha(endAlpha + 0.2f);
   DrawImage(room.banner, x, y, 0);
@@ -101,15 +101,15 @@ int32_t TrophyRoom(const SoundRef& music) {
   std::array<float, kTrophies> reveal{};
 
   Room room;
-  room.picture = LoadImage(dataPath + "data/bgs/trophyroom.png");
-  room.hintPanel = LoadImage(dataPath + "data/gui/hint.png");
-  room.atlas = LoadImage(dataPath + "data/misc/awards.png", 2);
-  room.backButton = LoadImage(dataPath + "data/gui/btnselect.png");
-  room.hintTitleFont = LoadScriptFont(static_cast<int>(18.0f * video::XScale));
-  room.hintTextFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(16.0f * video::XScale), SMOOTHFONT);
-  if (!bigFont) bigFont = LoadScriptFont(static_cast<int>(70.0f * video::XScale));
-  room.banner = DrawTextOnPixmap_SFX1(sMsg[msg::TrophyBanner], bigFont, 1, 255, 0, 0, 255, 255, 64);
-  room.bannerShadow = DrawTextOnPixmap_SFX1(sMsg[msg::TrophyBanner], bigFont, 1, 0, 0, 0, 0, 0, 0);
+  room.picture = LoadImage(program.dataPath + "data/bgs/trophyroom.png");
+  room.hintPanel = LoadImage(program.dataPath + "data/gui/hint.png");
+  room.atlas = LoadImage(program.dataPath + "data/misc/awards.png", 2);
+  room.backButton = LoadImage(program.dataPath + "data/gui/btnselect.png");
+  room.hintTitleFont = LoadScriptFont(static_cast<int>(18.0f * video::display.XScale));
+  room.hintTextFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(16.0f * video::display.XScale), SMOOTHFONT);
+  if (!assets.bigFont) assets.bigFont = LoadScriptFont(static_cast<int>(70.0f * video::display.XScale));
+  room.banner = DrawTextOnPixmap_SFX1(sMsg[msg::TrophyBanner], assets.bigFont, 1, 255, 0, 0, 255, 255, 64);
+  room.bannerShadow = DrawTextOnPixmap_SFX1(sMsg[msg::TrophyBanner], assets.bigFont, 1, 0, 0, 0, 0, 0, 0);
 
   int64_t hintTimer = -1;
   int state = FADING_IN;
@@ -120,13 +120,13 @@ int32_t TrophyRoom(const SoundRef& music) {
   while (!leave) {
     FollowSuspension(music, true);
     if (AppTerminate()) {
-      force_gexit = 1;
+      program.force_gexit = 1;
       leave = true;
     }
 
     SetAlpha(1.0f);
     SetColor(255, 255, 255);
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     const int64_t frameStart = MilliSecs64();
 
     SetBlend(SOLIDBLEND);
@@ -138,7 +138,7 @@ int32_t TrophyRoom(const SoundRef& music) {
     const bool buttonShown = state == FADING_IN || state == OPEN || state == FADING_OUT;
     if (buttonShown) DrawImage(room.backButton, DX(20), DY(530), 0);
 
-    SetImageFont(chiFont);
+    SetImageFont(assets.chiFont);
     SetColor(128, 0, 0);
     SetScale(1.5f, 1.5f);
     if (buttonShown) {
@@ -147,15 +147,15 @@ int32_t TrophyRoom(const SoundRef& music) {
       DrawText(back, DX(84.5f) - 1.5f * static_cast<float>(TextWidth(back)) / 2.0f, DY(530));
     }
 
-    SetScale(video::XScale, video::YScale);
+    SetScale(video::display.XScale, video::display.YScale);
     if (state == OPEN) {
       SetAlpha(1.0f);
       SetBlend(ALPHABLEND);
-      SetScale(video::XScale, video::YScale);
-      float hx = static_cast<float>(MouseX()) + 32.0f * video::XScale;
-      float hy = static_cast<float>(MouseY()) + 32.0f * video::YScale;
-      if (hx + 263.0f * video::XScale > DX(800)) hx = DX(537);
-      if (hy + 102.0f * video::YScale > DY(600)) hy = DY(498);
+      SetScale(video::display.XScale, video::display.YScale);
+      float hx = static_cast<float>(MouseX()) + 32.0f * video::display.XScale;
+      float hy = static_cast<float>(MouseY()) + 32.0f * video::display.YScale;
+      if (hx + 263.0f * video::display.XScale > DX(800)) hx = DX(537);
+      if (hy + 102.0f * video::display.YScale > DY(600)) hy = DY(498);
       if (std::llabs(MilliSecs64() - hintTimer) > 500)
         drawHints(hx, hy, room.hintPanel, room.hintTitleFont, room.hintTextFont);
       for (int i = 0; i < kTrophies; ++i) {
@@ -163,7 +163,7 @@ int32_t TrophyRoom(const SoundRef& music) {
         state = REVEALING;
         endAlpha = 0.0f;
         Burst(i);
-        Sound::Play(normalSound);
+        Sound::Play(assets.normalSound);
       }
     } else if (state == REVEALING) {
       for (int i = 0; i < kTrophies; ++i) {
@@ -184,13 +184,13 @@ int32_t TrophyRoom(const SoundRef& music) {
       endAlpha += 0.00125f * frameMs;
       if (endAlpha > 1.0f) endAlpha = 1.0f;
       DrawBanner(room);
-      SetScale(video::XScale, video::YScale);
+      SetScale(video::display.XScale, video::display.YScale);
       if (!AnyAt(1)) state = BANNER_FADING;
     } else if (state == BANNER_FADING) {
       SetScale(1, 1);
       SetColor(255, 255, 255);
       DrawBanner(room);
-      SetScale(video::XScale, video::YScale);
+      SetScale(video::display.XScale, video::display.YScale);
       endAlpha -= 0.00125f * frameMs;
       if (endAlpha <= -0.2f) {
         endAlpha = -0.2f;
@@ -204,16 +204,16 @@ int32_t TrophyRoom(const SoundRef& music) {
       SetScale(1, 1);
       SetColor(0, 0, 0);
       SetAlpha(cover);
-      DrawRect(static_cast<float>(video::ScreenLeft), static_cast<float>(video::ScreenTop), 800.0f * video::XScale,
-               600.0f * video::YScale);
+      DrawRect(static_cast<float>(video::display.ScreenLeft), static_cast<float>(video::display.ScreenTop), 800.0f * video::display.XScale,
+               600.0f * video::display.YScale);
       SetAlpha(1.0f);
       SetColor(255, 255, 255);
-      SetScale(video::XScale, video::YScale);
+      SetScale(video::display.XScale, video::display.YScale);
     }
 
     WidescreenFix(0);
     SetBlend(ALPHABLEND);
-    DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(-1);
 
     frameMs = static_cast<float>(std::llabs(MilliSecs64() - frameStart));
@@ -236,12 +236,12 @@ int32_t TrophyRoom(const SoundRef& music) {
 
     // Back where the press lands, if this frame showed it.
     if (MouseHit(1) != 0 && buttonShown && MouseOver(20, 530, 149, 581) != 0) {
-      Sound::Play(clickSound);
+      Sound::Play(assets.clickSound);
       state = FADING_OUT;
     }
     if (KeyHit(KEY_ESCAPE) != 0) state = FADING_OUT;
     if (AppTerminate()) {
-      force_gexit = 1;
+      program.force_gexit = 1;
       leave = true;
     }
   }
@@ -252,6 +252,6 @@ int32_t TrophyRoom(const SoundRef& music) {
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
   SetBlend(ALPHABLEND);
-  SetScale(video::XScale, video::YScale);
+  SetScale(video::display.XScale, video::display.YScale);
   return 0;
 }

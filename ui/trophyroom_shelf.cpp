@@ -37,8 +37,8 @@ namespace {
 uint8_t Flag(int i) { return curPlayer ? curPlayer->achUnlocked[static_cast<size_t>(i)] : 0; }
 
 void DrawSpot(const ImageRef& atlas, const TrophySpot& t) {
-  DrawImageArea(atlas, static_cast<float>(video::ScreenLeft) + static_cast<float>(t.x) * video::XScale,
-                static_cast<float>(video::ScreenTop) + static_cast<float>(t.y) * video::YScale,
+  DrawImageArea(atlas, static_cast<float>(video::display.ScreenLeft) + static_cast<float>(t.x) * video::display.XScale,
+                static_cast<float>(video::display.ScreenTop) + static_cast<float>(t.y) * video::display.YScale,
                 static_cast<float>(t.srcX), static_cast<float>(t.srcY), static_cast<float>(t.w),
                 static_cast<float>(t.h), 0);
 }
@@ -47,11 +47,11 @@ void DrawSpot(const ImageRef& atlas, const TrophySpot& t) {
 
 int32_t MouseOver(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  const float left = static_cast<float>(video::ScreenLeft), top = static_cast<float>(video::ScreenTop);
-  if (!(left + static_cast<float>(x1) * video::XScale <= mx)) return 0;
-  if (!(mx <= left + static_cast<float>(x2) * video::XScale)) return 0;
-  if (!(top + static_cast<float>(y1) * video::YScale <= my)) return 0;
-  if (!(my <= top + static_cast<float>(y2) * video::YScale)) return 0;
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
+  if (!(left + static_cast<float>(x1) * video::display.XScale <= mx)) return 0;
+  if (!(mx <= left + static_cast<float>(x2) * video::display.XScale)) return 0;
+  if (!(top + static_cast<float>(y1) * video::display.YScale <= my)) return 0;
+  if (!(my <= top + static_cast<float>(y2) * video::display.YScale)) return 0;
   return 1;
 }
 
@@ -74,7 +74,7 @@ int32_t fadeTrophies(const ImageRef& atlas, const std::array<float, kTrophies>& 
 }
 
 int32_t drawHints(float x, float y, const ImageRef& panel, const FontRef& titleFont, const FontRef& textFont) {
-  const float xs = video::XScale, ys = video::YScale;
+  const float xs = video::display.XScale, ys = video::display.YScale;
   SetAlpha(1.0f);
   for (int i = 0; i < kTrophies; ++i) {
     const TrophySpot& t = trophySpots[static_cast<size_t>(i)];

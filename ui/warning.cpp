@@ -37,17 +37,17 @@ int32_t* KindFlag(int32_t kind) {
   }
 }
 
-float BottomEdge() { return static_cast<float>(ScreenTop + GraphicsHeight()); }
+float BottomEdge() { return static_cast<float>(display.ScreenTop + GraphicsHeight()); }
 
 // Top edge of a notice at rest: its whole panel on screen and a small gap above the score plate,
 // which lies at the bottom of every board screen (drawn at 601 - its height).
 float RestTop() {
-  const float above = placar ? static_cast<float>(ImageHeight(placar)) - 1.0f + Warning::kRestGap : 0.0f;
-  return static_cast<float>(ScreenTop) + (600.0f - above - Warning::kPanelHeight) * YScale;
+  const float above = assets.placar ? static_cast<float>(ImageHeight(assets.placar)) - 1.0f + Warning::kRestGap : 0.0f;
+  return static_cast<float>(display.ScreenTop) + (600.0f - above - Warning::kPanelHeight) * display.YScale;
 }
 
 float PanelLeft(const Warning& w) {
-  return static_cast<float>(ScreenLeft) + (w.special != 0 ? 590.0f : 5.0f) * XScale;
+  return static_cast<float>(display.ScreenLeft) + (w.special != 0 ? 590.0f : 5.0f) * display.XScale;
 }
 
 std::shared_ptr<Warning> Queue(int32_t id, int32_t special, const std::string& title, const std::string& t1,
@@ -70,34 +70,34 @@ void Draw(const Warning& w) {
   SetBlend(ALPHABLEND);
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
-  SetScale(XScale, YScale);
-  DrawImage(warnImg, L, w.yPos, 0);
+  SetScale(display.XScale, display.YScale);
+  DrawImage(assets.warnImg, L, w.yPos, 0);
 
   // Title and body lines in their own faces (when loaded), sized so that the title stays clear of
   // the first line and two lines 13 units apart keep a gap.
   const FontRef callerFont = GetImageFont();
-  if (noticeTitleFont) SetImageFont(noticeTitleFont);
+  if (assets.noticeTitleFont) SetImageFont(assets.noticeTitleFont);
   SetScale(0.8f, 0.8f);
   if (w.special != 0) SetColor(255, 0, 0);
   else SetColor(0, 0, 0);
-  DrawText(w.title, L + 18.0f * XScale, w.yPos + 10.0f * YScale);
+  DrawText(w.title, L + 18.0f * display.XScale, w.yPos + 10.0f * display.YScale);
 
-  if (noticeFont) SetImageFont(noticeFont);
+  if (assets.noticeFont) SetImageFont(assets.noticeFont);
   SetScale(0.74f, 0.74f);
   const float rows[2] = {30.0f, 43.0f};
   const std::string* lines[2] = {&w.text1, &w.text2};
   for (int i = 0; i < 2; ++i) {
-    float x = L + 20.0f * XScale;
+    float x = L + 20.0f * display.XScale;
     if (w.special != 0) {
       SetColor(0, 128, 0);
-      x = L + (205.0f * XScale - 0.74f * static_cast<float>(TextWidth(fixString(*lines[i])))) / 2.0f;
+      x = L + (205.0f * display.XScale - 0.74f * static_cast<float>(TextWidth(fixString(*lines[i])))) / 2.0f;
     } else {
       SetColor(64, 64, 64);
     }
-    DrawText(*lines[i], x, w.yPos + rows[i] * YScale);
+    DrawText(*lines[i], x, w.yPos + rows[i] * display.YScale);
   }
   SetImageFont(callerFont);
-  SetScale(XScale, YScale);
+  SetScale(display.XScale, display.YScale);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ int32_t Warning::clear() {
 int32_t Warning::addSpecial(int32_t n) {
   if (n == WARN_FAST_TROPHY) Queue(n, 1, sMsg[msg::TrophyBanner], sMsg[msg::FiveFastPairs], sMsg[msg::NewTrophy]);
   else Queue(n, 1, sMsg[msg::TrophyBanner], sMsg[msg::TenBonusPairs], "");
-  Sound::Play(UnlockSnd);
+  Sound::Play(assets.UnlockSnd);
   return 0;
 }
 
@@ -129,7 +129,7 @@ int32_t Warning::add(int32_t kind) {
       else Queue(kind, 0, sMsg[msg::NoMatch], sMsg[msg::NoMatch1], sMsg[msg::NoMatch2]);
       break;
   }
-  Sound::Play(errorSound);
+  Sound::Play(assets.errorSound);
   *flag = 1;
   return 0;
 }
@@ -141,12 +141,12 @@ int32_t Warning::update() {
   list->forEach([&](const std::shared_ptr<Warning>& w) {
     const int64_t age = std::llabs(MilliSecs64() - w->time);
     if (w->yPos > T && age < kHoldMs) {
-      w->yPos -= 3.0f * YScale;
+      w->yPos -= 3.0f * display.YScale;
       if (w->yPos < T) w->yPos = T;
     } else if (age <= kHoldMs) {
       // holding
     } else {
-      w->yPos += 3.0f * YScale;
+      w->yPos += 3.0f * display.YScale;
       if (w->yPos > B) {
         if (int32_t* flag = KindFlag(w->id)) *flag = 0;
         list->remove(w);
@@ -163,8 +163,8 @@ int32_t Warning::click(float x, float y) {
   std::shared_ptr<Warning> hit;
   for (const auto& w : list->items()) {   // oldest first: the last hit is the newest
     const float L = PanelLeft(*w);
-    if (x >= L + 176.0f * XScale && x <= L + 186.0f * XScale && y >= w->yPos + 15.0f * YScale &&
-        y <= w->yPos + 25.0f * YScale)
+    if (x >= L + 176.0f * display.XScale && x <= L + 186.0f * display.XScale && y >= w->yPos + 15.0f * display.YScale &&
+        y <= w->yPos + 25.0f * display.YScale)
       hit = w;
   }
   if (hit) hit->time = MilliSecs64() - kHoldMs;

@@ -5,19 +5,14 @@
 #include "shell/video/pointer.h"
 #include "shell/video/video.h"
 
-using bv::video::ScreenHeight;
-using bv::video::ScreenLeft;
-using bv::video::ScreenTop;
-using bv::video::ScreenWidth;
-using bv::video::XScale;
-using bv::video::YScale;
+using bv::video::display;
 
 // Display position of a design point.
-inline float DX(float x) { return static_cast<float>(ScreenLeft) + x * XScale; }
-inline float DY(float y) { return static_cast<float>(ScreenTop) + y * YScale; }
+inline float DX(float x) { return static_cast<float>(display.ScreenLeft) + x * display.XScale; }
+inline float DY(float y) { return static_cast<float>(display.ScreenTop) + y * display.YScale; }
 
 // Draws in design units from here on.
-inline void DesignScale() { platform::SetScale(XScale, YScale); }
+inline void DesignScale() { platform::SetScale(display.XScale, display.YScale); }
 
 // Whether the pointer lies in the design box l..r by t..b, edges included.
 inline bool PointerIn(float l, float t, float r, float b) {

@@ -247,8 +247,8 @@ TEST_F(Deal, EveryLayoutOfTheGameCanBeCleared) {
   if (!std::filesystem::exists(archive)) GTEST_SKIP() << "no data archive built";
   platform::test::SetAppDir(TEST_BUILD_DIR);
   platform::SetZipStreamPassword(kArchivePath, ArchivePassword());
-  dataPath = kDataPrefix;
-  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  program.dataPath = kDataPrefix;
+  platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
   if (!list) GTEST_SKIP() << "the archive holds no layout list yet";
   std::vector<std::string> names;
   while (!platform::Eof(list)) {
@@ -262,7 +262,7 @@ TEST_F(Deal, EveryLayoutOfTheGameCanBeCleared) {
     if (!q.empty() && std::find(names.begin(), names.end(), q) == names.end()) names.push_back(q);
   for (const std::string& name : names) {
     ResetBoardArrays();
-    ASSERT_EQ(LoadKyodai(dataPath + "data/layouts/" + name), 1) << name;
+    ASSERT_EQ(LoadKyodai(program.dataPath + "data/layouts/" + name), 1) << name;
     ASSERT_TRUE(LayoutCountPlayable()) << name << ": " << layoutTileCount << " tiles";
     for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION}) {
       gameMode = mode;

@@ -123,8 +123,8 @@ TEST_F(Rules, FreeTileRule) {
 
 TEST_F(Rules, SelectTileKeepsTheHighestLayerAndTheLowerIndex) {
   using namespace bv::video;
-  XScale = YScale = 1.0f;
-  ScreenLeft = ScreenTop = 0;
+  display.XScale = display.YScale = 1.0f;
+  display.ScreenLeft = display.ScreenTop = 0;
   boardLeft = 40;
   boardTop = 50;
   // Two neighbours of one layer whose boxes overlap between x 74.72 and 75.84.

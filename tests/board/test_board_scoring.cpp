@@ -31,10 +31,10 @@ class Scoring : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     using namespace bv::video;
-    XScale = YScale = 1.0f;
-    ScreenLeft = ScreenTop = 0;
-    ScreenWidth = 800;
-    ScreenHeight = 600;
+    display.XScale = display.YScale = 1.0f;
+    display.ScreenLeft = display.ScreenTop = 0;
+    display.ScreenWidth = 800;
+    display.ScreenHeight = 600;
     sMsg.reset(3);
     sMsg.set(0, "Group");
     sMsg.set(1, "Double");

@@ -52,13 +52,13 @@ inline std::vector<std::vector<int>> Snapshot() {
 // Where the board draw puts the face of position i (display pixels).
 inline float FaceX(int i) {
   const tilePos& t = *tileMap->map[i];
-  return static_cast<float>(bv::video::ScreenLeft + boardLeft) +
-         static_cast<float>(FacePixelX(t)) * bv::video::XScale * tileZoom;
+  return static_cast<float>(bv::video::display.ScreenLeft + boardLeft) +
+         static_cast<float>(FacePixelX(t)) * bv::video::display.XScale * tileZoom;
 }
 inline float FaceY(int i) {
   const tilePos& t = *tileMap->map[i];
-  return static_cast<float>(bv::video::ScreenTop + boardTop) +
-         static_cast<float>(FacePixelY(t)) * bv::video::YScale * tileZoom;
+  return static_cast<float>(bv::video::display.ScreenTop + boardTop) +
+         static_cast<float>(FacePixelY(t)) * bv::video::display.YScale * tileZoom;
 }
 
 // The draws of one image in a log, in order.
@@ -81,29 +81,29 @@ class AnimTest : public ::testing::Test {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(platform::FileExists(archive)) << archive;
     platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedDataPath = dataPath;
-    dataPath = "zip::" + archive + "//";
+    savedDataPath = program.dataPath;
+    program.dataPath = "zip::" + archive + "//";
 
     CreateFaceDeck();
     CreateStartTables();
     gameMode = MODE_CLASSIC;
-    tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-    tileShadow = platform::LoadImage(dataPath + "data/tiles/shadow.png", 3);
-    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
-    ASSERT_TRUE(tileImg && tileShadow && pointer);
+    assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+    assets.tileShadow = platform::LoadImage(program.dataPath + "data/tiles/shadow.png", 3);
+    assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
+    ASSERT_TRUE(assets.tileImg && assets.tileShadow && assets.pointer);
     // The sparkle sprites (null where the archive has none yet; emitters then draw nothing).
-    imgParticle = platform::LoadImage(dataPath + "data/fx/part.png");
-    imgParticle2 = platform::LoadImage(dataPath + "data/fx/part2.png");
-    imgParticle3 = platform::LoadImage(dataPath + "data/fx/part3.png");
-    imgParticle4 = platform::LoadImage(dataPath + "data/fx/part4.png");
-    bkg = platform::CreateImage(800, 600, 1, 0);
-    platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
-    platform::UnlockImage(bkg);
+    assets.imgParticle = platform::LoadImage(program.dataPath + "data/fx/part.png");
+    assets.imgParticle2 = platform::LoadImage(program.dataPath + "data/fx/part2.png");
+    assets.imgParticle3 = platform::LoadImage(program.dataPath + "data/fx/part3.png");
+    assets.imgParticle4 = platform::LoadImage(program.dataPath + "data/fx/part4.png");
+    assets.bkg = platform::CreateImage(800, 600, 1, 0);
+    platform::ClearPixels(platform::LockImage(assets.bkg), 0xFF204030u);
+    platform::UnlockImage(assets.bkg);
     LoadAudio();
 
     curPlayer = std::make_shared<tPlayer>();
     curPlayer->showFreeTiles = 1;
-    timer1 = platform::CreateTimer(60);
+    program.timer1 = platform::CreateTimer(60);
     alphaGlow = 0.0f;
     alphaDir = 0.04f;
     FadingTiles::free();
@@ -120,10 +120,10 @@ class AnimTest : public ::testing::Test {
     MovingTiles::free();
     FallingTile::free();
     ReleaseAudio();
-    tileImg = tileShadow = pointer = bkg = nullptr;
-    imgParticle = imgParticle2 = imgParticle3 = imgParticle4 = nullptr;
-    timer1 = nullptr;
-    dataPath = savedDataPath;
+    assets.tileImg = assets.tileShadow = assets.pointer = assets.bkg = nullptr;
+    assets.imgParticle = assets.imgParticle2 = assets.imgParticle3 = assets.imgParticle4 = nullptr;
+    program.timer1 = nullptr;
+    program.dataPath = savedDataPath;
   }
 
   // From now on, the draw calls of every flipped frame land in frames.

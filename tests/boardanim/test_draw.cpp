@@ -45,8 +45,8 @@ TEST_F(BoardDraw, TilesInOrderWithShadowTintDimmedFaceAndPlacement) {
   EXPECT_EQ(boardLeft, 354);
   EXPECT_EQ(boardTop, static_cast<int>(36.0f + (600.0f - 6 * 41 * 0.56f) / 2.0f));
 
-  const Log tiles = DrawsOf(log, tileImg);
-  const Log shadows = DrawsOf(log, tileShadow);
+  const Log tiles = DrawsOf(log, assets.tileImg);
+  const Log shadows = DrawsOf(log, assets.tileShadow);
   ASSERT_EQ(tiles.size(), 6u);
   EXPECT_EQ(shadows.size(), 5u) << "the covered tile 0 casts none";
   const int frames[] = {45, 45 - 43, 47, 48, 49, 50};
@@ -72,7 +72,7 @@ TEST_F(BoardDraw, TilesInOrderWithShadowTintDimmedFaceAndPlacement) {
 
   // The same board with the option off: the blocked tile shows its normal face.
   curPlayer->showFreeTiles = 0;
-  const Log plain = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg);
+  const Log plain = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg);
   EXPECT_EQ(plain[1].frame, 46);
 }
 
@@ -93,7 +93,7 @@ TEST_F(BoardDraw, GlowOnlyOnSelectedTilesDrawnWithTheirNormalFace) {
   alphaGlow = 0.4f;
   const Log log = Record([] { DrawMap(tileZoom, 1, 0); });
   std::vector<T::DrawRecord> glows;
-  for (const auto& r : DrawsOf(log, tileImg))
+  for (const auto& r : DrawsOf(log, assets.tileImg))
     if (r.blend == platform::LIGHTBLEND) glows.push_back(r);
   ASSERT_EQ(glows.size(), 1u) << "the blocked, dimmed tile gets no glow";
   const T::DrawRecord& g = glows[0];
@@ -104,7 +104,7 @@ TEST_F(BoardDraw, GlowOnlyOnSelectedTilesDrawnWithTheirNormalFace) {
 
   curPlayer->showFreeTiles = 0;
   int lit = 0;
-  for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg))
+  for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg))
     lit += r.blend == platform::LIGHTBLEND ? 1 : 0;
   EXPECT_EQ(lit, 2) << "with the option off the blocked tile glows too";
 }
@@ -114,7 +114,7 @@ TEST_F(BoardDraw, GlowPulsesOnA42FrameCycleAndRestartsRising) {
   tileMap->map[0]->selected = 1;
   std::vector<float> alphas;
   for (int k = 0; k < 60; ++k)
-    for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg))
+    for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg))
       if (r.blend == platform::LIGHTBLEND) alphas.push_back(r.alpha);
   ASSERT_EQ(alphas.size(), 60u);
   EXPECT_FLOAT_EQ(alphas[0], 0.0f);
@@ -138,7 +138,7 @@ TEST_F(BoardDraw, FadingCopyIsDrawnInItsPlaceAndGoneAfterThirtySteps) {
 
   std::vector<float> alphas;
   for (int step = 0; step < 40 && !FadingTiles::List.empty(); ++step) {
-    const Log tiles = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg);
+    const Log tiles = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg);
     ASSERT_EQ(tiles.size(), 3u);
     // Tile 0, then the copy (normal face, its layer's tint, at its old place), then tile 2 over it.
     EXPECT_EQ(tiles[0].frame, 45);
@@ -183,7 +183,7 @@ TEST_F(BoardDraw, CapturedFrameShowsDimmedBlockedTilesAndTheGlow) {
   auto frame = [&] {
     platform::SetScale(1, 1);
     platform::SetBlend(platform::SOLIDBLEND);
-    platform::DrawImage(bkg, 0, 0, 0);
+    platform::DrawImage(assets.bkg, 0, 0, 0);
     DrawMap(tileZoom, 1, 0);
     return T::CaptureFrame();
   };

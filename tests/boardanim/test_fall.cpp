@@ -39,8 +39,8 @@ TEST_F(FallAnim, FallInStartsHigherForUpperLayersAndLowerRows) {
 TEST_F(FallAnim, BlockingAnimationsEndAtAZeroScale) {
   SetBoard(kBoard);
   const auto before = Snapshot();
-  bv::video::XScale = 0.0f;
-  bv::video::YScale = 0.0f;
+  bv::video::display.XScale = 0.0f;
+  bv::video::display.YScale = 0.0f;
   struct Case {
     const char* what;
     void (*run)();
@@ -62,7 +62,7 @@ TEST_F(FallAnim, BlockingAnimationsEndAtAZeroScale) {
 TEST_F(FallAnim, FallInRunsUntilTheLastTileRestsWhereTheBoardDrawsIt) {
   SetBoard(kBoard);
   const auto before = Snapshot();
-  const Log settled = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg);
+  const Log settled = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg);
   Msgbox::done = 1;
   RecordFrames();
   ShowIntro(0);
@@ -71,10 +71,10 @@ TEST_F(FallAnim, FallInRunsUntilTheLastTileRestsWhereTheBoardDrawsIt) {
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(Msgbox::done, 0);
   EXPECT_TRUE(FallingTile::map[0] == nullptr) << "the falling tiles are released";
-  for (const Log& f : frames) ASSERT_EQ(f.back().image, pointer.get()) << "the pointer is drawn last";
+  for (const Log& f : frames) ASSERT_EQ(f.back().image, assets.pointer.get()) << "the pointer is drawn last";
 
   auto atRest = [&](const Log& frame) {
-    const Log tiles = DrawsOf(frame, tileImg);
+    const Log tiles = DrawsOf(frame, assets.tileImg);
     if (tiles.size() != settled.size()) return false;
     for (size_t i = 0; i < tiles.size(); ++i)
       if (tiles[i].x != settled[i].x || tiles[i].y != settled[i].y || tiles[i].frame != settled[i].frame)
@@ -84,18 +84,18 @@ TEST_F(FallAnim, FallInRunsUntilTheLastTileRestsWhereTheBoardDrawsIt) {
   EXPECT_TRUE(atRest(frames.back()));
   EXPECT_FALSE(atRest(frames[frames.size() - 2])) << "the run ends in the frame of the last landing";
   // Every tile casts its shadow while falling, also the covered ones.
-  EXPECT_EQ(DrawsOf(frames[0], tileShadow).size(), kBoard.size());
+  EXPECT_EQ(DrawsOf(frames[0], assets.tileShadow).size(), kBoard.size());
 }
 
 TEST_F(FallAnim, OnALetterBoxedDisplayTheFallStillEndsWhereTheBoardDrawsIt) {
   session->openDisplay(1280, 720);
   bv::video::ComputePlayArea(1280, 720);
-  ASSERT_GT(bv::video::ScreenLeft, 0);
+  ASSERT_GT(bv::video::display.ScreenLeft, 0);
   SetBoard(kBoard);
-  const Log settled = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg);
+  const Log settled = DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg);
   RecordFrames();
   ShowIntro(-1);
-  const Log last = DrawsOf(frames.back(), tileImg);
+  const Log last = DrawsOf(frames.back(), assets.tileImg);
   ASSERT_EQ(last.size(), settled.size());
   for (size_t i = 0; i < last.size(); ++i) {
     EXPECT_FLOAT_EQ(last[i].x, settled[i].x) << i;
@@ -115,7 +115,7 @@ TEST_F(FallAnim, FacelessPositionsFallUnseenAndTheRunWaitsForThem) {
   const auto plain = run({{0, 0, 0, 44}, {2, 0, 0, 45}});
   const auto withHidden = run({{0, 0, 0, 44}, {2, 0, 0, 45}, {6, 6, 4, -1}});
   EXPECT_GT(withHidden.size(), plain.size());
-  for (const Log& f : withHidden) EXPECT_EQ(DrawsOf(f, tileImg).size(), 2u);
+  for (const Log& f : withHidden) EXPECT_EQ(DrawsOf(f, assets.tileImg).size(), 2u);
 }
 
 TEST_F(FallAnim, LandingClicksOneAtATimeMoreThan50MsApartAndNoneBeyondTheDisplay) {
@@ -127,10 +127,10 @@ TEST_F(FallAnim, LandingClicksOneAtATimeMoreThan50MsApartAndNoneBeyondTheDisplay
     if (f) f->y = f->endY - 1.0f;
   FallingTile::lastSound = platform::MilliSecs64() - 1000;
 
-  const void* channel = tileSound->channel.get();
+  const void* channel = assets.tileSound->channel.get();
   auto clicked = [&] {
-    const bool c = tileSound->channel.get() != channel;
-    channel = tileSound->channel.get();
+    const bool c = assets.tileSound->channel.get() != channel;
+    channel = assets.tileSound->channel.get();
     return c;
   };
   FallingTile::update(0);
@@ -156,10 +156,10 @@ TEST_F(FallAnim, OneFallSoundCoversTheNeighbouringRowsAndTheNextWaitsOver80Ms) {
   SetBoard({{0, 0, 0, 44}, {2, 1, 0, 45}, {4, 4, 0, 46}});
   FallingTile::init();
   FallingTile::lastSound = platform::MilliSecs64() - 1000;
-  const void* channel = fallSound->channel.get();
+  const void* channel = assets.fallSound->channel.get();
   auto played = [&] {
-    const bool p = fallSound->channel.get() != channel;
-    channel = fallSound->channel.get();
+    const bool p = assets.fallSound->channel.get() != channel;
+    channel = assets.fallSound->channel.get();
     return p;
   };
   FallingTile::update(0);
@@ -184,8 +184,8 @@ TEST_F(FallAnim, FallAwayLeavesTheBoardAndTheFrameClockAndNeverClicks) {
   const auto before = Snapshot();
   StartTime = 111;
   FrameTime = 222;
-  const auto clicks = Watch(tileSound);
-  const auto falls = Watch(fallSound);
+  const auto clicks = Watch(assets.tileSound);
+  const auto falls = Watch(assets.fallSound);
   RecordFrames();
   ShowFall(1);
 
@@ -198,7 +198,7 @@ TEST_F(FallAnim, FallAwayLeavesTheBoardAndTheFrameClockAndNeverClicks) {
   for (size_t k = 1; k < falls->frames.size(); ++k)
     EXPECT_GE(falls->frames[k] - falls->frames[k - 1], 5) << "over 80 ms apart at 60 frames a second";
   // In the last frame every tile lies below the display.
-  for (const auto& r : DrawsOf(frames.back(), tileImg)) EXPECT_GT(r.y, 600.0f);
+  for (const auto& r : DrawsOf(frames.back(), assets.tileImg)) EXPECT_GT(r.y, 600.0f);
 
   // Silent when asked.
   falls->frames.clear();

@@ -30,11 +30,11 @@ TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
   SetBoard({{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {0, 4, 1, 45}, {8, 2, 0, 60}, {8, 8, 2, 61}});
   tileMap->map[3]->selected = 1;
   Log board;
-  for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg))
+  for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg))
     if (r.blend != platform::LIGHTBLEND) board.push_back(r);   // the glow is no tile of its own
   const auto before = Snapshot();
   numMatchs = -7;
-  const auto shuffles = Watch(sndShuffle);
+  const auto shuffles = Watch(assets.sndShuffle);
   RecordFrames();
   MoveTilesToCenter();
 
@@ -46,7 +46,7 @@ TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
   // The first frame: every tile where the board showed it, to the whole pixel, normal face, own tint,
   // its shadow at 0.8, no glow.
   ASSERT_GE(frames.size(), 3u);
-  const Log first = DrawsOf(frames[0], tileImg);
+  const Log first = DrawsOf(frames[0], assets.tileImg);
   ASSERT_EQ(first.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
@@ -56,12 +56,12 @@ TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
     EXPECT_EQ(first[i].r, board[i].r);
     EXPECT_EQ(first[i].blend, platform::ALPHABLEND);
   }
-  for (const auto& s : DrawsOf(frames[0], tileShadow)) EXPECT_FLOAT_EQ(s.alpha, 0.8f);
+  for (const auto& s : DrawsOf(frames[0], assets.tileShadow)) EXPECT_FLOAT_EQ(s.alpha, 0.8f);
 
   // Somewhere in the middle every tile has reached the heap around the screen's centre.
   bool heap = false;
   for (const Log& f : frames) {
-    const Log t = DrawsOf(f, tileImg);
+    const Log t = DrawsOf(f, assets.tileImg);
     bool all = true;
     for (const auto& r : t)
       all = all && std::abs(r.x - (400 - 31 * tileZoom / 2)) <= 20 * tileZoom + 1 &&
@@ -70,7 +70,7 @@ TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
   }
   EXPECT_TRUE(heap);
   // The last frame shows every tile below the screen.
-  for (const auto& r : DrawsOf(frames.back(), tileImg)) EXPECT_GT(r.y, 1.25f * 600);
+  for (const auto& r : DrawsOf(frames.back(), assets.tileImg)) EXPECT_GT(r.y, 1.25f * 600);
 
   ASSERT_FALSE(shuffles->frames.empty());
   for (size_t k = 1; k < shuffles->frames.size(); ++k)
@@ -120,12 +120,12 @@ TEST_F(GatherDrop, DropStartsSlowestForTheLastAddedAndSoundsOnceOverSpeedEight) 
   EXPECT_EQ(MovingTiles::List[2]->y, 10);
 
   MovingTiles::lastSound = platform::MilliSecs64() - 1000;
-  const void* channel = fallSound->channel.get();
+  const void* channel = assets.fallSound->channel.get();
   int sounds = 0, rounds = 0;
   while (MovingTiles::UpdateFall() == 0 && rounds < 1000) {
     ++rounds;
-    if (fallSound->channel.get() != channel) ++sounds;
-    channel = fallSound->channel.get();
+    if (assets.fallSound->channel.get() != channel) ++sounds;
+    channel = assets.fallSound->channel.get();
     T::AdvanceVirtualTime(17);
   }
   for (const auto& m : MovingTiles::List) {

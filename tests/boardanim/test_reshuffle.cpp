@@ -110,7 +110,7 @@ TEST_F(Reshuffle, ClassicKeepsTheFacesInDrawingOrderAndCanBeClearedByReplay) {
 }
 
 TEST_F(Reshuffle, LayoutsOfTheGameStayClearableAfterAReshuffleMidGame) {
-  platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+  platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
   if (!list) GTEST_SKIP() << "the archive holds no layout list yet";
   std::vector<std::string> names;
   while (!platform::Eof(list) && names.size() < 3) {

@@ -32,11 +32,11 @@ TEST_F(Sparkles, FaceKindPicksTheSoundAndTheEmitters) {
     int firstBlend;
   };
   const Case cases[] = {
-      {44, -1, &normalSound, 1, &imgParticle, 4},   {71, -1, &seasonSound, 2, &imgParticle, 4},
-      {75, -1, &windSound, 2, &imgParticle2, 3},    {79, -1, &flowerSound, 2, &imgParticle3, 3},
-      {83, -1, &fireSound, 2, &imgParticle4, 3},    {86, -1, &normalSound, 1, &imgParticle, 4},
-      {71, 0, &normalSound, 1, &imgParticle, 4},    {44, 3, &flowerSound, 2, &imgParticle3, 3},
-      {44, 9, &normalSound, 1, &imgParticle, 4},
+      {44, -1, &assets.normalSound, 1, &assets.imgParticle, 4},   {71, -1, &assets.seasonSound, 2, &assets.imgParticle, 4},
+      {75, -1, &assets.windSound, 2, &assets.imgParticle2, 3},    {79, -1, &assets.flowerSound, 2, &assets.imgParticle3, 3},
+      {83, -1, &assets.fireSound, 2, &assets.imgParticle4, 3},    {86, -1, &assets.normalSound, 1, &assets.imgParticle, 4},
+      {71, 0, &assets.normalSound, 1, &assets.imgParticle, 4},    {44, 3, &assets.flowerSound, 2, &assets.imgParticle3, 3},
+      {44, 9, &assets.normalSound, 1, &assets.imgParticle, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "face " << c.face << " group " << c.group);
@@ -87,12 +87,12 @@ TEST_F(Sparkles, GivenCentreKeepsTheTilesKindButQueuesNoFadingCopy) {
 TEST_F(Sparkles, SecondTileOfAPairStaysQuietWhileTheFirstOnesSoundPlays) {
   SetBoard({{0, 0, 0, 80}, {6, 0, 0, 81}});
   AddShineFX(0, -1, -1.0f, -1.0f, 1);
-  const void* first = flowerSound->channel.get();
-  ASSERT_EQ(Sound::isPlaying(flowerSound), 1);
+  const void* first = assets.flowerSound->channel.get();
+  ASSERT_EQ(Sound::isPlaying(assets.flowerSound), 1);
   AddShineFX(1, -1, -1.0f, -1.0f, 0);
-  EXPECT_EQ(flowerSound->channel.get(), first);
+  EXPECT_EQ(assets.flowerSound->channel.get(), first);
   AddShineFX(1, -1, -1.0f, -1.0f, 1);
-  EXPECT_NE(flowerSound->channel.get(), first) << "forced";
+  EXPECT_NE(assets.flowerSound->channel.get(), first) << "forced";
   EXPECT_EQ(FadingTiles::List.size(), 3u);
 }
 

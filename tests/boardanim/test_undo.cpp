@@ -16,7 +16,7 @@ class UndoFlight : public AnimTest {
   // The draws of a face in a frame.
   static Log FaceDraws(const Log& frame, int face) {
     Log out;
-    for (const auto& r : DrawsOf(frame, tileImg))
+    for (const auto& r : DrawsOf(frame, assets.tileImg))
       if (r.frame == face + 1) out.push_back(r);
     return out;
   }
@@ -28,7 +28,7 @@ TEST_F(UndoFlight, ThirtySixFramesFromBothScreenEdgesToTheirPlaces) {
   tileMap->map[1]->selected = 1;
   std::vector<int> syncs;
   session->onFrame([&](const T::FrameInfo& f) { syncs.push_back(f.sync); });
-  const auto undo = Watch(undoSound);
+  const auto undo = Watch(assets.undoSound);
   RecordFrames();
   UndoAnim(3, 1, 70, 60);
 
@@ -46,7 +46,7 @@ TEST_F(UndoFlight, ThirtySixFramesFromBothScreenEdgesToTheirPlaces) {
   EXPECT_NEAR(first60[0].x, -60.0f, 1e-3);
   EXPECT_NEAR(first70[0].x, 800.0f, 1e-3);
   // Each flying tile is drawn at its own place in the drawing order.
-  const Log order = DrawsOf(frames[0], tileImg);
+  const Log order = DrawsOf(frames[0], assets.tileImg);
   ASSERT_EQ(order.size(), 4u);
   EXPECT_EQ(order[1].frame, 61);
   EXPECT_EQ(order[3].frame, 71);
@@ -85,7 +85,7 @@ TEST_F(UndoFlight, OnALetterBoxedDisplayTheTilesStillStartBeyondTheScreenEdges) 
   SetBoard({{0, 0, 0, 44}, {4, 2, 0, -1}, {14, 0, 0, -1}});
   RecordFrames();
   UndoAnim(1, 2, 60, 70);
-  EXPECT_NEAR(FaceDraws(frames[0], 60)[0].x, -60.0f * bv::video::XScale, 1e-3);
+  EXPECT_NEAR(FaceDraws(frames[0], 60)[0].x, -60.0f * bv::video::display.XScale, 1e-3);
   EXPECT_NEAR(FaceDraws(frames[0], 70)[0].x, 1280.0f, 1e-3);
   EXPECT_NEAR(FaceDraws(frames.back(), 60)[0].x, FaceX(1), 2.0f);
   EXPECT_NEAR(FaceDraws(frames.back(), 70)[0].x, FaceX(2), 2.0f);
@@ -115,7 +115,7 @@ TEST_F(UndoFlight, RestOfTheBoardDimsBlockedTilesWhateverTheOptionAndKeepsTheGlo
     EXPECT_EQ(FaceDraws(f, 46).size(), 1u);
     EXPECT_EQ(FaceDraws(f, 48).size(), 0u);
     Log dimmed;
-    for (const auto& r : DrawsOf(f, tileImg))
+    for (const auto& r : DrawsOf(f, assets.tileImg))
       if (r.frame == 48 - 43) dimmed.push_back(r);
     EXPECT_EQ(dimmed.size(), 1u);
     for (const auto& r : FaceDraws(f, 50))

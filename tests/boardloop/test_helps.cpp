@@ -32,7 +32,7 @@ TEST_F(HelpsTest, TileClicksPickRefuseAndMatch) {
   // The covered tile's lower right corner lies outside the tile above it.
   int x = 0, y = 0;
   TilePoint(3, x, y);
-  ClickPixel(x + static_cast<int>(28 * tileZoom * bv::video::XScale), y + static_cast<int>(40 * tileZoom * bv::video::YScale));
+  ClickPixel(x + static_cast<int>(28 * tileZoom * bv::video::display.XScale), y + static_cast<int>(40 * tileZoom * bv::video::display.YScale));
   MainGame();
   EXPECT_EQ(tile1, -1);
   EXPECT_EQ(Warning::id1, 1);

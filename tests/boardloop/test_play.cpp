@@ -29,12 +29,12 @@ class PlayTest : public BoardLoopTest {
   // Loads the first layout of the list as the board loader does and returns the deal's removal
   // pairs as indices of the sorted board.
   std::vector<std::pair<int, int>> LoadFirstLayout() {
-    platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+    platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
     EXPECT_TRUE(list);
     std::string name;
     while (list && name.empty() && !platform::Eof(list)) name = platform::Trim(platform::ReadLine(list));
     ResetBoardArrays();
-    EXPECT_EQ(LoadKyodai(dataPath + "data/layouts/" + name), 1) << name;
+    EXPECT_EQ(LoadKyodai(program.dataPath + "data/layouts/" + name), 1) << name;
     tileMap->TILEW = bkpMap->TILEW = CELL_W;
     tileMap->TILEH = bkpMap->TILEH = CELL_H;
     EXPECT_EQ(ShuffleMap_new(), 1);
@@ -92,9 +92,9 @@ TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsS
 
   // The booking stores the total that was shown.
   curMap = 0;
-  gameConfig::arcadeHighScoreC[0] = 0;
+  gameConfig.arcadeHighScoreC[0] = 0;
   arcadeBookkeeping(false);
-  EXPECT_EQ(gameConfig::arcadeHighScoreC[0], total);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[0], total);
 }
 
 // A won board is booked with the total and the time its summary showed, whether it is left through
@@ -106,7 +106,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
     for (const Way way : {kOk, kPauseLeave, kPauseRelease, kQuit}) {
       SCOPED_TRACE(std::string(campaign ? "campaign" : "arcade") + " way " + std::to_string(way));
       questLevel = 3;
-      force_gexit = 0;
+      program.force_gexit = 0;
       Start({{0, 0, 0, 44}, {4, 0, 0, 44}}, campaign ? (MODE_CLASSIC | MODE_QUEST) : MODE_CLASSIC);
       Frames(150);   // a few seconds burn
       ClickTileFrame(0);
@@ -127,7 +127,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       } else if (way == kQuit) {
         T::InjectQuit();
         MainGame();
-        EXPECT_EQ(force_gexit, 1);
+        EXPECT_EQ(program.force_gexit, 1);
       } else {
         const int row = way == kPauseLeave ? 0 : 1;
         const int open = T::FrameCount() + 150;
@@ -142,21 +142,21 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       ASSERT_EQ(ExitGame, 1);
 
       if (campaign) {
-        gameConfig::questHighScore[3] = 0;
-        gameConfig::questBestTime[3] = 0;
+        gameConfig.questHighScore[3] = 0;
+        gameConfig.questBestTime[3] = 0;
         BookQuestBoard(3);
         ReleaseGame(1);
-        EXPECT_EQ(gameConfig::questHighScore[3], shownTotal);
-        EXPECT_EQ(gameConfig::questBestTime[3], shownUsed);
+        EXPECT_EQ(gameConfig.questHighScore[3], shownTotal);
+        EXPECT_EQ(gameConfig.questBestTime[3], shownUsed);
       } else {
         curMap = 0;
-        gameConfig::arcadeHighScoreC[0] = 0;
-        gameConfig::arcadeBestTimeC[0] = 0;
+        gameConfig.arcadeHighScoreC[0] = 0;
+        gameConfig.arcadeBestTimeC[0] = 0;
         arcadeBookkeeping(false);
-        EXPECT_EQ(gameConfig::arcadeHighScoreC[0], shownTotal);
-        EXPECT_EQ(gameConfig::arcadeBestTimeC[0], shownUsed);
+        EXPECT_EQ(gameConfig.arcadeHighScoreC[0], shownTotal);
+        EXPECT_EQ(gameConfig.arcadeBestTimeC[0], shownUsed);
       }
-      force_gexit = 0;
+      program.force_gexit = 0;
       if (Menu) Menu->state = MENU_CLOSED;
     }
   }
@@ -196,8 +196,8 @@ TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
   Frames(60);   // the candle burns
   const int64_t burnt = Candle::time;
-  const float xs = bv::video::XScale, ys = bv::video::YScale;
-  const int32_t left = bv::video::ScreenLeft, width = bv::video::ScreenWidth;
+  const float xs = bv::video::display.XScale, ys = bv::video::display.YScale;
+  const int32_t left = bv::video::display.ScreenLeft, width = bv::video::display.ScreenWidth;
   const int64_t t0 = platform::MilliSecs64();
 
   // The tab opens the menu; Escape closes it once it is open.
@@ -213,10 +213,10 @@ TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
   EXPECT_EQ(Candle::state, 0);
   EXPECT_EQ(Candle::pauseDepth, 0);
   // The letter-box is exactly as before the snapshots.
-  EXPECT_EQ(bv::video::XScale, xs);
-  EXPECT_EQ(bv::video::YScale, ys);
-  EXPECT_EQ(bv::video::ScreenLeft, left);
-  EXPECT_EQ(bv::video::ScreenWidth, width);
+  EXPECT_EQ(bv::video::display.XScale, xs);
+  EXPECT_EQ(bv::video::display.YScale, ys);
+  EXPECT_EQ(bv::video::display.ScreenLeft, left);
+  EXPECT_EQ(bv::video::display.ScreenWidth, width);
 
   MainGame();
   EXPECT_GE(Candle::time, burnt);
@@ -235,12 +235,12 @@ TEST_F(PlayTest, PauseMenuFirstEntryLeavesTheBoard) {
   ClickDesign(100, 40);
   EXPECT_EQ(MainGame(), 1);
   EXPECT_EQ(ExitGame, 1);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
 }
 
 TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
-  ASSERT_NE(bv::video::ScreenBpp, 0);
+  ASSERT_NE(bv::video::display.ScreenBpp, 0);
   Candle::time = Candle::totalTime - 100000;
   MainGame();
   const int64_t left = Candle::totalTime - Candle::time;
@@ -260,7 +260,7 @@ TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   EXPECT_EQ(Menu->state, MENU_CLOSED);
   MainGame();
   EXPECT_NEAR(static_cast<double>(Candle::totalTime - Candle::time), static_cast<double>(left), 200.0);
-  EXPECT_EQ(suspended, 0);
+  EXPECT_EQ(program.suspended, 0);
   EXPECT_TRUE(platform::CurrentGraphics());
   int opened = 0;
   for (const auto& e : T::DisplayLog()) opened += e.op == "Graphics";
@@ -276,9 +276,9 @@ TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) 
   ClickDesign(660, 33);
   EXPECT_EQ(MainGame(), 1);
   EXPECT_EQ(ExitGame, 1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(freeCellSlot[0]->image, 44);
-  force_gexit = 0;
+  program.force_gexit = 0;
 
   Msgbox::state = 1;
   ReleaseGame(1);

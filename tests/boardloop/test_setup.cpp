@@ -25,7 +25,7 @@ class SetupTest : public BoardLoopTest {
     std::ofstream(p, std::ios::binary) << "0001\nTest layout\n" << grid << "\n";
   }
   std::string FirstListedLayout() {
-    platform::StreamRef list = platform::ReadStream(dataPath + "data/layouts/level_list.txt");
+    platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
     std::string name;
     while (list && name.empty() && !platform::Eof(list)) name = platform::Trim(platform::ReadLine(list));
     return name;
@@ -167,24 +167,24 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gameConfig::resetScores();
+    gameConfig.resetScores();
     gameMode = c.mode;
     curMap = c.map;
     questLevel = c.quest;
     Candle::relaxed = c.relaxed;
     Candle::time = c.burntMs;
-    if (c.map < gameConfig::numLevels) {
-      gameConfig::arcadeHighScoreC[c.map] = c.high;
-      gameConfig::arcadeBestTimeC[c.map] = c.best;
+    if (c.map < GameConfig::numLevels) {
+      gameConfig.arcadeHighScoreC[c.map] = c.high;
+      gameConfig.arcadeBestTimeC[c.map] = c.best;
     }
     EXPECT_EQ(RecordText(c.total), c.expectedMsg == 0 ? std::string() : sMsg[c.expectedMsg]);
   }
   // The campaign table answers for the step, not for the layout.
-  gameConfig::resetScores();
+  gameConfig.resetScores();
   gameMode = MODE_CLASSIC | MODE_QUEST;
   questLevel = 7;
   Candle::relaxed = 1;
-  gameConfig::questHighScore[7] = 5000;
+  gameConfig.questHighScore[7] = 5000;
   EXPECT_EQ(RecordText(1000), "");
   Candle::relaxed = 0;
 }

@@ -53,11 +53,11 @@ class TapTest : public BoardLoopTest {
   static P Design(float x, float y) { return {DX(x), DY(y)}; }
   static P MenuEntry(int row) { return {DX(137), static_cast<int>(Menu->rowY(row)) + 6}; }
   static P TutorialCloseBox() {
-    return {static_cast<int>(TTutorial::bigDX + 455.0f * bv::video::XScale),
-            static_cast<int>(TTutorial::bigDY + 40.0f * bv::video::YScale)};
+    return {static_cast<int>(TTutorial::bigDX + 455.0f * bv::video::display.XScale),
+            static_cast<int>(TTutorial::bigDY + 40.0f * bv::video::display.YScale)};
   }
   static P TutorialButton() {
-    return {platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale)};
+    return {platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::display.YScale)};
   }
 
   testsupport::Tapper tapper;
@@ -77,7 +77,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     Board();
     gameMode = mode;
     quitAfter = true;
-    Tutorial(0, 1, gameMusic);
+    Tutorial(0, 1, assets.gameMusic);
   };
   auto timeOutBoard = [&] {
     Board();
@@ -137,18 +137,18 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
         [] { return Menu->state == MENU_CLOSING; }},
        [&] { PauseMenu(); }},
       {{"the options dialog's close button", [] { return TOptions::state == 2; },
-        [] { return P{static_cast<int>(TOptions::posX + 199 * bv::video::XScale),
-                      static_cast<int>(TOptions::posY + 301 * bv::video::YScale)}; },
+        [] { return P{static_cast<int>(TOptions::posX + 199 * bv::video::display.XScale),
+                      static_cast<int>(TOptions::posY + 301 * bv::video::display.YScale)}; },
         [] { return TOptions::state == 3; }},
        [&] { OpenFromMenu([] { TOptions::state = 1; }); PauseMenu(); }},
       {{"the tile-set dialog's OK", [] { return SelectTilesDialog::state == 2; },
-        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 144 * bv::video::XScale),
-                      static_cast<int>(SelectTilesDialog::yPos + 304 * bv::video::YScale)}; },
+        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 144 * bv::video::display.XScale),
+                      static_cast<int>(SelectTilesDialog::yPos + 304 * bv::video::display.YScale)}; },
         [] { return SelectTilesDialog::state == 3; }},
        [&] { OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::state = 1; }); PauseMenu(); }},
       {{"a tile-set dialog's row", [] { return SelectTilesDialog::state == 2; },
-        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 140 * bv::video::XScale),
-                      static_cast<int>(SelectTilesDialog::yPos + 103 * bv::video::YScale)}; },
+        [] { return P{static_cast<int>(SelectTilesDialog::xPos + 140 * bv::video::display.XScale),
+                      static_cast<int>(SelectTilesDialog::yPos + 103 * bv::video::display.YScale)}; },
         [] { return curTile == 1; }},
        [&] {
          curTile = 0;
@@ -175,8 +175,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     tapper.expectActed();
     opener = nullptr;
     platform::AppTerminate();   // a quit sent to end the row is spent
-    force_gexit = 0;
-    Terminated = 0;
+    program.force_gexit = 0;
+    program.Terminated = 0;
     ExitGame = 0;
     timeOut = 0;
     gameCleared = 0;

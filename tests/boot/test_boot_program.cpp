@@ -66,8 +66,8 @@ class ProgramTest : public ::testing::Test {
     Translation::resetState();
     bv::video::ResetState();
     bv::commondata::ResetNames();
-    Terminated = 0;
-    force_gexit = 0;
+    program.Terminated = 0;
+    program.force_gexit = 0;
     view = TitleView{};
     resetModeScreens();
     modeScreens().titleScreen = &ScriptedTitle;
@@ -179,7 +179,7 @@ TEST_F(ProgramTest, WindowedStartFromThreeDesktops) {
     EXPECT_EQ(opened[0].w, c.w) << c.dw;
     EXPECT_EQ(opened[0].h, c.h) << c.dw;
     EXPECT_EQ(opened[0].depth, 0);
-    EXPECT_EQ(bv::video::ScreenLeft, c.left) << c.dw;
+    EXPECT_EQ(bv::video::display.ScreenLeft, c.left) << c.dw;
     EXPECT_EQ(view.mouseX, c.w / 2);
     EXPECT_EQ(ReadText(Settings() / "game.cfg").substr(0, 1), "1");
   }
@@ -234,7 +234,7 @@ TEST_F(ProgramTest, AnArchiveWithoutTheMessageTableGivesTheTwoNoticesAndRunsOn) 
   EXPECT_EQ(seen[0].text, "Invalid translation file!");
   EXPECT_EQ(seen[1].text, "Unsupported 'en' language!");
   for (const Seen& n : seen) EXPECT_TRUE(n.display);
-  EXPECT_EQ(bv::video::ScreenBpp, 32);   // the boxes came over the full-screen display
+  EXPECT_EQ(bv::video::display.ScreenBpp, 32);   // the boxes came over the full-screen display
   EXPECT_TRUE(view.reached);
   EXPECT_EQ(view.classicName, "Classic");
   EXPECT_EQ(view.searchName, "Search");
@@ -310,7 +310,7 @@ TEST_F(ProgramTest, SavesThatCannotBeWrittenAreReportedAndTheGameGoesOn) {
   ASSERT_TRUE(platform::CurrentGraphics());
   T::ClearOutputs();
 
-  gameConfig::save();   // as the options dialog does when it closes
+  gameConfig.save();   // as the options dialog does when it closes
   ASSERT_EQ(T::NotifyLog().size(), 1u);
   const std::string first = T::NotifyLog()[0].text;
   EXPECT_NE(first.find((Settings() / "game.cfg").string() + ": Is a directory"), std::string::npos) << first;
@@ -379,7 +379,7 @@ TEST_F(ProgramTest, DisplayFailureAtStartUpLeavesTheFilesAlone) {
 TEST_F(ProgramTest, FatalStopAfterStartUpSavesFirst) {
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
   StartUp();
-  gameConfig::lastPlayer = 3;
+  gameConfig.lastPlayer = 3;
   try {
     FatalStop("Erro setando modo grafico");
     ADD_FAILURE() << "FatalStop returned";

@@ -43,10 +43,10 @@ const std::string kTable =
 
 TEST_F(TranslationTest, ReadsHeaderAndLanguageSections) {
   Init(kTable);
-  EXPECT_EQ(Translation::numLang, 2);
-  EXPECT_EQ(Translation::numMsg, 4);
-  ASSERT_EQ(Translation::languages.size(), 2u);
-  EXPECT_EQ(Translation::languages[1], "pt");
+  EXPECT_EQ(Translation::st.numLang, 2);
+  EXPECT_EQ(Translation::st.numMsg, 4);
+  ASSERT_EQ(Translation::st.languages.size(), 2u);
+  EXPECT_EQ(Translation::st.languages[1], "pt");
   EXPECT_EQ(sMsg.size(), 4);
   EXPECT_EQ(sMsg[0], "");   // empty until a language is loaded
 
@@ -117,7 +117,7 @@ TEST_F(TranslationTest, CountLine) {
   for (const Case& c : cases) {
     Translation::resetState();
     Init(std::string("<supported_languages>en\n") + c.line + "\n");
-    EXPECT_EQ(Translation::numMsg, c.count) << c.line;
+    EXPECT_EQ(Translation::st.numMsg, c.count) << c.line;
     EXPECT_EQ(sMsg.size(), c.count > 0 ? c.count : 0) << c.line;
   }
   EXPECT_TRUE(platform::test::NotifyLog().empty());
@@ -127,9 +127,9 @@ TEST_F(TranslationTest, BrokenHeadersGiveTheNoticeAndAnEmptyTable) {
   // No tag on line 1: the notice, no list, no file.
   Init("supported: en,pt\n<number_of_messages>4\n");
   EXPECT_EQ(NotifyTexts(), std::vector<std::string>{"Invalid translation file!"});
-  EXPECT_EQ(Translation::numMsg, 0);
-  EXPECT_EQ(Translation::supLang, "");
-  EXPECT_EQ(Translation::sFile, "");
+  EXPECT_EQ(Translation::st.numMsg, 0);
+  EXPECT_EQ(Translation::st.supLang, "");
+  EXPECT_EQ(Translation::st.sFile, "");
   EXPECT_TRUE(sMsg.empty());
 
   // No tag on line 2: the list stays, the table does not.
@@ -137,8 +137,8 @@ TEST_F(TranslationTest, BrokenHeadersGiveTheNoticeAndAnEmptyTable) {
   Translation::resetState();
   Init("<supported_languages>en,pt\n4\n");
   EXPECT_EQ(NotifyTexts(), std::vector<std::string>{"Invalid translation file!"});
-  EXPECT_EQ(Translation::numLang, 2);
-  EXPECT_EQ(Translation::sFile, "");
+  EXPECT_EQ(Translation::st.numLang, 2);
+  EXPECT_EQ(Translation::st.sFile, "");
   // Loading afterwards has no file to read: nothing changes, no further notice.
   Translation::loadLanguage("en");
   EXPECT_EQ(platform::test::NotifyLog().size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(TranslationTest, BrokenHeadersGiveTheNoticeAndAnEmptyTable) {
   Translation::resetState();
   Init("<supported_languages>en\n<number_of_messages>2000000000\n");
   EXPECT_EQ(NotifyTexts(), std::vector<std::string>{"Invalid translation file!"});
-  EXPECT_EQ(Translation::numMsg, 0);
+  EXPECT_EQ(Translation::st.numMsg, 0);
   EXPECT_TRUE(sMsg.empty());
 
   // A table that cannot be opened counts as a broken line 1.
@@ -156,7 +156,7 @@ TEST_F(TranslationTest, BrokenHeadersGiveTheNoticeAndAnEmptyTable) {
   Translation::resetState();
   Translation::init((dir_ / "missing.def").string());
   EXPECT_EQ(NotifyTexts(), std::vector<std::string>{"Invalid translation file!"});
-  EXPECT_EQ(Translation::sFile, "");
+  EXPECT_EQ(Translation::st.sFile, "");
 }
 
 TEST_F(TranslationTest, UnsupportedCodeGivesItsNotice) {
@@ -164,7 +164,7 @@ TEST_F(TranslationTest, UnsupportedCodeGivesItsNotice) {
   Translation::loadLanguage("en");
   Translation::loadLanguage("DE");
   EXPECT_EQ(NotifyTexts(), std::vector<std::string>{"Unsupported 'de' language!"});
-  EXPECT_EQ(Translation::numMsg, 0);
+  EXPECT_EQ(Translation::st.numMsg, 0);
   EXPECT_EQ(sMsg[0], "Hello");   // the entries stay
 }
 
@@ -182,9 +182,9 @@ TEST_F(TranslationTest, SupportedCodesMatchWholeEntries) {
 
   // The tag alone gives one empty entry; a blank after a comma stays part of the entry.
   Init("<supported_languages>\n<number_of_messages>1\n");
-  EXPECT_EQ(Translation::numLang, 1);
+  EXPECT_EQ(Translation::st.numLang, 1);
   Init("<supported_languages>en, pt,en\n<number_of_messages>1\n");
-  EXPECT_EQ(Translation::numLang, 3);
+  EXPECT_EQ(Translation::st.numLang, 3);
   EXPECT_EQ(Translation::isSupported("pt"), 0);
   EXPECT_EQ(Translation::getLangIndex("EN"), 2);   // the later of two equal entries
   EXPECT_EQ(Translation::getLangIndex("de"), -1);
@@ -220,8 +220,8 @@ TEST_F(TranslationTest, FreeEmptiesOnlyTheTable) {
   Translation::free();
   EXPECT_TRUE(sMsg.empty());
   EXPECT_EQ(sMsg[0], "");
-  EXPECT_EQ(Translation::numMsg, 4);
-  EXPECT_EQ(Translation::numLang, 2);
+  EXPECT_EQ(Translation::st.numMsg, 4);
+  EXPECT_EQ(Translation::st.numLang, 2);
 }
 
 }  // namespace

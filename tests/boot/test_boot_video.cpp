@@ -78,16 +78,16 @@ TEST_F(VideoTest, FullScreenLetterBox) {
     Desktop(c.w, c.h);
     V::SetupVideo(-1, -1, -1, -1);
     EXPECT_TRUE(SameCalls(GraphicsCalls(), {{c.w, c.h, 32}})) << Describe(GraphicsCalls());
-    EXPECT_EQ(V::ScreenLeft, c.left) << c.w << "x" << c.h;
-    EXPECT_EQ(V::ScreenTop, 0);
-    EXPECT_EQ(V::ScreenWidth, c.width);
-    EXPECT_EQ(V::ScreenHeight, c.h);
-    EXPECT_EQ(V::XScale, c.xs);
-    EXPECT_EQ(V::YScale, c.ys);
-    EXPECT_EQ(V::ScreenBpp, 32);
-    EXPECT_EQ(V::ResWidth, c.w);
-    EXPECT_EQ(V::curDriver, 2);
-    EXPECT_EQ(V::ScreenWidth + 2 * V::ScreenLeft, platform::GraphicsWidth());
+    EXPECT_EQ(V::display.ScreenLeft, c.left) << c.w << "x" << c.h;
+    EXPECT_EQ(V::display.ScreenTop, 0);
+    EXPECT_EQ(V::display.ScreenWidth, c.width);
+    EXPECT_EQ(V::display.ScreenHeight, c.h);
+    EXPECT_EQ(V::display.XScale, c.xs);
+    EXPECT_EQ(V::display.YScale, c.ys);
+    EXPECT_EQ(V::display.ScreenBpp, 32);
+    EXPECT_EQ(V::display.ResWidth, c.w);
+    EXPECT_EQ(V::display.curDriver, 2);
+    EXPECT_EQ(V::display.ScreenWidth + 2 * V::display.ScreenLeft, platform::GraphicsWidth());
     float sx = 0, sy = 0;
     platform::GetScale(sx, sy);
     EXPECT_EQ(sx, c.xs);
@@ -107,11 +107,11 @@ TEST_F(VideoTest, WindowIsClampedToTheDesktop) {
     V::WindowSizeFor(c.dh, w, h);
     V::SetupVideo(w, h, 0, -1);
     EXPECT_TRUE(SameCalls(GraphicsCalls(), {{c.w, c.h, 0}})) << Describe(GraphicsCalls());
-    EXPECT_EQ(V::ScreenBpp, 0);
-    EXPECT_EQ(V::ScreenLeft, c.left);
-    EXPECT_EQ(V::ScreenWidth, c.width);
-    EXPECT_EQ(V::ResWidth, c.w);
-    EXPECT_EQ(V::ResHeight, c.h);
+    EXPECT_EQ(V::display.ScreenBpp, 0);
+    EXPECT_EQ(V::display.ScreenLeft, c.left);
+    EXPECT_EQ(V::display.ScreenWidth, c.width);
+    EXPECT_EQ(V::display.ResWidth, c.w);
+    EXPECT_EQ(V::display.ResHeight, c.h);
   }
 }
 
@@ -138,11 +138,11 @@ TEST_F(VideoTest, SetupFallBacks) {
     T::FailGraphics(c.failures);
     V::SetupVideo(c.w, c.h, c.depth);
     EXPECT_TRUE(SameCalls(GraphicsCalls(), c.calls)) << c.what << ": " << Describe(GraphicsCalls());
-    EXPECT_EQ(V::ScreenBpp, c.bpp) << c.what;
+    EXPECT_EQ(V::display.ScreenBpp, c.bpp) << c.what;
     const Opened& last = c.calls.back();
     EXPECT_EQ(platform::GraphicsWidth(), last.w) << c.what;
-    EXPECT_EQ(V::ResWidth, last.w) << c.what;
-    EXPECT_EQ(V::ScreenWidth + 2 * V::ScreenLeft, last.w) << c.what;
+    EXPECT_EQ(V::display.ResWidth, last.w) << c.what;
+    EXPECT_EQ(V::display.ScreenWidth + 2 * V::display.ScreenLeft, last.w) << c.what;
   }
 }
 
@@ -189,9 +189,9 @@ TEST_F(VideoTest, ResetSwitchesAndFallsBack) {
   // Full screen to the start-up window; the size to re-open full screen is kept.
   V::ResetGraphics(1352, 1015);
   EXPECT_TRUE(SameCalls(GraphicsCalls(), {{1352, 1015, 0}})) << Describe(GraphicsCalls());
-  EXPECT_EQ(V::ScreenBpp, 0);
-  EXPECT_EQ(V::ScreenLeft, 0);
-  EXPECT_EQ(V::ResWidth, 1920);
+  EXPECT_EQ(V::display.ScreenBpp, 0);
+  EXPECT_EQ(V::display.ScreenLeft, 0);
+  EXPECT_EQ(V::display.ResWidth, 1920);
   EXPECT_FALSE(platform::MouseVisible());
 
   // Window back to full screen, the first try refused: 800 x 600 full screen instead.
@@ -199,10 +199,10 @@ TEST_F(VideoTest, ResetSwitchesAndFallsBack) {
   T::FailGraphics(1);
   V::ResetGraphics();
   EXPECT_TRUE(SameCalls(GraphicsCalls(), {{1920, 1080, 32}, {800, 600, 32}})) << Describe(GraphicsCalls());
-  EXPECT_EQ(V::ScreenBpp, 32);
-  EXPECT_EQ(V::ScreenWidth, 800);
-  EXPECT_EQ(V::XScale, 1.0f);
-  EXPECT_EQ(V::ResWidth, 800);
+  EXPECT_EQ(V::display.ScreenBpp, 32);
+  EXPECT_EQ(V::display.ScreenWidth, 800);
+  EXPECT_EQ(V::display.XScale, 1.0f);
+  EXPECT_EQ(V::display.ResWidth, 800);
 
   // The suspension re-open asks for the same display again.
   T::ClearDisplayLog();
@@ -243,7 +243,7 @@ TEST_F(VideoTest, SideBars) {
   EXPECT_EQ(platform::CurrentBlend(), platform::ALPHABLEND);
   float sx, sy;
   platform::GetScale(sx, sy);
-  EXPECT_EQ(sx, V::XScale);
+  EXPECT_EQ(sx, V::display.XScale);
 
   // On a 4:3 display nothing is drawn and the drawing state stays as it was.
   Desktop(1024, 768);
@@ -273,7 +273,7 @@ TEST_F(VideoTest, MinimiseChordLeavesFullScreen) {
   for (const auto& e : T::DisplayLog()) ops.push_back(e.op);
   EXPECT_TRUE(SameCalls(GraphicsCalls(), {{1000, 751, 0}})) << Describe(GraphicsCalls());
   EXPECT_NE(std::find(ops.begin(), ops.end(), "MinimiseDisplay"), ops.end());
-  EXPECT_EQ(V::ScreenBpp, 0);
+  EXPECT_EQ(V::display.ScreenBpp, 0);
 
   // Ctrl held past the wait without Tab: no minimise in this frame.
   T::ClearDisplayLog();

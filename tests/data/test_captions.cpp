@@ -493,7 +493,7 @@ TEST_F(CaptionsTest, NoticeLinesKeepAGap) {
 // Names are drawn to fit their box: the widest and the tallest name, shrunk and cut, on the title
 // plate, in a player row and in the deletion question; the stored name is left alone.
 TEST_F(CaptionsTest, NamesFitTheirBoxes) {
-  const float savedXScale = bv::video::XScale;
+  const float savedXScale = bv::video::display.XScale;
   for (const Display& d : Displays()) {
     for (const std::string& name : {kWideName, kTallName}) {
       // title plate: seag 22, centred on x 405 at y 513
@@ -521,7 +521,7 @@ TEST_F(CaptionsTest, NamesFitTheirBoxes) {
     for (const auto& [code, msgs] : langs_) {
       sMsg.reset(400);
       sMsg.set(369, msgs[369]);
-      bv::video::XScale = d.xs;
+      bv::video::display.XScale = d.xs;
       TOptions::diagFont = font(Seag, 18, d.ys);
       for (const std::string& name : {kWideName, kTallName}) {
         const std::string q = DeleteQuestion(name);
@@ -539,7 +539,7 @@ TEST_F(CaptionsTest, NamesFitTheirBoxes) {
     EXPECT_EQ(cut.substr(0, cut.size() - 3), kWideName.substr(0, cut.size() - 3));
     EXPECT_EQ(CutToWidth("Ana", 100.0f * d.xs), "Ana");
   }
-  bv::video::XScale = savedXScale;
+  bv::video::display.XScale = savedXScale;
   TOptions::diagFont = nullptr;
 }
 

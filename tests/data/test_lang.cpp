@@ -138,8 +138,8 @@ TEST(LangTable, ArchiveCopyLoadsThroughTheGameReader) {
 
   Translation::resetState();
   Translation::init(kTableUrl);
-  EXPECT_EQ(Translation::numMsg, 393);
-  EXPECT_EQ(Translation::numLang, 2);
+  EXPECT_EQ(Translation::st.numMsg, 393);
+  EXPECT_EQ(Translation::st.numLang, 2);
   Translation::loadLanguage("pt");
   EXPECT_EQ(sMsg.size(), 393);
   EXPECT_EQ(Msg(392), "Portugu\xEAs");

@@ -112,7 +112,7 @@ TEST_F(CreditsTest, UnderlineBarAndShadowSitBelowTheText) {
   float sx = 0, sy = 0;
   platform::GetScale(sx, sy);
   EXPECT_FLOAT_EQ(platform::GetAlpha(), 1.0f);
-  EXPECT_FLOAT_EQ(sx, bv::video::XScale);
+  EXPECT_FLOAT_EQ(sx, bv::video::display.XScale);
 }
 
 }  // namespace

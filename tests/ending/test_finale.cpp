@@ -14,12 +14,12 @@ class FinaleTest : public SceneTest {
  public:
   void SetUp() override {
     SceneTest::SetUp();
-    h.music = Sound::Load(dataPath + "data/music/song01.ogg", 3, 1, 0.8f, 1.0f);
-    h.chamberImage = platform::LoadImage(dataPath + "data/bgs/ringpuzzle.png", 3);
+    h.music = Sound::Load(program.dataPath + "data/music/song01.ogg", 3, 1, 0.8f, 1.0f);
+    h.chamberImage = platform::LoadImage(program.dataPath + "data/bgs/ringpuzzle.png", 3);
     platform::SetImageHandle(h.chamberImage, 400, 300);
-    h.holeImage = platform::LoadImage(dataPath + "data/bgs/ringhole.png", 3);
+    h.holeImage = platform::LoadImage(program.dataPath + "data/bgs/ringhole.png", 3);
     platform::SetImageHandle(h.holeImage, 202, 202);
-    h.dialogImage = platform::LoadImage(dataPath + "data/gui/questDialog1.png", -1);
+    h.dialogImage = platform::LoadImage(program.dataPath + "data/gui/questDialog1.png", -1);
     h.dialogFont = platform::LoadImageFont("incbin::data/fonts/seag.ttf", 18, 4);
     platform::SetImageFont(h.dialogFont);
     T::InjectMouseMove(700, 100);
@@ -70,7 +70,7 @@ TEST_F(FinaleTest, PhasesRunInOrderAndRecordTheCampaignAsFinished) {
   EXPECT_LT(seen.credits, seen.boss);
   EXPECT_EQ(curPlayer->curQuest, 999);
   EXPECT_GE(curPlayer->achUnlocked[5], 1);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
   EXPECT_EQ(Boss::image, nullptr);
   EXPECT_EQ(platform::GetImageFont(), h.dialogFont);
   // The last frame shown is black.
@@ -91,7 +91,7 @@ TEST_F(FinaleTest, FramesAndFadesAreTheSameLateInALongSession) {
     platform::SeedRnd(1357);
     curPlayer = tPlayer::New();
     T::SetVirtualTime(base);
-    timer1 = platform::CreateTimer(60);
+    program.timer1 = platform::CreateTimer(60);
     flips = 0;
     Run r;
     int lastClick = 0;
@@ -129,7 +129,7 @@ TEST_F(FinaleTest, FramesAndFadesAreTheSameLateInALongSession) {
 TEST_F(FinaleTest, QuitDuringTheZoomLeavesWithoutTheTrophy) {
   session->quit(30);
   EXPECT_EQ(RunFinaleEnding(h), 1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(curPlayer->achUnlocked[5], 0);
   EXPECT_EQ(curPlayer->curQuest, 0);   // the quest map records the finish from the result
   EXPECT_LT(flips, 40);
@@ -148,7 +148,7 @@ TEST_F(FinaleTest, QuitInsideTheTrophyRoomEndsTheFinale) {
   };
   EXPECT_EQ(RunFinaleEnding(h), 1);
   EXPECT_TRUE(quitSent);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(seen.credits, -1);
   EXPECT_GE(curPlayer->achUnlocked[5], 1);
 }
@@ -167,7 +167,7 @@ TEST_F(FinaleTest, QuitInTheOfficeReleasesTheBoss) {
   };
   EXPECT_EQ(RunFinaleEnding(h), 1);
   ASSERT_GE(seen.boss, 0);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(Boss::image, nullptr);
 }
 

@@ -31,7 +31,7 @@ TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
   endedAt = flips;
   EXPECT_TRUE(captionGold);
   EXPECT_TRUE(bossShown);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
   EXPECT_EQ(Boss::image, nullptr);
   // About one second of fade-out after the skip.
   EXPECT_GT(endedAt, skipAt + 50);
@@ -52,7 +52,7 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
     SetUp();
     platform::SeedRnd(1357);
     T::SetVirtualTime(base);
-    timer1 = platform::CreateTimer(60);
+    program.timer1 = platform::CreateTimer(60);
     flips = 0;
     Run r;
     int64_t skipMs = 0;
@@ -106,7 +106,7 @@ TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {
 TEST_F(IntroTest, QuitRequestLeavesAtOnce) {
   session->quit(5);
   EXPECT_EQ(gameIntro(), 0);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_LT(flips, 10);
   EXPECT_EQ(Boss::image, nullptr);
 }
@@ -120,7 +120,7 @@ TEST_F(IntroTest, ANewCampaignOpensWithTheIntro) {
   session->quit(20);
   DoQuest();
   EXPECT_TRUE(introSeen);
-  EXPECT_EQ(Terminated, 1);
+  EXPECT_EQ(program.Terminated, 1);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(SceneTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     EXPECT_TRUE(tapper.acted()) << row.name << ": the tap did nothing";
     tapper.disarm();
     perFlip = nullptr;
-    force_gexit = 0;
+    program.force_gexit = 0;
   }
 }
 

@@ -56,21 +56,21 @@ class DialogTest : public ::testing::Test {
     platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
     platform::RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
     platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedDataPath = dataPath;
+    savedDataPath = program.dataPath;
     savedPath = path;
-    dataPath = "zip::" + archive + "//";
+    program.dataPath = "zip::" + archive + "//";
     path = session->userDir() + "/";
     Translation::resetState();
-    Translation::init(dataPath + "lang.def");
-    gameConfig::reset();
-    Translation::selectLanguage(gameConfig::language);
+    Translation::init(program.dataPath + "lang.def");
+    gameConfig.reset();
+    Translation::selectLanguage(gameConfig.language);
     CreateStartTables();
     LoadGraphics();
     LoadAudio();
     fillPlayerSlots();
     curPlayer = tPlayer::New();
-    Sound::MusicVolume = 0.8f;
-    Sound::fxVolume = 1.0f;
+    Sound::st.MusicVolume = 0.8f;
+    Sound::st.fxVolume = 1.0f;
     TOptions::state = 0;
     TOptions::draggingMus = TOptions::draggingFx = 0;
     SelectPlayer::Load();
@@ -80,8 +80,8 @@ class DialogTest : public ::testing::Test {
     Msgbox::free();
     read_again = 0;
     tScrollMenu::state = PAGE_CLOSED;
-    force_gexit = 0;
-    suspended = 0;
+    program.force_gexit = 0;
+    program.suspended = 0;
     T::SetVirtualTime(100000);
   }
 
@@ -95,7 +95,7 @@ class DialogTest : public ::testing::Test {
     ReleaseAudio();
     FreeGraphics();
     T::InterceptEnd(false);
-    dataPath = savedDataPath;
+    program.dataPath = savedDataPath;
     path = savedPath;
     session.reset();
   }
@@ -131,7 +131,7 @@ class DialogTest : public ::testing::Test {
   void Frame(int inGame = 0, float ms = 16.0f, const SoundRef& music = nullptr) {
     platform::SetClsColor(30, 60, 40);
     platform::Cls();
-    platform::SetScale(V::XScale, V::YScale);
+    platform::SetScale(V::display.XScale, V::display.YScale);
     platform::SetBlend(platform::ALPHABLEND);
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1.0f);

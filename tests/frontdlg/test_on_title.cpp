@@ -17,7 +17,7 @@ class OnTitleTest : public TitleTest {
     savedPath = path;
     path = session->userDir() + "/";
     fillPlayerSlots();
-    gameConfig::reset();
+    gameConfig.reset();
   }
   void TearDown() override {
     path = savedPath;
@@ -53,7 +53,7 @@ TEST_F(OnTitleTest, ProfileMadeWithTheNamePlateBecomesTheCurrentPlayer) {
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(players[0]->name, "L\xEDn");
   EXPECT_EQ(curPlayer, players[0]);
-  EXPECT_EQ(gameConfig::lastPlayer, 0);
+  EXPECT_EQ(gameConfig.lastPlayer, 0);
 }
 
 TEST_F(OnTitleTest, OptionsFromTheMenuSaveOnClosingAndGiveTheMainPageBack) {

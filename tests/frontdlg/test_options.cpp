@@ -40,7 +40,7 @@ TEST_F(OptionsTest, SlidesInTakesNoClickWhileMovingAndSavesWhenSlidOut) {
   EXPECT_EQ(curPlayer->showFreeTiles, 1);
 
   tScrollMenu::state = PAGE_OPTIONS;
-  Sound::MusicVolume = 0.25f;
+  Sound::st.MusicVolume = 0.25f;
   Close();
   EXPECT_FLOAT_EQ(TOptions::posY, 600.0f);
   EXPECT_EQ(tScrollMenu::state, PAGE_MAIN);
@@ -49,7 +49,7 @@ TEST_F(OptionsTest, SlidesInTakesNoClickWhileMovingAndSavesWhenSlidOut) {
 }
 
 TEST_F(OptionsTest, SlidersSetTheVolumesAndTheMusicFollowsAtOnce) {
-  SoundRef music = Sound::Load(dataPath + "data/music/song01.ogg", 3, 1, 0.5f, 1.0f);
+  SoundRef music = Sound::Load(program.dataPath + "data/music/song01.ogg", 3, 1, 0.5f, 1.0f);
   Sound::Play(music);
   Open();
   struct Case { const char* what; float knobY; float toX; float volume; bool fx; };
@@ -60,21 +60,21 @@ TEST_F(OptionsTest, SlidersSetTheVolumesAndTheMusicFollowsAtOnce) {
       {"effects to a third", 142, DX(74 + 86), 86.0f / 258.0f, true},
   };
   for (const Case& c : cases) {
-    const float before = c.fx ? Sound::fxVolume : Sound::MusicVolume;
+    const float before = c.fx ? Sound::st.fxVolume : Sound::st.MusicVolume;
     // Take the knob 10 units right of its handle point, then drag it.
     MoveDesign(DX(74 + 258 * before + 10), DY(c.knobY));
     T::InjectMouseButton(1, true);
     Frame(0, 16, music);
     MoveDesign(c.toX, DY(c.knobY + 120));   // the knob follows x wherever y goes
     Frame(0, 16, music);
-    const int firew = Plays(firew1Sound);
+    const int firew = Plays(assets.firew1Sound);
     T::InjectMouseButton(1, false);
     Frame(0, 16, music);
-    EXPECT_NEAR(c.fx ? Sound::fxVolume : Sound::MusicVolume, c.volume, 1e-6) << c.what;
-    EXPECT_EQ(Plays(firew1Sound) - firew, c.fx ? 1 : 0) << c.what;
+    EXPECT_NEAR(c.fx ? Sound::st.fxVolume : Sound::st.MusicVolume, c.volume, 1e-6) << c.what;
+    EXPECT_EQ(Plays(assets.firew1Sound) - firew, c.fx ? 1 : 0) << c.what;
     EXPECT_EQ(TOptions::draggingMus + TOptions::draggingFx, 0) << c.what;
     // The playing music follows the music slider (its own volume 0.5 times the master volume).
-    EXPECT_NEAR(music->channel->volume, 0.5f * Sound::MusicVolume, 1e-6) << c.what;
+    EXPECT_NEAR(music->channel->volume, 0.5f * Sound::st.MusicVolume, 1e-6) << c.what;
   }
   Sound::Stop(music);
 }
@@ -89,7 +89,7 @@ TEST_F(OptionsTest, KnobTakenWithTheButtonAlreadyHeld) {
   EXPECT_EQ(TOptions::draggingMus, 1);
   MoveDesign(DX(74), DY(78));
   Frame();
-  EXPECT_FLOAT_EQ(Sound::MusicVolume, 0.0f);
+  EXPECT_FLOAT_EQ(Sound::st.MusicVolume, 0.0f);
   T::InjectMouseButton(1, false);
   Frame();
 }
@@ -101,10 +101,10 @@ TEST_F(OptionsTest, FullScreenAndBackReopenTheDisplayAndThePanelStillDraws) {
   ClickDesign(DX(130), DY(187));
   Frame();
   EXPECT_EQ(TOptions::reset, 1);
-  EXPECT_NE(V::ScreenBpp, 0);
+  EXPECT_NE(V::display.ScreenBpp, 0);
   EXPECT_EQ(GraphicsWidth(), 1024);
   EXPECT_EQ(GraphicsHeight(), 768);
-  EXPECT_FLOAT_EQ(V::XScale, 1.28f);
+  EXPECT_FLOAT_EQ(V::display.XScale, 1.28f);
   EXPECT_TRUE(tParticleSystem::List->items().empty());   // the title's emitters are dropped
   EXPECT_FLOAT_EQ(TOptions::posY, 148.0f);                // keeps its pixel top
   Frame();
@@ -118,7 +118,7 @@ TEST_F(OptionsTest, FullScreenAndBackReopenTheDisplayAndThePanelStillDraws) {
   // Back to a window of 94 % of the desktop's height.
   ClickDesign(200 + 130, (148.0f + 187 * 1.28f) / 1.28f);
   Frame();
-  EXPECT_EQ(V::ScreenBpp, 0);
+  EXPECT_EQ(V::display.ScreenBpp, 0);
   EXPECT_EQ(GraphicsWidth(), 960);
   EXPECT_EQ(GraphicsHeight(), 721);
 }
@@ -129,7 +129,7 @@ TEST_F(OptionsTest, DisplaySwitchOverAPauseMenuKeepsTheEmitters) {
   flame->Init(10, 10, 1, 5, "", 4, 4);
   ClickDesign(DX(130), DY(187));
   Frame(1);
-  EXPECT_NE(V::ScreenBpp, 0);
+  EXPECT_NE(V::display.ScreenBpp, 0);
   ASSERT_EQ(tParticleSystem::List->items().size(), 1u);
 }
 
@@ -150,7 +150,7 @@ TEST_F(OptionsTest, FreeTilesBoxTogglesTheCurrentPlayersDimming) {
 }
 
 TEST_F(OptionsTest, LanguageLineCyclesThroughTheListAndTheAutomaticChoice) {
-  ASSERT_EQ(Translation::numLang, 2);
+  ASSERT_EQ(Translation::st.numLang, 2);
   Open();
   EXPECT_EQ(TOptions::curLang, -1);
   for (int expected : {0, 1, -1, 0}) {
@@ -164,9 +164,9 @@ TEST_F(OptionsTest, LanguageLineCyclesThroughTheListAndTheAutomaticChoice) {
   ClickDesign(400, DY(258));
   Frame();
   EXPECT_EQ(TOptions::curLang, -1);
-  const auto banner = bigFontImage;
+  const auto banner = assets.bigFontImage;
   Close(1);
-  EXPECT_EQ(bigFontImage, banner);
+  EXPECT_EQ(assets.bigFontImage, banner);
   EXPECT_EQ(lang, "en");
   EXPECT_NE(ReadText(path + "game.cfg").find("\r\n-1\r\n"), std::string::npos);
 }
@@ -175,11 +175,11 @@ TEST_F(OptionsTest, NewLanguageInGameRebakesBannersAndRefreshesTexts) {
   Menu = std::make_shared<tMenu>();
   Menu->Load();
   Menu->state = MENU_DIALOG;
-  btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
+  btnUndo = Button::add("Undo", 280, 1, assets.imgUndo, 23, 12, 8);
   const std::string englishHint = sMsg[48];
   btnUndo->hint = englishHint;
   const auto englishMenu = Menu->Options;
-  const auto banner = bigFontImage;
+  const auto banner = assets.bigFontImage;
   Open(1);
   ClickDesign(400, DY(258));
   Frame(1);
@@ -187,7 +187,7 @@ TEST_F(OptionsTest, NewLanguageInGameRebakesBannersAndRefreshesTexts) {
   Frame(1);
   ASSERT_EQ(TOptions::curLang, 1);
   Close(1);
-  EXPECT_EQ(gameConfig::language, 1);
+  EXPECT_EQ(gameConfig.language, 1);
   EXPECT_EQ(lang, "pt");
   EXPECT_NE(sMsg[48], englishHint);
   EXPECT_EQ(btnUndo->hint, sMsg[48]);
@@ -197,9 +197,9 @@ TEST_F(OptionsTest, NewLanguageInGameRebakesBannersAndRefreshesTexts) {
   fresh.ResetText();
   EXPECT_EQ(Menu->Options, fresh.Options);
   EXPECT_NE(Menu->Options, englishMenu);
-  EXPECT_TRUE(bigFontImage);
-  EXPECT_NE(bigFontImage, banner);
-  EXPECT_FALSE(bigFont);   // the large font is let go after baking
+  EXPECT_TRUE(assets.bigFontImage);
+  EXPECT_NE(assets.bigFontImage, banner);
+  EXPECT_FALSE(assets.bigFont);   // the large font is let go after baking
   EXPECT_NE(ReadText(path + "game.cfg").find("\r\n1\r\n"), std::string::npos);
   Button::free();
   btnUndo = nullptr;
@@ -217,7 +217,7 @@ TEST_F(OptionsTest, NewLanguageOnTheTitleRendersTheMenuPagesAgain) {
   Frame();
   Close();
   EXPECT_EQ(lang, "en");
-  EXPECT_EQ(gameConfig::language, 0);
+  EXPECT_EQ(gameConfig.language, 0);
   EXPECT_TRUE(tScrollMenu::menuTxtImg);
   EXPECT_NE(tScrollMenu::menuTxtImg, page);
   EXPECT_TRUE(tScrollMenu::menuTxtImg2 && tScrollMenu::menuTxtImg4);

@@ -60,13 +60,13 @@ TEST_F(PlayerTest, NameBoxAdmitsLettersDigitsSpaceAndAccentsOrTheirPlainLetters)
   };
   for (const Case& c : cases) {
     InputBox::init("caption", 20);
-    const int sounds = Plays(tileSound);
+    const int sounds = Plays(assets.tileSound);
     for (int code : c.codes) {
       T::InjectChar(code);
       InputBox::update(16);
     }
     EXPECT_EQ(InputBox::texto, c.text) << c.what;
-    EXPECT_EQ(Plays(tileSound) - sounds, static_cast<int>(c.text.size())) << c.what;
+    EXPECT_EQ(Plays(assets.tileSound) - sounds, static_cast<int>(c.text.size())) << c.what;
     EXPECT_EQ(read_again, 0) << c.what;
   }
 }
@@ -88,13 +88,13 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
     T::InjectChar(code);
     InputBox::update(16);
   }
-  const int before = Plays(tileSound);
+  const int before = Plays(assets.tileSound);
   for (int i = 0; i < 3; ++i) {   // the third press finds the text empty and still clacks
     Key(KEY_BACKSPACE);
     InputBox::update(16);
   }
   EXPECT_EQ(InputBox::texto, "");
-  EXPECT_EQ(Plays(tileSound) - before, 3);
+  EXPECT_EQ(Plays(assets.tileSound) - before, 3);
 
   // Several presses within one frame count once.
   for (int code : {'x', 'y'}) {
@@ -112,12 +112,12 @@ TEST_F(PlayerTest, NameBoxKeepsTwentyCharactersAndEditsWithBackspaceAndEnter) {
     T::InjectChar(code);
     InputBox::update(16);
   }
-  const int clicks = Plays(clickSound);
+  const int clicks = Plays(assets.clickSound);
   Key(KEY_ENTER);
   InputBox::update(16);
   EXPECT_EQ(InputBox::state, 2);
   EXPECT_EQ(InputBox::texto, "  ");
-  EXPECT_EQ(Plays(clickSound) - clicks, 1);
+  EXPECT_EQ(Plays(assets.clickSound) - clicks, 1);
   for (int code : {'B', 'o', ' ', 'b', ' ', ' '}) {
     T::InjectChar(code);
     InputBox::update(16);
@@ -134,13 +134,13 @@ TEST_F(PlayerTest, NameTypedInOneFrameIsKeptWholeAndTheNextBoxOpensEmpty) {
   OpenDialog();
   ClickNew();
   ASSERT_EQ(InputBox::state, 2);
-  const int sounds = Plays(tileSound);
+  const int sounds = Plays(assets.tileSound);
   for (unsigned char c : std::string("Abcdefghijklmno7")) T::InjectChar(c);
   Key(KEY_ENTER);
   Frame();
   EXPECT_EQ(InputBox::state, 0);
   EXPECT_EQ(players[0]->name, "Abcdefghijklmno7");
-  EXPECT_EQ(Plays(tileSound) - sounds, 1);   // one clack for the frame's letters, not sixteen at once
+  EXPECT_EQ(Plays(assets.tileSound) - sounds, 1);   // one clack for the frame's letters, not sixteen at once
 
   ClickNew();
   ASSERT_EQ(InputBox::state, 2);
@@ -196,7 +196,7 @@ TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
   ClickOk();
   EXPECT_EQ(SelectPlayer::state, 3);
   EXPECT_EQ(curPlayer, players[0]);
-  EXPECT_EQ(gameConfig::lastPlayer, 0);
+  EXPECT_EQ(gameConfig.lastPlayer, 0);
   EXPECT_EQ(check, 0);
   EXPECT_TRUE(tParticleSystem::List->items().empty());
   EXPECT_EQ(curMap, 17);
@@ -292,15 +292,15 @@ TEST_F(PlayerTest, KeepingTheProfileLeavesTheListAndLetsTheBoxGo) {
 TEST_F(PlayerTest, DeletingTheCurrentProfileLeavesNoStaleCurrentPlayer) {
   UseSlots({0, 1});
   curPlayer = players[1];
-  gameConfig::lastPlayer = 1;
+  gameConfig.lastPlayer = 1;
   OpenDialog();
   ASSERT_EQ(SelectPlayer::selected, 1);
   ClickDelete();
   ClickFirstBoxButton();
   EXPECT_EQ(curPlayer->index, -1);
   for (const auto& p : players) EXPECT_NE(p, curPlayer);
-  EXPECT_EQ(gameConfig::lastPlayer, -1);
-  gameConfig::save();   // as at shut-down after a quit request
+  EXPECT_EQ(gameConfig.lastPlayer, -1);
+  gameConfig.save();   // as at shut-down after a quit request
   const std::string cfg = ReadText(path + "game.cfg");
   EXPECT_EQ(cfg.substr(cfg.size() - 4), "-1\r\n") << cfg;
 }

@@ -96,7 +96,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
          FramesUntilTapped(60);
        }},
       {{"the options dialog's language line", optionsShown, [] { return Design(400, 148 + 258); },
-        [] { return TOptions::curLang != gameConfig::language; }},
+        [] { return TOptions::curLang != gameConfig.language; }},
        [&] { TOptions::state = 1; FramesUntilTapped(60); }},
   };
   for (const Row& row : rows) {

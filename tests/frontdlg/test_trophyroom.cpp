@@ -19,7 +19,7 @@ class TrophyRoomTest : public DialogTest {
     curPlayer->achUnlocked.fill(0);
     session->onFrame([this](const T::FrameInfo& f) {
       const int emitters = tParticleSystem::List ? static_cast<int>(tParticleSystem::List->items().size()) : 0;
-      frames.push_back({f.index, f.timeMs, emitters, Plays(normalSound), curPlayer->achUnlocked, endAlpha});
+      frames.push_back({f.index, f.timeMs, emitters, Plays(assets.normalSound), curPlayer->achUnlocked, endAlpha});
       if (hook) hook(f);
     });
   }
@@ -80,11 +80,11 @@ TEST_F(TrophyRoomTest, VisitWithoutNewTrophiesFadesInShowsTheShelfAndLeavesOnBac
   // Back at frame 60, then a fade-out of about 480 ms.
   const int64_t fadeOut = frames.back().ms - frames[59].ms;
   EXPECT_NEAR(static_cast<double>(fadeOut), 480.0, 34.0);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
   EXPECT_EQ(curPlayer->achUnlocked[0], 2);
   float sx = 0, sy = 0;
   GetScale(sx, sy);
-  EXPECT_FLOAT_EQ(sx, V::XScale);
+  EXPECT_FLOAT_EQ(sx, V::display.XScale);
   EXPECT_EQ(CurrentBlend(), ALPHABLEND);
 }
 
@@ -137,17 +137,17 @@ TEST_F(TrophyRoomTest, QuitRequestEndsTheRoomAtOnceInAnyState) {
     curPlayer->achUnlocked.fill(0);
     curPlayer->achUnlocked[4] = c.frame == 200 ? 2 : 1;
     frames.clear();
-    force_gexit = 0;
+    program.force_gexit = 0;
     const int first = T::FrameCount();
     session->quit(first + c.frame);
     TrophyRoom(nullptr);
-    EXPECT_EQ(force_gexit, 1) << c.what;
+    EXPECT_EQ(program.force_gexit, 1) << c.what;
     EXPECT_LE(T::FrameCount() - first, c.frame + 1) << c.what;
     if (c.frame == 40) {
       EXPECT_EQ(curPlayer->achUnlocked[4], 1) << c.what;
     }
   }
-  force_gexit = 0;
+  program.force_gexit = 0;
 }
 
 TEST_F(TrophyRoomTest, HintFollowsThePointerAfterHalfASecondAndStaysOnTheScreen) {
@@ -195,7 +195,7 @@ TEST_F(TrophyRoomTest, HintFollowsThePointerAfterHalfASecondAndStaysOnTheScreen)
 }
 
 TEST_F(TrophyRoomTest, SuspensionPausesTheCallersMusicAndResumesItOnce) {
-  SoundRef music = Sound::Load(dataPath + "data/music/song01.ogg", 3, 1, 1.0f, 1.0f);
+  SoundRef music = Sound::Load(program.dataPath + "data/music/song01.ogg", 3, 1, 1.0f, 1.0f);
   Sound::Play(music);
   session->suspend(30);
   session->resume(40);
@@ -203,7 +203,7 @@ TEST_F(TrophyRoomTest, SuspensionPausesTheCallersMusicAndResumesItOnce) {
   std::vector<int> suspendedAt;
   std::vector<bool> playingAt;
   hook = [&](const T::FrameInfo&) {
-    suspendedAt.push_back(suspended);
+    suspendedAt.push_back(program.suspended);
     playingAt.push_back(Sound::isPlaying(music) != 0);
   };
   TrophyRoom(music);

@@ -8,8 +8,8 @@ namespace harness {
 namespace T = platform::test;
 
 Mapping VideoMapping() {
-  return Mapping{static_cast<float>(bv::video::ScreenLeft), static_cast<float>(bv::video::ScreenTop),
-                 bv::video::XScale, bv::video::YScale};
+  return Mapping{static_cast<float>(bv::video::display.ScreenLeft), static_cast<float>(bv::video::display.ScreenTop),
+                 bv::video::display.XScale, bv::video::display.YScale};
 }
 
 void Session::moveDesign(int frame, float x, float y) {

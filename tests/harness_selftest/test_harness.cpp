@@ -63,10 +63,10 @@ TEST(Harness, DesignClicksUseTheGamesLetterBox) {
   s.openDisplay(1280, 720);
   s.clickDesign(3, 400, 300);
   s.at(1, [] {
-    bv::video::ScreenLeft = 160;
-    bv::video::ScreenTop = 0;
-    bv::video::XScale = 1.2f;
-    bv::video::YScale = 1.2f;
+    bv::video::display.ScreenLeft = 160;
+    bv::video::display.ScreenTop = 0;
+    bv::video::display.XScale = 1.2f;
+    bv::video::display.YScale = 1.2f;
   });
   Seen seen = RunLoop(6);
   EXPECT_EQ(seen.clickFrame, 3);

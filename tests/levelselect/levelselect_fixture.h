@@ -66,21 +66,21 @@ class SelectTest : public ::testing::Test {
     session->openDisplay(800, 600);
     bv::video::ComputePlayArea(800, 600);
     RegisterEmbeddedFonts();
-    savedDataPath = dataPath;
+    savedDataPath = program.dataPath;
     dataRoot = session->root() + "/dataroot/";
     platform::CreateDir(dataRoot + "data/layouts", true);
-    dataPath = dataRoot;
+    program.dataPath = dataRoot;
     CreateStartTables();
     curPlayer = std::make_shared<tPlayer>();
-    timer1 = platform::CreateTimer(60);
+    program.timer1 = platform::CreateTimer(60);
     gameMode = MODE_CLASSIC;
     curEstilo = 0;
     curTile = 0;
     curMap = 0;
     Candle::relaxed = 0;
-    force_gexit = 0;
-    Terminated = 0;
-    suspended = 0;
+    program.force_gexit = 0;
+    program.Terminated = 0;
+    program.suspended = 0;
     Button::free();
     SelBG::state = SelBG::SLIDE_HIDDEN;
     T::InterceptEnd(true);
@@ -97,12 +97,12 @@ class SelectTest : public ::testing::Test {
     Button::free();
     SelBG::state = SelBG::SLIDE_HIDDEN;
     levelList::list.assign(levelList::capacity, std::string());
-    pointer = nullptr;
-    clickSound = nullptr;
-    timer1 = nullptr;
-    force_gexit = 0;
-    Terminated = 0;
-    dataPath = savedDataPath;
+    assets.pointer = nullptr;
+    assets.clickSound = nullptr;
+    program.timer1 = nullptr;
+    program.force_gexit = 0;
+    program.Terminated = 0;
+    program.dataPath = savedDataPath;
   }
 
   // A list of n layouts, each with one tile (layout i at row i % 20 of layer 0).
@@ -120,9 +120,9 @@ class SelectTest : public ::testing::Test {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(platform::FileExists(archive)) << archive;
     platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    dataPath = "zip::" + archive + "//";
-    pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
-    clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
+    program.dataPath = "zip::" + archive + "//";
+    assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
+    assets.clickSound = Sound::Load(program.dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
   }
 
   // Each entry runs in one main-loop frame, after it is shown and before its clicks are read.

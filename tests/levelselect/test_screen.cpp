@@ -25,7 +25,7 @@ TEST(LevelSelectBoxes, EdgesAreInclusiveAndKeepTheirFractions) {
   harness::Session session;
   session.openDisplay(1440, 900);
   bv::video::ComputePlayArea(1440, 900);   // ScreenLeft 120, both scales 1.5
-  ASSERT_EQ(bv::video::ScreenLeft, 120);
+  ASSERT_EQ(bv::video::display.ScreenLeft, 120);
   // The Back plate, 92..221 x 513..564: x 258..451 (right edge 451.5), y 770..846 (top edge 769.5).
   const struct { int x, y; bool in; } cases[] = {
       {258, 800, true}, {257, 800, false}, {451, 800, true}, {452, 800, false},
@@ -268,7 +268,7 @@ TEST_P(LeaveTest, ResultFlagsAndFadeOut) {
   Then(c.act);
   EXPECT_EQ(Run(10), c.result);
   EXPECT_EQ(curMap, c.curMapAfter);
-  EXPECT_EQ(Terminated, c.terminated);
+  EXPECT_EQ(program.Terminated, c.terminated);
   EXPECT_EQ(Count(stages, STAGE_FADEOUT) > 0, c.fadeOut);
   // Clean-up on every path.
   EXPECT_TRUE(levelList::list.empty());
@@ -298,8 +298,8 @@ TEST_F(SelectTest, NoPageTurnAfterAQuitInTheTrophyRoom) {
   for (bool quit : {false, true}) {
     WriteLayouts(20);
     stages.clear();
-    force_gexit = 0;
-    Terminated = 0;
+    program.force_gexit = 0;
+    program.Terminated = 0;
     Then([&] {
       if (quit) T::InjectQuit();
       Press(630, 50);
@@ -316,7 +316,7 @@ TEST_F(SelectTest, NoPageTurnAfterAQuitInTheTrophyRoom) {
     EXPECT_EQ(Run(0), "");
     T::SetPollStep(0);
     EXPECT_EQ(Count(stages, STAGE_TURN), quit ? 0 : 33) << quit;
-    EXPECT_EQ(Terminated, quit ? 1 : 0);
+    EXPECT_EQ(program.Terminated, quit ? 1 : 0);
   }
 }
 
@@ -391,9 +391,9 @@ TEST_F(SelectTest, SuspensionIsSeenInEveryFrameAndClearedOnce) {
   WriteLayouts(3);
   std::vector<int> flags;
   Then([&] { T::InjectSuspend(true); });
-  Then([&] { flags.push_back(suspended); });
-  Then([&] { flags.push_back(suspended); T::InjectSuspend(false); });
-  Then([&] { flags.push_back(suspended); });
+  Then([&] { flags.push_back(program.suspended); });
+  Then([&] { flags.push_back(program.suspended); T::InjectSuspend(false); });
+  Then([&] { flags.push_back(program.suspended); });
   EXPECT_EQ(Run(0), "");
   EXPECT_EQ(flags, (std::vector<int>{1, 1, 0}));
 }

@@ -16,8 +16,8 @@ TEST(MemoryDeal, EveryBoardTypeDealsItsSizeInPairsOfFaces45To86) {
                         {3, 48, 8, 225.5f, 120.5f},
                         {4, 60, 10, 180, 120.5f},
                         {5, 72, 12, 134.5f, 120.5f}};
-  bv::video::XScale = bv::video::YScale = 1.0f;
-  bv::video::ScreenLeft = bv::video::ScreenTop = 0;
+  bv::video::display.XScale = bv::video::display.YScale = 1.0f;
+  bv::video::display.ScreenLeft = bv::video::display.ScreenTop = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     ASSERT_TRUE(MemoryBoardSize(c.type, maxTilesno, tilesPerLine));
@@ -101,7 +101,7 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     EXPECT_GT(bonus, 5 * 400);
 
     const EndSummary s = MemorySummary();
-    EXPECT_EQ(s.banner, bigFontImage);
+    EXPECT_EQ(s.banner, assets.bigFontImage);
     ASSERT_EQ(s.lines.size(), 3u);
     EXPECT_EQ(s.lines[2].text, Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " +
                                    std::to_string(10 * fastCount) + " " + Msg(46));
@@ -176,7 +176,7 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EXPECT_EQ(timeOut, 1);
   EXPECT_EQ(gameCleared, 0);
   EXPECT_EQ(memtiles[0]->state, MEM_DOWN);
-  EXPECT_EQ(seen.banner, timeOutImage);
+  EXPECT_EQ(seen.banner, assets.timeOutImage);
   EXPECT_EQ(seen.lines.size(), 2u);
   EXPECT_EQ(seen.total.text, Msg(55) + ": 0 " + Msg(46));
   EXPECT_EQ(PanelAmount(seen.lines[0].text) + PanelAmount(seen.lines[1].text), PanelAmount(seen.total.text));
@@ -194,7 +194,7 @@ struct MenuPick {
       MemoryTest_ClickTab();
       stage = 1;
     } else if (stage == 1 && Menu->state == MENU_OPEN) {
-      T::InjectMouseMove(static_cast<int>(bv::video::ScreenLeft + 137 * bv::video::XScale),
+      T::InjectMouseMove(static_cast<int>(bv::video::display.ScreenLeft + 137 * bv::video::display.XScale),
                          static_cast<int>(Menu->rowY(row)) + 6);
       stage = 2;
     } else if (stage == 2 && Menu->selOption == row) {
@@ -204,8 +204,8 @@ struct MenuPick {
     }
   }
   static void MemoryTest_ClickTab() {
-    const int x = static_cast<int>(bv::video::ScreenLeft + 100 * bv::video::XScale);
-    const int y = static_cast<int>(bv::video::ScreenTop + 40 * bv::video::YScale);
+    const int x = static_cast<int>(bv::video::display.ScreenLeft + 100 * bv::video::display.XScale);
+    const int y = static_cast<int>(bv::video::display.ScreenTop + 40 * bv::video::display.YScale);
     T::InjectMouseMove(x, y);
     T::InjectMouseButton(1, true);
     T::InjectMouseButton(1, false);
@@ -231,7 +231,7 @@ TEST_F(MemoryTest, PauseMenuEntriesLeaveForTheTitleOrTheMapAndRestoreTheMode) {
     EXPECT_EQ(Menu->state, MENU_CLOSED);
     EXPECT_EQ(gameMode, MODE_QUEST);
     EXPECT_EQ(turnImg, nullptr);
-    EXPECT_EQ(force_gexit, 0);
+    EXPECT_EQ(program.force_gexit, 0);
   }
 }
 
@@ -260,16 +260,16 @@ TEST_F(MemoryTest, ResumeEntryGoesOnWithTheCandleHeldWhileTheMenuWasOpen) {
   EXPECT_EQ(options, 4);
   ASSERT_EQ(afterFrames, 2);
   EXPECT_LT(burntAfter - burntBefore, 5000);
-  EXPECT_EQ(Terminated, 1);
+  EXPECT_EQ(program.Terminated, 1);
 }
 
 TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
-  ASSERT_NE(bv::video::ScreenBpp, 0);
-  const int32_t fullScreenBpp = bv::video::ScreenBpp;
+  ASSERT_NE(bv::video::display.ScreenBpp, 0);
+  const int32_t fullScreenBpp = bv::video::display.ScreenBpp;
   for (const bool fullScreen : {true, false}) {
     SCOPED_TRACE(fullScreen);
     // A window keeps its display; only the flag tells the game which it has.
-    bv::video::ScreenBpp = fullScreen ? fullScreenBpp : 0;
+    bv::video::display.ScreenBpp = fullScreen ? fullScreenBpp : 0;
     Menu->state = MENU_CLOSED;
     int stage = 0;
     int64_t leftBefore = 0, leftAfter = -1, suspendedAt = 0;
@@ -297,7 +297,7 @@ TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
         stage = 3;
       }
     };
-    force_gexit = 0;
+    program.force_gexit = 0;
     EXPECT_EQ(MemoryGame(1), MEMORY_DONE);
     EXPECT_EQ(stage, 3);
     EXPECT_EQ(timeOut, 0);
@@ -311,8 +311,8 @@ TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
     if (InPlay()) T::InjectQuit();
   };
   EXPECT_EQ(MemoryGame(5), MEMORY_DONE);
-  EXPECT_EQ(force_gexit, 1);
-  EXPECT_EQ(Terminated, 1);
+  EXPECT_EQ(program.force_gexit, 1);
+  EXPECT_EQ(program.Terminated, 1);
   EXPECT_EQ(exitMemGame, 1);
   EXPECT_EQ(gameMode, MODE_QUEST);
   EXPECT_EQ(Candle::state, 1);
@@ -333,7 +333,7 @@ TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
   };
   EXPECT_EQ(PlayMemoryGame(1), MEMORY_QUIT_IN_MENU);
   EXPECT_EQ(stage, 2);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(memtiles[0], firstCard);   // no fresh deal
   EXPECT_EQ(gameMode, MODE_QUEST);
 }
@@ -355,7 +355,7 @@ TEST_F(MemoryTest, EscapeInTheGameIsNotLeftPendingForTheMap) {
     clear(f);
   };
   float fade = 1.19f;
-  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, gameMusic), 0);
+  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, assets.gameMusic), 0);
   EXPECT_TRUE(pressed);
   EXPECT_EQ(level, 7);
   EXPECT_EQ(platform::KeyHit(platform::KEY_ESCAPE), 0);
@@ -370,12 +370,12 @@ TEST_F(MemoryTest, QuitRequestSeenByTheLauncherIsKept) {
   const int before = T::FrameCount();
   T::InjectQuit();
   float fade = 1.19f;
-  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, gameMusic), 1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(FadeMemory(fade, 1, 9, 8, 6, 7, state, typed, line, x, y, offset, typing, frame, level, assets.gameMusic), 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(T::FrameCount(), before);
   EXPECT_EQ(level, 6);
-  force_gexit = 0;
-  Terminated = 0;
+  program.force_gexit = 0;
+  program.Terminated = 0;
 }
 
 TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
@@ -385,7 +385,7 @@ TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
   };
   auto launch = [](float& fade, Out& o) {
     return FadeMemory(fade, 1, 9, 8, 6, 7, o.state, o.typed, o.line, o.x, o.y, o.offset, o.typing, o.frame,
-                      o.level, gameMusic);
+                      o.level, assets.gameMusic);
   };
 
   // No fade running: nothing happens.

@@ -60,7 +60,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
         [] { return TTutorial::state != SLIDE_HIDDEN; }},
        openMenu},
       {{"the help's Got it!", [] { return TTutorial::state == SLIDE_OPEN; },
-        [] { return P{platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale)}; },
+        [] { return P{platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::display.YScale)}; },
         [] { return TTutorial::state == SLIDE_OUT; }},
        [&] {
          openMenu();
@@ -88,8 +88,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     tapper.expectActed();
     hook = nullptr;
     platform::AppTerminate();   // a quit not taken by the game is spent
-    force_gexit = 0;
-    Terminated = 0;
+    program.force_gexit = 0;
+    program.Terminated = 0;
     TOptions::state = 0;
     TTutorial::state = SLIDE_HIDDEN;
     Menu->state = MENU_CLOSED;

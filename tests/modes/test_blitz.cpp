@@ -74,7 +74,7 @@ TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {
     clear(f);
   };
   EXPECT_EQ(doBlitzGame(0), 0);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(curBlitzMap, 1);
   EXPECT_EQ(names.size(), 1u);
   EXPECT_EQ(Candle::state, 1);
@@ -96,7 +96,7 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
     clear(f);
   };
   EXPECT_EQ(doBlitzGame(0), 0);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
   EXPECT_EQ(curBlitzMap, 1);   // board 3 is never loaded
   EXPECT_EQ(timeOut, 1);
   EXPECT_EQ(Candle::state, 1);

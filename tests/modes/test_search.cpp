@@ -81,7 +81,7 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
   EXPECT_EQ(gameCleared, 1);
   EXPECT_EQ(timeOut, 0);
   EXPECT_EQ(ExitGame, 1);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
   // Every hit after the first follows within a frame: 10 points, 150 more when quick.
   EXPECT_GE(fastCount, 5);
   EXPECT_EQ(TScore::points, 6 * 10 + 150 * fastCount);
@@ -117,8 +117,8 @@ TEST_F(SearchTest, QuitRequestDuringPlayStopsTheCandleAndReturnsOne) {
     if (InPlay()) T::InjectQuit();
   };
   EXPECT_EQ(TempleGame("0"), 1);
-  EXPECT_EQ(force_gexit, 1);
-  EXPECT_EQ(Terminated, 0);
+  EXPECT_EQ(program.force_gexit, 1);
+  EXPECT_EQ(program.Terminated, 0);
   EXPECT_EQ(ExitGame, 1);
   EXPECT_EQ(Candle::state, 1);
 }
@@ -132,8 +132,8 @@ TEST_F(SearchTest, QuitRequestDuringTheOpeningTutorialReturnsBeforeTheFirstFrame
   };
   EXPECT_EQ(TempleGame("0"), 1);
   EXPECT_EQ(playFrames, 0);
-  EXPECT_EQ(Terminated, 1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.Terminated, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(ExitGame, 0);
   EXPECT_EQ(curPlayer->tutorial[6], 1);
 }
@@ -165,7 +165,7 @@ TEST_F(SearchTest, ResumingFromTheTabMenuTakesNoTileUnderThePointer) {
 }
 
 TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
-  ASSERT_NE(bv::video::ScreenBpp, 0);
+  ASSERT_NE(bv::video::display.ScreenBpp, 0);
   int stage = 0;
   int64_t leftBefore = 0, leftAfter = -1;
   hook = [&](const T::FrameInfo&) {
@@ -194,7 +194,7 @@ TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
   EXPECT_EQ(stage, 3);
   EXPECT_EQ(timeOut, 0);
   EXPECT_NEAR(static_cast<double>(leftAfter), static_cast<double>(leftBefore), 500.0);
-  EXPECT_EQ(suspended, 0);
+  EXPECT_EQ(program.suspended, 0);
   EXPECT_FALSE(T::DisplayLog().empty());   // the full-screen display was opened again
 }
 
@@ -202,7 +202,7 @@ TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
   gameMode = MODE_SEARCH | MODE_QUEST;
   questLevel = 13;
   ResetBoardArrays();
-  bkg.reset();
+  assets.bkg.reset();
   int tiles = -1;
   hook = [&](const T::FrameInfo&) {
     if (!InPlay()) return;
@@ -213,7 +213,7 @@ TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
   EXPECT_EQ(tiles, MAX_TILES);
   EXPECT_GT(MAX_TILES, 0);
   EXPECT_EQ(tileMap->name, "saucer");
-  EXPECT_TRUE(bkg);
+  EXPECT_TRUE(assets.bkg);
   EXPECT_EQ(TScore::points, 0);
   EXPECT_EQ(Menu->numOptions, 5);
   EXPECT_EQ(Menu->Options[1], Msg(52));   // the campaign's leave entry

@@ -44,12 +44,12 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return Menu->state != MENU_CLOSED; }},
        nullptr},
       {{"the time-out summary's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
-        [] { return ExitGame == 1 && force_gexit == 0; }},
+        [] { return ExitGame == 1 && program.force_gexit == 0; }},
        [] {
          if (InPlay()) Candle::time = Candle::totalTime - 5;
        }},
       {{"the win summary's OK", [] { return gameCleared != 0; }, [] { return Design(399, 498); },
-        [] { return ExitGame == 1 && force_gexit == 0; }},
+        [] { return ExitGame == 1 && program.force_gexit == 0; }},
        [&] {
          if (InPlay() && wanted() >= 0) ClickTile(wanted());
        }},
@@ -69,8 +69,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     tapper.expectActed();
     hook = nullptr;
     platform::AppTerminate();   // a quit not taken by the board is spent
-    force_gexit = 0;
-    Terminated = 0;
+    program.force_gexit = 0;
+    program.Terminated = 0;
     ExitGame = 0;
     timeOut = 0;
     gameCleared = 0;

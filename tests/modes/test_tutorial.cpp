@@ -27,11 +27,11 @@ class TutorialTest : public ModesTest {
     return false;
   }
   static bool ClickPageButton() {
-    return ClickAt(platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::YScale));
+    return ClickAt(platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::bigDY + 195.0f * bv::video::display.YScale));
   }
   static bool ClickCloseBox() {
-    return ClickAt(static_cast<int>(TTutorial::bigDX + 455.0f * bv::video::XScale),
-                   static_cast<int>(TTutorial::bigDY + 40.0f * bv::video::YScale));
+    return ClickAt(static_cast<int>(TTutorial::bigDX + 455.0f * bv::video::display.XScale),
+                   static_cast<int>(TTutorial::bigDY + 40.0f * bv::video::display.YScale));
   }
 };
 
@@ -85,7 +85,7 @@ TEST_F(TutorialTest, SearchPagesShowOnceTurnByTheirButtonAndCostTheCandleNothing
     }
   };
   const int64_t t0 = platform::MilliSecs64();
-  EXPECT_EQ(Tutorial(0, 0, gameMusic), 0);
+  EXPECT_EQ(Tutorial(0, 0, assets.gameMusic), 0);
   const int64_t spent = platform::MilliSecs64() - t0;
 
   EXPECT_EQ(steps, (std::vector<int>{0, 1}));
@@ -96,12 +96,12 @@ TEST_F(TutorialTest, SearchPagesShowOnceTurnByTheirButtonAndCostTheCandleNothing
   EXPECT_EQ(Candle::time, burnt);
   EXPECT_EQ(Candle::startTime - start, spent);
   EXPECT_EQ(platform::MouseHit(1), 0);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
 
   // Seen: the next board of the mode gets no frame and the candle is left alone.
   hook = nullptr;
   const int frames = T::FrameCount();
-  EXPECT_EQ(Tutorial(0, 0, gameMusic), 0);
+  EXPECT_EQ(Tutorial(0, 0, assets.gameMusic), 0);
   EXPECT_EQ(T::FrameCount(), frames);
   EXPECT_EQ(Candle::startTime - start, spent);
 }
@@ -112,21 +112,21 @@ TEST_F(TutorialTest, CloseBoxEndsOnTheShownStepAndAQuitLeavesTheDialogUp) {
   hook = [&](const T::FrameInfo&) {
     if (TTutorial::state == SLIDE_OPEN) ClickCloseBox();
   };
-  Tutorial(0, 0, gameMusic);
+  Tutorial(0, 0, assets.gameMusic);
   EXPECT_EQ(TTutorial::state, SLIDE_HIDDEN);
   EXPECT_EQ(TTutorial::curMsg, 0);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
 
   // Forced, as from the pause menu's help; a quit request while it is open ends the runner.
   const int64_t burnt = Candle::time;
   hook = [&](const T::FrameInfo&) {
     if (TTutorial::state == SLIDE_OPEN) T::InjectQuit();
   };
-  Tutorial(0, 1, gameMusic);
-  EXPECT_EQ(force_gexit, 1);
+  Tutorial(0, 1, assets.gameMusic);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_NE(TTutorial::state, SLIDE_HIDDEN);
   EXPECT_EQ(Candle::time, burnt);
-  force_gexit = 0;
+  program.force_gexit = 0;
 }
 
 TEST_F(TutorialTest, EachPageDrawsItsPicturesCaptionsAndButton) {
@@ -147,11 +147,11 @@ TEST_F(TutorialTest, EachPageDrawsItsPicturesCaptionsAndButton) {
       {MODE_BLITZ, 0, {1, 1}, {98, 99, 70}},
       {MODE_MEMORY, 0, {1}, {71, 72, 70}},
   };
-  const float xs = bv::video::XScale;
+  const float xs = bv::video::display.XScale;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " step " << c.step);
     gameMode = c.mode;
-    platform::SetScale(xs, bv::video::YScale);
+    platform::SetScale(xs, bv::video::display.YScale);
     T::ClearDrawLog();
     T::RecordDraws(true);
     TTutorial::DrawTutorialMessage(c.step, 100.0f, TTutorial::tutimg, TTutorial::tutFont);
@@ -182,14 +182,14 @@ TEST_F(TutorialTest, CaptionsCentreOnTheirDesignPointAndTheButtonBandIsInclusive
   float captionX = -1;
   for (const auto& r : T::DrawLog())
     if (r.op == "text" && r.text == Msg(80)) captionX = r.x;
-  EXPECT_FLOAT_EQ(captionX, bv::video::ScreenLeft + 313.5f * bv::video::XScale -
+  EXPECT_FLOAT_EQ(captionX, bv::video::display.ScreenLeft + 313.5f * bv::video::display.XScale -
                                 static_cast<float>(platform::TextWidth(Msg(80))) / 2.0f);
 
   // The button's band: its left and bottom edges count, one pixel further does not.
   const std::string label = Msg(69);
   const float left = static_cast<float>(platform::GraphicsWidth() - platform::TextWidth(label)) / 2.0f;
   const int inX = static_cast<int>(std::ceil(left));
-  const int bottom = static_cast<int>(y + 203.0f * bv::video::YScale);
+  const int bottom = static_cast<int>(y + 203.0f * bv::video::display.YScale);
   platform::SetImageFont(nullptr);
   T::InjectMouseMove(inX, bottom);
   EXPECT_EQ(TTutorial::DrawTutorialMessage(2, y, TTutorial::tutimg, TTutorial::tutFont), 1);

@@ -58,15 +58,15 @@ class QuestTest : public ::testing::Test {
 
   void TearDown() override {
     tParticleSystem::freeEmitters();
-    pointer = nullptr;
-    imgParticle = nullptr;
-    clickSound = nullptr;
-    timer1 = nullptr;
-    force_gexit = 0;
-    Terminated = 0;
-    suspended = 0;
+    assets.pointer = nullptr;
+    assets.imgParticle = nullptr;
+    assets.clickSound = nullptr;
+    program.timer1 = nullptr;
+    program.force_gexit = 0;
+    program.Terminated = 0;
+    program.suspended = 0;
     curPlayer = nullptr;
-    dataPath = savedDataPath;
+    program.dataPath = savedDataPath;
     session.reset();
   }
 

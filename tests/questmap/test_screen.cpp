@@ -78,7 +78,7 @@ TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
   EXPECT_GE(handOverFlip - clickFlip, 53);
   EXPECT_EQ(curPlayer->curQuest, 1);
   EXPECT_EQ(curPlayer->curLine, 1);
-  EXPECT_EQ(Terminated, 0);
+  EXPECT_EQ(program.Terminated, 0);
 }
 
 // The typewriter: a word only after more than 70 ms, and more than 370 ms after "." or ",".
@@ -158,7 +158,7 @@ TEST_F(ScreenTest, EscapeInTheFadeInLeavesAfterItsFrameAndAQuitBeforeTheNext) {
   perFlip = [&] { if (flips == 1) Escape(); };
   DoQuest();
   EXPECT_EQ(flips, 1);
-  EXPECT_EQ(Terminated, 0);
+  EXPECT_EQ(program.Terminated, 0);
   EXPECT_EQ(curPlayer->curQuest, 3);
 
   flips = 0;
@@ -168,7 +168,7 @@ TEST_F(ScreenTest, EscapeInTheFadeInLeavesAfterItsFrameAndAQuitBeforeTheNext) {
     }
   };
   DoQuest();
-  EXPECT_EQ(Terminated, 1);
+  EXPECT_EQ(program.Terminated, 1);
   EXPECT_EQ(flips, 5);   // the quit seen at the next frame top draws nothing more
 }
 
@@ -207,7 +207,7 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   timeOut = 0;
   ASSERT_GE(boardAt, 0);
   EXPECT_TRUE(exited) << "the map closed " << flips - boardAt << " frames after the board";
-  EXPECT_EQ(Terminated, 0);
+  EXPECT_EQ(program.Terminated, 0);
   EXPECT_EQ(curPlayer->curQuest, 5);
 }
 

@@ -73,8 +73,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
     tapper.disarm();
     perFlip = nullptr;
-    force_gexit = 0;
-    Terminated = 0;
+    program.force_gexit = 0;
+    program.Terminated = 0;
   }
   QuestLaunchHooks::playBoard = nullptr;
   questFiles[5] = savedLayout;

@@ -141,7 +141,7 @@ TEST_F(WidgetTest, StepTables) {
 }
 
 TEST_F(WidgetTest, LitPathDrawsTheRowsOfEachStep) {
-  auto img = platform::LoadImage(dataPath + "data/gui/questmap.png");
+  auto img = platform::LoadImage(program.dataPath + "data/gui/questmap.png");
   ASSERT_TRUE(img);
   struct Row {
     int32_t step;

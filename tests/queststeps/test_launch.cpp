@@ -71,7 +71,7 @@ TEST_F(LaunchTest, OutcomeFollowsTheClearedFlagAloneAndResetsTheLady) {
     EXPECT_EQ(l.typing, 1);
     EXPECT_EQ(l.ladyFrame, 0);
     EXPECT_EQ(l.ladyOffset, 40.0f);
-    EXPECT_FLOAT_EQ(l.ladyX, bv::video::ScreenLeft - 150.0f * bv::video::XScale);
+    EXPECT_FLOAT_EQ(l.ladyX, bv::video::display.ScreenLeft - 150.0f * bv::video::display.XScale);
   }
   // The last temple passes its own step for both ends: a win leaves it there.
   clearBoard = true;
@@ -94,8 +94,8 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
                         Case{5, 60, 500, 1925, 60},       // under one second never replaces a time
                         Case{5, 0, 500, 1925, 0},
                         Case{2000000000, 10, 80000, 2147483647, 10}}) {  // 3,000,000,000 points
-    gameConfig::questHighScore[12] = c.storedHigh;
-    gameConfig::questBestTime[12] = c.storedBest;
+    gameConfig.questHighScore[12] = c.storedHigh;
+    gameConfig.questBestTime[12] = c.storedBest;
     TScore::points = c.storedHigh == 2000000000 ? 3000000000LL - 530 : 1000;
     Candle::totalTime = 180000;
     Candle::time = c.timeMs;
@@ -103,14 +103,14 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
     doubleCount = 1;
     gameMode = 1 | MODE_QUEST;
     BookQuestBoard(12);
-    EXPECT_EQ(gameConfig::questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
-    EXPECT_EQ(gameConfig::questBestTime[12], c.best) << c.storedHigh << "/" << c.storedBest;
+    EXPECT_EQ(gameConfig.questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
+    EXPECT_EQ(gameConfig.questBestTime[12], c.best) << c.storedHigh << "/" << c.storedBest;
   }
 }
 
 TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
   for (int mode : {1, MODE_SEARCH}) {
-    gameConfig::questHighScore[3] = 0;
+    gameConfig.questHighScore[3] = 0;
     TScore::points = 100;
     Candle::totalTime = 180000;
     Candle::time = 0;
@@ -118,7 +118,7 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
     fastCount = doubleCount = 0;
     gameMode = mode | MODE_QUEST;
     BookQuestBoard(3);
-    EXPECT_EQ(gameConfig::questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
+    EXPECT_EQ(gameConfig.questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
   }
   Candle::relaxed = 0;
 }
@@ -127,16 +127,16 @@ TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag
   QuestLaunchHooks::playBoard = nullptr;
   questLevel = 13;
   curTile = 0;
-  gameConfig::questHighScore[13] = 0;
+  gameConfig.questHighScore[13] = 0;
   Sign::destX = 373;
   Sign::destY = 357;
   session.quit(30);
   const int r = PlayQuestGame("0009-saucer.lay", MODE_SEARCH);
   EXPECT_EQ(r, 1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(gameCleared, 0);
   EXPECT_EQ(gameMode, MODE_SEARCH | MODE_QUEST);
-  EXPECT_EQ(gameConfig::questHighScore[13], 0);
+  EXPECT_EQ(gameConfig.questHighScore[13], 0);
   EXPECT_EQ(Sign::x, 373.0f);   // the sign stands on its destination for the return
   EXPECT_EQ(Sign::y, 357.0f);
 }
@@ -146,10 +146,10 @@ TEST_F(LaunchTest, AQuitRequestDuringARealBoardEndsItAndSetsTheQuitFlag) {
   questLevel = 1;
   session.quit(40);
   PlayQuestGame(questFiles[1], 1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(gameCleared, 0);
   EXPECT_EQ(gameMode, 1 | MODE_QUEST);
-  EXPECT_EQ(gameConfig::questHighScore[1], 0);
+  EXPECT_EQ(gameConfig.questHighScore[1], 0);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(QuestRunTest, LeavingFromTheBoardClosesTheMapAfterThatFrame) {
   DoQuest();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(curPlayer->curQuest, 3);
-  EXPECT_EQ(Terminated, 0);
+  EXPECT_EQ(program.Terminated, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class FinaleTest : public queststeps::QuestStepsTest {
   void SetUp() override {
     QuestStepsTest::SetUp();
     questLevel = 70;
-    force_gexit = 0;
+    program.force_gexit = 0;
   }
   // Clicks at design points on frames counted from now; saves named frames as PNG.
   void Script(std::vector<std::tuple<int, float, float>> clicks, std::vector<std::pair<int, std::string>> saves = {}) {
@@ -78,7 +78,7 @@ TEST_F(FinaleTest, QuitButtonLeavesWithZeroAndTheMapOffersTheRetryLine) {
   Script({{70, 300, 300}, {300, 300, 300}, {kPuzzle + 10, 100, 540}}, {{kPuzzle, "rings_puzzle.png"}});
   q.stepPhase = 7;
   Frames(1);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
   EXPECT_EQ(q.exitQuest, 0);
   EXPECT_EQ(questLevel, 70);
   EXPECT_EQ(q.stepPhase, 8);
@@ -97,7 +97,7 @@ TEST_F(FinaleTest, AQuitRequestBeforeTheSolveKeepsStepSeventy) {
   session.quit(session.frames() + 150);
   q.stepPhase = 7;
   Frames(1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(q.exitQuest, 1);
   EXPECT_EQ(questLevel, 70);
 }
@@ -139,7 +139,7 @@ TEST_F(FinaleTest, AQuitAtTheStoryLineKeepsTheFinishAndTrophyFive) {
   curPlayer->achUnlocked[5] = 0;
   q.stepPhase = 7;
   Frames(1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(q.exitQuest, 1);
   EXPECT_EQ(questLevel, 999);
   EXPECT_EQ(curPlayer->achUnlocked[5], 1);
@@ -155,7 +155,7 @@ TEST_F(FinaleTest, SevenPressesNeverSolve) {
   clicks.push_back({at + 100, 100, 540});  // Quit
   Script(clicks);
   EXPECT_EQ(finalPuzzle(q.questMusic), 0);
-  EXPECT_EQ(force_gexit, 0);
+  EXPECT_EQ(program.force_gexit, 0);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST_F(RingScreenTest, ButtonBandsIncludeTheirEdgesAndNotTheGaps) {
       {676, 201, 1}, {711, 237, 1}, {694, 272, 2}, {694, 308, 2}, {694, 342, 3}, {694, 378, 3},
       {694, 250, 0}, {694, 320, 0}, {675, 219, 0}, {712, 219, 0}, {694, 379, 0}};
   for (const auto& c : cases) {
-    const float mx = bv::video::ScreenLeft + c.x * bv::video::XScale;
-    const float my = bv::video::ScreenTop + c.y * bv::video::YScale;
+    const float mx = bv::video::display.ScreenLeft + c.x * bv::video::display.XScale;
+    const float my = bv::video::display.ScreenTop + c.y * bv::video::display.YScale;
     EXPECT_EQ(rings::ButtonAt(mx, my), c.button) << c.x << "," << c.y;
   }
 }

@@ -17,7 +17,7 @@ class RingTapTest : public queststeps::QuestStepsTest {
   void SetUp() override {
     QuestStepsTest::SetUp();
     questLevel = 70;
-    force_gexit = 0;
+    program.force_gexit = 0;
   }
   testsupport::Tapper tapper;
 };
@@ -32,7 +32,7 @@ TEST_F(RingTapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   };
   const std::vector<Row> rows = {
       {{"the puzzle's quit button", puzzleUp, [] { return P{DX(100), DY(540)}; },
-        [&] { return !gaveUp && q.stepPhase == 8 && force_gexit == 0; }}},
+        [&] { return !gaveUp && q.stepPhase == 8 && program.force_gexit == 0; }}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place.name);
@@ -55,7 +55,7 @@ TEST_F(RingTapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     EXPECT_TRUE(tapper.acted()) << row.place.name << ": the tap did nothing";
     tapper.disarm();
     hook = nullptr;
-    force_gexit = 0;
+    program.force_gexit = 0;
   }
 }
 

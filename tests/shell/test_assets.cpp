@@ -39,38 +39,38 @@ class SharedAssets : public ::testing::Test {
     sMsg.reset(50);
     sMsg.set(45, "Board cleared!");
     sMsg.set(47, "Time out!");
-    saved = dataPath;
+    saved = program.dataPath;
   }
   void TearDown() override {
     ReleaseAudio();
     FreeGraphics();
-    dataPath = saved;
+    program.dataPath = saved;
   }
   void UseBuiltArchive() {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(FileExists(archive)) << archive;
     SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    dataPath = "zip::" + archive + "//";
+    program.dataPath = "zip::" + archive + "//";
   }
 
   static std::vector<std::pair<const char*, ImageRef*>> Images() {
-    return {{"btnOKImg", &btnOKImg},   {"imgParticle", &imgParticle}, {"imgParticle2", &imgParticle2},
-            {"imgParticle3", &imgParticle3}, {"imgParticle4", &imgParticle4}, {"imgParticle5", &imgParticle5},
-            {"tileShadow", &tileShadow}, {"imgSlots", &imgSlots},   {"placar", &placar},
-            {"lockImg", &lockImg},     {"imgUndo", &imgUndo},     {"imgHint", &imgHint},
-            {"imgShuffle", &imgShuffle}, {"imgRestart", &imgRestart}, {"warnImg", &warnImg},
-            {"pointer", &pointer},     {"fx2", &fx2},             {"glow", &glow},
-            {"star", &star},           {"bigFontImage", &bigFontImage}, {"bigFontShadow", &bigFontShadow},
-            {"timeOutImage", &timeOutImage}, {"timeOutShadow", &timeOutShadow}};
+    return {{"btnOKImg", &assets.btnOKImg},   {"imgParticle", &assets.imgParticle}, {"imgParticle2", &assets.imgParticle2},
+            {"imgParticle3", &assets.imgParticle3}, {"imgParticle4", &assets.imgParticle4}, {"imgParticle5", &assets.imgParticle5},
+            {"tileShadow", &assets.tileShadow}, {"imgSlots", &assets.imgSlots},   {"placar", &assets.placar},
+            {"lockImg", &assets.lockImg},     {"imgUndo", &assets.imgUndo},     {"imgHint", &assets.imgHint},
+            {"imgShuffle", &assets.imgShuffle}, {"imgRestart", &assets.imgRestart}, {"warnImg", &assets.warnImg},
+            {"pointer", &assets.pointer},     {"fx2", &fireworks.fx2},             {"glow", &fireworks.glow},
+            {"star", &fireworks.star},           {"bigFontImage", &assets.bigFontImage}, {"bigFontShadow", &assets.bigFontShadow},
+            {"timeOutImage", &assets.timeOutImage}, {"timeOutShadow", &assets.timeOutShadow}};
   }
   static std::vector<std::pair<const char*, SoundRef*>> Sounds() {
-    return {{"tileSound", &tileSound},     {"matchSound", &matchSound},   {"clickSound", &clickSound},
-            {"windSound", &windSound},     {"fireSound", &fireSound},     {"seasonSound", &seasonSound},
-            {"flowerSound", &flowerSound}, {"normalSound", &normalSound}, {"firew1Sound", &firew1Sound},
-            {"firew2Sound", &firew2Sound}, {"firew3Sound", &firew3Sound}, {"firew4Sound", &firew4Sound},
-            {"errorSound", &errorSound},   {"sndShuffle", &sndShuffle},   {"fallSound", &fallSound},
-            {"turn1Sound", &turn1Sound},   {"turn2Sound", &turn2Sound},   {"undoSound", &undoSound},
-            {"gongSound", &gongSound},     {"UnlockSnd", &UnlockSnd},     {"gameMusic", &gameMusic}};
+    return {{"tileSound", &assets.tileSound},     {"matchSound", &assets.matchSound},   {"clickSound", &assets.clickSound},
+            {"windSound", &assets.windSound},     {"fireSound", &assets.fireSound},     {"seasonSound", &assets.seasonSound},
+            {"flowerSound", &assets.flowerSound}, {"normalSound", &assets.normalSound}, {"firew1Sound", &assets.firew1Sound},
+            {"firew2Sound", &assets.firew2Sound}, {"firew3Sound", &assets.firew3Sound}, {"firew4Sound", &assets.firew4Sound},
+            {"errorSound", &assets.errorSound},   {"sndShuffle", &assets.sndShuffle},   {"fallSound", &assets.fallSound},
+            {"turn1Sound", &assets.turn1Sound},   {"turn2Sound", &assets.turn2Sound},   {"undoSound", &assets.undoSound},
+            {"gongSound", &assets.gongSound},     {"UnlockSnd", &assets.UnlockSnd},     {"gameMusic", &assets.gameMusic}};
   }
 
   std::unique_ptr<harness::Session> session;
@@ -83,23 +83,23 @@ TEST_F(SharedAssets, EverySharedImageFontAndSoundLoadsFromTheArchive) {
   LoadAudio();
 
   for (auto& [name, img] : Images()) EXPECT_TRUE(*img) << name << " did not load";
-  ASSERT_TRUE(chiFont && sumFont && Button::hintFont);
-  EXPECT_EQ(chiFont->size, 25);   // Int(20 x 1.28)
-  EXPECT_EQ(sumFont->size, 30);
+  ASSERT_TRUE(assets.chiFont && assets.sumFont && Button::hintFont);
+  EXPECT_EQ(assets.chiFont->size, 25);   // Int(20 x 1.28)
+  EXPECT_EQ(assets.sumFont->size, 30);
   EXPECT_EQ(Button::hintFont->size, 15);
-  EXPECT_FALSE(bigFont);          // held only while the banners bake
-  ASSERT_TRUE(bigFontImage && timeOutImage);
-  EXPECT_EQ(ImageHeight(bigFontImage), ImageHeight(bigFontShadow));
+  EXPECT_FALSE(assets.bigFont);          // held only while the banners bake
+  ASSERT_TRUE(assets.bigFontImage && assets.timeOutImage);
+  EXPECT_EQ(ImageHeight(assets.bigFontImage), ImageHeight(assets.bigFontShadow));
 
   for (auto& [name, s] : Sounds()) {
     ASSERT_TRUE(*s) << name;
     ASSERT_TRUE((*s)->snd) << name << " did not load";
     EXPECT_GT((*s)->snd->lengthMs(), 0) << name;
   }
-  EXPECT_TRUE(gameMusic->snd && gameMusic->snd->loop);   // Ogg Vorbis, looping
-  EXPECT_FLOAT_EQ(gameMusic->effectiveVolume(), 0.64f);
-  EXPECT_FLOAT_EQ(gameMusic->Rate, 1.01f);
-  EXPECT_FALSE(clickSound->snd && clickSound->snd->loop);
+  EXPECT_TRUE(assets.gameMusic->snd && assets.gameMusic->snd->loop);   // Ogg Vorbis, looping
+  EXPECT_FLOAT_EQ(assets.gameMusic->effectiveVolume(), 0.64f);
+  EXPECT_FLOAT_EQ(assets.gameMusic->Rate, 1.01f);
+  EXPECT_FALSE(assets.clickSound->snd && assets.clickSound->snd->loop);
 
   ReleaseAudio();
   for (auto& [name, s] : Sounds()) {
@@ -107,22 +107,22 @@ TEST_F(SharedAssets, EverySharedImageFontAndSoundLoadsFromTheArchive) {
     Sound::Play(*s);
     EXPECT_EQ(Sound::isPlaying(*s), 0) << name;
   }
-  tileImg = CreateImage(4, 4);
+  assets.tileImg = CreateImage(4, 4);
   FreeGraphics();
   for (auto& [name, img] : Images()) EXPECT_FALSE(*img) << name;
-  EXPECT_FALSE(tileImg);
-  EXPECT_FALSE(chiFont || sumFont || Button::hintFont);
+  EXPECT_FALSE(assets.tileImg);
+  EXPECT_FALSE(assets.chiFont || assets.sumFont || Button::hintFont);
 }
 
 TEST_F(SharedAssets, WithoutAnArchiveLoadingGoesOnSilently) {
-  dataPath = "zip::" + session->root() + "/none.dat//";
+  program.dataPath = "zip::" + session->root() + "/none.dat//";
   LoadGraphics();
   LoadAudio();
-  EXPECT_FALSE(btnOKImg);
-  EXPECT_FALSE(pointer);
-  EXPECT_TRUE(chiFont);           // the embedded fonts are always there
-  EXPECT_TRUE(bigFontImage);
-  EXPECT_TRUE(glow && star);      // drawn, not loaded
+  EXPECT_FALSE(assets.btnOKImg);
+  EXPECT_FALSE(assets.pointer);
+  EXPECT_TRUE(assets.chiFont);           // the embedded fonts are always there
+  EXPECT_TRUE(assets.bigFontImage);
+  EXPECT_TRUE(fireworks.glow && fireworks.star);      // drawn, not loaded
   for (auto& [name, s] : Sounds()) {
     ASSERT_TRUE(*s) << name;
     EXPECT_FALSE((*s)->snd);
@@ -131,11 +131,11 @@ TEST_F(SharedAssets, WithoutAnArchiveLoadingGoesOnSilently) {
   }
 
   // The banners bake again from the current texts.
-  int before = ImageWidth(bigFontImage);
+  int before = ImageWidth(assets.bigFontImage);
   sMsg.set(45, "A much longer board cleared text");
   BakeBanners();
-  EXPECT_GT(ImageWidth(bigFontImage), before);
-  EXPECT_FALSE(bigFont);
+  EXPECT_GT(ImageWidth(assets.bigFontImage), before);
+  EXPECT_FALSE(assets.bigFont);
 }
 
 // The board music stays encoded (it is decoded while it plays) and knows its length; a file cut
@@ -143,7 +143,7 @@ TEST_F(SharedAssets, WithoutAnArchiveLoadingGoesOnSilently) {
 TEST_F(SharedAssets, OggMusicStaysEncodedAndCutFilesAreSafe) {
   UseBuiltArchive();
   std::vector<uint8_t> ogg;
-  ASSERT_TRUE(LoadBytes(dataPath + "data/music/song03.ogg", ogg));
+  ASSERT_TRUE(LoadBytes(program.dataPath + "data/music/song03.ogg", ogg));
   auto whole = LoadSound(audiotest::Serve(ogg), 3);
   ASSERT_TRUE(whole);
   EXPECT_TRUE(whole->loop);

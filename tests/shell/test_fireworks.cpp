@@ -35,9 +35,9 @@ class Fireworks : public ::testing::Test {
     V::ComputePlayArea(1024, 768);
     static std::vector<uint8_t> shine = harness::EncodePNG(4, 4, std::vector<uint8_t>(64, 255));
     RegisterEmbeddedFile("data/fx/partshine.png", shine.data(), shine.size());
-    savedDataPath = dataPath;
-    dataPath = "incbin::";
-    SoundRef* sounds[] = {&firew1Sound, &firew2Sound, &firew3Sound, &firew4Sound};
+    savedDataPath = program.dataPath;
+    program.dataPath = "incbin::";
+    SoundRef* sounds[] = {&assets.firew1Sound, &assets.firew2Sound, &assets.firew3Sound, &assets.firew4Sound};
     for (SoundRef* s : sounds) *s = Sound::Load(audiotest::Serve(audiotest::SilenceMs(500)), 2, 0, 1, 1);
     tParticleSystem::freeEmitters();
     T::SetVirtualTime(5000);
@@ -46,14 +46,14 @@ class Fireworks : public ::testing::Test {
   void TearDown() override {
     tParticleSystem::freeEmitters();
     FreeFireworks();
-    for (SoundRef* s : {&firew1Sound, &firew2Sound, &firew3Sound, &firew4Sound}) s->reset();
-    dataPath = savedDataPath;
+    for (SoundRef* s : {&assets.firew1Sound, &assets.firew2Sound, &assets.firew3Sound, &assets.firew4Sound}) s->reset();
+    program.dataPath = savedDataPath;
   }
 
   // The emitters of one burst, spark first; empty when no burst came.
   std::vector<tEmitterRef> Burst(int32_t seed) {
     tParticleSystem::freeEmitters();
-    fwTimer = MilliSecs() - 1000;
+    fireworks.fwTimer = MilliSecs() - 1000;
     SeedRnd(seed);
     doFireworks(400, 600);
     return tParticleSystem::List ? tParticleSystem::List->items() : std::vector<tEmitterRef>{};
@@ -75,31 +75,31 @@ class Fireworks : public ::testing::Test {
 };
 
 TEST_F(Fireworks, GlowFallsOffWithDistanceAndStarIsMaskedByBlack) {
-  ASSERT_TRUE(glow && star && fx2 && fwpixmap);
-  EXPECT_EQ(glow->handleX, 16);
+  ASSERT_TRUE(fireworks.glow && fireworks.star && fireworks.fx2 && fireworks.fwpixmap);
+  EXPECT_EQ(fireworks.glow->handleX, 16);
   const std::pair<int, uint32_t> alongAxis[] = {{0, 255}, {1, 255}, {2, 210}, {3, 124}, {4, 73},
                                                 {5, 44}, {6, 28}, {7, 19}, {8, 14}, {10, 9},
                                                 {12, 6}, {14, 3}, {15, 1}, {16, 0}};
   for (auto [d, a] : alongAxis) {
-    EXPECT_EQ(ReadPixelARGB(fwpixmap, 16 + d < 32 ? 16 + d : 0, 16) >> 24, d < 16 ? a : 0u) << d;
-    EXPECT_EQ(ReadPixelARGB(fwpixmap, 16, 16 - d) >> 24, a) << d;
+    EXPECT_EQ(ReadPixelARGB(fireworks.fwpixmap, 16 + d < 32 ? 16 + d : 0, 16) >> 24, d < 16 ? a : 0u) << d;
+    EXPECT_EQ(ReadPixelARGB(fireworks.fwpixmap, 16, 16 - d) >> 24, a) << d;
   }
-  EXPECT_EQ(ReadPixelARGB(fwpixmap, 16, 16), 0xFFFFFFFFu);
-  EXPECT_EQ(ReadPixelARGB(fwpixmap, 0, 0) >> 24, 0u);
-  EXPECT_EQ(ReadPixelARGB(fwpixmap, 31, 31) >> 24, 0u);
+  EXPECT_EQ(ReadPixelARGB(fireworks.fwpixmap, 16, 16), 0xFFFFFFFFu);
+  EXPECT_EQ(ReadPixelARGB(fireworks.fwpixmap, 0, 0) >> 24, 0u);
+  EXPECT_EQ(ReadPixelARGB(fireworks.fwpixmap, 31, 31) >> 24, 0u);
 
   // The star: opaque where its strokes cross, transparent where the clear left black.
-  auto px = LockImage(star, 0, true, false);
+  auto px = LockImage(fireworks.star, 0, true, false);
   ASSERT_TRUE(px);
   EXPECT_GT(ReadPixelARGB(px, 16, 16) >> 24, 200u);
   EXPECT_EQ(ReadPixelARGB(px, 16, 2) >> 24, 0u);
   EXPECT_EQ(ReadPixelARGB(px, 2, 16) >> 24, 0u);
   EXPECT_GT(ReadPixelARGB(px, 20, 20) >> 24, 0u);   // along a diagonal
-  UnlockImage(star, 0);
+  UnlockImage(fireworks.star, 0);
 }
 
 TEST_F(Fireworks, BurstsOnlyOnceTheDrawnWaitHasPassed) {
-  fwTimer = MilliSecs();
+  fireworks.fwTimer = MilliSecs();
   uint64_t before = RandomDraws();
   T::AdvanceVirtualTime(400);
   doFireworks(400, 600);   // e never exceeds a draw of at least 400
@@ -108,19 +108,19 @@ TEST_F(Fireworks, BurstsOnlyOnceTheDrawnWaitHasPassed) {
   T::AdvanceVirtualTime(201);
   doFireworks(400, 600);   // beyond max: always
   EXPECT_GE(tParticleSystem::List->count(), 2);
-  EXPECT_EQ(fwTimer, MilliSecs());
+  EXPECT_EQ(fireworks.fwTimer, MilliSecs());
   tParticleSystem::freeEmitters();
   doFireworks(400, 600);   // just after a burst: none
   EXPECT_EQ(tParticleSystem::List->count(), 0);
 
   // min above max draws between them all the same.
-  fwTimer = MilliSecs() - 601;
+  fireworks.fwTimer = MilliSecs() - 601;
   doFireworks(600, 400);
   EXPECT_GE(tParticleSystem::List->count(), 2);
 
   // Across a wrap of the 32-bit clock the difference still counts.
   tParticleSystem::freeEmitters();
-  fwTimer = INT32_MAX - 100;
+  fireworks.fwTimer = INT32_MAX - 100;
   T::SetVirtualTime(int64_t(INT32_MAX) + 1000);
   doFireworks(400, 600);
   EXPECT_GE(tParticleSystem::List->count(), 2);
@@ -129,12 +129,12 @@ TEST_F(Fireworks, BurstsOnlyOnceTheDrawnWaitHasPassed) {
 TEST_F(Fireworks, EveryStyleFromItsSeedWithItsEmittersAndSounds) {
   std::set<int> styles;
   for (int32_t seed = 1; seed <= 60; ++seed) {
-    int plays = Plays(firew1Sound) + Plays(firew2Sound) + Plays(firew3Sound) + Plays(firew4Sound);
+    int plays = Plays(assets.firew1Sound) + Plays(assets.firew2Sound) + Plays(assets.firew3Sound) + Plays(assets.firew4Sound);
     auto es = Burst(seed);
     ASSERT_GE(es.size(), 2u);
     const tEmitter& spark = *es[0];
     const tEmitter& flash = *es[1];
-    int style = es.size() == 3 ? 3 : spark.partEmitted == 150 ? 1 : spark.image == fx2 ? 2 : 4;
+    int style = es.size() == 3 ? 3 : spark.partEmitted == 150 ? 1 : spark.image == fireworks.fx2 ? 2 : 4;
     styles.insert(style);
     const int waves[] = {0, 150, 50, 50, 75};
     EXPECT_EQ(Live(spark), waves[style]) << seed;
@@ -142,21 +142,21 @@ TEST_F(Fireworks, EveryStyleFromItsSeedWithItsEmittersAndSounds) {
     EXPECT_EQ(Live(flash), 1);
     EXPECT_EQ(flash.startColor, spark.startColor);   // shared objects, not copies
     EXPECT_EQ(flash.gravity, spark.gravity);
-    EXPECT_EQ(spark.image, style == 2 ? fx2 : style == 4 ? star : glow);
+    EXPECT_EQ(spark.image, style == 2 ? fireworks.fx2 : style == 4 ? fireworks.star : fireworks.glow);
     EXPECT_EQ(spark.flicker, style == 4 ? 1 : 0);
     float x = spark.pos->x, y = spark.pos->y;   // inside the play area's margins
-    EXPECT_GE(x, V::ScreenLeft + 50 * V::XScale - 1);
-    EXPECT_LE(x, V::ScreenLeft + V::ScreenWidth - 50 * V::XScale);
-    EXPECT_GE(y, 50 * V::YScale - 1);
-    EXPECT_LE(y, 768 - 150 * V::YScale);
+    EXPECT_GE(x, V::display.ScreenLeft + 50 * V::display.XScale - 1);
+    EXPECT_LE(x, V::display.ScreenLeft + V::display.ScreenWidth - 50 * V::display.XScale);
+    EXPECT_GE(y, 50 * V::display.YScale - 1);
+    EXPECT_LE(y, 768 - 150 * V::display.YScale);
     if (style == 3) {
       const tEmitter& glitter = *es[2];
       EXPECT_EQ(Live(glitter), 30);
       EXPECT_EQ(glitter.deltaColor, spark.deltaColor);
       EXPECT_LE(spark.startColor->R, 255);
-      EXPECT_EQ(Plays(firew4Sound) > 0, true);
+      EXPECT_EQ(Plays(assets.firew4Sound) > 0, true);
     }
-    int now = Plays(firew1Sound) + Plays(firew2Sound) + Plays(firew3Sound) + Plays(firew4Sound);
+    int now = Plays(assets.firew1Sound) + Plays(assets.firew2Sound) + Plays(assets.firew3Sound) + Plays(assets.firew4Sound);
     EXPECT_EQ(now - plays, style == 3 ? 2 : 1) << seed;
   }
   EXPECT_EQ(styles.size(), 4u);
@@ -179,9 +179,9 @@ TEST_F(Fireworks, ASeedGivesTheSameBurstAlsoWhileSuspended) {
 
   T::InjectSuspend(true);
   ASSERT_TRUE(AppSuspended());
-  int plays = Plays(firew1Sound) + Plays(firew2Sound) + Plays(firew3Sound) + Plays(firew4Sound);
+  int plays = Plays(assets.firew1Sound) + Plays(assets.firew2Sound) + Plays(assets.firew3Sound) + Plays(assets.firew4Sound);
   EXPECT_EQ(first, snapshot(11));   // the same draws, the sound skipped
-  EXPECT_EQ(Plays(firew1Sound) + Plays(firew2Sound) + Plays(firew3Sound) + Plays(firew4Sound), plays);
+  EXPECT_EQ(Plays(assets.firew1Sound) + Plays(assets.firew2Sound) + Plays(assets.firew3Sound) + Plays(assets.firew4Sound), plays);
   T::InjectSuspend(false);
 }
 
@@ -216,14 +216,14 @@ namespace {
 
 // A celebration screen as the board loop runs it: dark cover, fireworks, particles drawn then advanced.
 TEST_F(Fireworks, ACelebrationLightsTheScreen) {
-  fwTimer = MilliSecs();
-  int bursts = 0, lastTimer = fwTimer, brightest = 0;
+  fireworks.fwTimer = MilliSecs();
+  int bursts = 0, lastTimer = fireworks.fwTimer, brightest = 0;
   for (int frame = 0; frame < 150; ++frame) {
     SetBlend(2);
     SetColor(10, 10, 30);
     DrawRect(0, 0, 1024, 768);
     doFireworks(400, 600);
-    if (fwTimer != lastTimer) ++bursts, lastTimer = fwTimer;
+    if (fireworks.fwTimer != lastTimer) ++bursts, lastTimer = fireworks.fwTimer;
     tParticleSystem::draw();
     Flip(0);
     tParticleSystem::update(16);

@@ -39,7 +39,7 @@ TEST(Pacing, FramesLastSeventeenMillisecondsAtAnyClockReading) {
 TEST(Pacing, WithoutATimerFramesWaitForTheNextSixtiethOfASecond) {
   harness::Session s;
   T::SetVirtualTime(1000);
-  timer1 = nullptr;
+  program.timer1 = nullptr;
   std::vector<int64_t> steps;
   for (int i = 0; i < 6; ++i) {
     const int64_t before = platform::MilliSecs64();
@@ -55,11 +55,11 @@ TEST(Pacing, WithoutATimerFramesWaitForTheNextSixtiethOfASecond) {
   for (int i = 0; i < 60; ++i) WaitFrameTick();
   EXPECT_EQ(platform::MilliSecs64() - before, 1000);
   // With a timer, the timer paces.
-  timer1 = platform::CreateTimer(60);
+  program.timer1 = platform::CreateTimer(60);
   const int64_t t0 = platform::MilliSecs64();
   for (int i = 0; i < 60; ++i) WaitFrameTick();
   EXPECT_NEAR(static_cast<double>(platform::MilliSecs64() - t0), 1000.0, 17.0);
-  timer1 = nullptr;
+  program.timer1 = nullptr;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ TEST(Pacing, FrameRateCountIsTheSameAtAnyClockReading) {
                        (int64_t(1) << 32) - 1500, int64_t(3) * 24 * 3600 * 1000 + 7}) {
     bv::video::ResetState();
     T::SetVirtualTime(base);
-    bv::video::fpst = base;
+    bv::video::display.fpst = base;
     std::vector<float> seen;
     for (int i = 0; i < 200; ++i) {   // 20 ms frames: 50 a second
       seen.push_back(bv::video::CountFPS());

@@ -23,12 +23,12 @@ class Emitters : public ::testing::Test {
   void SetUp() override {
     session = std::make_unique<harness::Session>(7);
     session->openDisplay(800, 600);
-    V::ScreenLeft = 0;
-    V::ScreenTop = 0;
-    V::ScreenWidth = 800;
-    V::ScreenHeight = 600;
-    V::XScale = 1;
-    V::YScale = 1;
+    V::display.ScreenLeft = 0;
+    V::display.ScreenTop = 0;
+    V::display.ScreenWidth = 800;
+    V::display.ScreenHeight = 600;
+    V::display.XScale = 1;
+    V::display.YScale = 1;
     tParticleSystem::freeEmitters();
     T::SetVirtualTime(1000);
     sprite = CreateImage(8, 8, 1, 3);
@@ -277,8 +277,8 @@ TEST_F(Emitters, SwaySpinFadeAndSize) {
 }
 
 TEST_F(Emitters, ParticlesLeavingThePlayAreaDie) {
-  V::ScreenLeft = 112;   // a wide display with side bars
-  V::ScreenWidth = 800;
+  V::display.ScreenLeft = 112;   // a wide display with side bars
+  V::display.ScreenWidth = 800;
   auto e = Make(500, 300, 4);
   e->setLife(1000, 1000, 0);
   e->setEmitterSpeed(0, 0, 0, 0, 0, 0);
@@ -373,8 +373,8 @@ TEST_F(Emitters, RegistryDropsFinishedEmittersAndRestoresDrawState) {
   tParticleSystem::freeEmitters();
   auto e1 = Make(), e2 = Make(), e3 = Make();
   e3->blendMode = 3;
-  V::XScale = 1.25f;
-  V::YScale = 1.5f;
+  V::display.XScale = 1.25f;
+  V::display.YScale = 1.5f;
   SetBlend(3);
   SetColor(10, 20, 30);
   SetAlpha(0.3f);

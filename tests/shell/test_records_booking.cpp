@@ -39,7 +39,7 @@ Script script;
 
 int ScriptedTitle() {
   const int i = script.titles++;
-  if (force_gexit != 0) return -1000;
+  if (program.force_gexit != 0) return -1000;
   return i < static_cast<int>(script.titleCodes.size()) ? script.titleCodes[i] : -1000;
 }
 int ScriptedQuest() { ++script.quests; return 0; }
@@ -66,7 +66,7 @@ int ScriptedInit(int, int) {
 }
 int ScriptedTutorial(int, int, const SoundRef&) {
   ++script.tutorials;
-  if (script.quitInTutorial) force_gexit = 1;
+  if (script.quitInTutorial) program.force_gexit = 1;
   return 0;
 }
 int ScriptedFrame() {
@@ -97,7 +97,7 @@ class Booking : public RecordsTest {
     m.tutorial = ScriptedTutorial;
     m.mainGame = ScriptedFrame;
     m.releaseGame = ScriptedRelease;
-    Terminated = force_gexit = suspended = 0;
+    program.Terminated = program.force_gexit = program.suspended = 0;
     ExitGame = gameCleared = timeOut = 0;
     TScore::points = 0;
     fastCount = doubleCount = 0;
@@ -108,7 +108,7 @@ class Booking : public RecordsTest {
   }
   void TearDown() override {
     resetModeScreens();
-    Terminated = force_gexit = suspended = 0;
+    program.Terminated = program.force_gexit = program.suspended = 0;
     ExitGame = gameCleared = timeOut = 0;
     gameMode = 1;
     RecordsTest::TearDown();
@@ -162,7 +162,7 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     curPlayer = tPlayer::New();
-    gameConfig::resetScores();
+    gameConfig.resetScores();
     gameMode = c.mode;
     curMap = 6;
     gameCleared = c.cleared;
@@ -175,12 +175,12 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
     TScore::points = c.points;
     tile1 = tile2 = 3;
     const int bit = c.mode;
-    auto& high = bit == 1 ? gameConfig::arcadeHighScoreC : bit == 2 ? gameConfig::arcadeHighScoreG
-               : bit == 8 ? gameConfig::arcadeHighScoreT : bit == 0x10 ? gameConfig::arcadeHighScoreF
-               : gameConfig::arcadeHighScoreS;
-    auto& best = bit == 1 ? gameConfig::arcadeBestTimeC : bit == 2 ? gameConfig::arcadeBestTimeG
-               : bit == 8 ? gameConfig::arcadeBestTimeT : bit == 0x10 ? gameConfig::arcadeBestTimeF
-               : gameConfig::arcadeBestTimeS;
+    auto& high = bit == 1 ? gameConfig.arcadeHighScoreC : bit == 2 ? gameConfig.arcadeHighScoreG
+               : bit == 8 ? gameConfig.arcadeHighScoreT : bit == 0x10 ? gameConfig.arcadeHighScoreF
+               : gameConfig.arcadeHighScoreS;
+    auto& best = bit == 1 ? gameConfig.arcadeBestTimeC : bit == 2 ? gameConfig.arcadeBestTimeG
+               : bit == 8 ? gameConfig.arcadeBestTimeT : bit == 0x10 ? gameConfig.arcadeBestTimeF
+               : gameConfig.arcadeBestTimeS;
     auto& wins = bit == 1 ? curPlayer->victoriesC : bit == 2 ? curPlayer->victoriesG
                : bit == 8 ? curPlayer->victoriesT : bit == 0x10 ? curPlayer->victoriesF
                : curPlayer->victoriesS;
@@ -211,8 +211,8 @@ TEST_F(Booking, TwoRuleBitsBookBothLetters) {
   Candle::totalTime = 10000;
   TScore::points = 40;
   arcadeBookkeeping(false);
-  EXPECT_EQ(gameConfig::arcadeHighScoreC[1], 90);
-  EXPECT_EQ(gameConfig::arcadeHighScoreG[1], 90);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[1], 90);
+  EXPECT_EQ(gameConfig.arcadeHighScoreG[1], 90);
   EXPECT_EQ(curPlayer->victoriesC[1], 1);
   EXPECT_EQ(curPlayer->victoriesG[1], 1);
   EXPECT_EQ(curPlayer->victoriesT[1], 0);
@@ -223,17 +223,17 @@ TEST_F(Booking, HugeScoreIsStoredClampedAndKeysOutsideTheTablesWriteNoRecord) {
   curMap = 2;
   gameCleared = 1;
   Candle::totalTime = 0;
-  gameConfig::arcadeHighScoreC[2] = 2000000000;
+  gameConfig.arcadeHighScoreC[2] = 2000000000;
   TScore::points = 3000000000LL;
   arcadeBookkeeping(false);
   EXPECT_EQ(TScore::points, 3000000000LL);
-  EXPECT_EQ(gameConfig::arcadeHighScoreC[2], 2147483647);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[2], 2147483647);
 
-  const std::string before = gameConfig::scoresBytes();
+  const std::string before = gameConfig.scoresBytes();
   curMap = 999;
   TScore::points = 50;
   arcadeBookkeeping(false);
-  EXPECT_EQ(gameConfig::scoresBytes(), before);
+  EXPECT_EQ(gameConfig.scoresBytes(), before);
   EXPECT_EQ(curPlayer->victoriesC[999], 1);   // the counters hold 1000 layouts
 }
 
@@ -256,26 +256,26 @@ TEST_F(Booking, BannersAreBakedFromTheirMessagesAtTheDisplayScale) {
   WriteBytes(file("lang.def"), table);
   Translation::init(file("lang.def").string());
   Translation::loadLanguage("en");
-  const float xs = bv::video::XScale;
-  bv::video::XScale = 1024.0f / 800.0f;   // font size 89 (from 89.6)
+  const float xs = bv::video::display.XScale;
+  bv::video::display.XScale = 1024.0f / 800.0f;   // font size 89 (from 89.6)
   platform::SetScale(2, 2);
 
   bakeBanners();
 
-  EXPECT_EQ(bigFont, nullptr);
+  EXPECT_EQ(assets.bigFont, nullptr);
   float sx = 0, sy = 0;
   platform::GetScale(sx, sy);
   EXPECT_EQ(sx, 1.0f);
   EXPECT_EQ(sy, 1.0f);
   const platform::FontRef font = platform::LoadImageFont("incbin::data/fonts/wonton.ttf", 89, 4);
   ASSERT_TRUE(font);
-  ASSERT_TRUE(bigFontImage && bigFontShadow && timeOutImage && timeOutShadow);
-  EXPECT_EQ(platform::ImageHeight(bigFontImage), font->lineHeight + 10);
-  EXPECT_EQ(platform::ImageWidth(bigFontShadow), platform::ImageWidth(bigFontImage));
-  EXPECT_GT(platform::ImageWidth(timeOutImage), 3 * platform::ImageWidth(bigFontImage));
-  EXPECT_EQ(platform::ImageWidth(timeOutShadow), platform::ImageWidth(timeOutImage));
+  ASSERT_TRUE(assets.bigFontImage && assets.bigFontShadow && assets.timeOutImage && assets.timeOutShadow);
+  EXPECT_EQ(platform::ImageHeight(assets.bigFontImage), font->lineHeight + 10);
+  EXPECT_EQ(platform::ImageWidth(assets.bigFontShadow), platform::ImageWidth(assets.bigFontImage));
+  EXPECT_GT(platform::ImageWidth(assets.timeOutImage), 3 * platform::ImageWidth(assets.bigFontImage));
+  EXPECT_EQ(platform::ImageWidth(assets.timeOutShadow), platform::ImageWidth(assets.timeOutImage));
 
-  bv::video::XScale = xs;
+  bv::video::display.XScale = xs;
   Translation::free();
 }
 
@@ -295,8 +295,8 @@ TEST_F(Booking, ArcadeBoardIsPlayedBookedAndTheLoopEndsOnQuit) {
   EXPECT_EQ(curPlayer->index, 0);
   EXPECT_TRUE(fs::exists(file("game.cfg")));
   EXPECT_EQ(curPlayer->victoriesC[6], 1);
-  EXPECT_EQ(gameConfig::arcadeHighScoreC[6], 1000 + 319 * 5);
-  EXPECT_EQ(gameConfig::arcadeBestTimeC[6], 100);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[6], 1000 + 319 * 5);
+  EXPECT_EQ(gameConfig.arcadeBestTimeC[6], 100);
   EXPECT_EQ(curPlayer->curMap, 6);   // the choice is stored back into the profile
   EXPECT_EQ(tile1, -1);
 }
@@ -321,7 +321,7 @@ TEST_F(Booking, QuitAfterTheOkFrameIsNotLost) {
   EXPECT_EQ(script.frames, 1);        // no further frame
   EXPECT_EQ(script.chooses, 1);       // no further level-select screen
   EXPECT_EQ(script.titles, 1);
-  EXPECT_EQ(force_gexit, 1);
+  EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(curPlayer->victoriesC[6], 1);   // booked before the shut-down
 }
 
@@ -335,7 +335,7 @@ TEST_F(Booking, BoardLeftToTheTitleBooksNothingAndShowsTheTitleAgain) {
   EXPECT_EQ(script.titles, 5);
   EXPECT_EQ(script.releases, 1);
   EXPECT_EQ(curPlayer->victoriesC[6], 0);
-  EXPECT_EQ(gameConfig::arcadeHighScoreC[6], 0);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[6], 0);
 }
 
 TEST_F(Booking, BackOnTheSelectScreenStoresTheChoiceOnly) {
@@ -355,14 +355,14 @@ TEST_F(Booking, EachArcadePassFollowsTheSuspensionEdge) {
   modeScreens().titleScreen = [] {
     // Back from a suspended visit: the application becomes active before the second one.
     if (script.titles == 1) {
-      EXPECT_EQ(suspended, 1);
+      EXPECT_EQ(program.suspended, 1);
       platform::test::InjectSuspend(false);
     }
     return ScriptedTitle();
   };
   RunTopLevelLoop();
   EXPECT_EQ(script.titles, 3);
-  EXPECT_EQ(suspended, 0);
+  EXPECT_EQ(program.suspended, 0);
 }
 
 TEST_F(Booking, SearchBoardIsPlayedByItsOwnLoop) {
@@ -377,7 +377,7 @@ TEST_F(Booking, SearchBoardIsPlayedByItsOwnLoop) {
   EXPECT_EQ(script.tutorials, 0);
   EXPECT_EQ(script.chooses, 1);
   EXPECT_EQ(curPlayer->victoriesS[6], 1);
-  EXPECT_EQ(gameConfig::arcadeHighScoreS[6], 2300);
+  EXPECT_EQ(gameConfig.arcadeHighScoreS[6], 2300);
 }
 
 TEST_F(Booking, PlayerWithoutSlotKeepsTheChoiceInTheGlobals) {
@@ -413,12 +413,12 @@ TEST_F(Booking, LostBlitzLeavesItsEntryAndTerminatedSkipsTheTitle) {
 
   script = Script{};
   script.titleCodes = {5};
-  Terminated = 1;
+  program.Terminated = 1;
   Menu->state = 2;
   RunTopLevelLoop();
   EXPECT_EQ(script.titles, 0);
   EXPECT_EQ(Menu->state, 0);
-  Terminated = 0;
+  program.Terminated = 0;
 }
 
 }  // namespace

@@ -12,35 +12,35 @@ namespace {
 using Store = RecordsTest;
 
 TEST_F(Store, SavesSettingsAsFiveCrLfLinesInTheirNumberForms) {
-  gameConfig::Windowed = 0;     // overwritten from the display: a window saves 1
-  gameConfig::language = -1;
-  gameConfig::lastPlayer = 2;
-  Sound::MusicVolume = 0.8f;
-  Sound::fxVolume = 1.0f;
-  bv::video::ScreenBpp = 0;
-  gameConfig::save();
+  gameConfig.Windowed = 0;     // overwritten from the display: a window saves 1
+  gameConfig.language = -1;
+  gameConfig.lastPlayer = 2;
+  Sound::st.MusicVolume = 0.8f;
+  Sound::st.fxVolume = 1.0f;
+  bv::video::display.ScreenBpp = 0;
+  gameConfig.save();
   EXPECT_EQ(ReadBytes(file("game.cfg")), "1\r\n0.800000012\r\n1.00000000\r\n-1\r\n2\r\n");
-  EXPECT_EQ(gameConfig::Windowed, 1);
+  EXPECT_EQ(gameConfig.Windowed, 1);
 
-  bv::video::ScreenBpp = 32;
-  Sound::MusicVolume = 0.5f;
-  Sound::fxVolume = 0.0f;
-  gameConfig::language = 1;
-  gameConfig::save();
+  bv::video::display.ScreenBpp = 32;
+  Sound::st.MusicVolume = 0.5f;
+  Sound::st.fxVolume = 0.0f;
+  gameConfig.language = 1;
+  gameConfig.save();
   EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\n0.500000000\r\n0.00000000\r\n1\r\n2\r\n");
   EXPECT_FALSE(HasTempFiles(folder));
 }
 
 TEST_F(Store, ScoresFileHoldsEveryTableInFileOrder) {
-  gameConfig::questHighScore[0] = 11;
-  gameConfig::questBestTime[69] = 12;
-  gameConfig::arcadeHighScoreC[0] = 13;
-  gameConfig::arcadeHighScoreS[0] = 14;
-  gameConfig::arcadeBestTimeC[0] = 15;
-  gameConfig::arcadeBestTimeS[998] = -16;
-  gameConfig::blitzHighScore[0] = 17;
-  gameConfig::blitzBestTime[2] = 18;
-  gameConfig::save();
+  gameConfig.questHighScore[0] = 11;
+  gameConfig.questBestTime[69] = 12;
+  gameConfig.arcadeHighScoreC[0] = 13;
+  gameConfig.arcadeHighScoreS[0] = 14;
+  gameConfig.arcadeBestTimeC[0] = 15;
+  gameConfig.arcadeBestTimeS[998] = -16;
+  gameConfig.blitzHighScore[0] = 17;
+  gameConfig.blitzBestTime[2] = 18;
+  gameConfig.save();
 
   const std::string bytes = ReadBytes(file("scores.dat"));
   ASSERT_EQ(bytes.size(), 40544u);
@@ -53,12 +53,12 @@ TEST_F(Store, ScoresFileHoldsEveryTableInFileOrder) {
   EXPECT_EQ(IntAt(bytes, 40520), 17);
   EXPECT_EQ(IntAt(bytes, 40540), 18);
 
-  gameConfig::resetScores();
-  gameConfig::Load();
-  EXPECT_EQ(gameConfig::questBestTime[69], 12);
-  EXPECT_EQ(gameConfig::arcadeBestTimeS[998], -16);
-  EXPECT_EQ(gameConfig::blitzBestTime[2], 18);
-  EXPECT_EQ(gameConfig::scoresBytes(), bytes);
+  gameConfig.resetScores();
+  gameConfig.Load();
+  EXPECT_EQ(gameConfig.questBestTime[69], 12);
+  EXPECT_EQ(gameConfig.arcadeBestTimeS[998], -16);
+  EXPECT_EQ(gameConfig.blitzBestTime[2], 18);
+  EXPECT_EQ(gameConfig.scoresBytes(), bytes);
 }
 
 TEST_F(Store, ShortScoresFileKeepsTheWholeIntegersPresent) {
@@ -67,26 +67,26 @@ TEST_F(Store, ShortScoresFileKeepsTheWholeIntegersPresent) {
   PutIntAt(bytes, 996, 9);           // integer 249: arcade layout 10, best time S
   bytes[1000] = 5;                   // a trailing partial integer
   WriteBytes(file("scores.dat"), bytes);
-  gameConfig::arcadeHighScoreC[500] = 99;
-  gameConfig::Load();
-  EXPECT_EQ(gameConfig::questHighScore[0], 7);
-  EXPECT_EQ(gameConfig::arcadeBestTimeS[10], 9);
-  EXPECT_EQ(gameConfig::arcadeHighScoreC[11], 0);
-  EXPECT_EQ(gameConfig::arcadeHighScoreC[500], 0);
+  gameConfig.arcadeHighScoreC[500] = 99;
+  gameConfig.Load();
+  EXPECT_EQ(gameConfig.questHighScore[0], 7);
+  EXPECT_EQ(gameConfig.arcadeBestTimeS[10], 9);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[11], 0);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[500], 0);
 }
 
 TEST_F(Store, MissingFilesResetSettingsAndRecords) {
-  gameConfig::Windowed = 1;
-  gameConfig::language = 3;
-  gameConfig::lastPlayer = 4;
-  gameConfig::arcadeHighScoreG[3] = 5;
-  Sound::MusicVolume = 0.3f;
-  gameConfig::Load();
-  EXPECT_EQ(gameConfig::Windowed, 0);
-  EXPECT_EQ(gameConfig::language, -1);
-  EXPECT_EQ(gameConfig::lastPlayer, -1);
-  EXPECT_EQ(gameConfig::arcadeHighScoreG[3], 0);
-  EXPECT_FLOAT_EQ(Sound::MusicVolume, 0.3f);   // the master volumes are not touched
+  gameConfig.Windowed = 1;
+  gameConfig.language = 3;
+  gameConfig.lastPlayer = 4;
+  gameConfig.arcadeHighScoreG[3] = 5;
+  Sound::st.MusicVolume = 0.3f;
+  gameConfig.Load();
+  EXPECT_EQ(gameConfig.Windowed, 0);
+  EXPECT_EQ(gameConfig.language, -1);
+  EXPECT_EQ(gameConfig.lastPlayer, -1);
+  EXPECT_EQ(gameConfig.arcadeHighScoreG[3], 0);
+  EXPECT_FLOAT_EQ(Sound::st.MusicVolume, 0.3f);   // the master volumes are not touched
 }
 
 struct SettingsCase {
@@ -113,53 +113,53 @@ TEST_F(Store, DamagedSettingsFilesReadIntoRange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(file("game.cfg"), c.file);
-    Sound::MusicVolume = 0.8f;
-    Sound::fxVolume = 1.0f;
-    gameConfig::Load();
-    EXPECT_EQ(gameConfig::Windowed, c.windowed);
-    EXPECT_FLOAT_EQ(Sound::MusicVolume, c.music);
-    EXPECT_FLOAT_EQ(Sound::fxVolume, c.fx);
-    EXPECT_EQ(gameConfig::language, c.language);
-    EXPECT_EQ(gameConfig::lastPlayer, c.lastPlayer);
+    Sound::st.MusicVolume = 0.8f;
+    Sound::st.fxVolume = 1.0f;
+    gameConfig.Load();
+    EXPECT_EQ(gameConfig.Windowed, c.windowed);
+    EXPECT_FLOAT_EQ(Sound::st.MusicVolume, c.music);
+    EXPECT_FLOAT_EQ(Sound::st.fxVolume, c.fx);
+    EXPECT_EQ(gameConfig.language, c.language);
+    EXPECT_EQ(gameConfig.lastPlayer, c.lastPlayer);
   }
 }
 
 TEST_F(Store, SettingsRoundTripKeepsTheVolumesExactly) {
-  Sound::MusicVolume = 0.1f;
-  Sound::fxVolume = 0.7f;
-  gameConfig::language = 4;
-  gameConfig::lastPlayer = 0;
-  gameConfig::save();
-  Sound::MusicVolume = Sound::fxVolume = 0.0f;
-  gameConfig::Load();
-  EXPECT_EQ(Sound::MusicVolume, 0.1f);
-  EXPECT_EQ(Sound::fxVolume, 0.7f);
-  EXPECT_EQ(gameConfig::language, 4);
-  EXPECT_EQ(gameConfig::lastPlayer, 0);
+  Sound::st.MusicVolume = 0.1f;
+  Sound::st.fxVolume = 0.7f;
+  gameConfig.language = 4;
+  gameConfig.lastPlayer = 0;
+  gameConfig.save();
+  Sound::st.MusicVolume = Sound::st.fxVolume = 0.0f;
+  gameConfig.Load();
+  EXPECT_EQ(Sound::st.MusicVolume, 0.1f);
+  EXPECT_EQ(Sound::st.fxVolume, 0.7f);
+  EXPECT_EQ(gameConfig.language, 4);
+  EXPECT_EQ(gameConfig.lastPlayer, 0);
 }
 
 TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
-  gameConfig::arcadeHighScoreC[10] = 1234;
-  gameConfig::lastPlayer = 1;
-  gameConfig::save();
+  gameConfig.arcadeHighScoreC[10] = 1234;
+  gameConfig.lastPlayer = 1;
+  gameConfig.save();
   const std::string oldCfg = ReadBytes(file("game.cfg"));
   const std::string oldScores = ReadBytes(file("scores.dat"));
 
-  gameConfig::arcadeHighScoreC[10] = 5678;
-  gameConfig::lastPlayer = 3;
-  bv::video::ScreenBpp = 32;
+  gameConfig.arcadeHighScoreC[10] = 5678;
+  gameConfig.lastPlayer = 3;
+  bv::video::display.ScreenBpp = 32;
   platform::test::FailWritesAfter(1000);   // game.cfg fits, scores.dat breaks off
-  gameConfig::save();
+  gameConfig.save();
   platform::test::FailWritesAfter(-1);
   EXPECT_EQ(ReadBytes(file("scores.dat")), oldScores);
   EXPECT_NE(ReadBytes(file("game.cfg")), oldCfg);
   EXPECT_FALSE(HasTempFiles(folder));
 
   platform::test::FailWritesAfter(0);      // nothing can be written
-  gameConfig::Windowed = 7;
-  gameConfig::save();
+  gameConfig.Windowed = 7;
+  gameConfig.save();
   platform::test::FailWritesAfter(-1);
-  EXPECT_EQ(gameConfig::Windowed, 7);      // kept when "game.cfg" could not be written
+  EXPECT_EQ(gameConfig.Windowed, 7);      // kept when "game.cfg" could not be written
   EXPECT_FALSE(HasTempFiles(folder));
 }
 
@@ -167,14 +167,14 @@ TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
 // earlier file stays whole and the game goes on. With no display open no notice is shown.
 TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
   namespace T = platform::test;
-  gameConfig::save();
+  gameConfig.save();
   savePlayers();
   for (const char* name : {"game.cfg", "scores.dat", "players.cfg"}) {
     T::ClearOutputs();
     T::ClearNotifyLog();
     fs::remove(file(name));
     fs::create_directory(file(name));
-    gameConfig::save();
+    gameConfig.save();
     savePlayers();
     const std::string err = T::ErrorOutput();
     EXPECT_NE(err.find("could not save " + file(name).string() + ": Is a directory"), std::string::npos)
@@ -184,7 +184,7 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
     EXPECT_TRUE(T::NotifyLog().empty());
     EXPECT_FALSE(HasTempFiles(folder));
     fs::remove(file(name));
-    gameConfig::save();
+    gameConfig.save();
     savePlayers();
   }
 
@@ -204,28 +204,28 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
 // A file larger than its records is read only as far as the records go (one that never ends
 // included) and is rewritten whole at the next save.
 TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
-  std::string bytes(static_cast<size_t>(gameConfig::scoresFileBytes), '\0');
+  std::string bytes(static_cast<size_t>(GameConfig::scoresFileBytes), '\0');
   PutIntAt(bytes, 0, 7);
   PutIntAt(bytes, bytes.size() - 4, 11);   // the last integer: the last blitz best time
   WriteBytes(file("scores.dat"), bytes + std::string(4 << 20, '\x7f'));
   WriteBytes(file("game.cfg"), "1\n0.5\n0.25\n2\n3\n" + std::string(1 << 20, '7'));
-  gameConfig::Load();
-  EXPECT_EQ(gameConfig::questHighScore[0], 7);
-  EXPECT_EQ(gameConfig::blitzBestTime[gameConfig::numBlitz - 1], 11);
-  EXPECT_EQ(gameConfig::lastPlayer, 3);
-  bv::video::ScreenBpp = 32;
-  gameConfig::save();
-  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(gameConfig::scoresFileBytes));
+  gameConfig.Load();
+  EXPECT_EQ(gameConfig.questHighScore[0], 7);
+  EXPECT_EQ(gameConfig.blitzBestTime[GameConfig::numBlitz - 1], 11);
+  EXPECT_EQ(gameConfig.lastPlayer, 3);
+  bv::video::display.ScreenBpp = 32;
+  gameConfig.save();
+  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
   EXPECT_EQ(ReadBytes(file("scores.dat")), bytes);
   // A records file that never ends.
   fs::remove(file("scores.dat"));
   fs::create_symlink("/dev/zero", file("scores.dat"));
-  gameConfig::questHighScore[0] = 5;
-  gameConfig::Load();
-  EXPECT_EQ(gameConfig::questHighScore[0], 0);
-  gameConfig::save();
+  gameConfig.questHighScore[0] = 5;
+  gameConfig.Load();
+  EXPECT_EQ(gameConfig.questHighScore[0], 0);
+  gameConfig.save();
   EXPECT_FALSE(fs::is_symlink(file("scores.dat")));
-  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(gameConfig::scoresFileBytes));
+  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
 }
 
 // Each process saves through a temporary file of its own; temporary files left by processes that
@@ -238,32 +238,32 @@ TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
   WriteBytes(file("scores.dat." + std::to_string(dead) + ".tmp"), "crashed copy");
   WriteBytes(file("scores.dat.1.tmp"), "running copy");   // process 1 always runs
   WriteBytes(file("scores.dat.x.tmp"), "not ours");
-  gameConfig::save();
+  gameConfig.save();
   EXPECT_FALSE(fs::exists(file("scores.dat.tmp")));
   EXPECT_FALSE(fs::exists(file("scores.dat." + std::to_string(dead) + ".tmp")));
   EXPECT_TRUE(fs::exists(file("scores.dat.1.tmp")));
   EXPECT_FALSE(fs::exists(file("scores.dat.x.tmp")));
   EXPECT_FALSE(fs::exists(file(own)));
-  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(gameConfig::scoresFileBytes));
+  EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
   // The temporary name is this process's own: blocking it fails the save and keeps the old file.
   const std::string before = ReadBytes(file("scores.dat"));
   fs::create_directory(file(own));
-  gameConfig::questHighScore[0] = 99;
-  EXPECT_FALSE(SaveFileSafely(file("scores.dat").string(), gameConfig::scoresBytes()));
+  gameConfig.questHighScore[0] = 99;
+  EXPECT_FALSE(SaveFileSafely(file("scores.dat").string(), gameConfig.scoresBytes()));
   EXPECT_EQ(ReadBytes(file("scores.dat")), before);
   fs::remove(file(own));
-  EXPECT_TRUE(SaveFileSafely(file("scores.dat").string(), gameConfig::scoresBytes()));
+  EXPECT_TRUE(SaveFileSafely(file("scores.dat").string(), gameConfig.scoresBytes()));
   EXPECT_NE(ReadBytes(file("scores.dat")), before);
 }
 
 TEST_F(Store, LookupsPickTheTableOfTheLastRuleBit) {
-  gameConfig::questHighScore[5] = 50;
-  gameConfig::questBestTime[5] = 55;
-  gameConfig::arcadeHighScoreC[7] = 1;
-  gameConfig::arcadeHighScoreG[7] = 2;
-  gameConfig::arcadeHighScoreS[7] = 5;
-  gameConfig::arcadeBestTimeT[7] = 30;
-  gameConfig::blitzHighScore[2] = 900;
+  gameConfig.questHighScore[5] = 50;
+  gameConfig.questBestTime[5] = 55;
+  gameConfig.arcadeHighScoreC[7] = 1;
+  gameConfig.arcadeHighScoreG[7] = 2;
+  gameConfig.arcadeHighScoreS[7] = 5;
+  gameConfig.arcadeBestTimeT[7] = 30;
+  gameConfig.blitzHighScore[2] = 900;
   const struct { int index, kind, mode; int32_t high, time; } cases[] = {
       {5, 1, 0, 50, 55},      {70, 1, 0, 0, 0},       {-1, 1, 0, 0, 0},
       {7, 2, 1, 1, 0},        {7, 2, 3, 2, 0},        {7, 2, 0x21, 5, 0},
@@ -272,8 +272,8 @@ TEST_F(Store, LookupsPickTheTableOfTheLastRuleBit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.index << " kind " << c.kind << " mode " << c.mode);
-    EXPECT_EQ(gameConfig::getHighScoreInt(c.index, c.kind, c.mode), c.high);
-    EXPECT_EQ(gameConfig::getBestTimeInt(c.index, c.kind, c.mode), c.time);
+    EXPECT_EQ(gameConfig.getHighScoreInt(c.index, c.kind, c.mode), c.high);
+    EXPECT_EQ(gameConfig.getBestTimeInt(c.index, c.kind, c.mode), c.time);
   }
 }
 
@@ -281,14 +281,14 @@ TEST_F(Store, RecordTexts) {
   const struct { int32_t score; const char* text; } scores[] = {
       {0, "00000"}, {42, "00042"}, {9999, "09999"}, {10000, "10000"}, {123456, "123456"}};
   for (const auto& c : scores) {
-    gameConfig::arcadeHighScoreC[0] = c.score;
-    EXPECT_EQ(gameConfig::getHighScore(0, 2, 1), c.text);
+    gameConfig.arcadeHighScoreC[0] = c.score;
+    EXPECT_EQ(gameConfig.getHighScore(0, 2, 1), c.text);
   }
   const struct { int32_t seconds; const char* text; } times[] = {
       {0, "00'00\""}, {75, "01'15\""}, {3600, "00'00\""}, {3725, "02'05\""}, {599, "09'59\""}};
   for (const auto& c : times) {
-    gameConfig::arcadeBestTimeC[0] = c.seconds;
-    EXPECT_EQ(gameConfig::getBestTime(0, 2, 1), c.text);
+    gameConfig.arcadeBestTimeC[0] = c.seconds;
+    EXPECT_EQ(gameConfig.getBestTime(0, 2, 1), c.text);
   }
 }
 

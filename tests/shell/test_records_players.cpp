@@ -171,18 +171,18 @@ TEST_F(Players, OversizedFileIsReadOnlyAsFarAsTheRecords) {
 
 TEST_F(Players, LastPlayerChoosesTheCurrentProfile) {
   const PlayerRef startProfile = curPlayer;
-  gameConfig::lastPlayer = -1;
+  gameConfig.lastPlayer = -1;
   loadPlayers();   // no file
   EXPECT_EQ(curPlayer, startProfile);
 
-  gameConfig::lastPlayer = 2;
+  gameConfig.lastPlayer = 2;
   loadPlayers();
   EXPECT_EQ(curPlayer, players[2]);
   EXPECT_EQ(curPlayer->index, -1);
 
   for (int bad : {5, -2}) {
     curPlayer = startProfile;
-    gameConfig::lastPlayer = bad;
+    gameConfig.lastPlayer = bad;
     loadPlayers();
     EXPECT_EQ(curPlayer, startProfile);
   }
@@ -206,7 +206,7 @@ TEST_F(Players, CurrentProfileTakesTheLowestFreeSlotOnce) {
   testCurPlayer();
   EXPECT_EQ(curPlayer->index, 1);
   EXPECT_EQ(players[1], curPlayer);
-  EXPECT_EQ(gameConfig::lastPlayer, 1);
+  EXPECT_EQ(gameConfig.lastPlayer, 1);
   ASSERT_TRUE(fs::exists(file("game.cfg")));
   EXPECT_TRUE(fs::exists(file("scores.dat")));
   EXPECT_EQ(ReadBytes(file("game.cfg")).substr(ReadBytes(file("game.cfg")).size() - 3), "1\r\n");
@@ -225,7 +225,7 @@ TEST_F(Players, CurrentProfileTakesTheLowestFreeSlotOnce) {
 }
 
 TEST_F(Players, FreeSlotProfileMovesWithoutStayingInItsOwnSlot) {
-  gameConfig::lastPlayer = 2;
+  gameConfig.lastPlayer = 2;
   loadPlayers();   // no file: the free profile of slot 2 becomes current
   const PlayerRef moved = curPlayer;
   testCurPlayer();
@@ -241,10 +241,10 @@ TEST_F(Players, FreeSlotProfileMovesWithoutStayingInItsOwnSlot) {
 
 TEST_F(Players, NoFreeSlotLeavesEverythingAsItWas) {
   for (int j = 0; j < 5; ++j) players[j]->index = j;
-  gameConfig::lastPlayer = 3;
+  gameConfig.lastPlayer = 3;
   testCurPlayer();
   EXPECT_EQ(curPlayer->index, -1);
-  EXPECT_EQ(gameConfig::lastPlayer, 3);
+  EXPECT_EQ(gameConfig.lastPlayer, 3);
   EXPECT_FALSE(fs::exists(file("game.cfg")));
 }
 

@@ -60,11 +60,11 @@ class RecordsTest : public ::testing::Test {
     path = folder.string() + "/";
     platform::test::FailWritesAfter(-1);
     bv::commondata::ResetNames();
-    bv::video::ScreenBpp = 0;
-    Sound::MusicVolume = 0.8f;
-    Sound::fxVolume = 1.0f;
-    gameConfig::reset();
-    gameConfig::resetScores();
+    bv::video::display.ScreenBpp = 0;
+    Sound::st.MusicVolume = 0.8f;
+    Sound::st.fxVolume = 1.0f;
+    gameConfig.reset();
+    gameConfig.resetScores();
     curPlayer = tPlayer::New();
     fillPlayerSlots();
   }
@@ -72,10 +72,10 @@ class RecordsTest : public ::testing::Test {
   // The store and the slots are program-wide: leave them as a fresh start has them.
   void TearDown() override {
     platform::test::FailWritesAfter(-1);
-    Sound::MusicVolume = 0.8f;
-    Sound::fxVolume = 1.0f;
-    gameConfig::reset();
-    gameConfig::resetScores();
+    Sound::st.MusicVolume = 0.8f;
+    Sound::st.fxVolume = 1.0f;
+    gameConfig.reset();
+    gameConfig.resetScores();
     curPlayer = tPlayer::New();
     fillPlayerSlots();
     path = savedPath;

@@ -47,17 +47,17 @@ TEST(RecordsText, WrapMeasuresTheTrimmedTextButKeepsTheBlanks) {
 }
 
 TEST(RecordsText, DrawTextAreaLeavesTheDesignScale) {
-  const float xs = bv::video::XScale, ys = bv::video::YScale;
-  bv::video::XScale = 1.5f;
-  bv::video::YScale = 1.25f;
+  const float xs = bv::video::display.XScale, ys = bv::video::display.YScale;
+  bv::video::display.XScale = 1.5f;
+  bv::video::display.YScale = 1.25f;
   SetScale(3, 3);
   DrawTextArea("some words|here", 0, 0, 100, 50, 20);
   float sx = 0, sy = 0;
   GetScale(sx, sy);
   EXPECT_FLOAT_EQ(sx, 1.5f);
   EXPECT_FLOAT_EQ(sy, 1.25f);
-  bv::video::XScale = xs;
-  bv::video::YScale = ys;
+  bv::video::display.XScale = xs;
+  bv::video::display.YScale = ys;
   SetScale(1, 1);
 }
 

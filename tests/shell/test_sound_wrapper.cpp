@@ -16,12 +16,12 @@ class SoundWrapper : public ::testing::Test {
  protected:
   void SetUp() override {
     T::SetUpHeadless();
-    Sound::MusicVolume = 0.8f;
-    Sound::fxVolume = 1.0f;
+    Sound::st.MusicVolume = 0.8f;
+    Sound::st.fxVolume = 1.0f;
   }
   void TearDown() override {
-    Sound::MusicVolume = 0.8f;
-    Sound::fxVolume = 1.0f;
+    Sound::st.MusicVolume = 0.8f;
+    Sound::st.fxVolume = 1.0f;
   }
   static std::string Url(int ms) { return audiotest::Serve(audiotest::SilenceMs(ms)); }
 };
@@ -77,11 +77,11 @@ TEST_F(SoundWrapper, VolumeIsOwnTimesMasterAtPlayAndSetVolume) {
   EXPECT_FLOAT_EQ(fx->channel->volume, 1.0f);
 
   // A master change reaches a sounding channel only through SetVolume or the next Play.
-  Sound::MusicVolume = 0.5f;
+  Sound::st.MusicVolume = 0.5f;
   EXPECT_FLOAT_EQ(music->channel->volume, 0.64f);
   Sound::SetVolume(music, music->Volume);
   EXPECT_FLOAT_EQ(music->channel->volume, 0.4f);
-  Sound::fxVolume = 0.25f;
+  Sound::st.fxVolume = 0.25f;
   Sound::SetVolume(fx, 0.5f);
   EXPECT_FLOAT_EQ(fx->Volume, 0.5f);
   EXPECT_FLOAT_EQ(fx->channel->volume, 0.125f);

@@ -24,24 +24,24 @@ inline std::string ArchivePath() { return std::string(TEST_BUILD_DIR) + "/Tessar
 inline void UseBuiltArchive(std::string& saved) {
   ASSERT_TRUE(platform::FileExists(ArchivePath())) << ArchivePath();
   platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
-  saved = dataPath;
-  dataPath = "zip::" + ArchivePath() + "//";
+  saved = program.dataPath;
+  program.dataPath = "zip::" + ArchivePath() + "//";
 }
 
 // The English messages, the pointer, the particle image, the click sound and the options dialog; a
 // fresh player, the 60 Hz timer, and the quit and suspension flags cleared.
 inline void LoadScreenBasics() {
-  Translation::init(dataPath + "lang.def");
+  Translation::init(program.dataPath + "lang.def");
   Translation::loadLanguage("en");
-  pointer = platform::LoadImage(dataPath + "data/gui/pointer.png", 3);
-  imgParticle = platform::LoadImage(dataPath + "data/fx/part.png", -1);
-  clickSound = Sound::Load(dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
+  assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
+  assets.imgParticle = platform::LoadImage(program.dataPath + "data/fx/part.png", -1);
+  assets.clickSound = Sound::Load(program.dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
   TOptions::Load();
   curPlayer = tPlayer::New();
-  timer1 = platform::CreateTimer(60);
-  force_gexit = 0;
-  Terminated = 0;
-  suspended = 0;
+  program.timer1 = platform::CreateTimer(60);
+  program.force_gexit = 0;
+  program.Terminated = 0;
+  program.suspended = 0;
 }
 
 }  // namespace testsupport

@@ -10,8 +10,8 @@ namespace testsupport {
 
 struct DesignInput {
   // Display pixel of a design point.
-  static int DX(float x) { return static_cast<int>(bv::video::ScreenLeft + x * bv::video::XScale); }
-  static int DY(float y) { return static_cast<int>(bv::video::ScreenTop + y * bv::video::YScale); }
+  static int DX(float x) { return static_cast<int>(bv::video::display.ScreenLeft + x * bv::video::display.XScale); }
+  static int DY(float y) { return static_cast<int>(bv::video::display.ScreenTop + y * bv::video::display.YScale); }
 
   // A press and release of the first button at a display pixel, taken by the next MouseHit.
   static void ClickPixel(int x, int y) {
@@ -26,11 +26,11 @@ struct DesignInput {
     const tilePos& t = *tileMap->map[i];
     const float z = tileZoom;
     const float fx =
-        bv::video::ScreenLeft + boardLeft + (t.x * tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::XScale;
+        bv::video::display.ScreenLeft + boardLeft + (t.x * tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::display.XScale;
     const float fy =
-        bv::video::ScreenTop + boardTop + (t.y * tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::YScale;
-    x = static_cast<int>(fx + 32.0f * z * bv::video::XScale);
-    y = static_cast<int>(fy + 44.0f * z * bv::video::YScale);
+        bv::video::display.ScreenTop + boardTop + (t.y * tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::display.YScale;
+    x = static_cast<int>(fx + 32.0f * z * bv::video::display.XScale);
+    y = static_cast<int>(fy + 44.0f * z * bv::video::display.YScale);
   }
 };
 

@@ -35,9 +35,9 @@ inline void StartGameHeadless(harness::Session& session) {
   Translation::resetState();
   bv::video::ResetState();
   bv::commondata::ResetNames();
-  Terminated = 0;
-  force_gexit = 0;
-  suspended = 0;
+  program.Terminated = 0;
+  program.force_gexit = 0;
+  program.suspended = 0;
   resetModeScreens();
   ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
   StartUp();
@@ -48,10 +48,10 @@ inline void StartGameHeadless(harness::Session& session) {
 
 // The first tile set and a plain dark background, as a board screen has them.
 inline void LoadPlainBoardArt() {
-  tileImg = platform::LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  bkg = platform::CreateImage(800, 600, 1, 0);
-  platform::ClearPixels(platform::LockImage(bkg), 0xFF204030u);
-  platform::UnlockImage(bkg);
+  assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  assets.bkg = platform::CreateImage(800, 600, 1, 0);
+  platform::ClearPixels(platform::LockImage(assets.bkg), 0xFF204030u);
+  platform::UnlockImage(assets.bkg);
 }
 
 // Pause menu closed, no message box, no buttons, no notices, no tutorial, the board not ended.

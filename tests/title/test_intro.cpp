@@ -28,11 +28,11 @@ TEST_P(SplashTest, FadesHoldsAndEndsOnTime) {
   if (c.quitAt >= 0) session->atTime(c.quitAt, [] { T::InjectQuit(); });
   std::vector<int> syncs;
   otherFlip = [&](const T::FrameInfo& f) { syncs.push_back(f.sync); };
-  EXPECT_EQ(Intro(dataPath + "data/gui/bvlogo.png", 3000, nullptr), 0);
+  EXPECT_EQ(Intro(program.dataPath + "data/gui/bvlogo.png", 3000, nullptr), 0);
   const int end = platform::MilliSecs();
   EXPECT_GE(end, c.endFrom);
   EXPECT_LE(end, c.endTo);
-  EXPECT_EQ(force_gexit, c.quit ? 1 : 0);
+  EXPECT_EQ(program.force_gexit, c.quit ? 1 : 0);
   EXPECT_EQ(platform::MouseHit(1), c.clickLeft ? 1 : 0);
   EXPECT_EQ(syncs, std::vector<int>(syncs.size(), 1));   // paced by the vertical sync alone
 }
@@ -58,7 +58,7 @@ TEST_F(TitleTest, SplashStartsBlackAndCentresThePicture) {
       session->saveFrame(std::string(TEST_BUILD_DIR) + "/title-splash.png");
     }
   };
-  Intro(dataPath + "data/gui/bvlogo.png", 3000, nullptr);
+  Intro(program.dataPath + "data/gui/bvlogo.png", 3000, nullptr);
   ASSERT_TRUE(first && held);
   EXPECT_TRUE(harness::PixelNear(first, 533, 300, 0x000000, 0));
   EXPECT_TRUE(harness::PixelNear(held, 20, 300, 0x000000, 0));   // the bar

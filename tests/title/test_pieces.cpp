@@ -16,12 +16,12 @@ class PieceTest : public TitleTest {
   void SetUp() override {
     TitleTest::SetUp();
     T::SetVirtualTime(10000);
-    v.shineImg = platform::LoadImage(dataPath + "data/fx/partshine.png", 3);
-    v.flareImg = platform::LoadImage(dataPath + "data/bgs/flare.jpg", 3);
-    v.trophiesImg = platform::LoadImage(dataPath + "data/gui/trophies.png", 3);
-    v.loginImg = platform::LoadImage(dataPath + "data/gui/login.png", 3);
-    v.titleSmallFont = platform::LoadImageFont(dataPath + "data/fonts/seag.ttf", 14, platform::SMOOTHFONT);
-    v.titleBigFont = platform::LoadImageFont(dataPath + "data/fonts/seag.ttf", 22, platform::SMOOTHFONT);
+    v.shineImg = platform::LoadImage(program.dataPath + "data/fx/partshine.png", 3);
+    v.flareImg = platform::LoadImage(program.dataPath + "data/bgs/flare.jpg", 3);
+    v.trophiesImg = platform::LoadImage(program.dataPath + "data/gui/trophies.png", 3);
+    v.loginImg = platform::LoadImage(program.dataPath + "data/gui/login.png", 3);
+    v.titleSmallFont = platform::LoadImageFont(program.dataPath + "data/fonts/seag.ttf", 14, platform::SMOOTHFONT);
+    v.titleBigFont = platform::LoadImageFont(program.dataPath + "data/fonts/seag.ttf", 22, platform::SMOOTHFONT);
     T::RecordDraws(true);
   }
   void TearDown() override {
@@ -79,7 +79,7 @@ TEST_F(PieceTest, FlareRisesAndFallsOver2002FramesWithOneSparkleEmitter) {
 
 TEST_F(PieceTest, RippleSwayAndFishAdvancePerFrame) {
   T::RecordDraws(false);
-  v.titleBg = platform::LoadImage(dataPath + "data/bgs/titlebg.jpg", 3);
+  v.titleBg = platform::LoadImage(program.dataPath + "data/bgs/titlebg.jpg", 3);
   TitleFishStart(v);
   std::vector<float> phases;
   for (int frame = 1; frame <= 61; ++frame) {

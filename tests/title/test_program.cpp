@@ -19,8 +19,8 @@ class ProgramTest : public ::testing::Test {
     bv::video::ResetState();
     bv::commondata::ResetNames();
     resetModeScreens();
-    Terminated = 0;
-    force_gexit = 0;
+    program.Terminated = 0;
+    program.force_gexit = 0;
     show_Intro = 0;
   }
   void TearDown() override {
@@ -29,8 +29,8 @@ class ProgramTest : public ::testing::Test {
     resetModeScreens();
     bv::video::ResetState();
     Translation::resetState();
-    Terminated = 0;
-    force_gexit = 0;
+    program.Terminated = 0;
+    program.force_gexit = 0;
   }
   harness::Session session_;
 };

@@ -52,7 +52,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     tapper.disarm();
     perFrame = nullptr;
     platform::AppTerminate();   // a quit not taken by the title is spent
-    force_gexit = 0;
+    program.force_gexit = 0;
     Msgbox::state = 0;
     TOptions::state = 0;
     SelectPlayer::state = 0;

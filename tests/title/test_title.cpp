@@ -201,7 +201,7 @@ TEST_F(TitleTest, TrophyTripFadesFortyOneFramesEachWay) {
 // --- quit requests ---------------------------------------------------------------------------------
 
 TEST_F(TitleTest, ForceGexitOnEntryReturnsAtOnceLoadingNothing) {
-  force_gexit = 1;
+  program.force_gexit = 1;
   show_Intro = 0;
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(show_Intro, 0);
@@ -261,7 +261,7 @@ TEST_F(TitleTest, SuspensionPausesTheMusicOnceAndResumesIt) {
   EXPECT_EQ(states[10], CS::Paused);    // frame 11 saw it
   EXPECT_EQ(states[19], CS::Paused);
   EXPECT_EQ(states[20], CS::Playing);
-  EXPECT_EQ(suspended, 0);
+  EXPECT_EQ(program.suspended, 0);
 }
 
 TEST_F(TitleTest, WideDisplayShowsTheOpenMenuBetweenBlackBars) {
@@ -298,19 +298,19 @@ TEST_F(TitleTest, DisplaySwitchReloadsTheTitleFontsAtTheNewScale) {
   WaitUntil([] { return TOptions::state == 2; }, [&] {
     platform::SetImageFont(Visit().titleBigFont);
     before = platform::TextHeight("Troféus");
-    scaleBefore = bv::video::YScale;
+    scaleBefore = bv::video::display.YScale;
     // The options dialog's full-screen box.
-    T::InjectMouseMove(static_cast<int>(TOptions::posX + 130 * bv::video::XScale),
-                       static_cast<int>(TOptions::posY + 187 * bv::video::YScale));
+    T::InjectMouseMove(static_cast<int>(TOptions::posX + 130 * bv::video::display.XScale),
+                       static_cast<int>(TOptions::posY + 187 * bv::video::display.YScale));
     T::InjectMouseButton(1, true);
     T::InjectMouseButton(1, false);
   });
   // The display is reopened inside the click's frame; the title reads the switch when it ends.
-  WaitUntil([] { return bv::video::YScale != 1.0f; }, [] {});
+  WaitUntil([] { return bv::video::display.YScale != 1.0f; }, [] {});
   Then([&] {
     platform::SetImageFont(Visit().titleBigFont);
     after = platform::TextHeight("Troféus");
-    scaleAfter = bv::video::YScale;
+    scaleAfter = bv::video::display.YScale;
     T::InjectQuit();
   });
   EXPECT_EQ(TitleScreen(), -1000);

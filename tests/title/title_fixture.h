@@ -59,13 +59,13 @@ class TitleTest : public ::testing::Test {
     Msgbox::state = 0;
     TOptions::state = 0;
     SelectPlayer::state = 0;
-    pointer = nullptr;
-    imgParticle = nullptr;
-    clickSound = nullptr;
-    timer1 = nullptr;
-    force_gexit = 0;
-    suspended = 0;
-    dataPath = savedDataPath;
+    assets.pointer = nullptr;
+    assets.imgParticle = nullptr;
+    assets.clickSound = nullptr;
+    program.timer1 = nullptr;
+    program.force_gexit = 0;
+    program.suspended = 0;
+    program.dataPath = savedDataPath;
     session.reset();
   }
 

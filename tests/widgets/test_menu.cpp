@@ -97,7 +97,7 @@ TEST_F(MenuTest, HoverFollowsTheEntryTextAndClickReportsIt) {
   OpenPanel();
   menu->Options[1] = "A rather long entry";
   menu->Options[2] = "x";
-  platform::SetImageFont(chiFont);
+  platform::SetImageFont(assets.chiFont);
   const float row2 = menu->rowY(2);
   const float tw = static_cast<float>(platform::TextWidth("x"));
   const int ix = static_cast<int>(45 + (185 - tw) / 2);
@@ -129,7 +129,7 @@ TEST_F(MenuTest, HoverFollowsTheEntryTextAndClickReportsIt) {
 // A press is judged where it lands, whatever the last drawing saw under the pointer.
 TEST_F(MenuTest, PressTakesTheEntryWhereItLandsNotTheLastDrawnHover) {
   OpenPanel();
-  platform::SetImageFont(chiFont);
+  platform::SetImageFont(assets.chiFont);
   const int x = static_cast<int>(45 + (185 - platform::TextWidth(menu->Options[3])) / 2.0f) + 2;
   const int y = static_cast<int>(menu->rowY(3)) + 5;
   const int x1 = static_cast<int>(45 + (185 - platform::TextWidth(menu->Options[1])) / 2.0f) + 2;
@@ -150,7 +150,7 @@ TEST_F(MenuTest, BoundaryRowSelectsTheLowerEntryAndLightsBoth) {
   menu->Options[1] = "same";
   const float boundary = menu->rowY(1);
   ASSERT_EQ(boundary, static_cast<float>(static_cast<int>(boundary)));
-  platform::SetImageFont(chiFont);
+  platform::SetImageFont(assets.chiFont);
   const int ix = static_cast<int>(45 + (185 - platform::TextWidth("same")) / 2.0f);
   MoveTo(ix + 1, static_cast<int>(boundary));
   platform::test::RecordDraws(true);

@@ -35,25 +35,25 @@ class ScreenTest : public WidgetTest {
     RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
     RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
     SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedPath = dataPath;
-    dataPath = "zip::" + archive + "//";
-    Translation::init(dataPath + "lang.def");
+    savedPath = program.dataPath;
+    program.dataPath = "zip::" + archive + "//";
+    Translation::init(program.dataPath + "lang.def");
     Translation::loadLanguage("en");
     CreateStartTables();
     LoadGraphics();
     LoadAudio();
-    TOptions::diagFont = LoadImageFont(dataPath + "data/fonts/seag.ttf", 18, SMOOTHFONT);
-    tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-    ASSERT_TRUE(tileImg && placar && Candle::image && Menu->image && warnImg);
+    TOptions::diagFont = LoadImageFont(program.dataPath + "data/fonts/seag.ttf", 18, SMOOTHFONT);
+    assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+    ASSERT_TRUE(assets.tileImg && assets.placar && Candle::image && Menu->image && assets.warnImg);
 
     SetBoard({Tile{0, 0, 0, 44}, Tile{10, 0, 0, 44}, Tile{20, 0, 0, 50}, Tile{30, 0, 0, 60}});
     InitFreeCell();
     MoveList::free();
     Button::free();
-    btnUndo = Button::add("Undo", 280, 1, imgUndo, 23, 12, 8);
-    btnHint = Button::add("Hint", 345, 1, imgHint, 23, 12, 8);
-    btnShuffle = Button::add("Shuffle", 410, 1, imgShuffle, 23, 12, 8);
-    btnRestart = Button::add("Restart", 475, 1, imgRestart, 23, 12, 8);
+    btnUndo = Button::add("Undo", 280, 1, assets.imgUndo, 23, 12, 8);
+    btnHint = Button::add("Hint", 345, 1, assets.imgHint, 23, 12, 8);
+    btnShuffle = Button::add("Shuffle", 410, 1, assets.imgShuffle, 23, 12, 8);
+    btnRestart = Button::add("Restart", 475, 1, assets.imgRestart, 23, 12, 8);
     btnUndo->hint = sMsg[48];
     btnHint->hint = sMsg[49];
     undoCount = hintCount = ShuffleCount = 0;
@@ -70,7 +70,7 @@ class ScreenTest : public WidgetTest {
     Candle::free();
     ReleaseAudio();
     FreeGraphics();
-    if (!savedPath.empty()) dataPath = savedPath;
+    if (!savedPath.empty()) program.dataPath = savedPath;
     WidgetTest::TearDown();
   }
   // One frame of a board screen without its board: interface, particles, flip; 16 ms pass.
@@ -141,15 +141,15 @@ TEST_F(ScreenTest, HoverShowsTheHintAfterHalfASecond) {
 
 TEST_F(ScreenTest, CandleBurnsDownStrikesTheGongAndTimesOut) {
   Candle::totalTime = 2000;
-  ASSERT_TRUE(gongSound && gongSound->snd);
-  const platform::ChannelRef quiet = gongSound->channel;
+  ASSERT_TRUE(assets.gongSound && assets.gongSound->snd);
+  const platform::ChannelRef quiet = assets.gongSound->channel;
   int frames = 0;
   while (timeOut == 0 && frames < 500) {
     Frame();
     ++frames;
   }
   EXPECT_EQ(timeOut, 1);
-  EXPECT_NE(gongSound->channel, quiet);   // the gong was struck
+  EXPECT_NE(assets.gongSound->channel, quiet);   // the gong was struck
   EXPECT_NEAR(frames, (2000 + 500) / 16, 2);
   EXPECT_FALSE(Candle::emitter);
   ASSERT_TRUE(Candle::emitter2);

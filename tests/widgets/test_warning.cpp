@@ -102,18 +102,18 @@ TEST_F(WarningTest, RisesHoldsFiveSecondsAndSinksOut) {
 TEST_F(WarningTest, RestsAboveTheScorePlate) {
   for (auto [w, h] : {std::pair{800, 600}, std::pair{1280, 800}, std::pair{1920, 1080}}) {
     Open(w, h);
-    placar = platform::CreateImage(540, 44, 1);
+    assets.placar = platform::CreateImage(540, 44, 1);
     Warning::clear();
     Warning::add(WARN_BLOCKED);
     Warning::addSpecial(WARN_FAST_TROPHY);
     for (int i = 0; i < 200; ++i) Warning::update();
-    const float plateTop = static_cast<float>(h) - 43.0f * bv::video::YScale;
+    const float plateTop = static_cast<float>(h) - 43.0f * bv::video::display.YScale;
     for (const auto& n : Notices()) {
       EXPECT_GE(n->yPos, 0.0f) << w;
-      EXPECT_LE(n->yPos + 64.0f * bv::video::YScale, plateTop - 2.0f * bv::video::YScale) << w;
-      EXPECT_GT(n->yPos + 64.0f * bv::video::YScale, plateTop - 8.0f * bv::video::YScale) << w;   // just above it
+      EXPECT_LE(n->yPos + 64.0f * bv::video::display.YScale, plateTop - 2.0f * bv::video::display.YScale) << w;
+      EXPECT_GT(n->yPos + 64.0f * bv::video::display.YScale, plateTop - 8.0f * bv::video::display.YScale) << w;   // just above it
     }
-    placar = nullptr;
+    assets.placar = nullptr;
   }
 }
 
