@@ -37,6 +37,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "shell/reset.h"
 
 namespace frontdlg {
 
@@ -46,6 +47,7 @@ namespace V = bv::video;
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     if (!platform::FileExists(archive)) GTEST_SKIP() << "no data archive in this build";
     session = std::make_unique<harness::Session>(4242);
@@ -56,8 +58,6 @@ class DialogTest : public ::testing::Test {
     platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
     platform::RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
     platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedDataPath = program.dataPath;
-    savedPath = path;
     program.dataPath = "zip::" + archive + "//";
     path = session->userDir() + "/";
     Translation::resetState();
@@ -69,8 +69,6 @@ class DialogTest : public ::testing::Test {
     LoadAudio();
     fillPlayerSlots();
     curPlayer = tPlayer::New();
-    Sound::st.MusicVolume = 0.8f;
-    Sound::st.fxVolume = 1.0f;
     TOptions::state = 0;
     TOptions::draggingMus = TOptions::draggingFx = 0;
     SelectPlayer::Load();
@@ -78,10 +76,7 @@ class DialogTest : public ::testing::Test {
     InputBox::state = 0;
     InputBox::texto.clear();
     Msgbox::free();
-    read_again = 0;
     tScrollMenu::state = PAGE_CLOSED;
-    program.force_gexit = 0;
-    program.suspended = 0;
     T::SetVirtualTime(100000);
   }
 
@@ -95,8 +90,7 @@ class DialogTest : public ::testing::Test {
     ReleaseAudio();
     FreeGraphics();
     T::InterceptEnd(false);
-    program.dataPath = savedDataPath;
-    path = savedPath;
+    ResetShellState();
     session.reset();
   }
 
@@ -164,7 +158,6 @@ class DialogTest : public ::testing::Test {
   }
 
   std::unique_ptr<harness::Session> session;
-  std::string savedDataPath, savedPath;
   int32_t check = 1;   // the title's record of its trophies-button sparkle
 };
 

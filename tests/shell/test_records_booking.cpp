@@ -97,20 +97,16 @@ class Booking : public RecordsTest {
     m.tutorial = ScriptedTutorial;
     m.mainGame = ScriptedFrame;
     m.releaseGame = ScriptedRelease;
-    program.Terminated = program.force_gexit = program.suspended = 0;
     ExitGame = gameCleared = timeOut = 0;
     TScore::points = 0;
     fastCount = doubleCount = 0;
     Candle::time = Candle::totalTime = 0;
     Candle::relaxed = 0;
-    gameMode = 1;
     curMap = 0;
   }
   void TearDown() override {
     resetModeScreens();
-    program.Terminated = program.force_gexit = program.suspended = 0;
     ExitGame = gameCleared = timeOut = 0;
-    gameMode = 1;
     RecordsTest::TearDown();
   }
 };
@@ -418,7 +414,6 @@ TEST_F(Booking, LostBlitzLeavesItsEntryAndTerminatedSkipsTheTitle) {
   RunTopLevelLoop();
   EXPECT_EQ(script.titles, 0);
   EXPECT_EQ(Menu->state, 0);
-  program.Terminated = 0;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "shell/reset.h"
 
 namespace titletest {
 
@@ -43,6 +44,7 @@ using testsupport::ArchivePath;
 class TitleTest : public ::testing::Test {
  public:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(4321, 6000);
     Open(800, 600);
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
@@ -62,10 +64,7 @@ class TitleTest : public ::testing::Test {
     assets.pointer = nullptr;
     assets.imgParticle = nullptr;
     assets.clickSound = nullptr;
-    program.timer1 = nullptr;
-    program.force_gexit = 0;
-    program.suspended = 0;
-    program.dataPath = savedDataPath;
+    ResetShellState();
     session.reset();
   }
 
