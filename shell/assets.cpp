@@ -10,18 +10,7 @@
 
 using namespace platform;
 
-FontRef assets.chiFont, assets.bigFont, assets.sumFont, assets.noticeTitleFont, assets.noticeFont;
-ImageRef assets.bigFontImage, assets.bigFontShadow, assets.timeOutImage, assets.timeOutShadow;
-ImageRef assets.btnOKImg;
-ImageRef assets.imgParticle, assets.imgParticle2, assets.imgParticle3, assets.imgParticle4, assets.imgParticle5;
-ImageRef assets.tileShadow, assets.imgSlots, assets.placar, assets.lockImg;
-ImageRef assets.imgUndo, assets.imgHint, assets.imgShuffle, assets.imgRestart;
-ImageRef assets.warnImg, assets.pointer;
-ImageRef assets.tileImg, assets.bkg;
-
-SoundRef assets.tileSound, assets.matchSound, assets.clickSound, assets.windSound, assets.fireSound, assets.seasonSound, assets.flowerSound, assets.normalSound,
-    assets.firew1Sound, assets.firew2Sound, assets.firew3Sound, assets.firew4Sound, assets.errorSound, assets.sndShuffle, assets.fallSound, assets.turn1Sound,
-    assets.turn2Sound, assets.undoSound, assets.gongSound, assets.UnlockSnd, assets.gameMusic;
+LoadedAssets assets;
 
 FontRef LoadScriptFont(int px) {
   FontRef font = LoadImageFont("incbin::data/fonts/wonton.ttf", px, SMOOTHFONT);

@@ -16,23 +16,7 @@
 
 using namespace platform;
 
-int32_t gameConfig.Windowed = 0;
-int32_t gameConfig.lastPlayer = -1;
-int32_t gameConfig.language = -1;
-GameConfig::QuestTable gameConfig.questHighScore{};
-GameConfig::QuestTable gameConfig.questBestTime{};
-GameConfig::ArcadeTable gameConfig.arcadeHighScoreC{};
-GameConfig::ArcadeTable gameConfig.arcadeHighScoreG{};
-GameConfig::ArcadeTable gameConfig.arcadeHighScoreT{};
-GameConfig::ArcadeTable gameConfig.arcadeHighScoreF{};
-GameConfig::ArcadeTable gameConfig.arcadeHighScoreS{};
-GameConfig::ArcadeTable gameConfig.arcadeBestTimeC{};
-GameConfig::ArcadeTable gameConfig.arcadeBestTimeG{};
-GameConfig::ArcadeTable gameConfig.arcadeBestTimeT{};
-GameConfig::ArcadeTable gameConfig.arcadeBestTimeF{};
-GameConfig::ArcadeTable gameConfig.arcadeBestTimeS{};
-GameConfig::BlitzTable gameConfig.blitzHighScore{};
-GameConfig::BlitzTable gameConfig.blitzBestTime{};
+GameConfig gameConfig;
 
 namespace {
 
@@ -134,7 +118,7 @@ std::string twoDigits(int v) {
 
 }  // namespace
 
-std::string gameConfig.settingsText() {
+std::string GameConfig::settingsText() {
   std::string t;
   t += IntText(Windowed) + "\r\n";
   t += FloatText9g(Sound::st.MusicVolume) + "\r\n";
@@ -144,7 +128,7 @@ std::string gameConfig.settingsText() {
   return t;
 }
 
-void gameConfig.parseSettings(const std::string& bytes) {
+void GameConfig::parseSettings(const std::string& bytes) {
   const std::vector<std::string> lines = splitLines(bytes);
   // A line missing because the file ended takes its start value; a line that is present is
   // converted as it stands (no digits give 0).
@@ -155,7 +139,7 @@ void gameConfig.parseSettings(const std::string& bytes) {
   lastPlayer = lines.size() > 4 ? ParseInt(lines[4]) : -1;
 }
 
-std::string gameConfig.scoresBytes() {
+std::string GameConfig::scoresBytes() {
   std::string out;
   out.reserve(static_cast<size_t>(scoresFileBytes));
   forEachScoreSlot([&out](int32_t& v) {
@@ -164,7 +148,7 @@ std::string gameConfig.scoresBytes() {
   return out;
 }
 
-void gameConfig.parseScores(const std::string& bytes) {
+void GameConfig::parseScores(const std::string& bytes) {
   // Whole integers present are read in file order; the rest stay 0, a trailing partial integer and
   // bytes past the last table are ignored.
   resetScores();
@@ -176,7 +160,7 @@ void gameConfig.parseScores(const std::string& bytes) {
   });
 }
 
-int gameConfig.Load() {
+int GameConfig::Load() {
   std::string bytes;
   if (readFileStart(path + "game.cfg", kSettingsReadLimit, bytes))
     parseSettings(bytes);
@@ -189,7 +173,7 @@ int gameConfig.Load() {
   return 0;
 }
 
-int gameConfig.save() {
+int GameConfig::save() {
   const SaveReport report;
   const int32_t oldWindowed = Windowed;
   Windowed = bv::video::display.ScreenBpp == 0 ? 1 : 0;
@@ -198,14 +182,14 @@ int gameConfig.save() {
   return 0;
 }
 
-int gameConfig.reset() {
+int GameConfig::reset() {
   Windowed = 0;
   language = -1;
   lastPlayer = -1;
   return 0;
 }
 
-const std::array<GameConfig::RuleRecords, 5>& gameConfig.ruleRecords() {
+const std::array<GameConfig::RuleRecords, 5>& GameConfig::ruleRecords() {
   static const std::array<RuleRecords, 5> records = {{
       {1, arcadeHighScoreC, arcadeBestTimeC},
       {2, arcadeHighScoreG, arcadeBestTimeG},
@@ -216,12 +200,12 @@ const std::array<GameConfig::RuleRecords, 5>& gameConfig.ruleRecords() {
   return records;
 }
 
-int gameConfig.resetScores() {
+int GameConfig::resetScores() {
   forEachScoreSlot([](int32_t& v) { v = 0; });
   return 0;
 }
 
-int32_t gameConfig.getHighScoreInt(int index, int kind, int mode) {
+int32_t GameConfig::getHighScoreInt(int index, int kind, int mode) {
   switch (kind) {
     case 1: return index >= 0 && index < numQuestSteps ? questHighScore[index] : 0;
     case 2: {
@@ -234,7 +218,7 @@ int32_t gameConfig.getHighScoreInt(int index, int kind, int mode) {
   }
 }
 
-int32_t gameConfig.getBestTimeInt(int index, int kind, int mode) {
+int32_t GameConfig::getBestTimeInt(int index, int kind, int mode) {
   switch (kind) {
     case 1: return index >= 0 && index < numQuestSteps ? questBestTime[index] : 0;
     case 2: {
@@ -247,7 +231,7 @@ int32_t gameConfig.getBestTimeInt(int index, int kind, int mode) {
   }
 }
 
-std::string gameConfig.getHighScore(int index, int kind, int mode) {
+std::string GameConfig::getHighScore(int index, int kind, int mode) {
   const int32_t v = getHighScoreInt(index, kind, mode);
   std::string s = IntText(v);
   for (int limit : {10, 100, 1000, 10000})
@@ -255,7 +239,7 @@ std::string gameConfig.getHighScore(int index, int kind, int mode) {
   return s;
 }
 
-std::string gameConfig.getBestTime(int index, int kind, int mode) {
+std::string GameConfig::getBestTime(int index, int kind, int mode) {
   const int32_t t = getBestTimeInt(index, kind, mode);
   const int minutes = (t / 60) % 60;
   const int seconds = t % 60;

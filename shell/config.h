@@ -1,11 +1,11 @@
-// Settings and record tables (gameConfig) and their two files in the settings folder:
+// Settings and record tables (gameConfig, the one GameConfig) and their two files in the settings folder:
 // "game.cfg" (five text lines) and "scores.dat" (10,136 little-endian 32-bit integers).
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
-struct gameConfig {
+struct GameConfig {
   static constexpr int numLevels = 999;     // arcade layouts the record tables hold
   static constexpr int numQuestSteps = 70;
   static constexpr int numBlitz = 3;
@@ -15,24 +15,24 @@ struct gameConfig {
   using ArcadeTable = std::array<int32_t, numLevels>;
   using BlitzTable = std::array<int32_t, numBlitz>;
 
-  static int32_t Windowed;     // 1: window; any other value: full screen
-  static int32_t lastPlayer;   // slot 0..4 of the last current player, -1 none
-  static int32_t language;     // index into the message table's language list, -1 automatic
+  int32_t Windowed = 0;        // 1: window; any other value: full screen
+  int32_t lastPlayer = -1;     // slot 0..4 of the last current player, -1 none
+  int32_t language = -1;       // index into the message table's language list, -1 automatic
 
   // Records; 0 means nothing stored. Scores in points, times in whole seconds.
-  static QuestTable questHighScore, questBestTime;
-  static ArcadeTable arcadeHighScoreC, arcadeHighScoreG, arcadeHighScoreT, arcadeHighScoreF,
-      arcadeHighScoreS;
-  static ArcadeTable arcadeBestTimeC, arcadeBestTimeG, arcadeBestTimeT, arcadeBestTimeF,
-      arcadeBestTimeS;
-  static BlitzTable blitzHighScore, blitzBestTime;
+  QuestTable questHighScore{}, questBestTime{};
+  ArcadeTable arcadeHighScoreC{}, arcadeHighScoreG{}, arcadeHighScoreT{}, arcadeHighScoreF{},
+      arcadeHighScoreS{};
+  ArcadeTable arcadeBestTimeC{}, arcadeBestTimeG{}, arcadeBestTimeT{}, arcadeBestTimeF{},
+      arcadeBestTimeS{};
+  BlitzTable blitzHighScore{}, blitzBestTime{};
 
   // Reads "game.cfg" and "scores.dat" from the settings folder (path); a missing file resets.
-  static int Load();
+  int Load();
   // Writes both files whole; each goes through a temporary file so a failed write keeps the old one.
-  static int save();
-  static int reset();          // window mode 0, language -1, last player -1
-  static int resetScores();    // every record 0
+  int save();
+  int reset();          // window mode 0, language -1, last player -1
+  int resetScores();    // every record 0
 
   // The arcade records of one rule letter: its bit in the play mode and its two tables.
   struct RuleRecords {
@@ -41,21 +41,22 @@ struct gameConfig {
     ArcadeTable& bestTime;
   };
   // The five rule letters in booking order: C (1), G (2), T (8), F (0x10), S (0x20).
-  static const std::array<RuleRecords, 5>& ruleRecords();
+  const std::array<RuleRecords, 5>& ruleRecords();
 
   // Record lookups. kind 1: campaign step, 2: arcade layout (the last set rule bit of mode among
   // 1, 2, 8, 0x10, 0x20 picks the table), 3: blitz challenge. Outside a table: 0.
-  static int32_t getHighScoreInt(int index, int kind, int mode);
-  static int32_t getBestTimeInt(int index, int kind, int mode);
-  static std::string getHighScore(int index, int kind, int mode);   // at least five digits
-  static std::string getBestTime(int index, int kind, int mode);    // MM'SS"
+  int32_t getHighScoreInt(int index, int kind, int mode);
+  int32_t getBestTimeInt(int index, int kind, int mode);
+  std::string getHighScore(int index, int kind, int mode);   // at least five digits
+  std::string getBestTime(int index, int kind, int mode);    // MM'SS"
 
   // The file images, exposed for the store's own use and its tests.
-  static std::string settingsText();
-  static void parseSettings(const std::string& bytes);
-  static std::string scoresBytes();
-  static void parseScores(const std::string& bytes);
+  std::string settingsText();
+  void parseSettings(const std::string& bytes);
+  std::string scoresBytes();
+  void parseScores(const std::string& bytes);
 };
+extern GameConfig gameConfig;   // the settings and records in use
 
 // Writes bytes to file through "<file>.<process id>.tmp" in the same folder: written, flushed,
 // synced, renamed over file, then the folder synced. Temporary files of this file left by a

@@ -20,13 +20,7 @@
 
 using namespace platform;
 
-int32_t fireworks.glowsize = 32;
-int32_t fireworks.glowhalf = int32_t(float(fireworks.glowsize) * 0.5f);
-ImageRef fireworks.glow;
-PixmapRef fireworks.fwpixmap;
-ImageRef fireworks.star;
-ImageRef fireworks.fx2;
-int32_t fireworks.fwTimer = 0;
+FireworksState fireworks;
 
 namespace {
 

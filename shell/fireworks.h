@@ -5,13 +5,16 @@
 
 #include "platform/types.h"
 
-extern int32_t glowsize;              // side of the glow and star images (32)
-extern int32_t glowhalf;              // radius of the glow (16)
-extern platform::ImageRef glow;       // white radial glow, handle at its centre
-extern platform::PixmapRef fwpixmap;  // the glow's pixels as written at start-up
-extern platform::ImageRef star;       // four-pointed star drawn from the glow
-extern platform::ImageRef fx2;        // the shine sprite "data/fx/partshine.png"
-extern int32_t fwTimer;               // MilliSecs at the end of the latest burst
+struct FireworksState {
+  int32_t glowsize = 32;              // side of the glow and star images (32)
+  int32_t glowhalf = 16;              // radius of the glow (16)
+  platform::ImageRef glow;            // white radial glow, handle at its centre
+  platform::PixmapRef fwpixmap;       // the glow's pixels as written at start-up
+  platform::ImageRef star;            // four-pointed star drawn from the glow
+  platform::ImageRef fx2;             // the shine sprite "data/fx/partshine.png"
+  int32_t fwTimer = 0;                // MilliSecs at the end of the latest burst
+};
+extern FireworksState fireworks;
 
 // Builds the glow and the star (drawing into the top-left corner of the back buffer), loads the
 // shine sprite and starts the timer. Leaves blend alpha, scale (1, 0.25), rotation 0, full viewport.

@@ -11,12 +11,20 @@ inline constexpr const char* kArchivePath = "Tessaroon.app/Contents/Resources/ga
 inline constexpr const char* kDataPrefix = "zip::Tessaroon.app/Contents/Resources/game.dat//";
 
 extern std::string path;              // settings folder; ends with "/" once start-up has settled it
-extern std::string dataPath;          // prefix of every data file: kDataPrefix once the archive is set up
-extern platform::TimerRef timer1;     // the 60 Hz frame timer; null after shut-down stops it
 
-extern int32_t Terminated;            // a screen saw a quit request: the top loop skips the title
-extern int32_t force_gexit;           // a quit request is unwinding the loops
-extern int32_t suspended;             // the screens treat the application as suspended
+// The program's run: where its data is read from, its frame timer, and the quit and suspension
+// flags every loop reads.
+struct ProgramState {
+  std::string dataPath;               // prefix of every data file: kDataPrefix once the archive is set up
+  platform::TimerRef timer1;          // the 60 Hz frame timer; null after shut-down stops it
+
+  int32_t Terminated = 0;             // a screen saw a quit request: the top loop skips the title
+  int32_t force_gexit = 0;            // a quit request is unwinding the loops
+  int32_t suspended = 0;              // the screens treat the application as suspended
+
+  platform::StreamRef dbgfile;        // "trsnlog.txt" while open, else null
+};
+extern ProgramState program;
 
 // Start-up log switch: fixed at build time (TESSAROON_DEBUGFILE), off in every normal build.
 #ifdef TESSAROON_DEBUGFILE
@@ -24,7 +32,6 @@ inline constexpr int32_t debugfile = 1;
 #else
 inline constexpr int32_t debugfile = 0;
 #endif
-extern platform::StreamRef dbgfile;   // "trsnlog.txt" while open, else null
 
 // Writes one start-up log line when the log switch is on and the log is open.
 void WriteLog(const std::string& text);

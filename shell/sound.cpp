@@ -5,8 +5,7 @@
 
 using namespace platform;
 
-float Sound::st.MusicVolume = 0.8f;
-float Sound::st.fxVolume = 1.0f;
+Sound::State Sound::st;
 
 namespace {
 // A looping playback let go of would sound until the process ends, out of everyone's reach.

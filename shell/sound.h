@@ -18,8 +18,12 @@ struct Sound {
   float Volume = 1.0f;
   float Rate = 1.0f;
 
-  static float MusicVolume;       // master volumes, 0..1
-  static float fxVolume;
+  // The master volumes, 0..1.
+  struct State {
+    float MusicVolume = 0.8f;
+    float fxVolume = 1.0f;
+  };
+  static State st;
 
   // Always a Sound, also when the file is missing (it is then silent).
   static SoundRef Load(const std::string& url, int32_t flags, int32_t music, float volume, float rate);
@@ -36,5 +40,5 @@ struct Sound {
   static int32_t free(const SoundRef& s);
 
   // The volume a playback gets: Volume times the master volume of its kind.
-  float effectiveVolume() const { return Volume * (music != 0 ? MusicVolume : fxVolume); }
+  float effectiveVolume() const { return Volume * (music != 0 ? st.MusicVolume : st.fxVolume); }
 };

@@ -11,11 +11,7 @@
 MessageTable sMsg;
 std::string lang;
 
-std::string Translation::st.supLang;
-std::vector<std::string> Translation::st.languages;
-int32_t Translation::st.numLang = 0;
-int32_t Translation::st.numMsg = 0;
-std::string Translation::st.sFile;
+Translation::State Translation::st;
 
 namespace {
 
@@ -80,20 +76,20 @@ void MessageTable::set(int64_t index, const std::string& text) {
 }
 
 int32_t Translation::init(const std::string& url) {
-  sFile.clear();
+  st.sFile.clear();
   platform::StreamRef in = platform::ReadStream("littleendian::" + url);
   // A table that cannot be opened is treated like one whose first line is wrong.
   std::string line1 = in ? platform::ReadLine(in) : std::string();
   if (!in || line1.find(kListTag) == std::string::npos) {
     if (in) platform::CloseStream(in);
     InvalidTable();
-    numMsg = 0;
-    supLang.clear();
+    st.numMsg = 0;
+    st.supLang.clear();
     return 0;
   }
-  supLang = DropFirst(line1, kListTag.size());
-  languages = SplitList(supLang);
-  numLang = static_cast<int32_t>(languages.size());
+  st.supLang = DropFirst(line1, kListTag.size());
+  st.languages = SplitList(st.supLang);
+  st.numLang = static_cast<int32_t>(st.languages.size());
 
   std::string line2 = platform::ReadLine(in);
   int64_t count = 0;
@@ -104,14 +100,14 @@ int32_t Translation::init(const std::string& url) {
   }
   if (!valid) {
     platform::CloseStream(in);
-    numMsg = 0;
+    st.numMsg = 0;
     InvalidTable();
     return 0;
   }
-  numMsg = static_cast<int32_t>(count);
-  sMsg.reset(numMsg);
+  st.numMsg = static_cast<int32_t>(count);
+  sMsg.reset(st.numMsg);
   platform::CloseStream(in);
-  sFile = url;
+  st.sFile = url;
   return 0;
 }
 
@@ -119,12 +115,12 @@ int32_t Translation::loadLanguage(const std::string& code) {
   std::string lower = platform::Lower(code);
   if (!isSupported(lower)) {
     platform::Notify("Unsupported '" + lower + "' language!", false);
-    numMsg = 0;
+    st.numMsg = 0;
     return 0;
   }
   // After a failed init there is no file to read: nothing changes.
-  if (sFile.empty()) return 0;
-  platform::StreamRef in = platform::ReadStream("littleendian::" + sFile);
+  if (st.sFile.empty()) return 0;
+  platform::StreamRef in = platform::ReadStream("littleendian::" + st.sFile);
   if (!in) return 0;
   const std::string section = "<" + lower + ">";
   bool found = false;
@@ -133,7 +129,7 @@ int32_t Translation::loadLanguage(const std::string& code) {
   }
   if (found) {
     // Past the end of the file (or after a read error) every line reads as empty.
-    for (int32_t i = 0; i < numMsg; ++i) {
+    for (int32_t i = 0; i < st.numMsg; ++i) {
       std::string line;
       if (!platform::Eof(in) && !in->failed) line = platform::ReadLine(in);
       sMsg.set(i, DropFirst(line, kMessagePrefix));
@@ -146,7 +142,7 @@ int32_t Translation::loadLanguage(const std::string& code) {
 int32_t Translation::isSupported(const std::string& code) {
   std::string lower = platform::Lower(code);
   if (lower.empty()) return 0;
-  for (const std::string& entry : languages)
+  for (const std::string& entry : st.languages)
     if (entry == lower) return 1;
   return 0;
 }
@@ -154,8 +150,8 @@ int32_t Translation::isSupported(const std::string& code) {
 int32_t Translation::getLangIndex(const std::string& code) {
   std::string lower = platform::Lower(code);
   int32_t found = -1;
-  for (size_t i = 0; i < languages.size(); ++i)
-    if (platform::Lower(languages[i]) == lower) found = static_cast<int32_t>(i);
+  for (size_t i = 0; i < st.languages.size(); ++i)
+    if (platform::Lower(st.languages[i]) == lower) found = static_cast<int32_t>(i);
   return found;
 }
 
@@ -171,8 +167,8 @@ std::string Translation::chooseCode(int32_t& setting) {
   if (setting == -1) {
     code = autoDetect();
     WriteLog("auto detected language:" + code);
-  } else if (setting >= 0 && setting < static_cast<int32_t>(languages.size())) {
-    code = languages[static_cast<size_t>(setting)];
+  } else if (setting >= 0 && setting < static_cast<int32_t>(st.languages.size())) {
+    code = st.languages[static_cast<size_t>(setting)];
     WriteLog("language specified:" + code);
   } else {
     code = autoDetect();
@@ -189,11 +185,7 @@ void Translation::selectLanguage(int32_t& setting) {
 }
 
 void Translation::resetState() {
-  supLang.clear();
-  languages.clear();
-  numLang = 0;
-  numMsg = 0;
-  sFile.clear();
+  st = State{};
   sMsg.clear();
   lang.clear();
 }

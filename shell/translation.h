@@ -29,11 +29,15 @@ extern std::string lang;    // code of the language last asked of Translation::l
 inline const std::string& Msg(int64_t index) { return sMsg[index]; }
 
 struct Translation {
-  static std::string supLang;                  // raw list text of line 1, after its tag
-  static std::vector<std::string> languages;   // supLang split at ","
-  static int32_t numLang;
-  static int32_t numMsg;                       // message count of line 2; 0 after a failure
-  static std::string sFile;                    // URL given to init; "" unless init succeeded
+  // The header of the table last read.
+  struct State {
+    std::string supLang;                  // raw list text of line 1, after its tag
+    std::vector<std::string> languages;   // supLang split at ","
+    int32_t numLang = 0;
+    int32_t numMsg = 0;                   // message count of line 2; 0 after a failure
+    std::string sFile;                    // URL given to init; "" unless init succeeded
+  };
+  static State st;
 
   // Reads the two header lines and makes sMsg numMsg empty entries. Always 0.
   static int32_t init(const std::string& url);

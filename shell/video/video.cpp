@@ -12,22 +12,7 @@
 
 namespace bv::video {
 
-float display.XScale = 0;
-float display.YScale = 0;
-int32_t display.ScreenLeft = 0;
-int32_t display.ScreenTop = 0;
-int32_t display.ScreenWidth = 0;
-int32_t display.ScreenHeight = 0;
-int32_t display.ScreenBpp = 0;
-int32_t display.ResWidth = 0;
-int32_t display.ResHeight = 0;
-platform::ContextRef display.MyGraphics;
-int32_t display.curDriver = 0;
-
-float display.fps = 0, display.fpsc = 0;
-int64_t display.fpst = 0;
-int32_t display.iFPS = 0, display.LastFPS = 0, display.LowFPSCount = 0, display.VSYNC = 1;
-int64_t display.DVtimer = 0;
+DisplayState display;
 
 namespace {
 
@@ -234,17 +219,7 @@ int32_t DynamicVSync() {
   return 0;
 }
 
-void ResetState() {
-  display.XScale = display.YScale = 0;
-  display.ScreenLeft = display.ScreenTop = display.ScreenWidth = display.ScreenHeight = display.ScreenBpp = display.ResWidth = display.ResHeight = 0;
-  display.MyGraphics.reset();
-  display.curDriver = 0;
-  display.fps = display.fpsc = 0;
-  display.fpst = 0;
-  display.iFPS = display.LastFPS = display.LowFPSCount = 0;
-  display.VSYNC = 1;
-  display.DVtimer = 0;
-}
+void ResetState() { display = DisplayState{}; }
 
 }  // namespace bv::video
 

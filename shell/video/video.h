@@ -8,22 +8,26 @@
 
 namespace bv::video {
 
-extern float XScale;           // ScreenWidth / 800
-extern float YScale;           // ScreenHeight / 600
-extern int32_t ScreenLeft;     // x of the play area = width of a side bar; negative when narrower than 4:3
-extern int32_t ScreenTop;      // always 0
-extern int32_t ScreenWidth;    // width of the play area
-extern int32_t ScreenHeight;   // height of the play area (the display height)
-extern int32_t ScreenBpp;      // 0 while the display is a window, else the full-screen depth
-extern int32_t ResWidth;       // display size asked when SetupVideo last opened one
-extern int32_t ResHeight;
-extern platform::ContextRef MyGraphics;
-extern int32_t curDriver;      // 2 (OpenGL) once SetupVideo has run
+// The display in use: the play area, the opened mode and the frame-rate count.
+struct DisplayState {
+  float XScale = 0;              // ScreenWidth / 800
+  float YScale = 0;              // ScreenHeight / 600
+  int32_t ScreenLeft = 0;        // x of the play area = width of a side bar; negative when narrower than 4:3
+  int32_t ScreenTop = 0;         // always 0
+  int32_t ScreenWidth = 0;       // width of the play area
+  int32_t ScreenHeight = 0;      // height of the play area (the display height)
+  int32_t ScreenBpp = 0;         // 0 while the display is a window, else the full-screen depth
+  int32_t ResWidth = 0;          // display size asked when SetupVideo last opened one
+  int32_t ResHeight = 0;
+  platform::ContextRef MyGraphics;
+  int32_t curDriver = 0;         // 2 (OpenGL) once SetupVideo has run
 
-extern float fps, fpsc;         // frames counted in the last whole second, and in this one
-extern int64_t fpst;           // clock at which this second of counting began
-extern int32_t iFPS, LastFPS, LowFPSCount, VSYNC;
-extern int64_t DVtimer;
+  float fps = 0, fpsc = 0;       // frames counted in the last whole second, and in this one
+  int64_t fpst = 0;              // clock at which this second of counting began
+  int32_t iFPS = 0, LastFPS = 0, LowFPSCount = 0, VSYNC = 1;
+  int64_t DVtimer = 0;
+};
+extern DisplayState display;
 
 // Opens the display: -1 stands for the desktop's value; depth 0 asks for a window. The fourth
 // argument has no effect. Falls back to 800 x 600 full screen, then to a window clamped to the

@@ -29,6 +29,7 @@
 #include "tests/harness/harness.h"
 #include "tests/support/board_tiles.h"
 #include "ui/gui.h"
+#include "shell/reset.h"
 
 namespace animtest {
 
@@ -72,6 +73,7 @@ inline Log DrawsOf(const Log& log, const platform::ImageRef& img) {
 class AnimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     // The board reaches the interface through these hooks, as start-up installs them.
     InstallBoardScreenHooks();
     session = std::make_unique<harness::Session>(4321);
@@ -81,12 +83,10 @@ class AnimTest : public ::testing::Test {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(platform::FileExists(archive)) << archive;
     platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedDataPath = program.dataPath;
     program.dataPath = "zip::" + archive + "//";
 
     CreateFaceDeck();
     CreateStartTables();
-    gameMode = MODE_CLASSIC;
     assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
     assets.tileShadow = platform::LoadImage(program.dataPath + "data/tiles/shadow.png", 3);
     assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
@@ -122,8 +122,7 @@ class AnimTest : public ::testing::Test {
     ReleaseAudio();
     assets.tileImg = assets.tileShadow = assets.pointer = assets.bkg = nullptr;
     assets.imgParticle = assets.imgParticle2 = assets.imgParticle3 = assets.imgParticle4 = nullptr;
-    program.timer1 = nullptr;
-    program.dataPath = savedDataPath;
+    ResetShellState();
   }
 
   // From now on, the draw calls of every flipped frame land in frames.
@@ -169,7 +168,6 @@ class AnimTest : public ::testing::Test {
 
   std::unique_ptr<harness::Session> session;
   std::vector<Log> frames;
-  std::string savedDataPath;
 };
 
 }  // namespace animtest

@@ -22,7 +22,6 @@ class Reshuffle : public AnimTest {
   void TearDown() override {
     freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
     freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
-    gameMode = MODE_CLASSIC;
     AnimTest::TearDown();
   }
 

@@ -19,6 +19,7 @@
 #include "shell/video/video.h"
 #include "archive_password_for_tests.h"
 #include "test_boot_support.h"
+#include "shell/reset.h"
 
 using namespace boottest;
 namespace T = platform::test;
@@ -58,6 +59,7 @@ int ScriptedTitle() {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     T::InterceptEnd(true);
     T::ClearOutputs();
     T::ClearNotifyLog();
@@ -66,8 +68,6 @@ class ProgramTest : public ::testing::Test {
     Translation::resetState();
     bv::video::ResetState();
     bv::commondata::ResetNames();
-    program.Terminated = 0;
-    program.force_gexit = 0;
     view = TitleView{};
     resetModeScreens();
     modeScreens().titleScreen = &ScriptedTitle;

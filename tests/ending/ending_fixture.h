@@ -24,6 +24,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "shell/reset.h"
 
 namespace endingtest {
 
@@ -34,6 +35,7 @@ using testsupport::ArchivePath;
 class SceneTest : public ::testing::Test {
  public:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(1357, 20000);
     session->openDisplay(800, 600);
     bv::video::ComputePlayArea(800, 600);
@@ -53,12 +55,8 @@ class SceneTest : public ::testing::Test {
     assets.pointer = nullptr;
     assets.imgParticle = nullptr;
     assets.clickSound = nullptr;
-    program.timer1 = nullptr;
-    program.force_gexit = 0;
-    program.Terminated = 0;
-    program.suspended = 0;
+    ResetShellState();
     curPlayer = nullptr;
-    program.dataPath = savedDataPath;
     session.reset();
   }
 

@@ -39,6 +39,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "shell/reset.h"
 
 namespace frontdlg {
 
@@ -48,6 +49,7 @@ namespace V = bv::video;
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     if (!platform::FileExists(archive)) GTEST_SKIP() << "no data archive in this build";
     session = std::make_unique<harness::Session>(4242);
@@ -58,8 +60,6 @@ class DialogTest : public ::testing::Test {
     platform::RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
     platform::RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
     platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedDataPath = program.dataPath;
-    savedPath = path;
     program.dataPath = "zip::" + archive + "//";
     path = session->userDir() + "/";
     Translation::resetState();
@@ -71,14 +71,9 @@ class DialogTest : public ::testing::Test {
     LoadAudio();
     fillPlayerSlots();
     curPlayer = tPlayer::New();
-    Sound::st.MusicVolume = 0.8f;
-    Sound::st.fxVolume = 1.0f;
     ResetUiState();
     FreshDialogs();
     Msgbox::free();
-    read_again = 0;
-    program.force_gexit = 0;
-    program.suspended = 0;
     T::SetVirtualTime(100000);
   }
 
@@ -99,8 +94,7 @@ class DialogTest : public ::testing::Test {
     ReleaseAudio();
     FreeGraphics();
     T::InterceptEnd(false);
-    program.dataPath = savedDataPath;
-    path = savedPath;
+    ResetShellState();
     session.reset();
   }
 
@@ -168,7 +162,6 @@ class DialogTest : public ::testing::Test {
   }
 
   std::unique_ptr<harness::Session> session;
-  std::string savedDataPath, savedPath;
   int32_t check = 1;   // the title's record of its trophies-button sparkle
 };
 

@@ -14,14 +14,9 @@ class OnTitleTest : public TitleTest {
  protected:
   void SetUp() override {
     TitleTest::SetUp();
-    savedPath = path;
     path = session->userDir() + "/";
     fillPlayerSlots();
     gameConfig.reset();
-  }
-  void TearDown() override {
-    path = savedPath;
-    TitleTest::TearDown();
   }
   // Opens the play page, where the name plate answers, and clicks the plate.
   void OpenPlayerDialog() {
@@ -35,7 +30,6 @@ class OnTitleTest : public TitleTest {
     WaitUntil(std::move(when), [x, y] { MoveTo(x, y); });
     Then([x, y] { Press(x, y); });
   }
-  std::string savedPath;
 };
 
 TEST_F(OnTitleTest, ProfileMadeWithTheNamePlateBecomesTheCurrentPlayer) {

@@ -148,7 +148,6 @@ TEST_F(TrophyRoomTest, QuitRequestEndsTheRoomAtOnceInAnyState) {
       EXPECT_EQ(curPlayer->achUnlocked[4], 1) << c.what;
     }
   }
-  program.force_gexit = 0;
 }
 
 TEST_F(TrophyRoomTest, HintFollowsThePointerAfterHalfASecondAndStaysOnTheScreen) {

@@ -31,6 +31,7 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "shell/reset.h"
 
 namespace lstest {
 
@@ -64,26 +65,20 @@ inline std::string LayoutName(int i) {
 class SelectTest : public ::testing::Test {
  public:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(2468);
     session->openDisplay(800, 600);
     bv::video::ComputePlayArea(800, 600);
     RegisterEmbeddedFonts();
-    savedDataPath = program.dataPath;
     dataRoot = session->root() + "/dataroot/";
     platform::CreateDir(dataRoot + "data/layouts", true);
     program.dataPath = dataRoot;
     CreateStartTables();
     curPlayer = std::make_shared<tPlayer>();
     program.timer1 = platform::CreateTimer(60);
-    gameMode = MODE_CLASSIC;
-    curEstilo = 0;
-    curTile = 0;
     curMap = 0;
     ResetUiState();
     ResetPlayState();
-    program.force_gexit = 0;
-    program.Terminated = 0;
-    program.suspended = 0;
     T::InterceptEnd(true);
     T::SetNotifyHook([](const std::string&, bool, bool) { return true; });
     T::ClearNotifyLog();
@@ -99,10 +94,7 @@ class SelectTest : public ::testing::Test {
     ResetPlayState();
     assets.pointer = nullptr;
     assets.clickSound = nullptr;
-    program.timer1 = nullptr;
-    program.force_gexit = 0;
-    program.Terminated = 0;
-    program.dataPath = savedDataPath;
+    ResetShellState();
   }
 
   // A list of n layouts, each with one tile (layout i at row i % 20 of layer 0).
@@ -169,7 +161,7 @@ class SelectTest : public ::testing::Test {
   static constexpr double kBack[2] = {156, 540};
 
   std::unique_ptr<harness::Session> session;
-  std::string dataRoot, savedDataPath;
+  std::string dataRoot;
   std::deque<std::function<void()>> steps;
   std::vector<int> stages;      // the stage of every presented frame
   std::vector<int> syncs;       // the Flip argument of every presented frame

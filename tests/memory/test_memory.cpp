@@ -374,8 +374,6 @@ TEST_F(MemoryTest, QuitRequestSeenByTheLauncherIsKept) {
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(T::FrameCount(), before);
   EXPECT_EQ(level, 6);
-  program.force_gexit = 0;
-  program.Terminated = 0;
 }
 
 TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {

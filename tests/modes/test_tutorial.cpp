@@ -126,7 +126,6 @@ TEST_F(TutorialTest, CloseBoxEndsOnTheShownStepAndAQuitLeavesTheDialogUp) {
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_NE(TTutorial::st.state, SLIDE_HIDDEN);
   EXPECT_EQ(Candle::st.time, burnt);
-  program.force_gexit = 0;
 }
 
 TEST_F(TutorialTest, EachPageDrawsItsPicturesCaptionsAndButton) {

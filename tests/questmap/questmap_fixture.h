@@ -28,6 +28,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "shell/reset.h"
 
 namespace questtest {
 
@@ -38,13 +39,13 @@ using testsupport::ArchivePath;
 class QuestTest : public ::testing::Test {
  public:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(2468, 8000);
     session->openDisplay(800, 600);
     bv::video::ComputePlayArea(800, 600);
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
     ResetAdventureState();
-    questLevel = 0;
     session->onFrame([this](const T::FrameInfo&) {
       // A new campaign opens with the intro; the player clicks the skip bar until it fades out. Its
       // frames are counted apart, so flips and perFlip see only the map's own frames.
@@ -64,12 +65,8 @@ class QuestTest : public ::testing::Test {
     assets.pointer = nullptr;
     assets.imgParticle = nullptr;
     assets.clickSound = nullptr;
-    program.timer1 = nullptr;
-    program.force_gexit = 0;
-    program.Terminated = 0;
-    program.suspended = 0;
+    ResetShellState();
     curPlayer = nullptr;
-    program.dataPath = savedDataPath;
     session.reset();
   }
 

@@ -29,7 +29,6 @@ class QuestStepsTest : public modes::ModesTest {
     q.dialogueHeight = 81.0f;
     q.infoAlpha = 1.0f;
     q.questMusic = Sound::Load("nothing/here.ogg", 3, 1, 0.8f, 1.0f);
-    failed = 0;
     gameCleared = 0;
     timeOut = 0;
     ResetAdventureState();

@@ -12,7 +12,6 @@ class FinaleTest : public queststeps::QuestStepsTest {
   void SetUp() override {
     QuestStepsTest::SetUp();
     questLevel = 70;
-    program.force_gexit = 0;
   }
   // Clicks at design points on frames counted from now; saves named frames as PNG.
   void Script(std::vector<std::tuple<int, float, float>> clicks, std::vector<std::pair<int, std::string>> saves = {}) {

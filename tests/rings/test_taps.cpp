@@ -17,7 +17,6 @@ class RingTapTest : public queststeps::QuestStepsTest {
   void SetUp() override {
     QuestStepsTest::SetUp();
     questLevel = 70;
-    program.force_gexit = 0;
   }
   testsupport::Tapper tapper;
 };

@@ -22,6 +22,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "shell/reset.h"
 
 using namespace platform;
 namespace V = bv::video;
@@ -31,6 +32,7 @@ namespace {
 class SharedAssets : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(1);
     RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
     RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
@@ -39,12 +41,11 @@ class SharedAssets : public ::testing::Test {
     sMsg.reset(50);
     sMsg.set(45, "Board cleared!");
     sMsg.set(47, "Time out!");
-    saved = program.dataPath;
   }
   void TearDown() override {
     ReleaseAudio();
     FreeGraphics();
-    program.dataPath = saved;
+    ResetShellState();
   }
   void UseBuiltArchive() {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
@@ -74,7 +75,6 @@ class SharedAssets : public ::testing::Test {
   }
 
   std::unique_ptr<harness::Session> session;
-  std::string saved;
 };
 
 TEST_F(SharedAssets, EverySharedImageFontAndSoundLoadsFromTheArchive) {

@@ -20,6 +20,7 @@
 #include "shell/particles.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "shell/reset.h"
 
 using namespace platform;
 namespace T = platform::test;
@@ -30,12 +31,12 @@ namespace {
 class Fireworks : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(3);
     session->openDisplay(1024, 768);
     V::ComputePlayArea(1024, 768);
     static std::vector<uint8_t> shine = harness::EncodePNG(4, 4, std::vector<uint8_t>(64, 255));
     RegisterEmbeddedFile("data/fx/partshine.png", shine.data(), shine.size());
-    savedDataPath = program.dataPath;
     program.dataPath = "incbin::";
     SoundRef* sounds[] = {&assets.firew1Sound, &assets.firew2Sound, &assets.firew3Sound, &assets.firew4Sound};
     for (SoundRef* s : sounds) *s = Sound::Load(audiotest::Serve(audiotest::SilenceMs(500)), 2, 0, 1, 1);
@@ -47,7 +48,7 @@ class Fireworks : public ::testing::Test {
     tParticleSystem::freeEmitters();
     FreeFireworks();
     for (SoundRef* s : {&assets.firew1Sound, &assets.firew2Sound, &assets.firew3Sound, &assets.firew4Sound}) s->reset();
-    program.dataPath = savedDataPath;
+    ResetShellState();
   }
 
   // The emitters of one burst, spark first; empty when no burst came.
@@ -71,7 +72,6 @@ class Fireworks : public ::testing::Test {
   }
 
   std::unique_ptr<harness::Session> session;
-  std::string savedDataPath;
 };
 
 TEST_F(Fireworks, GlowFallsOffWithDistanceAndStarIsMaskedByBlack) {

@@ -6,6 +6,7 @@
 #include "platform/timer.h"
 #include "shell/globals.h"
 #include "shell/pacing.h"
+#include "shell/reset.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 
@@ -59,7 +60,7 @@ TEST(Pacing, WithoutATimerFramesWaitForTheNextSixtiethOfASecond) {
   const int64_t t0 = platform::MilliSecs64();
   for (int i = 0; i < 60; ++i) WaitFrameTick();
   EXPECT_NEAR(static_cast<double>(platform::MilliSecs64() - t0), 1000.0, 17.0);
-  program.timer1 = nullptr;
+  ResetShellState();
 }
 
 }  // namespace

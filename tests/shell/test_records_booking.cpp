@@ -99,19 +99,15 @@ class Booking : public RecordsTest {
     m.tutorial = ScriptedTutorial;
     m.mainGame = ScriptedFrame;
     m.releaseGame = ScriptedRelease;
-    program.Terminated = program.force_gexit = program.suspended = 0;
     ExitGame = gameCleared = timeOut = 0;
     TScore::points = 0;
     fastCount = doubleCount = 0;
     ResetUiState();
-    gameMode = 1;
     curMap = 0;
   }
   void TearDown() override {
     resetModeScreens();
-    program.Terminated = program.force_gexit = program.suspended = 0;
     ExitGame = gameCleared = timeOut = 0;
-    gameMode = 1;
     RecordsTest::TearDown();
   }
 };
@@ -419,7 +415,6 @@ TEST_F(Booking, LostBlitzLeavesItsEntryAndTerminatedSkipsTheTitle) {
   RunTopLevelLoop();
   EXPECT_EQ(script.titles, 0);
   EXPECT_EQ(gui.Menu->state, 0);
-  program.Terminated = 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/sound.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "shell/reset.h"
 
 namespace recordstest {
 
@@ -50,10 +51,9 @@ class RecordsTest : public ::testing::Test {
  protected:
   harness::Session session;
   fs::path folder;
-  std::string savedPath;
 
   void SetUp() override {
-    savedPath = path;
+    ResetShellState();
     session.setEnv("USER", "tester");
     folder = fs::path(session.root()) / "settings";
     fs::create_directories(folder);
@@ -61,10 +61,6 @@ class RecordsTest : public ::testing::Test {
     platform::test::FailWritesAfter(-1);
     bv::commondata::ResetNames();
     bv::video::display.ScreenBpp = 0;
-    Sound::st.MusicVolume = 0.8f;
-    Sound::st.fxVolume = 1.0f;
-    gameConfig.reset();
-    gameConfig.resetScores();
     curPlayer = tPlayer::New();
     fillPlayerSlots();
   }
@@ -72,13 +68,9 @@ class RecordsTest : public ::testing::Test {
   // The store and the slots are program-wide: leave them as a fresh start has them.
   void TearDown() override {
     platform::test::FailWritesAfter(-1);
-    Sound::st.MusicVolume = 0.8f;
-    Sound::st.fxVolume = 1.0f;
-    gameConfig.reset();
-    gameConfig.resetScores();
     curPlayer = tPlayer::New();
     fillPlayerSlots();
-    path = savedPath;
+    ResetShellState();
   }
 
   fs::path file(const std::string& name) const { return folder / name; }

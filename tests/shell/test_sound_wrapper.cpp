@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/testhooks.h"
 #include "shell/sound.h"
+#include "shell/reset.h"
 
 using namespace platform;
 namespace T = platform::test;
@@ -15,14 +16,10 @@ namespace {
 class SoundWrapper : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     T::SetUpHeadless();
-    Sound::st.MusicVolume = 0.8f;
-    Sound::st.fxVolume = 1.0f;
   }
-  void TearDown() override {
-    Sound::st.MusicVolume = 0.8f;
-    Sound::st.fxVolume = 1.0f;
-  }
+  void TearDown() override { ResetShellState(); }
   static std::string Url(int ms) { return audiotest::Serve(audiotest::SilenceMs(ms)); }
 };
 

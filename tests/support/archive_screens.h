@@ -29,7 +29,7 @@ inline void UseBuiltArchive(std::string& saved) {
 }
 
 // The English messages, the pointer, the particle image, the click sound and the options dialog; a
-// fresh player, the 60 Hz timer, and the quit and suspension flags cleared.
+// fresh player and the 60 Hz timer (the fixture has reset the shell's state first).
 inline void LoadScreenBasics() {
   Translation::init(program.dataPath + "lang.def");
   Translation::loadLanguage("en");
@@ -39,9 +39,6 @@ inline void LoadScreenBasics() {
   TOptions::Load();
   curPlayer = tPlayer::New();
   program.timer1 = platform::CreateTimer(60);
-  program.force_gexit = 0;
-  program.Terminated = 0;
-  program.suspended = 0;
 }
 
 }  // namespace testsupport

@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 #include "shell/player.h"
 #include "app/program.h"
+#include "shell/reset.h"
 #include "shell/tables.h"
 #include "app/toploop.h"
 #include "shell/translation.h"
@@ -38,9 +39,7 @@ inline void StartGameHeadless(harness::Session& session) {
   Translation::resetState();
   bv::video::ResetState();
   bv::commondata::ResetNames();
-  program.Terminated = 0;
-  program.force_gexit = 0;
-  program.suspended = 0;
+  ResetShellState();
   resetModeScreens();
   ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
   StartUp();

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/toploop.h"
 #include "title_fixture.h"
+#include "shell/reset.h"
 
 namespace titletest {
 namespace {
@@ -13,14 +14,13 @@ namespace {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     T::InterceptEnd(true);
     T::SetDesktop(1440, 900, 32, 60, {});
     Translation::resetState();
     bv::video::ResetState();
     bv::commondata::ResetNames();
     resetModeScreens();
-    program.Terminated = 0;
-    program.force_gexit = 0;
     ResetFrontendState();
   }
   void TearDown() override {
@@ -29,8 +29,7 @@ class ProgramTest : public ::testing::Test {
     resetModeScreens();
     bv::video::ResetState();
     Translation::resetState();
-    program.Terminated = 0;
-    program.force_gexit = 0;
+    ResetShellState();
   }
   harness::Session session_;
 };

@@ -31,6 +31,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "shell/reset.h"
 
 namespace titletest {
 
@@ -45,6 +46,7 @@ using testsupport::ArchivePath;
 class TitleTest : public ::testing::Test {
  public:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(4321, 6000);
     Open(800, 600);
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
@@ -61,10 +63,7 @@ class TitleTest : public ::testing::Test {
     assets.pointer = nullptr;
     assets.imgParticle = nullptr;
     assets.clickSound = nullptr;
-    program.timer1 = nullptr;
-    program.force_gexit = 0;
-    program.suspended = 0;
-    program.dataPath = savedDataPath;
+    ResetShellState();
     session.reset();
   }
 

@@ -35,7 +35,6 @@ class ScreenTest : public WidgetTest {
     RegisterEmbeddedFile("data/fonts/wonton.ttf", tessaroon_font_wonton, tessaroon_font_wonton_size);
     RegisterEmbeddedFile("data/fonts/seag.ttf", tessaroon_font_seag, tessaroon_font_seag_size);
     SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
-    savedPath = program.dataPath;
     program.dataPath = "zip::" + archive + "//";
     Translation::init(program.dataPath + "lang.def");
     Translation::loadLanguage("en");
@@ -66,7 +65,6 @@ class ScreenTest : public WidgetTest {
     Candle::free();
     ReleaseAudio();
     FreeGraphics();
-    if (!savedPath.empty()) program.dataPath = savedPath;
     WidgetTest::TearDown();
   }
   // One frame of a board screen without its board: interface, particles, flip; 16 ms pass.
@@ -90,7 +88,6 @@ class ScreenTest : public WidgetTest {
         if (!harness::PixelNear(f, x, y, 0x14281E, 6)) return true;
     return false;
   }
-  std::string savedPath;
 };
 
 TEST_F(ScreenTest, ButtonsCandlePlateNoticeAndMenuTabAreDrawn) {

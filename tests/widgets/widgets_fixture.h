@@ -27,20 +27,19 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "shell/reset.h"
 
 namespace widgets {
 
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetShellState();
     session = std::make_unique<harness::Session>(7);
     Open(800, 600);
     sMsg.reset(400);
     for (int i = 0; i < 400; ++i) sMsg.set(i, "m" + std::to_string(i));
-    gameMode = MODE_CLASSIC;
-    questLevel = 0;
     curPlayer = tPlayer::New();
-    curTile = 0;
     ResetUiState();
     Candle::reset();
     timeOut = 0;
@@ -50,6 +49,7 @@ class WidgetTest : public ::testing::Test {
   void TearDown() override {
     ResetUiState();
     tParticleSystem::freeEmitters();
+    ResetShellState();
     session.reset();
   }
   void Open(int w, int h) {

@@ -1,0 +1,24 @@
+#include "shell/reset.h"
+
+#include "shell/campaign.h"
+#include "shell/config.h"
+#include "shell/fireworks.h"
+#include "shell/globals.h"
+#include "shell/sound.h"
+#include "shell/tables.h"
+#include "shell/textentry.h"
+
+void ResetShellState() {
+  program = ProgramState{};
+  path.clear();
+  gameConfig = GameConfig{};
+  Sound::st = Sound::State{};
+  questLevel = 0;
+  failed = 0;
+  hideStart = 0;
+  gameMode = 1;
+  curEstilo = 0;
+  curTile = 0;
+  read_again = 0;
+  fireworks.fwTimer = 0;
+}
