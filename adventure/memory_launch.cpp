@@ -18,7 +18,7 @@ int32_t FadeMemory(const LaunchMap& map, const LaunchStory& story, int32_t type)
     int32_t r = PlayMemoryGame(type);
     // The time-out and the pause menu's return to the map stay on the map, as does a won game.
     if (r == MEMORY_LOST) r = 0;
-    if (gameCleared != 0 && r == 1) r = 0;
+    if (board.gameCleared != 0 && r == 1) r = 0;
     return static_cast<int>(r);
   });
 }

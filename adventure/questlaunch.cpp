@@ -87,7 +87,7 @@ int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::fun
   // Keys and clicks of the game stay with it: an Escape there must not close the map.
   FlushKeys();
   FlushMouse();
-  if (gameCleared != 0) {
+  if (board.gameCleared != 0) {
     map.line = story.lineOk;
     map.questLevel = story.nextStep;
     failed = 0;
@@ -115,11 +115,11 @@ void BookQuestBoard(int32_t step) {
   const int64_t left = Candle::st.relaxed != 0 && (gameMode & MODE_SEARCH) == 0
                            ? 0
                            : (limit - burnt) / 1000;
-  TScore::points += EndOfBoardBonus(left);
+  TScore::st.points += EndOfBoardBonus(left);
   if (step < 0 || step >= GameConfig::numQuestSteps) return;
   auto& high = gameConfig.questHighScore[static_cast<size_t>(step)];
   // Scores stay 64-bit; the stored record is held at the largest 32-bit value.
-  if (TScore::points > static_cast<int64_t>(high)) high = recordScore(TScore::points);
+  if (TScore::st.points > static_cast<int64_t>(high)) high = recordScore(TScore::st.points);
   auto& best = gameConfig.questBestTime[static_cast<size_t>(step)];
   if ((used > 0 && used < best) || best == 0) best = used;
 }
@@ -142,8 +142,8 @@ int PlayQuestGame(const std::string& layout, int mode) {
   gameMode = mode | MODE_QUEST;
   Load_Selected_Map(layout);
   tParticleSystem::update(0.0f);
-  tile1 = -1;
-  tile2 = -1;
+  board.tile1 = -1;
+  board.tile2 = -1;
 
   int r = 0;
   bool quitSeen = false;
@@ -152,11 +152,11 @@ int PlayQuestGame(const std::string& layout, int mode) {
   } else {
     InitGame(1, 1);
     Sound::Play(assets.gameMusic);
-    ExitGame = 0;
+    board.ExitGame = 0;
     Tutorial(0, 0, assets.gameMusic);
     FlushMouse();
     FlushKeys();
-    while (ExitGame == 0 && program.force_gexit == 0) {
+    while (board.ExitGame == 0 && program.force_gexit == 0) {
       if (AppTerminate()) {
         quitSeen = true;
         break;
@@ -164,9 +164,9 @@ int PlayQuestGame(const std::string& layout, int mode) {
       r = MainGame();
     }
   }
-  tile1 = -1;
-  tile2 = -1;
-  if (gameCleared != 0) BookQuestBoard(questLevel);
+  board.tile1 = -1;
+  board.tile2 = -1;
+  if (board.gameCleared != 0) BookQuestBoard(questLevel);
   ReleaseGame(1);
   if (quitSeen || AppTerminate()) program.force_gexit = 1;
   return r;

@@ -125,13 +125,13 @@ int BoardStepFrame(QuestScreen& q) {
   const std::string layout = s >= 0 && s < NUM_QUEST_STEPS ? questFiles[s] : "";
   if (layout.empty() && q.questFade > 0.0f) q.questFade = 0.0f;
   q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel + 1, q.curLine + 1, q.curLine}, layout, mode);
-  if (gameCleared != 0) {
+  if (board.gameCleared != 0) {
     QuestSpot spot{};
     if (QuestSignAfterBoard(questLevel, spot)) {
       Sign::st.destX = spot.x;
       Sign::st.destY = spot.y;
     }
-    gameCleared = 0;
+    board.gameCleared = 0;
   }
 
   const bool hit = MouseHit(1) != 0;
@@ -172,16 +172,16 @@ int MemoryStepFrame(QuestScreen& q) {
   const int32_t type = step.memoryType;
   q.exitQuest = FadeMemory(QuestLaunchMap(q), {questLevel, questLevel + 1, 9, q.curLine}, type);
   DebugLog("exitQuest:" + std::to_string(q.exitQuest));
-  if (gameCleared != 0) {
-    gameCleared = 0;
-    timeOut = 0;
+  if (board.gameCleared != 0) {
+    board.gameCleared = 0;
+    board.timeOut = 0;
     DebugLog("questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
     q.stepPhase = 0;
-  } else if (timeOut != 0) {
+  } else if (board.timeOut != 0) {
     Sign::st.destX = step.spot.x;
     Sign::st.destY = step.spot.y;
-    gameCleared = 0;
-    timeOut = 0;
+    board.gameCleared = 0;
+    board.timeOut = 0;
   }
 
   if (MouseHit(1) == 0) return 0;
@@ -203,9 +203,9 @@ int TempleStepFrame(QuestScreen& q) {
   Widgets(q, step.caption);
   q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel + 1, q.curLine + 1, q.curLine}, step.layout,
                           step.mode);
-  if (gameCleared != 0 || timeOut != 0) {
-    gameCleared = 0;
-    timeOut = 0;
+  if (board.gameCleared != 0 || board.timeOut != 0) {
+    board.gameCleared = 0;
+    board.timeOut = 0;
   }
   q.stepPhase = 0;
   if (MouseHit(1) == 0) return 0;
@@ -229,7 +229,7 @@ int LastTempleStepFrame(QuestScreen& q) {
     SetScale(display.XScale, display.YScale);
     SpeakLine(q, text);
     Sign::draw();
-    gameCleared = 0;
+    board.gameCleared = 0;
     if (MouseHit(1) == 0) return 0;
     if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
     if (CheckExit() != 0) {
@@ -245,8 +245,8 @@ int LastTempleStepFrame(QuestScreen& q) {
     // The board was played in this call exactly when the launcher handed the screen back to the
     // fade-in; only then does a cleared flag mean the last temple was won.
     const bool played = stateBefore != -1 && q.questScreenState == -1;
-    if (played && gameCleared != 0) {
-      gameCleared = 0;
+    if (played && board.gameCleared != 0) {
+      board.gameCleared = 0;
       questLevel = 70;
       QuestStartLine(q);
       q.stepPhase = 2;

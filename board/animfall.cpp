@@ -23,14 +23,14 @@
 
 using namespace platform;
 
-std::vector<FallingTile::Ref> FallingTile::map;
-int FallingTile::done = 0;
-float FallingTile::fallSpeed = 4.0f;
-int64_t FallingTile::lastSound = 0;
+std::vector<FallingTile::Ref> FallingTile::st.map;
+int FallingTile::st.done = 0;
+float FallingTile::st.fallSpeed = 4.0f;
+int64_t FallingTile::st.lastSound = 0;
 
 namespace {
 
-void FreshMap() { FallingTile::map.assign(MAP_CAPACITY, nullptr); }
+void FreshMap() { FallingTile::st.map.assign(MAP_CAPACITY, nullptr); }
 
 // The frame around a fall: background, the falling tiles, the interface, particles, bars, the wait,
 // the pointer and the flip.
@@ -66,11 +66,11 @@ int FallingTile::init() {
   fallSpeed = 4.0f;
   done = 0;
   FreshMap();
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   const int h = GraphicsHeight();
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
-    const tilePos* t = tileMap->map[i].get();
+    const tilePos* t = board.tileMap->map[i].get();
     if (!t) continue;
     auto f = FallerFor(*t);
     f->endY = FaceY(*t);
@@ -84,14 +84,14 @@ int FallingTile::init() {
 int FallingTile::initFall() {
   done = 0;
   FreshMap();
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
-    const tilePos* t = tileMap->map[i].get();
+    const tilePos* t = board.tileMap->map[i].get();
     if (!t) continue;
     auto f = FallerFor(*t);
     f->y = FaceY(*t);
-    f->endY = static_cast<float>(display.ScreenHeight) * 2.4f + static_cast<float>(tileMap->TILEH);
+    f->endY = static_cast<float>(display.ScreenHeight) * 2.4f + static_cast<float>(board.tileMap->TILEH);
     f->speed = static_cast<float>(t->layer + t->y / 2);
     map[i] = f;
   }
@@ -99,13 +99,13 @@ int FallingTile::initFall() {
 }
 
 int FallingTile::update(int playSound) {
-  if (!tileMap) {
+  if (!board.tileMap) {
     done = 1;
     return 0;
   }
   // The origin here holds the screen offsets; the next recentring board draw takes them out again.
-  boardLeft = static_cast<int>(CentredBoardX(tileZoom, static_cast<float>(display.ScreenLeft)));
-  boardTop = static_cast<int>(CentredBoardY(tileZoom, static_cast<float>(display.ScreenTop)));
+  board.boardLeft = static_cast<int>(CentredBoardX(tileZoom, static_cast<float>(display.ScreenLeft)));
+  board.boardTop = static_cast<int>(CentredBoardY(tileZoom, static_cast<float>(display.ScreenTop)));
   SetBlend(ALPHABLEND);
   SetScale(display.XScale * tileZoom, display.YScale * tileZoom);
 
@@ -140,8 +140,8 @@ int FallingTile::update(int playSound) {
       done = 0;
     }
     if (f->image != -1) {
-      const float X = static_cast<float>(boardLeft) + f->x * display.XScale * tileZoom;
-      const float Y = static_cast<float>(boardTop) + f->y * display.YScale * tileZoom;
+      const float X = static_cast<float>(board.boardLeft) + f->x * display.XScale * tileZoom;
+      const float Y = static_cast<float>(board.boardTop) + f->y * display.YScale * tileZoom;
       SetColor(255, 255, 255);
       SetAlpha(0.8f);
       DrawImage(assets.tileShadow, X, Y, 0);
@@ -149,7 +149,7 @@ int FallingTile::update(int playSound) {
       if (LayerTint(f->layer) >= 0) tint = LayerTint(f->layer);
       SetColor(tint, tint, tint);
       // Freedom is judged on the settled board, so tiles that will be blocked fall dimmed.
-      if (IsFree(tileMap->map[i]) != 0 || !dim)
+      if (IsFree(board.tileMap->map[i]) != 0 || !dim)
         DrawImage(assets.tileImg, X, Y, faceFrame(f->image));
       else
         DrawImage(assets.tileImg, X, Y, f->image - FIRST_TILE + 1);
@@ -160,7 +160,7 @@ int FallingTile::update(int playSound) {
 }
 
 int FallingTile::free() {
-  const int n = std::min<int>(MAX_TILES, static_cast<int>(map.size()));
+  const int n = std::min<int>(board.MAX_TILES, static_cast<int>(map.size()));
   for (int i = 0; i < n; ++i) map[i].reset();
   return 0;
 }
@@ -170,7 +170,7 @@ int ShowIntro(int midGame) {
   int frames = 0;
   do {
     FallFrame(0, midGame == 0 ? -1 : 0);
-  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
+  } while (FallingTile::st.done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   if (boardScreenHooks.introEnded) boardScreenHooks.introEnded();
   return 0;
@@ -181,7 +181,7 @@ int ShowFall(int playSound) {
   int frames = 0;
   do {
     FallFrame(playSound, 0);
-  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
+  } while (FallingTile::st.done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   return 0;
 }

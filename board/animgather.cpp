@@ -25,14 +25,14 @@
 
 using namespace platform;
 
-std::vector<MovingTiles::Ref> MovingTiles::List;
-float MovingTiles::baseSpeed = 0.2f;
-int MovingTiles::falling = 0;
-int64_t MovingTiles::lastSound = 0;
+std::vector<MovingTiles::Ref> MovingTiles::st.List;
+float MovingTiles::st.baseSpeed = 0.2f;
+int MovingTiles::st.falling = 0;
+int64_t MovingTiles::st.lastSound = 0;
 
 int MovingTiles::add(int index) {
-  if (!tileMap || index < 0 || index >= static_cast<int>(tileMap->map.size()) || !tileMap->map[index]) return 0;
-  const tilePos& t = *tileMap->map[index];
+  if (!board.tileMap || index < 0 || index >= static_cast<int>(board.tileMap->map.size()) || !board.tileMap->map[index]) return 0;
+  const tilePos& t = *board.tileMap->map[index];
   const float s = tileZoom;
   auto m = std::make_shared<MovingTiles>();
   m->x = static_cast<int>(FaceLeft(t));
@@ -40,9 +40,9 @@ int MovingTiles::add(int index) {
 
   const float w = static_cast<float>(GraphicsWidth());
   const float h = static_cast<float>(GraphicsHeight());
-  m->centerX = (w - static_cast<float>(tileMap->TILEW) * display.XScale * s) / 2.0f +
+  m->centerX = (w - static_cast<float>(board.tileMap->TILEW) * display.XScale * s) / 2.0f +
                static_cast<float>(Rand(-20, 20)) * display.XScale * s;
-  m->centerY = (h - static_cast<float>(tileMap->TILEH) * display.YScale * s) / 2.0f +
+  m->centerY = (h - static_cast<float>(board.tileMap->TILEH) * display.YScale * s) / 2.0f +
                static_cast<float>(Rand(-20, 20)) * display.YScale * s;
 
   // Tiles far from the heap travel faster; the limits are display pixels.
@@ -157,7 +157,7 @@ int MovingTiles::free() {
 namespace {
 
 void GatherFrame() {
-  StartTime = MilliSecs64();
+  board.StartTime = MilliSecs64();
   SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
@@ -173,8 +173,8 @@ void GatherFrame() {
   ParticleSystem.draw();
   WidescreenFix(0);
   EndFrame(FramePace::TickPointerFlip);
-  FrameTime = MilliSecs64() - StartTime;
-  ParticleSystem.update(static_cast<float>(FrameTime));
+  board.FrameTime = MilliSecs64() - board.StartTime;
+  ParticleSystem.update(static_cast<float>(board.FrameTime));
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void GatherFrame() {
 int MoveTilesToCenter() {
   const int n = BoardCount();
   for (int i = 0; i < n; ++i)
-    if (tileMap->map[i] && tileMap->map[i]->image != -1) MovingTiles::add(i);
+    if (board.tileMap->map[i] && board.tileMap->map[i]->image != -1) MovingTiles::add(i);
 
   int frames = 0;
   do GatherFrame();
@@ -199,6 +199,6 @@ int MoveTilesToCenter() {
 
   MovingTiles::free();
   FallingTile::free();
-  numMatchs = CountMatchs(-1);
+  board.numMatchs = CountMatchs(-1);
   return 0;
 }

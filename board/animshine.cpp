@@ -107,15 +107,15 @@ void MakeShine(const ShineEmitter& d, float cx, float cy, float rotSpeed) {
 
 int AddShineFX(int index, int group, float x, float y, int forceSound) {
   const tilePos* t = nullptr;
-  if (index > -1 && tileMap && index < static_cast<int>(tileMap->map.size())) t = tileMap->map[index].get();
+  if (index > -1 && board.tileMap && index < static_cast<int>(board.tileMap->map.size())) t = board.tileMap->map[index].get();
 
   float fx = 0.0f, fy = 0.0f;
   if (t) {
     fx = FaceX(*t);
     fy = FaceY(*t);
   }
-  float cx = static_cast<float>(display.ScreenLeft + boardLeft) + fx * display.XScale * tileZoom + 32.0f * display.XScale * tileZoom;
-  float cy = static_cast<float>(display.ScreenTop + boardTop) + fy * display.YScale * tileZoom + 44.0f * display.YScale * tileZoom;
+  float cx = static_cast<float>(display.ScreenLeft + board.boardLeft) + fx * display.XScale * tileZoom + 32.0f * display.XScale * tileZoom;
+  float cy = static_cast<float>(display.ScreenTop + board.boardTop) + fy * display.YScale * tileZoom + 44.0f * display.YScale * tileZoom;
 
   int g = 0;
   if (t) g = GetTileType(index);

@@ -8,8 +8,8 @@
 #include "shell/globals.h"
 #include "shell/video/video.h"
 
-std::shared_ptr<std::list<GameMessage::Ref>> GameMessage::list = std::make_shared<std::list<GameMessage::Ref>>();
-platform::FontRef GameMessage::font;
+std::shared_ptr<std::list<GameMessage::Ref>> GameMessage::st.list = std::make_shared<std::list<GameMessage::Ref>>();
+platform::FontRef GameMessage::st.font;
 
 int GameMessage::Load() {
   font = platform::LoadImageFont(program.dataPath + "data/fonts/serious.ttf",

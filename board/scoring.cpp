@@ -18,18 +18,18 @@ int fastCount = 0;
 int doubleCount = 0;
 
 int64_t EndOfBoardBonus(int64_t secondsLeft) {
-  return static_cast<int64_t>(Product32(static_cast<int32_t>(secondsLeft), 5)) + Product32(fastCount, 10) +
-         Product32(doubleCount, 10);
+  return static_cast<int64_t>(Product32(static_cast<int32_t>(secondsLeft), 5)) + Product32(board.fastCount, 10) +
+         Product32(board.doubleCount, 10);
 }
 
-std::shared_ptr<std::list<TScore::Record>> TScore::list = std::make_shared<std::list<TScore::Record>>();
-int64_t TScore::points = 0;
-int TScore::FastBonus = 0;
-int TScore::BonusRow = 0;
-int TScore::FastRow = 0;
-int TScore::LastBonus = 0;
-int TScore::LastFast = 0;
-int64_t TScore::idleTime = 0;
+std::shared_ptr<std::list<TScore::Record>> TScore::st.list = std::make_shared<std::list<TScore::Record>>();
+int64_t TScore::st.points = 0;
+int TScore::st.FastBonus = 0;
+int TScore::st.BonusRow = 0;
+int TScore::st.FastRow = 0;
+int TScore::st.LastBonus = 0;
+int TScore::st.LastFast = 0;
+int64_t TScore::st.idleTime = 0;
 
 int TScore::init(int newGame) {
   if (newGame != 0) points = 0;
@@ -47,8 +47,8 @@ int TScore::addBonus(int n) {
 
 int TScore::add(int tile1, int tile2) {
   if (tile1 == -1 || tile2 == -1) return 0;
-  if (!tileMap || tile1 < 0 || tile2 < 0 || tile1 >= static_cast<int>(tileMap->map.size()) ||
-      tile2 >= static_cast<int>(tileMap->map.size()) || !tileMap->map[tile1] || !tileMap->map[tile2])
+  if (!board.tileMap || tile1 < 0 || tile2 < 0 || tile1 >= static_cast<int>(board.tileMap->map.size()) ||
+      tile2 >= static_cast<int>(board.tileMap->map.size()) || !board.tileMap->map[tile1] || !board.tileMap->map[tile2])
     return 0;
   if (!list) list = std::make_shared<std::list<Record>>();
   const int64_t now = platform::MilliSecs64();
@@ -56,17 +56,17 @@ int TScore::add(int tile1, int tile2) {
 
   // Where the text starts: over the second tile, from the board's centring origin (no layer shift).
   using namespace bv::video;
-  const tilePos& second = *tileMap->map[tile2];
+  const tilePos& second = *board.tileMap->map[tile2];
   const float L = 24.0f * display.XScale + (static_cast<float>(display.ScreenWidth) -
-                                    static_cast<float>(tileMap->Width) * 31.0f * display.XScale * tileZoom) / 2.0f;
+                                    static_cast<float>(board.tileMap->Width) * 31.0f * display.XScale * tileZoom) / 2.0f;
   const float T = 36.0f * display.YScale + (static_cast<float>(display.ScreenHeight) -
-                                    static_cast<float>(tileMap->Height) * 41.0f * display.YScale * tileZoom) / 2.0f;
+                                    static_cast<float>(board.tileMap->Height) * 41.0f * display.YScale * tileZoom) / 2.0f;
   const float x = (L + static_cast<float>(display.ScreenLeft)) / display.XScale +
-                  static_cast<float>(second.x * tileMap->TILEW) * tileZoom;
+                  static_cast<float>(second.x * board.tileMap->TILEW) * tileZoom;
   const float y = (T + static_cast<float>(display.ScreenTop)) / display.YScale +
-                  static_cast<float>(second.y * tileMap->TILEH + 10) * tileZoom;
+                  static_cast<float>(second.y * board.tileMap->TILEH + 10) * tileZoom;
 
-  const int face1 = tileMap->map[tile1]->image;
+  const int face1 = board.tileMap->map[tile1]->image;
   const int face2 = second.image;
   const int group = faceGroup(face1);
   int p = 100;
@@ -87,7 +87,7 @@ int TScore::add(int tile1, int tile2) {
         face2 == prev.lastTile2) {
       p += 100;
       label = Msg(msg::Double) + " ";
-      ++doubleCount;
+      ++board.doubleCount;
       bonusStep();
     } else if (group == prev.lastType && group > -1) {
       p += 50;
@@ -101,7 +101,7 @@ int TScore::add(int tile1, int tile2) {
       p += 50;
       ++FastBonus;
       label = Msg(msg::Fast) + " " + label;
-      ++fastCount;
+      ++board.fastCount;
       if (LastFast == 0) {
         LastFast = 1;
         FastRow = 1;

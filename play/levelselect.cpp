@@ -357,7 +357,7 @@ ClickEnd HandleClick(SelectScreenState& s) {
       Sound::Play(assets.clickSound);
       if (s.startMap >= 0 && s.startMap <= s.lastLevel) {
         s.result = levelList::at(s.startMap);
-        curMap = s.startMap;
+        board.curMap = s.startMap;
       } else {
         s.result.clear();
       }

@@ -73,14 +73,14 @@ void DrawBanner(const Room& room) {
   const float x = static_cast<float>(video::display.ScreenLeft + (video::display.ScreenWidth - ImageWidth(room.banner)) / 2);
   const float y = static_cast<float>(video::display.ScreenTop) - 15.0f * video::display.YScale;
   struct Copy { float dx, dy, alpha; };
-  const Copy shadows[] = {{-1, 0, endAlpha},          {1, 0, endAlpha},          {0, -1, endAlpha},
-                          {0, 1, endAlpha},           {2, 0, 0.5f * endAlpha},   {0, 2, 0.5f * endAlpha},
-                          {3, 3, 0.4f * endAlpha},    {4, 4, 0.3f * endAlpha}};
+  const Copy shadows[] = {{-1, 0, board.endAlpha},          {1, 0, board.endAlpha},          {0, -1, board.endAlpha},
+                          {0, 1, board.endAlpha},           {2, 0, 0.5f * board.endAlpha},   {0, 2, 0.5f * board.endAlpha},
+                          {3, 3, 0.4f * board.endAlpha},    {4, 4, 0.3f * board.endAlpha}};
   for (const Copy& c : shadows) {
     SetAlpha(c.alpha);
     DrawImage(room.bannerShadow, x + c.dx * video::display.XScale, y + c.dy * video::display.YScale, 0);
   }
-  SetAlpha(endAlpha + 0.2f);
+  SetAlpha(board.endAlpha + 0.2f);
   DrawImage(room.banner, x, y, 0);
 }
 
@@ -153,7 +153,7 @@ int32_t TrophyRoom(const SoundRef& music) {
       for (int i = 0; i < kTrophies; ++i) {
         if (Flag(i) != 1) continue;
         state = REVEALING;
-        endAlpha = 0.0f;
+        board.endAlpha = 0.0f;
         Burst(i);
         Sound::Play(assets.normalSound);
       }
@@ -173,8 +173,8 @@ int32_t TrophyRoom(const SoundRef& music) {
       drawTrophies(room.atlas);
       SetScale(1, 1);
       SetColor(255, 255, 255);
-      endAlpha += 0.00125f * frameMs;
-      if (endAlpha > 1.0f) endAlpha = 1.0f;
+      board.endAlpha += 0.00125f * frameMs;
+      if (board.endAlpha > 1.0f) board.endAlpha = 1.0f;
       DrawBanner(room);
       SetScale(video::display.XScale, video::display.YScale);
       if (!AnyAt(1)) state = BANNER_FADING;
@@ -183,9 +183,9 @@ int32_t TrophyRoom(const SoundRef& music) {
       SetColor(255, 255, 255);
       DrawBanner(room);
       SetScale(video::display.XScale, video::display.YScale);
-      endAlpha -= 0.00125f * frameMs;
-      if (endAlpha <= -0.2f) {
-        endAlpha = -0.2f;
+      board.endAlpha -= 0.00125f * frameMs;
+      if (board.endAlpha <= -0.2f) {
+        board.endAlpha = -0.2f;
         state = OPEN;
       }
     }

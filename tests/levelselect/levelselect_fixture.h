@@ -76,7 +76,7 @@ class SelectTest : public ::testing::Test {
     CreateStartTables();
     curPlayer = std::make_shared<tPlayer>();
     program.timer1 = platform::CreateTimer(60);
-    curMap = 0;
+    board.curMap = 0;
     ResetUiState();
     ResetPlayState();
     T::InterceptEnd(true);

@@ -66,7 +66,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
   // Frames of the game's own loop: no tutorial, no pause menu, no end panel, candle burning.
   static bool InPlay() {
     return gameMode == MODE_MEMORY && TTutorial::st.state == SLIDE_HIDDEN && gui.Menu->state == MENU_CLOSED &&
-           Candle::st.state == 0 && gameCleared == 0 && timeOut == 0;
+           Candle::st.state == 0 && board.gameCleared == 0 && board.timeOut == 0;
   }
 
   // Two face-down unpaired cards showing the same face; false when none is left.
@@ -90,7 +90,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
   void ClearByPairs() {
     hook = [this](const T::FrameInfo&) {
       if (gameMode != MODE_MEMORY) return;
-      if (gameCleared != 0) {
+      if (board.gameCleared != 0) {
         if (++clearedFrames >= 40) ClickOk();
         return;
       }

@@ -29,13 +29,13 @@ class QuestStepsTest : public modes::ModesTest {
     q.dialogueHeight = 81.0f;
     q.infoAlpha = 1.0f;
     q.questMusic = Sound::Load("nothing/here.ogg", 3, 1, 0.8f, 1.0f);
-    gameCleared = 0;
-    timeOut = 0;
+    board.gameCleared = 0;
+    board.timeOut = 0;
     ResetAdventureState();
     Sign::st.visible = 1;
     QuestLaunchHooks::playBoard = [this](const std::string& layout, int mode) {
       calls.push_back({layout, mode, questLevel});
-      gameCleared = clearBoard ? 1 : 0;
+      board.gameCleared = clearBoard ? 1 : 0;
       return boardResult;
     };
     platform::test::InjectMouseMove(DX(300), DY(300));

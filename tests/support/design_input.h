@@ -23,12 +23,12 @@ struct DesignInput {
 
   // The middle of tile i's face as the board was last drawn.
   static void TilePoint(int i, int& x, int& y) {
-    const tilePos& t = *tileMap->map[i];
+    const tilePos& t = *board.tileMap->map[i];
     const float z = tileZoom;
     const float fx =
-        bv::video::display.ScreenLeft + boardLeft + (t.x * tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::display.XScale;
+        bv::video::display.ScreenLeft + board.boardLeft + (t.x * board.tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::display.XScale;
     const float fy =
-        bv::video::display.ScreenTop + boardTop + (t.y * tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::display.YScale;
+        bv::video::display.ScreenTop + board.boardTop + (t.y * board.tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::display.YScale;
     x = static_cast<int>(fx + 32.0f * z * bv::video::display.XScale);
     y = static_cast<int>(fy + 44.0f * z * bv::video::display.YScale);
   }

@@ -60,7 +60,7 @@ inline void LoadPlainBoardArt() {
 inline void ResetBoardWidgets() {
   ResetUiState();
   ResetPlayState();
-  ExitGame = 0;
+  board.ExitGame = 0;
 }
 
 inline void EndGameHeadless() {

@@ -55,7 +55,7 @@ class ScreenTest : public WidgetTest {
     gui.btnRestart = Button::add("Restart", 475, 1, assets.imgRestart, 23, 12, 8);
     gui.btnUndo->hint = sMsg[48];
     gui.btnHint->hint = sMsg[49];
-    numMatchs = 0;
+    board.numMatchs = 0;
     Candle::start(240);
     MoveTo(0, 599);
   }
@@ -137,11 +137,11 @@ TEST_F(ScreenTest, CandleBurnsDownStrikesTheGongAndTimesOut) {
   ASSERT_TRUE(assets.gongSound && assets.gongSound->snd);
   const platform::ChannelRef quiet = assets.gongSound->channel;
   int frames = 0;
-  while (timeOut == 0 && frames < 500) {
+  while (board.timeOut == 0 && frames < 500) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(board.timeOut, 1);
   EXPECT_NE(assets.gongSound->channel, quiet);   // the gong was struck
   EXPECT_NEAR(frames, (2000 + 500) / 16, 2);
   EXPECT_FALSE(Candle::st.emitter);
@@ -194,7 +194,7 @@ TEST_F(ScreenTest, MenuTabOpensThePanelAndTheTileDialogAnswers) {
 }
 
 TEST_F(ScreenTest, NoMovesBoxIsShownAndAnsweredByAClick) {
-  tileMap->map[1]->image = 45;   // no pair left
+  board.tileMap->map[1]->image = 45;   // no pair left
   Frame();
   ASSERT_EQ(Msgbox::st.state, 1);
   Frame();

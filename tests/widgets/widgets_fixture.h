@@ -42,8 +42,8 @@ class WidgetTest : public ::testing::Test {
     curPlayer = tPlayer::New();
     ResetUiState();
     Candle::reset();
-    timeOut = 0;
-    gameCleared = 0;
+    board.timeOut = 0;
+    board.gameCleared = 0;
     platform::test::SetVirtualTime(100000);
   }
   void TearDown() override {
