@@ -447,7 +447,7 @@ bool Ending::closingCard() {
   textFade = 0.0f;
   int32_t fadingIn = 1, fadingOut = 0;
   while (sceneFlag == 0) {
-    FrameTime = FrameClock();
+    board.FrameTime = FrameClock();
     followSuspension();
     if (quitRequested()) return false;
     Cls();
@@ -461,9 +461,9 @@ bool Ending::closingCard() {
     if (fadingOut != 1) DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     WidescreenFix(0);
     Flip(0);
-    FrameTime = PaceFrame(FrameTime);
+    board.FrameTime = PaceFrame(board.FrameTime);
     if (fadingIn == 1 || fadingOut == 1) {
-      textFade += static_cast<float>(FrameTime) * 0.001f;
+      textFade += static_cast<float>(board.FrameTime) * 0.001f;
       if (textFade >= 1.0f) {
         if (fadingOut != 0) {
           sceneFlag = 1;

@@ -132,7 +132,7 @@ int DrawMemGUI(int full, int updateCandle) {
   const float py = static_cast<float>(video::ScreenTop) + static_cast<float>(video::ScreenHeight) - (h - 1.0f) * ys;
   const std::string found = Padded((maxTilesno - tilesFree) / 2, 2);
   const std::string left = Padded(tilesFree / 2, 3);
-  const std::string score = Padded(TScore::points, 8);
+  const std::string score = Padded(TScore::st.points, 8);
   const std::string la = Msg(msg::Pairs) + ":", lb = Msg(msg::PairsLeft) + ":", lc = Msg(msg::Score) + ":";
   SetScale(xs, ys);
   SetColor(255, 255, 255);

@@ -89,7 +89,7 @@ void Evaluate(Round& r, const MemoryLayout& g) {
       const float x = bx / video::XScale, y = by / video::YScale;
       GameMessage::add(Msg(msg::Fast) + " 10", x, y, x, y - 400.0f, 0, -0.1f, 1.01f);
       TScore::addBonus(10);
-      ++fastCount;
+      ++board.fastCount;
     }
     r.lastMatchTime = MilliSecs();
   } else {
@@ -184,18 +184,18 @@ void CardClick(Round& r, const MemoryLayout& g) {
 
 EndSummary MemorySummary() {
   EndSummary s;
-  if (gameCleared == 0 && timeOut == 0) return s;
+  if (board.gameCleared == 0 && board.timeOut == 0) return s;
   const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
   const std::string unit = " " + Msg(msg::Points);
   // The score already holds the fast and time bonuses: its line shows the points before them, so
   // that the lines add up to the total, which is the score itself.
-  const int64_t timePart = gameCleared != 0 && Candle::relaxed == 0 ? Product32(secs, 5) : 0;
-  const int64_t before = TScore::points - timePart - Product32(fastCount, 10);
+  const int64_t timePart = board.gameCleared != 0 && Candle::relaxed == 0 ? Product32(secs, 5) : 0;
+  const int64_t before = TScore::st.points - timePart - Product32(board.fastCount, 10);
   const std::string score = Msg(msg::Score) + ": " + std::to_string(before) + unit;
   const std::string fast =
-      Msg(msg::FastPairs) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) +
+      Msg(msg::FastPairs) + ": " + std::to_string(board.fastCount) + " x 10 = + " + std::to_string(Product32(board.fastCount, 10)) +
       unit;
-  if (gameCleared != 0) {
+  if (board.gameCleared != 0) {
     const std::string bonus = Candle::relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
     s.banner = bigFontImage;
     s.bannerShadow = bigFontShadow;
@@ -208,7 +208,7 @@ EndSummary MemorySummary() {
     s.lines = {{260, score}, {300, fast}};
   }
   s.ruleRow = 370;
-  s.total = {380, Msg(msg::Total) + ": " + std::to_string(TScore::points) + unit};
+  s.total = {380, Msg(msg::Total) + ": " + std::to_string(TScore::st.points) + unit};
   return s;
 }
 
@@ -216,15 +216,15 @@ int32_t MemoryGame(int32_t memoryType) {
   Round r;
   MemoryBoardSize(memoryType, maxTilesno, tilesPerLine);
   exitMemGame = 0;
-  fastCount = 0;
+  board.fastCount = 0;
   r.savedGameMode = gameMode;
   gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());
   bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
   tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   turnImg = LoadAnimImage(dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
-  mouseOK = 0;
-  summaryOkShown = 0;
+  board.mouseOK = 0;
+  board.summaryOkShown = 0;
   GameMessage::init();
   static const char* const kNames[4] = {"Undo", "Hint", "Shuffle", "Restart"};
   const ImageRef images[4] = {imgUndo, imgHint, imgShuffle, imgRestart};
@@ -241,9 +241,9 @@ int32_t MemoryGame(int32_t memoryType) {
   DealMemoryTiles();
   for (ButtonRef* b : slots)
     if (*b) (*b)->state = BTN_DISABLED;
-  gameCleared = 0;
-  timeOut = 0;
-  endAlpha = 0;
+  board.gameCleared = 0;
+  board.timeOut = 0;
+  board.endAlpha = 0;
   Sound::Play(gameMusic);
   Candle::start(240);
   Tutorial(1, 0, gameMusic, {[] { DrawMemoryTutorial(); }, [] { DrawMemGUI(0, 0); }});
@@ -255,10 +255,10 @@ int32_t MemoryGame(int32_t memoryType) {
   }
 
   while (exitMemGame == 0) {
-    StartTime = MilliSecs64();
+    board.StartTime = MilliSecs64();
 
     // A suspension: the candle holds while away, then the pause menu opens fully. The music plays on.
-    if (AppSuspended() && gameCleared == 0 && timeOut == 0 && Menu && Menu->state == MENU_CLOSED) {
+    if (AppSuspended() && board.gameCleared == 0 && board.timeOut == 0 && Menu && Menu->state == MENU_CLOSED) {
       const int64_t pauseStart = MilliSecs64();
       Candle::pause();
       // The game waits for the return in a window too; only a full-screen display is opened again.
@@ -274,7 +274,7 @@ int32_t MemoryGame(int32_t memoryType) {
         Restore(r);
         return result;
       }
-      StartTime += MilliSecs64() - pauseStart;
+      board.StartTime += MilliSecs64() - pauseStart;
     }
 
     if (AppTerminate() || force_gexit != 0) {
@@ -297,31 +297,31 @@ int32_t MemoryGame(int32_t memoryType) {
     DrawMemoryTiles();
     SetScale(video::XScale, video::YScale);
     if (tilesFree == 0) {
-      if (gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000), 5));
-      gameCleared = 1;
+      if (board.gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000), 5));
+      board.gameCleared = 1;
     }
     DrawMemGUI(0, 1);
     if (Menu) Menu->update(1);
-    if (gameCleared != 0) {
+    if (board.gameCleared != 0) {
       Candle::stop();
       EndDim(DIM_FULL);
       SetScale(video::XScale, video::YScale);
-      if (endAlpha >= 0.6f && timeOut == 0) {
+      if (board.endAlpha >= 0.6f && board.timeOut == 0) {
         doFireworks(400, 600);
         tParticleSystem::draw();
       }
-      timeOut = 0;
+      board.timeOut = 0;
     }
-    if (timeOut != 0) {
+    if (board.timeOut != 0) {
       Candle::stop();
       EndDim(DIM_TIMEOUT);
       SetScale(video::XScale, video::YScale);
     }
     tParticleSystem::draw();
     GameMessage::draw();
-    if (gameCleared != 0 || timeOut != 0) {
+    if (board.gameCleared != 0 || board.timeOut != 0) {
       EndSummaryPanel(MemorySummary());
-      r.memoryResult = gameCleared != 0 ? MEMORY_DONE : MEMORY_LOST;
+      r.memoryResult = board.gameCleared != 0 ? MEMORY_DONE : MEMORY_LOST;
     }
 
     WidescreenFix(0);
@@ -334,7 +334,7 @@ int32_t MemoryGame(int32_t memoryType) {
 
     int64_t pauseStart = -1;
     if (MouseHit(1) != 0) {
-      if (gameCleared != 0 || timeOut != 0) {
+      if (board.gameCleared != 0 || board.timeOut != 0) {
         if (SummaryOkClicked()) {
           Sound::Play(clickSound);
           exitMemGame = 1;
@@ -351,10 +351,10 @@ int32_t MemoryGame(int32_t memoryType) {
         }
       }
     }
-    if (pauseStart >= 0) StartTime += MilliSecs64() - pauseStart;
-    FrameTime = MilliSecs64() - StartTime;
-    tParticleSystem::update(static_cast<float>(FrameTime));
-    GameMessage::update(FrameTime);
+    if (pauseStart >= 0) board.StartTime += MilliSecs64() - pauseStart;
+    board.FrameTime = MilliSecs64() - board.StartTime;
+    tParticleSystem::update(static_cast<float>(board.FrameTime));
+    GameMessage::update(board.FrameTime);
   }
   Restore(r);
   return r.memoryResult;
@@ -366,15 +366,15 @@ int32_t PlayMemoryGame(int32_t type) {
   Sign::y = static_cast<float>(Sign::destY);
   tParticleSystem::freeEmitters();
   StartScreenAfresh();
-  ExitGame = 0;
+  board.ExitGame = 0;
   // Flags of an earlier board are no result of this game (a quit may end it before it starts).
-  gameCleared = 0;
-  timeOut = 0;
+  board.gameCleared = 0;
+  board.timeOut = 0;
   FlushMouse();
   FlushKeys();
   int32_t r = 0;
   // A quit answered inside the pause menu ends here too: no second game is set up only to leave.
-  while (ExitGame == 0 && force_gexit == 0) {
+  while (board.ExitGame == 0 && force_gexit == 0) {
     // A quit request seen here ends the program like one seen inside the game.
     if (AppTerminate()) {
       force_gexit = 1;
@@ -383,7 +383,7 @@ int32_t PlayMemoryGame(int32_t type) {
       break;
     }
     r = MemoryGame(type);
-    ExitGame = r;
+    board.ExitGame = r;
   }
   ReleaseGame(1);
   return r;

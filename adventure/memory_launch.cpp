@@ -21,7 +21,7 @@ int32_t FadeMemory(float& fade, int32_t type, int32_t lineOk, int32_t /*lineFail
   FlushKeys();
   FlushMouse();
   if (r == MEMORY_LOST) r = 0;
-  if (gameCleared != 0) {
+  if (board.gameCleared != 0) {
     line = lineOk;
     questLevelRef = nextStep;
     if (r == 1) r = 0;

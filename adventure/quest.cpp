@@ -203,8 +203,8 @@ void Enter(QuestScreen& q) {
   hideStart = 0;
   Msgbox::done = 0;
   // Flags left by a board played outside the campaign must not count as a campaign result.
-  gameCleared = 0;
-  timeOut = 0;
+  board.gameCleared = 0;
+  board.timeOut = 0;
 
   questBG = nullptr;
   questBG = LoadImage(dataPath + "data/bgs/questbg.jpg");

@@ -77,7 +77,7 @@ int FadeQuest(float& fade, const std::string& layout, int mode, int lineOk, int 
   // Keys and clicks of the board stay with it: an Escape there must not close the map.
   FlushKeys();
   FlushMouse();
-  if (gameCleared != 0) {
+  if (board.gameCleared != 0) {
     line = lineOk;
     questLevel = nextStep;
     failed = 0;
@@ -99,11 +99,11 @@ void BookQuestBoard(int32_t step) {
   const int64_t left = Candle::relaxed != 0 && (gameMode & MODE_SEARCH) == 0
                            ? 0
                            : (limit - burnt) / 1000;
-  TScore::points += EndOfBoardBonus(left);
+  TScore::st.points += EndOfBoardBonus(left);
   if (step < 0 || step >= gameConfig::numQuestSteps) return;
   auto& high = gameConfig::questHighScore[static_cast<size_t>(step)];
   // Scores stay 64-bit; the stored record is held at the largest 32-bit value.
-  if (TScore::points > static_cast<int64_t>(high)) high = recordScore(TScore::points);
+  if (TScore::st.points > static_cast<int64_t>(high)) high = recordScore(TScore::st.points);
   auto& best = gameConfig::questBestTime[static_cast<size_t>(step)];
   if ((used > 0 && used < best) || best == 0) best = used;
 }
@@ -126,8 +126,8 @@ int PlayQuestGame(const std::string& layout, int mode) {
   gameMode = mode | MODE_QUEST;
   Load_Selected_Map(layout);
   tParticleSystem::update(0.0f);
-  tile1 = -1;
-  tile2 = -1;
+  board.tile1 = -1;
+  board.tile2 = -1;
 
   int r = 0;
   bool quitSeen = false;
@@ -136,11 +136,11 @@ int PlayQuestGame(const std::string& layout, int mode) {
   } else {
     InitGame(1, 1);
     Sound::Play(gameMusic);
-    ExitGame = 0;
+    board.ExitGame = 0;
     Tutorial(0, 0, gameMusic);
     FlushMouse();
     FlushKeys();
-    while (ExitGame == 0 && force_gexit == 0) {
+    while (board.ExitGame == 0 && force_gexit == 0) {
       if (AppTerminate()) {
         quitSeen = true;
         break;
@@ -148,9 +148,9 @@ int PlayQuestGame(const std::string& layout, int mode) {
       r = MainGame();
     }
   }
-  tile1 = -1;
-  tile2 = -1;
-  if (gameCleared != 0) BookQuestBoard(questLevel);
+  board.tile1 = -1;
+  board.tile2 = -1;
+  if (board.gameCleared != 0) BookQuestBoard(questLevel);
   ReleaseGame(1);
   if (quitSeen || AppTerminate()) force_gexit = 1;
   return r;

@@ -125,13 +125,13 @@ int BoardStepFrame(QuestScreen& q) {
   q.exitQuest = FadeQuest(q.questFade, layout, mode, q.curLine + 1, q.curLine, questLevel, questLevel + 1,
                           q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY, q.ladyAngle,
                           q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
-  if (gameCleared != 0) {
+  if (board.gameCleared != 0) {
     QuestSpot spot{};
     if (QuestSignAfterBoard(questLevel, spot)) {
       Sign::destX = spot.x;
       Sign::destY = spot.y;
     }
-    gameCleared = 0;
+    board.gameCleared = 0;
   }
 
   const bool hit = MouseHit(1) != 0;
@@ -173,17 +173,17 @@ int MemoryStepFrame(QuestScreen& q) {
                            q.curLine, q.ladyX, q.ladyY, q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel,
                            q.questMusic);
   DebugLog("exitQuest:" + std::to_string(q.exitQuest));
-  if (gameCleared != 0) {
-    gameCleared = 0;
-    timeOut = 0;
+  if (board.gameCleared != 0) {
+    board.gameCleared = 0;
+    board.timeOut = 0;
     DebugLog("questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
     q.stepPhase = 0;
-  } else if (timeOut != 0) {
+  } else if (board.timeOut != 0) {
     const QuestSpot spot = QuestMemorySign(s);
     Sign::destX = spot.x;
     Sign::destY = spot.y;
-    gameCleared = 0;
-    timeOut = 0;
+    board.gameCleared = 0;
+    board.timeOut = 0;
   }
 
   if (MouseHit(1) == 0) return 0;
@@ -205,9 +205,9 @@ int TempleStepFrame(QuestScreen& q) {
   q.exitQuest = FadeQuest(q.questFade, QuestTempleLayout(questLevel), MODE_SEARCH, q.curLine + 1, q.curLine,
                           questLevel, questLevel + 1, q.questScreenState, q.typedPos, q.curLine, q.ladyX, q.ladyY,
                           q.ladyAngle, q.ladyTalking, q.ladyFrame, questLevel, q.questMusic);
-  if (gameCleared != 0 || timeOut != 0) {
-    gameCleared = 0;
-    timeOut = 0;
+  if (board.gameCleared != 0 || board.timeOut != 0) {
+    board.gameCleared = 0;
+    board.timeOut = 0;
   }
   q.stepPhase = 0;
   if (MouseHit(1) == 0) return 0;
@@ -230,7 +230,7 @@ int LastTempleStepFrame(QuestScreen& q) {
     SetScale(XScale, YScale);
     SpeakLine(q, text);
     Sign::draw();
-    gameCleared = 0;
+    board.gameCleared = 0;
     if (MouseHit(1) == 0) return 0;
     if (checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0) return 0;
     if (CheckExit() != 0) {
@@ -247,8 +247,8 @@ int LastTempleStepFrame(QuestScreen& q) {
     // The board was played in this call exactly when the launcher handed the screen back to the
     // fade-in; only then does a cleared flag mean the last temple was won.
     const bool played = stateBefore != -1 && q.questScreenState == -1;
-    if (played && gameCleared != 0) {
-      gameCleared = 0;
+    if (played && board.gameCleared != 0) {
+      board.gameCleared = 0;
       questLevel = 70;
       QuestStartLine(q);
       q.stepPhase = 2;

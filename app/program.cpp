@@ -181,8 +181,8 @@ void StartUp() {
   Menu = std::make_shared<tMenu>();
   glowhalf = static_cast<int32_t>(static_cast<float>(glowsize) * 0.5f);
   timer1 = platform::CreateTimer(60);
-  tileMap = std::make_shared<tMap>();
-  bkpMap = std::make_shared<tMap>();
+  board.tileMap = std::make_shared<tMap>();
+  board.bkpMap = std::make_shared<tMap>();
   CreateFaceDeck();
   // Names; the current profile above keeps the module's own default user name.
   platform::AppTitle = "Tessaroon";
@@ -245,8 +245,8 @@ void ShutDown() {
   Translation::free();
   TOptions::free();
   TTutorial::free();
-  tileMap.reset();
-  bkpMap.reset();
+  board.tileMap.reset();
+  board.bkpMap.reset();
   ReleaseAudio();
   freeCellSlot[0].reset();
   freeCellSlot[1].reset();

@@ -69,13 +69,13 @@ void suspensionEdge() {
 // taken here (not left for the next screen): the program then shuts down after the booking.
 void boardFrames(int& leaveArcade) {
   for (;;) {
-    if (ExitGame == 0) {
+    if (board.ExitGame == 0) {
       leaveArcade = screens.mainGame();
       continue;
     }
     if (AppTerminate()) {
       force_gexit = 1;
-      ExitGame = 1;
+      board.ExitGame = 1;
     }
     return;
   }
@@ -97,10 +97,10 @@ void bakeBanners() {
 
 void arcadeBookkeeping(bool searchBoard) {
   if (!searchBoard) {
-    tile1 = -1;
-    tile2 = -1;
+    board.tile1 = -1;
+    board.tile2 = -1;
   }
-  if (gameCleared != 0) {
+  if (board.gameCleared != 0) {
     // The figures the summary showed: a board left through the pause menu is released (and its
     // candle reset) before it is booked.
     const int32_t used = static_cast<int32_t>(SummaryBurntTime() / 1000);
@@ -108,23 +108,23 @@ void arcadeBookkeeping(bool searchBoard) {
     // The time part the end summary showed: none on a board-loop board while the candle is kept
     // from burning; the Search loop always counts the seconds left.
     const int32_t timePart = (!searchBoard && Candle::relaxed != 0) ? 0 : Product32(left, 5);
-    TScore::points += static_cast<int64_t>(timePart);
-    TScore::points += static_cast<int64_t>(Product32(fastCount, 10));
-    TScore::points += static_cast<int64_t>(Product32(doubleCount, 10));
+    TScore::st.points += static_cast<int64_t>(timePart);
+    TScore::st.points += static_cast<int64_t>(Product32(board.fastCount, 10));
+    TScore::st.points += static_cast<int64_t>(Product32(board.doubleCount, 10));
     for (const RuleBook& book : kRuleBooks) {
       if ((gameMode & book.records.bit) == 0) continue;
-      if (recordKeyValid(curMap)) {
-        int32_t& high = book.records.highScore[curMap];
-        if (TScore::points > static_cast<int64_t>(high)) high = recordScore(TScore::points);
-        int32_t& best = book.records.bestTime[curMap];
+      if (recordKeyValid(board.curMap)) {
+        int32_t& high = book.records.highScore[board.curMap];
+        if (TScore::st.points > static_cast<int64_t>(high)) high = recordScore(TScore::st.points);
+        int32_t& best = book.records.bestTime[board.curMap];
         if (best == 0 || (used > 0 && used < best)) best = used;
       }
-      if (curPlayer && counterKeyValid(curMap)) bumpCounter(((*curPlayer).*book.victories)[curMap]);
+      if (curPlayer && counterKeyValid(board.curMap)) bumpCounter(((*curPlayer).*book.victories)[board.curMap]);
     }
-  } else if (timeOut != 0) {
+  } else if (board.timeOut != 0) {
     for (const RuleBook& book : kRuleBooks) {
       if ((gameMode & book.records.bit) == 0) continue;
-      if (curPlayer && counterKeyValid(curMap)) bumpCounter(((*curPlayer).*book.defeats)[curMap]);
+      if (curPlayer && counterKeyValid(board.curMap)) bumpCounter(((*curPlayer).*book.defeats)[board.curMap]);
     }
   }
   if (curPlayer) curPlayer->CheckAchievements();
@@ -140,13 +140,13 @@ void arcadeVisit(int32_t& quitLoop) {
   while (leaveArcade == 0) {
     suspensionEdge();
     if (hasSlot(curPlayer)) {
-      curMap = curPlayer->curMap;
+      board.curMap = curPlayer->curMap;
       curEstilo = curPlayer->curEstilo;
       curTile = curPlayer->curTile;
     }
     leaveArcade = screens.chooseLevel() == 0 ? 1 : 0;
     if (hasSlot(curPlayer)) {
-      curPlayer->curMap = curMap;
+      curPlayer->curMap = board.curMap;
       curPlayer->curEstilo = curEstilo;
       curPlayer->curTile = curTile;
     }
@@ -159,24 +159,24 @@ void arcadeVisit(int32_t& quitLoop) {
       screens.initGame(1, 1);
       Sound::Play(gameMusic);
       resetMenuLayout();
-      ExitGame = 0;
-      gameCleared = 0;
-      timeOut = 0;
+      board.ExitGame = 0;
+      board.gameCleared = 0;
+      board.timeOut = 0;
       screens.tutorial(0, 0, gameMusic);
       if (force_gexit != 0) {
-        ExitGame = 1;
+        board.ExitGame = 1;
         leaveArcade = 1;
         quitLoop = 1;
       }
-      tile1 = -1;
-      tile2 = -1;
+      board.tile1 = -1;
+      board.tile2 = -1;
       boardFrames(leaveArcade);
-      tile1 = -1;
-      tile2 = -1;
+      board.tile1 = -1;
+      board.tile2 = -1;
     }
     arcadeBookkeeping(search);
     if (force_gexit != 0) {
-      ExitGame = 1;
+      board.ExitGame = 1;
       leaveArcade = 1;
       quitLoop = 1;
     }

@@ -9,12 +9,12 @@ namespace benchboard {
 
 // Display pixel at the middle of tile i's face as last drawn.
 inline void TileCentre(int i, int& x, int& y) {
-  const tilePos& t = *tileMap->map[i];
+  const tilePos& t = *board.tileMap->map[i];
   const float z = tileZoom;
-  x = static_cast<int>(bv::video::ScreenLeft + boardLeft +
-                       (t.x * tileMap->TILEW - t.layer * layerOffsetX + 32) * z * bv::video::XScale);
-  y = static_cast<int>(bv::video::ScreenTop + boardTop +
-                       (t.y * tileMap->TILEH - t.layer * layerOffsetY + 44) * z * bv::video::YScale);
+  x = static_cast<int>(bv::video::ScreenLeft + board.boardLeft +
+                       (t.x * board.tileMap->TILEW - t.layer * layerOffsetX + 32) * z * bv::video::XScale);
+  y = static_cast<int>(bv::video::ScreenTop + board.boardTop +
+                       (t.y * board.tileMap->TILEH - t.layer * layerOffsetY + 44) * z * bv::video::YScale);
 }
 
 // A press and release of the first button on tile i, read by the next board frame.

@@ -61,18 +61,18 @@ struct Board {
           p->layer = l;
           p->image = allTiles[n];
           p->alpha = 1.0f;
-          tileMap->map[n++] = p;
+          board.tileMap->map[n++] = p;
         }
     }
-    MAX_TILES = n;
-    tileMap->TILEW = CELL_W;
-    tileMap->TILEH = CELL_H;
-    tileMap->Width = 26;
-    tileMap->Height = 14;
-    tileMap->map[0]->selected = 1;
-    tileMap->map[n - 1]->selected = 1;
-    alphaGlow = 0.4f;
-    alphaDir = 0.04f;
+    board.MAX_TILES = n;
+    board.tileMap->TILEW = CELL_W;
+    board.tileMap->TILEH = CELL_H;
+    board.tileMap->Width = 26;
+    board.tileMap->Height = 14;
+    board.tileMap->map[0]->selected = 1;
+    board.tileMap->map[n - 1]->selected = 1;
+    board.alphaGlow = 0.4f;
+    board.alphaDir = 0.04f;
     ok = n == MAP_CAPACITY;
   }
 

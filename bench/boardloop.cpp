@@ -69,8 +69,8 @@ std::string LargestLayout() {
   int most = 0;
   for (const std::string& n : ListedLayouts()) {
     ResetBoardArrays();
-    if (LoadKyodai(dataPath + "data/layouts/" + n) != 0 && MAX_TILES > most) {
-      most = MAX_TILES;
+    if (LoadKyodai(dataPath + "data/layouts/" + n) != 0 && board.MAX_TILES > most) {
+      most = board.MAX_TILES;
       best = n;
     }
   }
@@ -83,7 +83,7 @@ void StartBoard(const std::string& name) {
   Load_Selected_Map(name);
   MoveList::free();
   InitGame(1, 0);
-  ExitGame = 0;
+  board.ExitGame = 0;
   Msgbox::state = 0;
 }
 
@@ -116,14 +116,14 @@ void BM_BoardFrame(benchmark::State& state) {
     // Fresh sparkles every twenty frames at a tile's place (the board itself is left alone).
     if (frame++ % 20 == 0) {
       int x = 0, y = 0;
-      benchboard::TileCentre(frame % MAX_TILES, x, y);
-      AddShineFX(frame % MAX_TILES, frame % 5, static_cast<float>(x), static_cast<float>(y), 0);
+      benchboard::TileCentre(frame % board.MAX_TILES, x, y);
+      AddShineFX(frame % board.MAX_TILES, frame % 5, static_cast<float>(x), static_cast<float>(y), 0);
     }
     // Keep the candle burning without ever reaching its end.
     if (Candle::time > Candle::totalTime / 2) Candle::time = 0;
     MainGame();
   }
-  state.counters["tiles"] = MAX_TILES;
+  state.counters["tiles"] = board.MAX_TILES;
   state.counters["restores"] = static_cast<double>(platform::test::StillLayerRestores());
   ReleaseGame(1);
   Button::free();

@@ -40,7 +40,7 @@ std::vector<Layout> ArchiveLayouts() {
     ResetBoardArrays();
     if (!LoadKyodai(dataPath + "data/layouts/" + name) || !LayoutCountPlayable()) continue;
     Layout l;
-    for (int i = 0; i < MAX_TILES; ++i) l.push_back({tileMap->map[i]->x, tileMap->map[i]->y, tileMap->map[i]->layer});
+    for (int i = 0; i < board.MAX_TILES; ++i) l.push_back({board.tileMap->map[i]->x, board.tileMap->map[i]->y, board.tileMap->map[i]->layer});
     out.push_back(l);
   }
   platform::CloseStream(list);
@@ -69,18 +69,18 @@ std::vector<Layout> HandMadeLayouts() {
 
 void PutLayout(const Layout& l) {
   ResetBoardArrays();
-  MAX_TILES = static_cast<int>(l.size());
-  for (int i = 0; i < MAX_TILES; ++i) {
+  board.MAX_TILES = static_cast<int>(l.size());
+  for (int i = 0; i < board.MAX_TILES; ++i) {
     auto p = std::make_shared<tilePos>();
     p->x = l[i].x;
     p->y = l[i].y;
     p->layer = l[i].layer;
     p->image = -1;
     p->alpha = 1.0f;
-    tileMap->map[i] = p;
+    board.tileMap->map[i] = p;
   }
-  tileMap->TILEW = bkpMap->TILEW = CELL_W;
-  tileMap->TILEH = bkpMap->TILEH = CELL_H;
+  board.tileMap->TILEW = board.bkpMap->TILEW = CELL_W;
+  board.tileMap->TILEH = board.bkpMap->TILEH = CELL_H;
 }
 
 void BM_DealEveryLayout(benchmark::State& state) {

@@ -205,7 +205,7 @@ void StartBoard(const std::string& name) {
   Load_Selected_Map(name);
   MoveList::free();
   InitGame(1, 0);
-  ExitGame = 0;
+  board.ExitGame = 0;
   Msgbox::state = 0;
 }
 

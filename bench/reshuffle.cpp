@@ -57,19 +57,19 @@ bool Faced(Case c, const Place& p, int i) {
 void PutBoard(Case c) {
   const std::vector<Place> l = Layout();
   ResetBoardArrays();
-  MAX_TILES = static_cast<int>(l.size());
+  board.MAX_TILES = static_cast<int>(l.size());
   int face = 0;
-  for (int i = 0; i < MAX_TILES; ++i) {
+  for (int i = 0; i < board.MAX_TILES; ++i) {
     auto p = std::make_shared<tilePos>();
     p->x = l[i].x;
     p->y = l[i].y;
     p->layer = l[i].layer;
     p->image = Faced(c, l[i], i) ? allTiles[face++] : -1;
     p->alpha = 1.0f;
-    tileMap->map[i] = p;
+    board.tileMap->map[i] = p;
   }
-  tileMap->TILEW = bkpMap->TILEW = CELL_W;
-  tileMap->TILEH = bkpMap->TILEH = CELL_H;
+  board.tileMap->TILEW = board.bkpMap->TILEW = CELL_W;
+  board.tileMap->TILEH = board.bkpMap->TILEH = CELL_H;
   MoveList::free();
 }
 

@@ -23,14 +23,11 @@
 
 using namespace platform;
 
-std::vector<FallingTile::Ref> FallingTile::map;
-int FallingTile::done = 0;
-float FallingTile::fallSpeed = 4.0f;
-int64_t FallingTile::lastSound = 0;
+FallingTile::State FallingTile::st;
 
 namespace {
 
-void FreshMap() { FallingTile::map.assign(MAP_CAPACITY, nullptr); }
+void FreshMap() { FallingTile::st.map.assign(MAP_CAPACITY, nullptr); }
 
 // The frame around a fall: background, the falling tiles, the interface, particles, bars, the wait,
 // the pointer and the flip.
@@ -66,85 +63,85 @@ std::shared_ptr<FallingTile> FallerFor(const tilePos& t) {
 }  // namespace
 
 int FallingTile::init() {
-  fallSpeed = 4.0f;
-  done = 0;
+  st.fallSpeed = 4.0f;
+  st.done = 0;
   FreshMap();
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   const int h = GraphicsHeight();
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
-    const tilePos* t = tileMap->map[i].get();
+    const tilePos* t = board.tileMap->map[i].get();
     if (!t) continue;
     auto f = FallerFor(*t);
     f->endY = FaceY(*t);
-    f->speed = fallSpeed;
+    f->speed = st.fallSpeed;
     f->y = static_cast<float>(-(h / 2) - t->y * Rand(10, 20) - t->layer * (h / 3));
-    map[i] = f;
+    st.map[i] = f;
   }
   return 0;
 }
 
 int FallingTile::initFall() {
-  done = 0;
+  st.done = 0;
   FreshMap();
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
-    const tilePos* t = tileMap->map[i].get();
+    const tilePos* t = board.tileMap->map[i].get();
     if (!t) continue;
     auto f = FallerFor(*t);
     f->y = FaceY(*t);
-    f->endY = static_cast<float>(ScreenHeight) * 2.4f + static_cast<float>(tileMap->TILEH);
+    f->endY = static_cast<float>(ScreenHeight) * 2.4f + static_cast<float>(board.tileMap->TILEH);
     f->speed = static_cast<float>(t->layer + t->y / 2);
-    map[i] = f;
+    st.map[i] = f;
   }
   return 0;
 }
 
 int FallingTile::update(int playSound) {
-  if (!tileMap) {
-    done = 1;
+  if (!board.tileMap) {
+    st.done = 1;
     return 0;
   }
   // The origin here holds the screen offsets; the next recentring board draw takes them out again.
-  boardLeft = static_cast<int>(CentredBoardX(tileZoom, static_cast<float>(ScreenLeft)));
-  boardTop = static_cast<int>(CentredBoardY(tileZoom, static_cast<float>(ScreenTop)));
+  board.boardLeft = static_cast<int>(CentredBoardX(tileZoom, static_cast<float>(ScreenLeft)));
+  board.boardTop = static_cast<int>(CentredBoardY(tileZoom, static_cast<float>(ScreenTop)));
   SetBlend(ALPHABLEND);
   SetScale(XScale * tileZoom, YScale * tileZoom);
 
   const bool dim = DimBlockedTiles();
-  const int n = std::min<int>(BoardCount(), static_cast<int>(map.size()));
+  const int n = std::min<int>(BoardCount(), static_cast<int>(st.map.size()));
   int tint = 0;
-  done = 1;
+  st.done = 1;
   for (int i = 0; i < n; ++i) {
-    FallingTile* f = map[i].get();
+    FallingTile* f = st.map[i].get();
     if (!f) continue;
     if (f->y + f->speed >= f->endY) {
       f->y = f->endY;
       f->soundFall = 0;
       // Board pixels against display pixels: a fall that ends beyond the display never clicks.
       if (f->endY <= static_cast<float>(GraphicsHeight()) && f->soundPlayed == 0 &&
-          MilliSecs64() - lastSound > 50) {
+          MilliSecs64() - st.lastSound > 50) {
         Sound::Play(tileSound);
-        lastSound = MilliSecs64();
+        st.lastSound = MilliSecs64();
         f->soundPlayed = 1;
       }
     } else {
       f->y = f->y + f->speed;
-      if (playSound != 0 && f->soundFall == 0 && MilliSecs64() - lastSound > 80) {
+      if (playSound != 0 && f->soundFall == 0 && MilliSecs64() - st.lastSound > 80) {
         f->soundFall = 1;
         Sound::Play(fallSound);
-        for (int k = 0; k < static_cast<int>(map.size()); ++k) {
-          FallingTile* o = map[k].get();
+        for (int k = 0; k < static_cast<int>(st.map.size()); ++k) {
+          FallingTile* o = st.map[k].get();
           if (o && o != f && std::abs(o->srcY - f->srcY) <= 1) o->soundFall = 1;
         }
-        lastSound = MilliSecs64();
+        st.lastSound = MilliSecs64();
       }
-      done = 0;
+      st.done = 0;
     }
     if (f->image != -1) {
-      const float X = static_cast<float>(boardLeft) + f->x * XScale * tileZoom;
-      const float Y = static_cast<float>(boardTop) + f->y * YScale * tileZoom;
+      const float X = static_cast<float>(board.boardLeft) + f->x * XScale * tileZoom;
+      const float Y = static_cast<float>(board.boardTop) + f->y * YScale * tileZoom;
       SetColor(255, 255, 255);
       SetAlpha(0.8f);
       DrawImage(tileShadow, X, Y, 0);
@@ -152,7 +149,7 @@ int FallingTile::update(int playSound) {
       if (LayerTint(f->layer) >= 0) tint = LayerTint(f->layer);
       SetColor(tint, tint, tint);
       // Freedom is judged on the settled board, so tiles that will be blocked fall dimmed.
-      if (IsFree(tileMap->map[i]) != 0 || !dim)
+      if (IsFree(board.tileMap->map[i]) != 0 || !dim)
         DrawImage(tileImg, X, Y, faceFrame(f->image));
       else
         DrawImage(tileImg, X, Y, f->image - FIRST_TILE + 1);
@@ -163,8 +160,8 @@ int FallingTile::update(int playSound) {
 }
 
 int FallingTile::free() {
-  const int n = std::min<int>(MAX_TILES, static_cast<int>(map.size()));
-  for (int i = 0; i < n; ++i) map[i].reset();
+  const int n = std::min<int>(board.MAX_TILES, static_cast<int>(st.map.size()));
+  for (int i = 0; i < n; ++i) st.map[i].reset();
   return 0;
 }
 
@@ -173,7 +170,7 @@ int ShowIntro(int midGame) {
   int frames = 0;
   do {
     FallFrame(0, midGame == 0 ? -1 : 0);
-  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
+  } while (FallingTile::st.done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   if (boardScreenHooks.introEnded) boardScreenHooks.introEnded();
   return 0;
@@ -184,7 +181,7 @@ int ShowFall(int playSound) {
   int frames = 0;
   do {
     FallFrame(playSound, 0);
-  } while (FallingTile::done == 0 && ++frames < kMaxAnimationFrames);
+  } while (FallingTile::st.done == 0 && ++frames < kMaxAnimationFrames);
   FallingTile::free();
   return 0;
 }

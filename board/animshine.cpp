@@ -97,15 +97,15 @@ void MakeEmitter(const ShineEmitter& d, float cx, float cy, float rotSpeed) {
 
 int AddShineFX(int index, int group, float x, float y, int forceSound) {
   const tilePos* t = nullptr;
-  if (index > -1 && tileMap && index < static_cast<int>(tileMap->map.size())) t = tileMap->map[index].get();
+  if (index > -1 && board.tileMap && index < static_cast<int>(board.tileMap->map.size())) t = board.tileMap->map[index].get();
 
   float fx = 0.0f, fy = 0.0f;
   if (t) {
     fx = FaceX(*t);
     fy = FaceY(*t);
   }
-  float cx = static_cast<float>(ScreenLeft + boardLeft) + fx * XScale * tileZoom + 32.0f * XScale * tileZoom;
-  float cy = static_cast<float>(ScreenTop + boardTop) + fy * YScale * tileZoom + 44.0f * YScale * tileZoom;
+  float cx = static_cast<float>(ScreenLeft + board.boardLeft) + fx * XScale * tileZoom + 32.0f * XScale * tileZoom;
+  float cy = static_cast<float>(ScreenTop + board.boardTop) + fy * YScale * tileZoom + 44.0f * YScale * tileZoom;
 
   int g = 0;
   if (t) g = GetTileType(index);

@@ -16,8 +16,8 @@ namespace {
 int lastRestarts = 0;
 
 int boardCount() {
-  if (!tileMap) return 0;
-  return std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
+  if (!board.tileMap) return 0;
+  return std::min<int>(board.MAX_TILES, static_cast<int>(board.tileMap->map.size()));
 }
 
 // Picks a free present position by the deal's scan: ascending indices, one Rand(0, 100) per free
@@ -48,7 +48,7 @@ void ShuffleBoardPos() {
   const int n = boardCount();
   if (n < 2) return;  // no other index to swap with
   for (int i = 0; i < n; ++i)
-    if (!tileMap->map[i]) return;
+    if (!board.tileMap->map[i]) return;
 
   // Shuffle a permutation of indices, then move the places once; the result equals swapping the
   // position objects directly, draw for draw, at a fraction of the memory traffic.
@@ -57,7 +57,7 @@ void ShuffleBoardPos() {
   };
   std::vector<Place> places(n);
   for (int i = 0; i < n; ++i) {
-    const tilePos& p = *tileMap->map[i];
+    const tilePos& p = *board.tileMap->map[i];
     places[i] = {p.x, p.y, p.layer, p.image};
   }
   std::vector<uint16_t> from(n);
@@ -73,7 +73,7 @@ void ShuffleBoardPos() {
     }
   }
   for (int i = 0; i < n; ++i) {
-    tilePos& p = *tileMap->map[i];
+    tilePos& p = *board.tileMap->map[i];
     const Place& q = places[from[i]];
     p.x = q.x;
     p.y = q.y;
@@ -101,13 +101,13 @@ int ForwardSolve() {
   const int n = boardCount();
   bool ok = n >= 2 && n % 2 == 0;
   for (int i = 0; ok && i < n; ++i)
-    if (!tileMap->map[i]) ok = false;
+    if (!board.tileMap->map[i]) ok = false;
 
   tPair::init();
   std::vector<int> face(n, FIRST_TILE);
   FreeIndex index;
   if (ok) {
-    index.build(*tileMap, n);
+    index.build(*board.tileMap, n);
     int freeCount = 0;
     for (int i = 0; i < n; ++i) freeCount += index.isFree(i, face.data()) ? 1 : 0;
     ok = freeCount >= 2;  // nothing can ever be removed otherwise
@@ -133,9 +133,9 @@ int ForwardSolve() {
       }
       ++lastRestarts;
       tPair::count = 0;
-      for (int i = 0; i < n; ++i) tileMap->map[i]->image = FIRST_TILE;
+      for (int i = 0; i < n; ++i) board.tileMap->map[i]->image = FIRST_TILE;
       ShuffleBoardPos();
-      index.build(*tileMap, n);
+      index.build(*board.tileMap, n);
       std::fill(face.begin(), face.end(), FIRST_TILE);
       present = n;
     }
@@ -147,12 +147,12 @@ int ForwardSolve() {
   }
 
   // Face phase: every position is removed now.
-  for (int i = 0; i < n; ++i) tileMap->map[i]->image = -1;
+  for (int i = 0; i < n; ++i) board.tileMap->map[i]->image = -1;
   const int gold = GetMaxStack();
   for (int k = 0; k < tPair::count; ++k) {
     const int d = 2 * k;
-    tilePos& p1 = *tileMap->map[pairList[k]->pos1];
-    tilePos& p2 = *tileMap->map[pairList[k]->pos2];
+    tilePos& p1 = *board.tileMap->map[pairList[k]->pos1];
+    tilePos& p2 = *board.tileMap->map[pairList[k]->pos2];
     if (gameMode & MODE_GOLD) {
       if (k == gold) {
         p1.image = GOLD_TILE;
@@ -176,7 +176,7 @@ int ForwardSolve() {
     for (int s = 0; s < 6; ++s) {
       const int i = platform::Rand(0, n - 1);
       const int j = (n - 1) - platform::Rand(0, n - 1);
-      std::swap(tileMap->map[i]->image, tileMap->map[j]->image);
+      std::swap(board.tileMap->map[i]->image, board.tileMap->map[j]->image);
     }
   }
   if (dealPairsOut)
@@ -188,7 +188,7 @@ int ForwardSolve() {
 int DealBoard() {
   const int n = boardCount();
   for (int i = 0; i < n; ++i)
-    if (tileMap->map[i]) tileMap->map[i]->image = -1;
+    if (board.tileMap->map[i]) board.tileMap->map[i]->image = -1;
   ShuffleBoardPos();
   ShuffleDeck();
   return ForwardSolve();
@@ -205,7 +205,7 @@ int GetMaxStack() {
   const int n = boardCount();
   auto place = [&](int index) -> const tilePos* {
     if (index < 0 || index >= n) return nullptr;
-    return tileMap->map[index].get();
+    return board.tileMap->map[index].get();
   };
   // 1 when tile t stands beside p (same layer, within two columns and one row) or over it (any higher
   // layer, within one column and one row).

@@ -14,9 +14,6 @@
 
 using namespace platform;
 
-float alphaGlow = 0.0f;
-float alphaDir = 0.0f;
-
 std::list<FadingTiles::Ref> FadingTiles::List;
 
 int LayerTint(int layer) {
@@ -25,9 +22,9 @@ int LayerTint(int layer) {
 }
 
 void RecenterBoard(float scale) {
-  if (!tileMap) return;
-  boardLeft = static_cast<int>(CentredBoardX(scale));
-  boardTop = static_cast<int>(CentredBoardY(scale));
+  if (!board.tileMap) return;
+  board.boardLeft = static_cast<int>(CentredBoardX(scale));
+  board.boardTop = static_cast<int>(CentredBoardY(scale));
 }
 
 int FacePixelX(const tilePos& t) { return static_cast<int>(FaceX(t)); }
@@ -40,15 +37,15 @@ void FaceOnScreen(const tilePos& t, float left, float top, float scale, float& X
 }
 
 void AdvanceGlow() {
-  alphaGlow = alphaGlow + alphaDir;
-  if (alphaGlow < 0.0f || alphaGlow > 0.8f) alphaDir = -alphaDir;
+  board.alphaGlow = board.alphaGlow + board.alphaDir;
+  if (board.alphaGlow < 0.0f || board.alphaGlow > 0.8f) board.alphaDir = -board.alphaDir;
 }
 
 bool DimBlockedTiles() { return !curPlayer || curPlayer->showFreeTiles != 0; }
 
 int BoardCount() {
-  if (!tileMap) return 0;
-  return std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
+  if (!board.tileMap) return 0;
+  return std::min<int>(board.MAX_TILES, static_cast<int>(board.tileMap->map.size()));
 }
 
 int DrawMap(float scale, int recenter, int fade) {
@@ -57,13 +54,13 @@ int DrawMap(float scale, int recenter, int fade) {
   SetScale(XScale * scale, YScale * scale);
 
   const bool dim = DimBlockedTiles();
-  const float left = static_cast<float>(ScreenLeft + boardLeft);
-  const float top = static_cast<float>(ScreenTop + boardTop);
+  const float left = static_cast<float>(ScreenLeft + board.boardLeft);
+  const float top = static_cast<float>(ScreenTop + board.boardTop);
   int tint = 0;   // a layer outside 0..4 keeps the previous tile's grey
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
     FadingTiles::draw(i);
-    const tilePos* t = tileMap->map[i].get();
+    const tilePos* t = board.tileMap->map[i].get();
     if (!t || t->image <= -1) continue;
 
     float X = 0, Y = 0;
@@ -94,11 +91,11 @@ int DrawMap(float scale, int recenter, int fade) {
 void DrawSelectionGlow(const tilePos& t, int px, int py, float scale, float originFactor) {
   SetBlend(LIGHTBLEND);
   SetScale(XScale * scale * 1.025f, YScale * scale * 1.025f);
-  SetAlpha(alphaGlow);
+  SetAlpha(board.alphaGlow);
   DrawImage(tileImg,
-            static_cast<float>(ScreenLeft) + static_cast<float>(boardLeft) * originFactor +
+            static_cast<float>(ScreenLeft) + static_cast<float>(board.boardLeft) * originFactor +
                 static_cast<float>(px) * XScale * scale,
-            static_cast<float>(ScreenTop) + static_cast<float>(boardTop) * originFactor +
+            static_cast<float>(ScreenTop) + static_cast<float>(board.boardTop) * originFactor +
                 static_cast<float>(py) * YScale * scale,
             faceFrame(t.image));
   SetScale(XScale * scale, YScale * scale);
@@ -107,11 +104,11 @@ void DrawSelectionGlow(const tilePos& t, int px, int py, float scale, float orig
 }
 
 int Obscured(const tilePos& tile) {
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   bool right = false, below = false, diagonal = false;
   const int n = BoardCount();
   for (int k = 0; k < n; ++k) {
-    const tilePos* q = tileMap->map[k].get();
+    const tilePos* q = board.tileMap->map[k].get();
     if (!q || q == &tile || q->image == -1 || q->layer != tile.layer) continue;
     if (q->x == tile.x + 2 && q->y == tile.y) right = true;
     if (q->x == tile.x && q->y == tile.y + 2) below = true;
@@ -122,8 +119,8 @@ int Obscured(const tilePos& tile) {
 }
 
 int FadingTiles::add(int index, int dir) {
-  if (!tileMap || index < 0 || index >= static_cast<int>(tileMap->map.size()) || !tileMap->map[index]) return 0;
-  const tilePos& t = *tileMap->map[index];
+  if (!board.tileMap || index < 0 || index >= static_cast<int>(board.tileMap->map.size()) || !board.tileMap->map[index]) return 0;
+  const tilePos& t = *board.tileMap->map[index];
   auto c = std::make_shared<FadingTiles>();
   c->x = t.x;
   c->y = t.y;
@@ -137,18 +134,18 @@ int FadingTiles::add(int index, int dir) {
 }
 
 int FadingTiles::draw(int index) {
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   for (const Ref& c : List) {
     if (c->index != index) continue;
     const int g = std::max(LayerTint(c->layer), 0);
     SetColor(g, g, g);
     SetAlpha(c->alpha);
     DrawImage(tileImg,
-              static_cast<float>(ScreenLeft + boardLeft) +
-                  (static_cast<float>(c->x * tileMap->TILEW) - static_cast<float>(c->layer) * layerOffsetX) *
+              static_cast<float>(ScreenLeft + board.boardLeft) +
+                  (static_cast<float>(c->x * board.tileMap->TILEW) - static_cast<float>(c->layer) * layerOffsetX) *
                       XScale * tileZoom,
-              static_cast<float>(ScreenTop + boardTop) +
-                  (static_cast<float>(c->y * tileMap->TILEH) - static_cast<float>(c->layer) * layerOffsetY) *
+              static_cast<float>(ScreenTop + board.boardTop) +
+                  (static_cast<float>(c->y * board.tileMap->TILEH) - static_cast<float>(c->layer) * layerOffsetY) *
                       YScale * tileZoom,
               faceFrame(c->image));
     SetAlpha(1.0f);

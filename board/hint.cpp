@@ -8,12 +8,12 @@
 #include "shell/tables.h"
 
 std::shared_ptr<tPair> FindMatch() {
-  const int n = tileMap ? std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size())) : 0;
-  auto face = [&](int i) { return tileMap->map[i] ? tileMap->map[i]->image : -1; };
+  const int n = board.tileMap ? std::min<int>(board.MAX_TILES, static_cast<int>(board.tileMap->map.size())) : 0;
+  auto face = [&](int i) { return board.tileMap->map[i] ? board.tileMap->map[i]->image : -1; };
   // Free-ness does not change during the search: ask once per position.
   std::vector<signed char> freeFlag(n, -1);
   auto isFree = [&](int i) {
-    if (freeFlag[i] < 0) freeFlag[i] = static_cast<signed char>(IsFree(tileMap->map[i]));
+    if (freeFlag[i] < 0) freeFlag[i] = static_cast<signed char>(IsFree(board.tileMap->map[i]));
     return freeFlag[i] == 1;
   };
   auto result = [](int a, int b) {

@@ -9,21 +9,12 @@
 #include "shell/globals.h"
 #include "shell/video/video.h"
 
-TMapRef tileMap = std::make_shared<tMap>();
-TMapRef bkpMap = std::make_shared<tMap>();
-int MAX_TILES = MAP_CAPACITY;
-int layoutTileCount = 0;
-
-float tileZoom = 0.56f;
-float layerOffsetX = 6.0f;
-float layerOffsetY = 9.0f;
-int boardLeft = 40;
-int boardTop = 50;
+BoardState board;
 
 int LoadKyodai(const std::string& url) {
   platform::StreamRef s = platform::ReadStream("littleendian::" + url);
   if (!s) return 0;
-  if (!tileMap) tileMap = std::make_shared<tMap>();
+  if (!board.tileMap) board.tileMap = std::make_shared<tMap>();
 
   platform::ReadLine(s);  // layout id, unused
   std::string name = platform::ReadLine(s);
@@ -51,7 +42,7 @@ int LoadKyodai(const std::string& url) {
   }
   platform::CloseStream(s);
 
-  std::vector<TilePosRef>& entries = tileMap->map;
+  std::vector<TilePosRef>& entries = board.tileMap->map;
   if (entries.size() < static_cast<size_t>(MAP_CAPACITY)) entries.resize(MAP_CAPACITY);
 
   int count = 0, stored = 0;
@@ -84,11 +75,11 @@ int LoadKyodai(const std::string& url) {
     ++stored;
   }
 
-  tileMap->name = name;
-  layoutTileCount = count;
-  MAX_TILES = stored;
-  tileMap->Width = maxX - minX + 4;
-  tileMap->Height = maxY - minY + 4;
+  board.tileMap->name = name;
+  board.layoutTileCount = count;
+  board.MAX_TILES = stored;
+  board.tileMap->Width = maxX - minX + 4;
+  board.tileMap->Height = maxY - minY + 4;
   for (int i = 0; i < stored; ++i) {
     entries[i]->x -= minX;
     entries[i]->y -= minY;
@@ -97,66 +88,66 @@ int LoadKyodai(const std::string& url) {
 }
 
 int ReleaseMap() {
-  for (const TMapRef& board : {tileMap, bkpMap}) {
-    if (!board || board->map.empty()) continue;
-    const int n = std::min<int>(MAX_TILES, static_cast<int>(board->map.size()));
-    for (int i = 0; i < n; ++i) board->map[i].reset();
+  for (const TMapRef& m : {board.tileMap, board.bkpMap}) {
+    if (!m || m->map.empty()) continue;
+    const int n = std::min<int>(board.MAX_TILES, static_cast<int>(m->map.size()));
+    for (int i = 0; i < n; ++i) m->map[i].reset();
   }
   return 0;
 }
 
 void ResetBoardArrays() {
-  MAX_TILES = MAP_CAPACITY;
-  if (!tileMap) tileMap = std::make_shared<tMap>();
-  if (!bkpMap) bkpMap = std::make_shared<tMap>();
-  tileMap->map.assign(MAP_CAPACITY, nullptr);
-  bkpMap->map.assign(MAP_CAPACITY, nullptr);
+  board.MAX_TILES = MAP_CAPACITY;
+  if (!board.tileMap) board.tileMap = std::make_shared<tMap>();
+  if (!board.bkpMap) board.bkpMap = std::make_shared<tMap>();
+  board.tileMap->map.assign(MAP_CAPACITY, nullptr);
+  board.bkpMap->map.assign(MAP_CAPACITY, nullptr);
 }
 
 bool LayoutCountPlayable() {
-  return layoutTileCount >= 2 && layoutTileCount <= MAP_CAPACITY && layoutTileCount % 2 == 0;
+  return board.layoutTileCount >= 2 && board.layoutTileCount <= MAP_CAPACITY && board.layoutTileCount % 2 == 0;
 }
 
 int PrepareLayout(const std::string& name) {
   if (name.empty()) return 0;
   ResetBoardArrays();
-  layoutTileCount = 0;
+  board.layoutTileCount = 0;
   if (LoadKyodai(dataPath + "data/layouts/" + name) == 0 && LoadKyodai("data/layouts/" + name) == 0)
     return 0;
   if (!LayoutCountPlayable()) return 0;
-  tileMap->TILEW = CELL_W;
-  tileMap->TILEH = CELL_H;
-  bkpMap->TILEW = CELL_W;
-  bkpMap->TILEH = CELL_H;
+  board.tileMap->TILEW = CELL_W;
+  board.tileMap->TILEH = CELL_H;
+  board.bkpMap->TILEW = CELL_W;
+  board.bkpMap->TILEH = CELL_H;
   if (!ShuffleMap_new()) return 0;
   SortMapTiles();
   return 1;
 }
 
 float FaceX(const tilePos& t) {
-  return static_cast<float>(t.x * tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX;
+  return static_cast<float>(t.x * board.tileMap->TILEW) - static_cast<float>(t.layer) * layerOffsetX;
 }
 
 float FaceY(const tilePos& t) {
-  return static_cast<float>(t.y * tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY;
+  return static_cast<float>(t.y * board.tileMap->TILEH) - static_cast<float>(t.layer) * layerOffsetY;
 }
 
 float FaceLeft(const tilePos& t) {
-  return static_cast<float>(bv::video::ScreenLeft + boardLeft) + FaceX(t) * bv::video::XScale * tileZoom;
+  return static_cast<float>(bv::video::ScreenLeft + board.boardLeft) + FaceX(t) * bv::video::XScale * tileZoom;
 }
 
 float FaceTop(const tilePos& t) {
-  return static_cast<float>(bv::video::ScreenTop + boardTop) + FaceY(t) * bv::video::YScale * tileZoom;
+  return static_cast<float>(bv::video::ScreenTop + board.boardTop) + FaceY(t) * bv::video::YScale * tileZoom;
 }
 
 float CentredBoardX(float scale, float origin) {
   return origin + 24.0f * bv::video::XScale +
          (static_cast<float>(bv::video::ScreenWidth) -
-          static_cast<float>(tileMap->Width * 31) * bv::video::XScale * scale) / 2.0f;
+          static_cast<float>(board.tileMap->Width * 31) * bv::video::XScale * scale) / 2.0f;
 }
 
 float CentredBoardY(float scale, float origin) {
   return origin + 36.0f * bv::video::YScale +
          (static_cast<float>(bv::video::ScreenHeight) -
-          static_cast<float>(tileMap->Height * 41) * bv::video::YScale * scale) / 2.0f;
+          static_cast<float>(board.tileMap->Height * 41) * bv::video::YScale * scale) / 2.0f;
 }

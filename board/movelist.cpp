@@ -12,8 +12,8 @@ std::shared_ptr<std::list<MoveList::Ref>> MoveList::list = std::make_shared<std:
 namespace {
 
 tilePos* boardTile(int index) {
-  if (!tileMap || index < 0 || index >= static_cast<int>(tileMap->map.size())) return nullptr;
-  return tileMap->map[index].get();
+  if (!board.tileMap || index < 0 || index >= static_cast<int>(board.tileMap->map.size())) return nullptr;
+  return board.tileMap->map[index].get();
 }
 
 void fadeCellOut(int cell) {

@@ -16,7 +16,7 @@ std::vector<int> DrawingOrder(int n) {
   std::vector<Key> keys;
   keys.reserve(n);
   for (int i = 0; i < n; ++i) {
-    const tilePos* p = tileMap->map[i].get();
+    const tilePos* p = board.tileMap->map[i].get();
     if (!p || p->image <= -1) continue;
     if (p->layer < 0 || p->layer > 4 || p->x < 0 || p->y < 0 || p->x + p->y > 59) continue;
     keys.push_back({p->layer, p->x + p->y, p->x, i});
@@ -40,9 +40,9 @@ std::vector<int> DrawingOrder(int n) {
 }
 
 int SortMapTiles() {
-  if (!tileMap || !bkpMap) return 0;
-  const int n = std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size()));
-  if (bkpMap->map.size() < static_cast<size_t>(n)) bkpMap->map.resize(n);
+  if (!board.tileMap || !board.bkpMap) return 0;
+  const int n = std::min<int>(board.MAX_TILES, static_cast<int>(board.tileMap->map.size()));
+  if (board.bkpMap->map.size() < static_cast<size_t>(n)) board.bkpMap->map.resize(n);
 
   std::vector<char> copied(n, 0);
   int k = 0;
@@ -55,10 +55,10 @@ int SortMapTiles() {
     q->selected = 0;
     q->counted = 0;
     q->alpha = 1.0f;
-    bkpMap->map[k++] = q;
+    board.bkpMap->map[k++] = q;
   };
   for (int index : DrawingOrder(n)) {
-    const tilePos& p = *tileMap->map[index];
+    const tilePos& p = *board.tileMap->map[index];
     put(p, p.image);
     copied[index] = 1;
   }
@@ -66,16 +66,16 @@ int SortMapTiles() {
   // so no entry is left empty.
   for (int i = 0; i < n && k < n; ++i) {
     if (copied[i]) continue;
-    if (tileMap->map[i]) put(*tileMap->map[i], -1);
+    if (board.tileMap->map[i]) put(*board.tileMap->map[i], -1);
   }
 
   for (int i = 0; i < k; ++i) {
-    TilePosRef& t = tileMap->map[i];
+    TilePosRef& t = board.tileMap->map[i];
     if (!t) {
       t = std::make_shared<tilePos>();
       t->alpha = 1.0f;
     }
-    const tilePos& b = *bkpMap->map[i];
+    const tilePos& b = *board.bkpMap->map[i];
     t->x = b.x;
     t->y = b.y;
     t->layer = b.layer;

@@ -50,7 +50,7 @@ class EmptyingSearch {
   EmptyingSearch(const FreeIndex& index, int n) : index_(index), n_(n), column_(n) {
     std::map<std::pair<int, int>, int> ids;
     for (int i = 0; i < n; ++i) {
-      const tilePos& t = *tileMap->map[i];
+      const tilePos& t = *board.tileMap->map[i];
       column_[i] = ids.emplace(std::make_pair(t.x, t.y), static_cast<int>(ids.size())).first->second;
     }
     columns_ = static_cast<int>(ids.size());
@@ -133,9 +133,9 @@ class EmptyingSearch {
 // The verdict of the search on the positions of tileMap that hold a face now.
 EmptyingSearch::Verdict RemainderVerdict(int n) {
   FreeIndex index;
-  index.build(*tileMap, n);
+  index.build(*board.tileMap, n);
   std::vector<int> face(n);
-  for (int i = 0; i < n; ++i) face[i] = tileMap->map[i]->image;
+  for (int i = 0; i < n; ++i) face[i] = board.tileMap->map[i]->image;
   std::vector<std::pair<int, int>> order;
   return EmptyingSearch(index, n).run(face, order);
 }
@@ -146,22 +146,22 @@ EmptyingSearch::Verdict RemainderVerdict(int n) {
 bool TakePairs(int n) {
   std::vector<int> face(n);
   auto readFaces = [&] {
-    for (int i = 0; i < n; ++i) face[i] = tileMap->map[i]->image;
+    for (int i = 0; i < n; ++i) face[i] = board.tileMap->map[i]->image;
   };
   FreeIndex index;
-  index.build(*tileMap, n);
+  index.build(*board.tileMap, n);
   readFaces();
   const bool freeCell = (gameMode & MODE_FREECELL) != 0;
 
   auto startOver = [&] {
     for (int k = 0; k < tPair::count; ++k) {
-      tileMap->map[pairList[k]->pos1]->image = FIRST_TILE;
-      if (pairList[k]->pos2 >= 0) tileMap->map[pairList[k]->pos2]->image = FIRST_TILE;
+      board.tileMap->map[pairList[k]->pos1]->image = FIRST_TILE;
+      if (pairList[k]->pos2 >= 0) board.tileMap->map[pairList[k]->pos2]->image = FIRST_TILE;
     }
     tPair::free();
     tPair::init();
     ShuffleBoardPos();
-    index.build(*tileMap, n);
+    index.build(*board.tileMap, n);
     readFaces();
     ++lastRestarts;
   };
@@ -176,8 +176,8 @@ bool TakePairs(int n) {
         continue;
       }
       tPair::addPos(pending, i);
-      tileMap->map[pending]->image = -1;
-      tileMap->map[i]->image = -1;
+      board.tileMap->map[pending]->image = -1;
+      board.tileMap->map[i]->image = -1;
       pending = -1;
     }
     if (pending >= 0) tPair::addPos(pending, -1);
@@ -206,8 +206,8 @@ bool TakePairs(int n) {
     if (first >= 0 && second >= 0) {
       tPair::addPos(first, second);
       face[first] = face[second] = -1;
-      tileMap->map[first]->image = -1;
-      tileMap->map[second]->image = -1;
+      board.tileMap->map[first]->image = -1;
+      board.tileMap->map[second]->image = -1;
       for (int i = 0; i < n; ++i) {
         if (face[i] != FIRST_TILE) continue;
         ++remaining;
@@ -227,10 +227,10 @@ bool TakePairs(int n) {
     if (lastRestarts >= RESHUFFLE_MAX_RESTARTS) {
       for (int k = 0; k < tPair::count; ++k) {
         face[pairList[k]->pos1] = FIRST_TILE;
-        tileMap->map[pairList[k]->pos1]->image = FIRST_TILE;
+        board.tileMap->map[pairList[k]->pos1]->image = FIRST_TILE;
         if (pairList[k]->pos2 >= 0) {
           face[pairList[k]->pos2] = FIRST_TILE;
-          tileMap->map[pairList[k]->pos2]->image = FIRST_TILE;
+          board.tileMap->map[pairList[k]->pos2]->image = FIRST_TILE;
         }
       }
       tPair::free();
@@ -240,14 +240,14 @@ bool TakePairs(int n) {
         for (const auto& [a, b] : order) {
           tPair::addPos(a, b);
           face[a] = face[b] = -1;
-          tileMap->map[a]->image = tileMap->map[b]->image = -1;
+          board.tileMap->map[a]->image = board.tileMap->map[b]->image = -1;
         }
         int lone = -1;
         for (int i = 0; i < n; ++i)
           if (face[i] == FIRST_TILE) lone = i;
         if (lone < 0) return true;
         tPair::addPos(lone, -1);
-        tileMap->map[lone]->image = -1;
+        board.tileMap->map[lone]->image = -1;
         return false;
       }
       pairTheRest();
@@ -259,8 +259,8 @@ bool TakePairs(int n) {
 
 // Two tiles, one on top of the other: the upper comes down beside the lower one, so both are free.
 void RepairTwoTiles() {
-  tilePos& t1 = *tileMap->map[pairList[0]->pos1];
-  tilePos& t2 = *tileMap->map[pairList[0]->pos2];
+  tilePos& t1 = *board.tileMap->map[pairList[0]->pos1];
+  tilePos& t2 = *board.tileMap->map[pairList[0]->pos2];
   if (t1.layer == t2.layer) return;
   if (t1.layer > t2.layer)
     t1.layer = t2.layer;
@@ -270,10 +270,10 @@ void RepairTwoTiles() {
 }
 
 void GiveFaces(const std::vector<int>& faces, int n) {
-  for (int i = 0; i < n; ++i) tileMap->map[i]->image = -1;
+  for (int i = 0; i < n; ++i) board.tileMap->map[i]->image = -1;
   const int gold = GetMaxStack();
   auto put = [](int pos, int face) {
-    if (pos >= 0) tileMap->map[pos]->image = face;
+    if (pos >= 0) board.tileMap->map[pos]->image = face;
   };
   for (int k = 0; k < tPair::count; ++k) {
     const int p1 = pairList[k]->pos1;
@@ -305,10 +305,10 @@ void FreeCellSwaps(int faceCount) {
     // A swap that meets an empty position is drawn again (the first one just passes); the draws are
     // bounded although a board with this many faces finds a pair almost at once.
     for (int tries = 0; tries < 100000; ++tries) {
-      const int a = platform::Rand(0, MAX_TILES - 1);
-      const int b = (MAX_TILES - 1) - platform::Rand(0, MAX_TILES - 1);
-      tilePos& pa = *tileMap->map[a];
-      tilePos& pb = *tileMap->map[b];
+      const int a = platform::Rand(0, board.MAX_TILES - 1);
+      const int b = (board.MAX_TILES - 1) - platform::Rand(0, board.MAX_TILES - 1);
+      tilePos& pa = *board.tileMap->map[a];
+      tilePos& pb = *board.tileMap->map[b];
       if (pa.image >= 0 && pb.image >= 0) {
         std::swap(pa.image, pb.image);
         break;
@@ -321,12 +321,12 @@ void FreeCellSwaps(int faceCount) {
 }  // namespace
 
 int ReshuffleCanHelp() {
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   const int n = BoardCount();
   int faces = 0;
   for (int i = 0; i < n; ++i) {
-    if (!tileMap->map[i]) return 0;
-    if (tileMap->map[i]->image >= 0) ++faces;
+    if (!board.tileMap->map[i]) return 0;
+    if (board.tileMap->map[i]->image >= 0) ++faces;
   }
   if (faces < 2) return 0;
   // Two tiles are always set side by side; FreeCell's cells can still dig out what no pairing of
@@ -346,17 +346,17 @@ int ReShuffle() {
 }
 
 int ReshuffleDeal() {
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   const int n = BoardCount();
   for (int i = 0; i < n; ++i)
-    if (!tileMap->map[i]) return 0;
+    if (!board.tileMap->map[i]) return 0;
   std::vector<int> faces;
   for (int i = 0; i < n; ++i)
-    if (tileMap->map[i]->image >= 0) faces.push_back(tileMap->map[i]->image);
+    if (board.tileMap->map[i]->image >= 0) faces.push_back(board.tileMap->map[i]->image);
   if (faces.size() < 2) return 0;
 
   for (int i = 0; i < n; ++i)
-    if (tileMap->map[i]->image >= 0) tileMap->map[i]->image = FIRST_TILE;
+    if (board.tileMap->map[i]->image >= 0) board.tileMap->map[i]->image = FIRST_TILE;
   ShuffleBoardPos();
   MixFaces(faces);
 
@@ -376,18 +376,18 @@ int ReshuffleDeal() {
 }
 
 int ResortMapTiles() {
-  if (!tileMap) return 0;
+  if (!board.tileMap) return 0;
   const int n = BoardCount();
   struct Tile {
     int x, y, layer, image;
   };
   std::vector<Tile> sorted;
   for (int index : DrawingOrder(n)) {
-    const tilePos& p = *tileMap->map[index];
+    const tilePos& p = *board.tileMap->map[index];
     sorted.push_back({p.x, p.y, p.layer, p.image});
   }
   for (int i = 0; i < n; ++i) {
-    tilePos* t = tileMap->map[i].get();
+    tilePos* t = board.tileMap->map[i].get();
     if (!t) continue;
     if (i < static_cast<int>(sorted.size())) {
       t->x = sorted[i].x;

@@ -8,32 +8,27 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 
-int blockReason = 0;
-int totalPairs = 0;
-int gameCleared = 0;
-float endAlpha = 0.0f;
-
 int IsFree(const TilePosRef& p) { return IsFree(p.get()); }
 
 int IsFree(const tilePos* p) {
-  blockReason = 0;
-  if (!p || p->image == -1 || !tileMap) return 1;
-  const std::vector<TilePosRef>& m = tileMap->map;
-  const int n = std::min<int>(MAX_TILES, static_cast<int>(m.size()));
+  board.blockReason = 0;
+  if (!p || p->image == -1 || !board.tileMap) return 1;
+  const std::vector<TilePosRef>& m = board.tileMap->map;
+  const int n = std::min<int>(board.MAX_TILES, static_cast<int>(m.size()));
   bool left = false, right = false;
   for (int i = 0; i < n; ++i) {
     const tilePos* q = m[i].get();
     if (!q || q == p || q->image == -1) continue;
     if (q->layer > p->layer) {
       if (std::abs(q->x - p->x) <= 1 && std::abs(q->y - p->y) <= 1) {
-        blockReason = 1;
+        board.blockReason = 1;
         return 0;
       }
     } else if (q->layer == p->layer && std::abs(q->y - p->y) <= 1) {
       if (q->x == p->x + 2) right = true;
       if (q->x == p->x - 2) left = true;
       if (left && right) {
-        blockReason = 2;
+        board.blockReason = 2;
         return 0;
       }
     }
@@ -43,10 +38,10 @@ int IsFree(const tilePos* p) {
 
 int SelectTile(float px, float py) {
   using namespace bv::video;
-  blockReason = 0;
-  if (!tileMap || tileMap->map.empty()) return -1;
-  const std::vector<TilePosRef>& m = tileMap->map;
-  const int n = std::min<int>(MAX_TILES, static_cast<int>(m.size()));
+  board.blockReason = 0;
+  if (!board.tileMap || board.tileMap->map.empty()) return -1;
+  const std::vector<TilePosRef>& m = board.tileMap->map;
+  const int n = std::min<int>(board.MAX_TILES, static_cast<int>(m.size()));
   const float w = 64.0f * tileZoom * XScale;
   const float h = 88.0f * tileZoom * YScale;
   int hit = -1;
@@ -92,10 +87,10 @@ int GetImageType(int face) {
 }
 
 int GetTileType(int index) {
-  if (!tileMap || index < 0 || index >= MAX_TILES || index >= static_cast<int>(tileMap->map.size()) ||
-      !tileMap->map[index])
+  if (!board.tileMap || index < 0 || index >= board.MAX_TILES || index >= static_cast<int>(board.tileMap->map.size()) ||
+      !board.tileMap->map[index])
     return 0;
-  return GetImageType(tileMap->map[index]->image);
+  return GetImageType(board.tileMap->map[index]->image);
 }
 
 int faceGroup(int face) {
@@ -110,24 +105,24 @@ int faceGroup(int face) {
 }
 
 int CountMatchs(int layer) {
-  const int wasCleared = gameCleared;
-  gameCleared = 1;
-  totalPairs = 0;
+  const int wasCleared = board.gameCleared;
+  board.gameCleared = 1;
+  board.totalPairs = 0;
   int count = 0;
 
-  const int n = tileMap ? std::min<int>(MAX_TILES, static_cast<int>(tileMap->map.size())) : 0;
+  const int n = board.tileMap ? std::min<int>(board.MAX_TILES, static_cast<int>(board.tileMap->map.size())) : 0;
   std::vector<TilePosRef> pos(n);
   for (int i = 0; i < n; ++i) {
-    pos[i] = tileMap->map[i];
+    pos[i] = board.tileMap->map[i];
     if (!pos[i]) continue;
     pos[i]->counted = 0;
     if (pos[i]->image != -1) {
-      gameCleared = 0;
-      endAlpha = 0.0f;
-      ++totalPairs;
+      board.gameCleared = 0;
+      board.endAlpha = 0.0f;
+      ++board.totalPairs;
     }
   }
-  totalPairs /= 2;
+  board.totalPairs /= 2;
 
   const bool freeCell = (gameMode & MODE_FREECELL) != 0;
   tFreeCellSlot* cells[2] = {freeCellSlot[0].get(), freeCellSlot[1].get()};
@@ -135,7 +130,7 @@ int CountMatchs(int layer) {
     for (tFreeCellSlot* c : cells) {
       if (!c) continue;
       c->counted = 0;
-      if (c->image != -1) gameCleared = 0;
+      if (c->image != -1) board.gameCleared = 0;
     }
   }
 
@@ -176,7 +171,7 @@ int CountMatchs(int layer) {
       cells[0]->image != -1 && cells[1]->image != -1 && ImageMatch(cells[0]->image, cells[1]->image))
     ++count;
 
-  if (wasCleared == 0 && gameCleared == 1) {
+  if (wasCleared == 0 && board.gameCleared == 1) {
     platform::FlushMouse();
     platform::FlushKeys();
   }

@@ -14,106 +14,94 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 
-int fastCount = 0;
-int doubleCount = 0;
-
 int64_t EndOfBoardBonus(int64_t secondsLeft) {
-  return static_cast<int64_t>(Product32(static_cast<int32_t>(secondsLeft), 5)) + Product32(fastCount, 10) +
-         Product32(doubleCount, 10);
+  return static_cast<int64_t>(Product32(static_cast<int32_t>(secondsLeft), 5)) + Product32(board.fastCount, 10) +
+         Product32(board.doubleCount, 10);
 }
 
-std::shared_ptr<std::list<TScore::Record>> TScore::list = std::make_shared<std::list<TScore::Record>>();
-int64_t TScore::points = 0;
-int TScore::FastBonus = 0;
-int TScore::BonusRow = 0;
-int TScore::FastRow = 0;
-int TScore::LastBonus = 0;
-int TScore::LastFast = 0;
-int64_t TScore::idleTime = 0;
+TScore::State TScore::st;
 
 int TScore::init(int newGame) {
-  if (newGame != 0) points = 0;
-  FastBonus = FastRow = BonusRow = LastBonus = LastFast = 0;
-  if (!list) list = std::make_shared<std::list<Record>>();
-  list->clear();
-  idleTime = platform::MilliSecs64();
+  if (newGame != 0) st.points = 0;
+  st.FastBonus = st.FastRow = st.BonusRow = st.LastBonus = st.LastFast = 0;
+  if (!st.list) st.list = std::make_shared<std::list<Record>>();
+  st.list->clear();
+  st.idleTime = platform::MilliSecs64();
   return 0;
 }
 
 int TScore::addBonus(int n) {
-  points += n;
+  st.points += n;
   return 0;
 }
 
 int TScore::add(int tile1, int tile2) {
   if (tile1 == -1 || tile2 == -1) return 0;
-  if (!tileMap || tile1 < 0 || tile2 < 0 || tile1 >= static_cast<int>(tileMap->map.size()) ||
-      tile2 >= static_cast<int>(tileMap->map.size()) || !tileMap->map[tile1] || !tileMap->map[tile2])
+  if (!board.tileMap || tile1 < 0 || tile2 < 0 || tile1 >= static_cast<int>(board.tileMap->map.size()) ||
+      tile2 >= static_cast<int>(board.tileMap->map.size()) || !board.tileMap->map[tile1] || !board.tileMap->map[tile2])
     return 0;
-  if (!list) list = std::make_shared<std::list<Record>>();
+  if (!st.list) st.list = std::make_shared<std::list<Record>>();
   const int64_t now = platform::MilliSecs64();
-  idleTime = now;
+  st.idleTime = now;
 
   // Where the text starts: over the second tile, from the board's centring origin (no layer shift).
   using namespace bv::video;
-  const tilePos& second = *tileMap->map[tile2];
-  const float L = 24.0f * XScale + (static_cast<float>(ScreenWidth) -
-                                    static_cast<float>(tileMap->Width) * 31.0f * XScale * tileZoom) / 2.0f;
-  const float T = 36.0f * YScale + (static_cast<float>(ScreenHeight) -
-                                    static_cast<float>(tileMap->Height) * 41.0f * YScale * tileZoom) / 2.0f;
+  const tilePos& second = *board.tileMap->map[tile2];
+  const float L = CentredBoardX(tileZoom);
+  const float T = CentredBoardY(tileZoom);
   const float x = (L + static_cast<float>(ScreenLeft)) / XScale +
-                  static_cast<float>(second.x * tileMap->TILEW) * tileZoom;
+                  static_cast<float>(second.x * board.tileMap->TILEW) * tileZoom;
   const float y = (T + static_cast<float>(ScreenTop)) / YScale +
-                  static_cast<float>(second.y * tileMap->TILEH + 10) * tileZoom;
+                  static_cast<float>(second.y * board.tileMap->TILEH + 10) * tileZoom;
 
-  const int face1 = tileMap->map[tile1]->image;
+  const int face1 = board.tileMap->map[tile1]->image;
   const int face2 = second.image;
   const int group = faceGroup(face1);
   int p = 100;
   std::string label;
   auto bonusStep = [] {
-    if (LastBonus == 0) {
-      LastBonus = 1;
-      BonusRow = 1;
+    if (st.LastBonus == 0) {
+      st.LastBonus = 1;
+      st.BonusRow = 1;
     } else {
-      ++BonusRow;
+      ++st.BonusRow;
     }
   };
 
   auto rec = std::make_shared<TScore>();
-  if (!list->empty()) {
-    const TScore& prev = *list->back();
+  if (!st.list->empty()) {
+    const TScore& prev = *st.list->back();
     if (face1 == prev.lastTile1 || face1 == prev.lastTile2 || face2 == prev.lastTile1 ||
         face2 == prev.lastTile2) {
       p += 100;
       label = Msg(msg::Double) + " ";
-      ++doubleCount;
+      ++board.doubleCount;
       bonusStep();
     } else if (group == prev.lastType && group > -1) {
       p += 50;
       label = Msg(msg::Combo) + " ";
       bonusStep();
     } else {
-      LastBonus = 0;
-      BonusRow = 0;
+      st.LastBonus = 0;
+      st.BonusRow = 0;
     }
     if (now - prev.lastTime < 2000) {
       p += 50;
-      ++FastBonus;
+      ++st.FastBonus;
       label = Msg(msg::Fast) + " " + label;
-      ++fastCount;
-      if (LastFast == 0) {
-        LastFast = 1;
-        FastRow = 1;
+      ++board.fastCount;
+      if (st.LastFast == 0) {
+        st.LastFast = 1;
+        st.FastRow = 1;
       } else {
-        ++FastRow;
+        ++st.FastRow;
       }
     } else {
-      LastFast = 0;
-      FastRow = 0;
+      st.LastFast = 0;
+      st.FastRow = 0;
     }
   } else {
-    FastRow = BonusRow = LastBonus = LastFast = 0;
+    st.FastRow = st.BonusRow = st.LastBonus = st.LastFast = 0;
   }
   rec->lastTile1 = face1;
   rec->lastTile2 = face2;
@@ -122,32 +110,32 @@ int TScore::add(int tile1, int tile2) {
   rec->lastPoints = p;
 
   GameMessage::add(label + std::to_string(p), x, y, x, y - 400.0f, 0.0f, -0.1f, 1.01f);
-  list->push_back(rec);
-  points += p;
+  st.list->push_back(rec);
+  st.points += p;
 
   const auto win = [](Trophy t) {
     if (curPlayer->GrantTrophy(t) && boardScreenHooks.trophyNotice) boardScreenHooks.trophyNotice(t);
   };
-  if (curPlayer && BonusRow >= 10) win(TROPHY_BONUS_ROW);
-  if (curPlayer && FastRow >= 5) win(TROPHY_FAST_ROW);
+  if (curPlayer && st.BonusRow >= 10) win(TROPHY_BONUS_ROW);
+  if (curPlayer && st.FastRow >= 5) win(TROPHY_FAST_ROW);
   return 0;
 }
 
 int TScore::remove() {
-  if (!list || list->empty()) return 0;
-  subtract(list->back()->lastPoints);
-  list->pop_back();
+  if (!st.list || st.list->empty()) return 0;
+  subtract(st.list->back()->lastPoints);
+  st.list->pop_back();
   return 0;
 }
 
 int TScore::subtract(int n) {
-  points -= n;
-  if (points < 0) points = 0;
+  st.points -= n;
+  if (st.points < 0) st.points = 0;
   return 0;
 }
 
 int TScore::free() {
-  if (list) list->clear();
-  list.reset();
+  if (st.list) st.list->clear();
+  st.list.reset();
   return 0;
 }

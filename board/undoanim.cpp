@@ -45,8 +45,8 @@ tEmitterRef MakeTrail() {
 // A tile on its way back: drawn with whatever colour and alpha the previous draw left, as it has no
 // layer of its own yet on the screen. second picks the right-hand arc.
 void DrawFlyingTile(const tilePos& t, int face, int angle, float arc, bool second, const tEmitterRef& emitter) {
-  const float rx = static_cast<float>(ScreenLeft + boardLeft) + static_cast<float>(FacePixelX(t)) * XScale * tileZoom;
-  const float ry = static_cast<float>(ScreenTop + boardTop) + static_cast<float>(FacePixelY(t)) * YScale * tileZoom;
+  const float rx = static_cast<float>(ScreenLeft + board.boardLeft) + static_cast<float>(FacePixelX(t)) * XScale * tileZoom;
+  const float ry = static_cast<float>(ScreenTop + board.boardTop) + static_cast<float>(FacePixelY(t)) * YScale * tileZoom;
   double x, y;
   if (!second) {
     const float s = rx / 2.0f;
@@ -61,8 +61,8 @@ void DrawFlyingTile(const tilePos& t, int face, int angle, float arc, bool secon
   DrawImage(tileShadow, static_cast<float>(x), static_cast<float>(y), 0);
   DrawImage(tileImg, static_cast<float>(x), static_cast<float>(y), faceFrame(face));
   if (emitter && emitter->pos) {
-    emitter->pos->Set(static_cast<float>(x + (tileMap->TILEW / 2) * XScale),
-                      static_cast<float>(y + (tileMap->TILEH / 2) * YScale));
+    emitter->pos->Set(static_cast<float>(x + (board.tileMap->TILEW / 2) * XScale),
+                      static_cast<float>(y + (board.tileMap->TILEH / 2) * YScale));
     emitter->timeout += 1;
   }
 }
@@ -75,13 +75,13 @@ int DrawMapUNDO(float scale, int recenter, int tile1, int tile2, int angle, floa
   SetBlend(ALPHABLEND);
   SetScale(XScale * scale, YScale * scale);
 
-  const float left = static_cast<float>(ScreenLeft + boardLeft);
-  const float top = static_cast<float>(ScreenTop + boardTop);
+  const float left = static_cast<float>(ScreenLeft + board.boardLeft);
+  const float top = static_cast<float>(ScreenTop + board.boardTop);
   int tint = 0;
   const int n = BoardCount();
   for (int i = 0; i < n; ++i) {
     FadingTiles::draw(i);
-    const tilePos* t = tileMap->map[i].get();
+    const tilePos* t = board.tileMap->map[i].get();
     if (!t) continue;
     if (i == tile1) {
       DrawFlyingTile(*t, img1, angle, arc1, false, emitter1);
@@ -122,8 +122,8 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
   if (trail2) trail2->start();
 
   auto boardTile = [](int index) -> tilePos* {
-    if (!tileMap || index < 0 || index >= static_cast<int>(tileMap->map.size())) return nullptr;
-    return tileMap->map[index].get();
+    if (!board.tileMap || index < 0 || index >= static_cast<int>(board.tileMap->map.size())) return nullptr;
+    return board.tileMap->map[index].get();
   };
   if (tilePos* t = boardTile(tile1)) t->selected = 0;
   if (tilePos* t = boardTile(tile2)) t->selected = 0;
@@ -149,7 +149,7 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
   Sound::Play(undoSound);
   bool last = false;
   while (!last) {
-    StartTime = MilliSecs64();
+    board.StartTime = MilliSecs64();
     SetScale(XScale, YScale);
     SetBlend(SOLIDBLEND);
     SetColor(255, 255, 255);
@@ -169,8 +169,8 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
     Flip(1);
 
     WaitFrameTick();
-    FrameTime = MilliSecs64() - StartTime;
-    ParticleSystem.update(static_cast<float>(FrameTime));
+    board.FrameTime = MilliSecs64() - board.StartTime;
+    ParticleSystem.update(static_cast<float>(board.FrameTime));
   }
   trail1->stop();
   if (trail2) trail2->stop();

@@ -120,7 +120,7 @@ void ChooseSelected(int32_t& check) {
   check = 0;
   curPlayer = chosen;
   gameConfig::lastPlayer = s;
-  curMap = chosen->curMap;
+  board.curMap = chosen->curMap;
   curEstilo = chosen->curEstilo;
   curTile = chosen->curTile;
 }

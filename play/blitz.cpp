@@ -73,34 +73,34 @@ int doBlitzGame(int n) {
     } else {
       Candle::state = 0;
       InitGame(0, 1);
-      TScore::points = savedPoints;
+      TScore::st.points = savedPoints;
     }
     if (Menu) Menu->ResetOptions();
-    ExitGame = 0;
-    gameCleared = 0;
-    timeOut = 0;
+    board.ExitGame = 0;
+    board.gameCleared = 0;
+    board.timeOut = 0;
     Tutorial(0, 0, gameMusic);
     if (force_gexit == 1) {
       finished = 1;
-      ExitGame = 1;
+      board.ExitGame = 1;
     }
     Msgbox::done = 0;
-    while (ExitGame == 0) MainGame();
+    while (board.ExitGame == 0) MainGame();
 
-    if ((ExitGame == 1 && gameCleared == 0) || force_gexit != 0) finished = 1;
-    savedPoints = TScore::points;
+    if ((board.ExitGame == 1 && board.gameCleared == 0) || force_gexit != 0) finished = 1;
+    savedPoints = TScore::st.points;
     if (curBlitzMap < maxBlitzMaps && finished == 0)
       ReleaseGame(0);
     else
       ReleaseGame(1);
-    if (gameCleared != 0) {
+    if (board.gameCleared != 0) {
       ++curBlitzMap;
       if (curBlitzMap > maxBlitzMaps) {
         finished = 1;
         won = 1;
       }
     }
-    if (timeOut != 0) {
+    if (board.timeOut != 0) {
       finished = 1;
       won = 0;
     }

@@ -66,11 +66,11 @@ int Load_Selected_Map(const std::string& name) {
   if (!SafeLayoutName(name) || PrepareLayout(name) == 0) LevelNotFound(name);
   if ((gameMode & MODE_FREECELL) != 0) {
     for (int k = 0; k < 6; ++k) {
-      const int a = Rand(0, MAX_TILES - 1);
-      const int b = (MAX_TILES - 1) - Rand(0, MAX_TILES - 1);
-      tilePos& pa = *tileMap->map[a];
+      const int a = Rand(0, board.MAX_TILES - 1);
+      const int b = (board.MAX_TILES - 1) - Rand(0, board.MAX_TILES - 1);
+      tilePos& pa = *board.tileMap->map[a];
       if (pa.image > -1) {
-        tilePos& pb = *tileMap->map[b];
+        tilePos& pb = *board.tileMap->map[b];
         if (pb.image > -1) std::swap(pa.image, pb.image);
       }
     }
@@ -83,7 +83,7 @@ int ChooseLevel() {
   // A key or click left over from the board just played belongs to no choice on this screen.
   FlushKeys();
   FlushMouse();
-  const std::string name = SelectLevel(curMap);
+  const std::string name = SelectLevel(board.curMap);
   if (name.empty()) return 0;
   tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
   const int bg = (curPlayer ? curPlayer->curBG : 0) + 1;
@@ -111,7 +111,7 @@ int InitGame(int newGame, int intro) {
   btnRestart->hint = sMsg[msg::HintRestart];
   if (MoveList::hasMoves() == 0) btnUndo->state = BTN_DISABLED;
   InitFreeCell();
-  numMatchs = CountMatchs(-1);
+  board.numMatchs = CountMatchs(-1);
   TScore::init(newGame);
   GameMessage::init();
   if (newGame != 0) {
@@ -122,22 +122,22 @@ int InitGame(int newGame, int intro) {
   } else if (intro != 0) {
     ShowIntro(-1);
   }
-  fastCount = 0;
-  doubleCount = 0;
-  mouseOK = 0;
-  summaryOkShown = 0;
-  textZoom = 2.0f;
+  board.fastCount = 0;
+  board.doubleCount = 0;
+  board.mouseOK = 0;
+  board.summaryOkShown = 0;
+  board.textZoom = 2.0f;
   SetClsColor(128, 128, 128);
-  tile1 = -1;
-  tile2 = -1;
-  alphaGlow = 0.0f;
-  alphaDir = 0.04f;
-  FrameTime = 0;
-  gameCleared = 0;
-  timeOut = 0;
-  endAlpha = 0.0f;
+  board.tile1 = -1;
+  board.tile2 = -1;
+  board.alphaGlow = 0.0f;
+  board.alphaDir = 0.04f;
+  board.FrameTime = 0;
+  board.gameCleared = 0;
+  board.timeOut = 0;
+  board.endAlpha = 0.0f;
   if (newGame != 0) Candle::start(240);
-  timeOut = 0;
+  board.timeOut = 0;
   return 0;
 }
 
@@ -167,15 +167,15 @@ namespace {
 bool HandleSuspension() {
   if (!FollowSuspension(gameMusic)) return false;
   if (Menu) Menu->ResetOptions();
-  if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return false;
+  if (!Menu || Menu->state != MENU_CLOSED || board.gameCleared != 0 || board.timeOut != 0) return false;
 
   const int64_t t0 = MilliSecs64();
   const int32_t r = SuspensionPauseMenu();
   if (r == PAUSE_QUIT || r == PAUSE_LEAVE) {
-    ExitGame = 1;
+    board.ExitGame = 1;
     return true;
   }
-  StartTime += MilliSecs64() - t0;
+  board.StartTime += MilliSecs64() - t0;
   return false;
 }
 
@@ -204,24 +204,24 @@ void DrawBoardScene(int32_t guiFull, bool withParticles) {
 
 int MainGame() {
   int result = 0;
-  StartTime = MilliSecs64();
+  board.StartTime = MilliSecs64();
 
   if (HandleSuspension()) return 1;
 
   DrawBoardScene(1, false);
 
   if (BoardEndStep() != 0) result = 1;
-  if (gameCleared == 1) timeOut = 0;
+  if (board.gameCleared == 1) board.timeOut = 0;
   TimeOutDimStep();
 
   tParticleSystem::draw();
   GameMessage::draw();
 
-  if (gameCleared == 1 && LastBlitzBoard()) {
+  if (board.gameCleared == 1 && LastBlitzBoard()) {
     WinSummary();
   } else {
-    if (gameCleared == 1) timeOut = 0;
-    if (timeOut == 1 && gameCleared == 0) TimeOutSummary();
+    if (board.gameCleared == 1) board.timeOut = 0;
+    if (board.timeOut == 1 && board.gameCleared == 0) TimeOutSummary();
   }
 
   EndFrameWithPointer();
@@ -233,20 +233,20 @@ int MainGame() {
       bool tail = false;
       if (SummaryOkClicked()) {
         Sound::Play(clickSound);
-        ExitGame = 1;
-        if ((gameMode & MODE_BLITZ) != 0 && (curBlitzMap >= maxBlitzMaps || timeOut == 1)) result = 1;
+        board.ExitGame = 1;
+        if ((gameMode & MODE_BLITZ) != 0 && (curBlitzMap >= maxBlitzMaps || board.timeOut == 1)) result = 1;
       }
-      if (timeOut == 1) tail = true;
+      if (board.timeOut == 1) tail = true;
       if (!tail) {
         Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
         if (Menu && Menu->click(MouseX(), MouseY()) == 0) {
           const int64_t t0 = MilliSecs64();
           const int32_t r = renderSmall(-1);
           if (r == PAUSE_LEAVE || r == PAUSE_QUIT) {
-            ExitGame = 1;
+            board.ExitGame = 1;
             return 1;
           }
-          StartTime += MilliSecs64() - t0;
+          board.StartTime += MilliSecs64() - t0;
           return result;
         }
         if (!BoardButtonClick()) {
@@ -261,12 +261,12 @@ int MainGame() {
   }
 
   if (AppTerminate()) {
-    ExitGame = 1;
+    board.ExitGame = 1;
     force_gexit = 1;
     result = 1;
   }
-  FrameTime = MilliSecs64() - StartTime;
-  tParticleSystem::update(static_cast<float>(FrameTime));
-  GameMessage::update(FrameTime);
+  board.FrameTime = MilliSecs64() - board.StartTime;
+  tParticleSystem::update(static_cast<float>(board.FrameTime));
+  GameMessage::update(board.FrameTime);
   return result;
 }

@@ -33,21 +33,21 @@ namespace video = bv::video;
 namespace {
 
 tilePos* Tile(int i) {
-  if (!tileMap || i < 0 || i >= MAX_TILES || i >= static_cast<int>(tileMap->map.size())) return nullptr;
-  return tileMap->map[static_cast<size_t>(i)].get();
+  if (!board.tileMap || i < 0 || i >= board.MAX_TILES || i >= static_cast<int>(board.tileMap->map.size())) return nullptr;
+  return board.tileMap->map[static_cast<size_t>(i)].get();
 }
 
 void IdleReset() {
-  TScore::idleTime = MilliSecs64();
+  TScore::st.idleTime = MilliSecs64();
   if (btnHint) btnHint->blinking = 0;
 }
 
 void ZeroStreaks() {
-  TScore::FastBonus = 0;
-  TScore::FastRow = 0;
-  TScore::BonusRow = 0;
-  TScore::LastBonus = 0;
-  TScore::LastFast = 0;
+  TScore::st.FastBonus = 0;
+  TScore::st.FastRow = 0;
+  TScore::st.BonusRow = 0;
+  TScore::st.LastBonus = 0;
+  TScore::st.LastFast = 0;
 }
 
 void FloatText(const char* text) { GameMessage::add(text, 420.0f, 30.0f, 420.0f, 230.0f, 0.0f, 0.1f, 1.01f); }
@@ -56,7 +56,7 @@ void FloatText(const char* text) { GameMessage::add(text, 420.0f, 30.0f, 420.0f,
 // remainder that no order of removal can clear is left alone and costs nothing).
 bool ShuffleWouldAct() {
   int faces = 0;
-  for (int i = 0; i < MAX_TILES; ++i) {
+  for (int i = 0; i < board.MAX_TILES; ++i) {
     const tilePos* t = Tile(i);
     if (t != nullptr && t->image != -1 && ++faces >= 2) return ReshuffleCanHelp() != 0;
   }
@@ -76,7 +76,7 @@ void UndoAction() {
   if (MoveList::hasMoves() == 0) return;
   Sound::Play(clickSound);
   MoveList::goback();
-  numMatchs = CountMatchs(-1);
+  board.numMatchs = CountMatchs(-1);
   DropSelection();
   ++undoCount;
   Candle::penalty += Candle::kUndoPenalty[undoCount < 2 ? 0 : 1];
@@ -87,16 +87,16 @@ void HintAction() {
   const std::shared_ptr<tPair> p = FindMatch();
   if (!p) return;
   // The hinted pair replaces an earlier pick, glow included.
-  if (p->pos1 != -1 && tile1 != -1)
-    if (tilePos* t = Tile(tile1)) t->selected = 0;
-  if (p->pos2 != -1 && tile2 != -1)
-    if (tilePos* t = Tile(tile2)) t->selected = 0;
+  if (p->pos1 != -1 && board.tile1 != -1)
+    if (tilePos* t = Tile(board.tile1)) t->selected = 0;
+  if (p->pos2 != -1 && board.tile2 != -1)
+    if (tilePos* t = Tile(board.tile2)) t->selected = 0;
   if (p->pos1 > -1)
     if (tilePos* t = Tile(p->pos1)) t->selected = 1;
   if (p->pos2 > -1)
     if (tilePos* t = Tile(p->pos2)) t->selected = 1;
-  if (p->pos1 > -1) tile1 = p->pos1;
-  if (p->pos2 > -1) tile2 = p->pos2;
+  if (p->pos1 > -1) board.tile1 = p->pos1;
+  if (p->pos2 > -1) board.tile2 = p->pos2;
   ++hintCount;
   Candle::penalty += Candle::kHintPenalty[hintCount == 1 ? 0 : 1];
   if (btnHint) btnHint->blinking = 0;
@@ -106,8 +106,8 @@ void ShuffleAction() {
   Sound::Play(clickSound);
   if (ShuffleWouldAct()) ChargeShuffle();
   ReShuffle();
-  numMatchs = CountMatchs(-1);
-  StartTime = MilliSecs64();
+  board.numMatchs = CountMatchs(-1);
+  board.StartTime = MilliSecs64();
   DropSelection();
 }
 
@@ -117,19 +117,19 @@ void RestartAction() {
   ZeroStreaks();
   FloatText("- 2000");
   ResetGameAnim();
-  StartTime = MilliSecs64();
+  board.StartTime = MilliSecs64();
   DropSelection();
 }
 
 }  // namespace
 
 void DropSelection() {
-  if (tile1 != -1)
-    if (tilePos* t = Tile(tile1)) t->selected = 0;
-  if (tile2 != -1)
-    if (tilePos* t = Tile(tile2)) t->selected = 0;
-  tile1 = -1;
-  tile2 = -1;
+  if (board.tile1 != -1)
+    if (tilePos* t = Tile(board.tile1)) t->selected = 0;
+  if (board.tile2 != -1)
+    if (tilePos* t = Tile(board.tile2)) t->selected = 0;
+  board.tile1 = -1;
+  board.tile2 = -1;
 }
 
 bool BoardButtonClick() {
@@ -137,7 +137,7 @@ bool BoardButtonClick() {
   if (!b) return false;
   IdleReset();
   if (b->state != BTN_DISABLED) b->state = BTN_PRESSED;
-  const bool guard = gameCleared == 0 && b->state != BTN_DISABLED;
+  const bool guard = board.gameCleared == 0 && b->state != BTN_DISABLED;
   if (b->name == "Undo") {
     if (guard) UndoAction();
   } else if (b->name == "Hint") {
@@ -159,15 +159,15 @@ void NoMovesBoxClick() {
     if (ShuffleWouldAct()) ChargeShuffle();
     ZeroStreaks();
     ReShuffle();
-    numMatchs = CountMatchs(-1);
-    StartTime = MilliSecs64();
+    board.numMatchs = CountMatchs(-1);
+    board.StartTime = MilliSecs64();
   } else {
     TScore::subtract(2000);
     ZeroStreaks();
     FloatText("- 2000");
     ResetGameAnim();
-    numMatchs = CountMatchs(-1);
-    StartTime = MilliSecs64();
+    board.numMatchs = CountMatchs(-1);
+    board.StartTime = MilliSecs64();
   }
   Msgbox::state = 0;
   Msgbox::retval = -1;
@@ -179,10 +179,10 @@ void NoMovesBoxClick() {
 
 int ResetGameAnim() {
   ShowFall(1);
-  for (int i = 0; i < MAX_TILES; ++i) {
+  for (int i = 0; i < board.MAX_TILES; ++i) {
     tilePos* t = Tile(i);
-    if (t == nullptr || !bkpMap || i >= static_cast<int>(bkpMap->map.size()) || !bkpMap->map[i]) continue;
-    const tilePos& d = *bkpMap->map[static_cast<size_t>(i)];
+    if (t == nullptr || !board.bkpMap || i >= static_cast<int>(board.bkpMap->map.size()) || !board.bkpMap->map[i]) continue;
+    const tilePos& d = *board.bkpMap->map[static_cast<size_t>(i)];
     t->x = d.x;
     t->y = d.y;
     t->layer = d.layer;
@@ -191,8 +191,8 @@ int ResetGameAnim() {
   }
   MoveList::free();
   InitFreeCell();
-  numMatchs = CountMatchs(-1);
-  for (int i = 0; i < MAX_TILES; ++i)
+  board.numMatchs = CountMatchs(-1);
+  for (int i = 0; i < board.MAX_TILES; ++i)
     if (tilePos* t = Tile(i)) t->alpha = 1.0f;
   ShowIntro(-1);
   return 0;
@@ -204,24 +204,24 @@ int GoldenEnd() {
   int cursor = -1;
   bool done = false;
   while (!done) {
-    StartTime = MilliSecs64();
+    board.StartTime = MilliSecs64();
     DrawBoardScene(1, true);
     WidescreenFix(0);
     WaitFrameTick();
     SetScale(video::XScale, video::YScale);
     DrawImage(pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
     Flip(0);
-    FrameTime = MilliSecs64() - StartTime;
-    elapsed += FrameTime;
-    tParticleSystem::update(static_cast<float>(FrameTime));
+    board.FrameTime = MilliSecs64() - board.StartTime;
+    elapsed += board.FrameTime;
+    tParticleSystem::update(static_cast<float>(board.FrameTime));
 
     if (elapsed > 50 && cursor >= 0) {
-      while (cursor < MAX_TILES) {
+      while (cursor < board.MAX_TILES) {
         const tilePos* t = Tile(cursor);
         if (t != nullptr && t->image != -1) break;
         ++cursor;
       }
-      if (cursor >= MAX_TILES) {
+      if (cursor >= board.MAX_TILES) {
         done = true;
       } else {
         AddShineFX(cursor, -1, -1.0f, -1.0f, 1);

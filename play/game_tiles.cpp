@@ -22,16 +22,16 @@ namespace video = bv::video;
 
 namespace {
 
-tilePos& TileAt(int i) { return *tileMap->map[static_cast<size_t>(i)]; }
+tilePos& TileAt(int i) { return *board.tileMap->map[static_cast<size_t>(i)]; }
 
 void IdleReset() {
-  TScore::idleTime = MilliSecs64();
+  TScore::st.idleTime = MilliSecs64();
   if (btnHint) btnHint->blinking = 0;
 }
 
 void RestartGlow() {
-  alphaGlow = 0.0f;
-  alphaDir = 0.04f;
+  board.alphaGlow = 0.0f;
+  board.alphaDir = 0.04f;
 }
 
 // Centre of cell k on the display.
@@ -43,36 +43,36 @@ bool CellReady(int k) {
 }
 
 void RaiseBlockNotice() {
-  if (blockReason == 1) Warning::add(WARN_COVERED);
-  if (blockReason == 2) Warning::add(WARN_BLOCKED);
+  if (board.blockReason == 1) Warning::add(WARN_COVERED);
+  if (board.blockReason == 2) Warning::add(WARN_BLOCKED);
 }
 
 // The selected tile tile1 against the selected settled cell k. Either way nothing stays picked.
 void CellPairing(int k) {
   tFreeCellSlot& cell = *freeCellSlot[k];
-  tilePos& t = TileAt(tile1);
+  tilePos& t = TileAt(board.tile1);
   if (ImageMatch(cell.image, t.image) != 0) {
     cell.selected = 0;
-    MoveList::add(tile1, -1, k == 0 ? cell.image : -1, k == 1 ? cell.image : -1, 2);
+    MoveList::add(board.tile1, -1, k == 0 ? cell.image : -1, k == 1 ? cell.image : -1, 2);
     AddShineFX(-1, GetImageType(cell.image), CellCentreX(k), DY(33), 1);
-    AddShineFX(tile1, -1, -1.0f, -1.0f, 0);
+    AddShineFX(board.tile1, -1, -1.0f, -1.0f, 0);
     t.selected = 0;
     t.image = -1;
-    tile1 = -1;
+    board.tile1 = -1;
     cell.alphaSpd = -1;
     cell.alpha = 0.999f;
     RestartGlow();
-    numMatchs = CountMatchs(-1);
+    board.numMatchs = CountMatchs(-1);
   } else {
     Warning::add(WARN_NO_MATCH);
     cell.selected = 0;
     t.selected = 0;
-    tile1 = -1;
+    board.tile1 = -1;
   }
   // A hinted partner does not stay picked behind the pairing.
-  if (tile2 != -1) {
-    TileAt(tile2).selected = 0;
-    tile2 = -1;
+  if (board.tile2 != -1) {
+    TileAt(board.tile2).selected = 0;
+    board.tile2 = -1;
   }
 }
 
@@ -80,19 +80,19 @@ void CellPairing(int k) {
 void ClickCell(int k) {
   tFreeCellSlot& cell = *freeCellSlot[k];
   if (cell.source == -1 && cell.alpha <= 0.0f) {
-    if (tile1 == -1 || tile2 != -1) return;
+    if (board.tile1 == -1 || board.tile2 != -1) return;
     IdleReset();
-    tilePos& t = TileAt(tile1);
-    MoveList::add(tile1, -1, k, -1, 0);
+    tilePos& t = TileAt(board.tile1);
+    MoveList::add(board.tile1, -1, k, -1, 0);
     cell.image = t.image;
-    cell.source = tile1;
+    cell.source = board.tile1;
     cell.alphaSpd = 1;
     cell.selected = 0;   // a cell emptied by an undo may still carry its old mark
-    AddShineFX(tile1, 0, -1.0f, -1.0f, 1);
-    AddShineFX(tile1, 0, CellCentreX(k), DY(33), 0);
+    AddShineFX(board.tile1, 0, -1.0f, -1.0f, 1);
+    AddShineFX(board.tile1, 0, CellCentreX(k), DY(33), 0);
     t.selected = 0;
     t.image = -1;
-    tile1 = -1;
+    board.tile1 = -1;
   } else if (cell.alpha >= 1.0f) {
     cell.selected = cell.selected == 0 ? 1 : 0;
   }
@@ -101,14 +101,14 @@ void ClickCell(int k) {
 // The matched pair of tile1 and tile2 leaves the board: a shine on each, faces and selection cleared,
 // the pick emptied and the glow started again.
 void TakeMatchedPair(tilePos& a, tilePos& b) {
-  AddShineFX(tile1, -1, -1.0f, -1.0f, 1);
-  AddShineFX(tile2, -1, -1.0f, -1.0f, 0);
+  AddShineFX(board.tile1, -1, -1.0f, -1.0f, 1);
+  AddShineFX(board.tile2, -1, -1.0f, -1.0f, 0);
   a.selected = 0;
   a.image = -1;
   b.selected = 0;
   b.image = -1;
-  tile1 = -1;
-  tile2 = -1;
+  board.tile1 = -1;
+  board.tile2 = -1;
   RestartGlow();
 }
 
@@ -136,7 +136,7 @@ bool CellStageClick() {
     c1.alphaSpd = -1;
     c1.alpha = 0.999f;
     RestartGlow();
-    numMatchs = CountMatchs(-1);
+    board.numMatchs = CountMatchs(-1);
   } else {
     Warning::add(WARN_NO_MATCH);
     c0.selected = 0;
@@ -146,21 +146,21 @@ bool CellStageClick() {
 }
 
 void TileStageClick() {
-  if (!tileMap) return;
+  if (!board.tileMap) return;
   const bool freeCell = (gameMode & MODE_FREECELL) != 0;
   const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
 
-  if (tile1 == -1) {
-    tile1 = SelectTile(mx, my);
-    if (tile1 == -1) {
+  if (board.tile1 == -1) {
+    board.tile1 = SelectTile(mx, my);
+    if (board.tile1 == -1) {
       RaiseBlockNotice();
       return;
     }
     IdleReset();
     Sound::Play(clickSound);
-    TileAt(tile1).selected = 1;
+    TileAt(board.tile1).selected = 1;
     if (!freeCell) {
-      tile2 = -1;
+      board.tile2 = -1;
       return;
     }
     if (CellReady(0)) {
@@ -181,43 +181,43 @@ void TileStageClick() {
       }
     }
   }
-  if (tile2 == -1) tile2 = SelectTile(mx, my);
-  if (tile2 == -1) {
+  if (board.tile2 == -1) board.tile2 = SelectTile(mx, my);
+  if (board.tile2 == -1) {
     if (freeCell) IdleReset();
     RaiseBlockNotice();
     return;
   }
   IdleReset();
   Sound::Play(clickSound);
-  if (tile2 == tile1) {
-    TileAt(tile1).selected = 0;
-    tile1 = -1;
-    tile2 = -1;
+  if (board.tile2 == board.tile1) {
+    TileAt(board.tile1).selected = 0;
+    board.tile1 = -1;
+    board.tile2 = -1;
     RestartGlow();
     return;
   }
   const int hit = SelectTile(mx, my);
-  tilePos& a = TileAt(tile1);
-  tilePos& b = TileAt(tile2);
-  if ((hit == tile1 || hit == tile2) && tileMatch(tileMap->map[tile1], tileMap->map[tile2]) != 0) {
+  tilePos& a = TileAt(board.tile1);
+  tilePos& b = TileAt(board.tile2);
+  if ((hit == board.tile1 || hit == board.tile2) && tileMatch(board.tileMap->map[board.tile1], board.tileMap->map[board.tile2]) != 0) {
     IdleReset();
     if (!freeCell && (gameMode & MODE_GOLD) != 0 && a.image == GOLD_TILE) {
       TakeMatchedPair(a, b);
       GoldenEnd();
       // The counts the interface shows follow the emptied board.
-      numMatchs = CountMatchs(-1);
-      gameCleared = 1;
+      board.numMatchs = CountMatchs(-1);
+      board.gameCleared = 1;
       return;
     }
-    MoveList::add(tile1, tile2, -1, -1, 0);
+    MoveList::add(board.tile1, board.tile2, -1, -1, 0);
     TakeMatchedPair(a, b);
-    numMatchs = CountMatchs(-1);
+    board.numMatchs = CountMatchs(-1);
   } else {
     Warning::add(WARN_NO_MATCH);
     a.selected = 0;
     b.selected = 0;
-    tile1 = -1;
-    tile2 = -1;
+    board.tile1 = -1;
+    board.tile2 = -1;
     RestartGlow();
   }
 }

@@ -390,7 +390,7 @@ ClickEnd HandleClick(SelectScreenState& s) {
       Sound::Play(clickSound);
       if (s.startMap >= 0 && s.startMap <= s.lastLevel) {
         s.result = levelList::at(s.startMap);
-        curMap = s.startMap;
+        board.curMap = s.startMap;
       } else {
         s.result.clear();
       }

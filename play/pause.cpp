@@ -229,13 +229,13 @@ int32_t renderSmall(int32_t mode) {
     menu_fade_out(snap.blurred);
     if (Menu) Menu->state = MENU_CLOSED;
     if (release) ReleaseGame(1);
-    ExitGame = 1;
+    board.ExitGame = 1;
     return release ? PAUSE_RELEASED : PAUSE_LEAVE;
   };
   // Leaving the board from the menu: the panel closes while the screen fades to black.
   auto fadeAway = [&] {
     Menu->state = MENU_CLOSING;
-    ExitGame = 1;
+    board.ExitGame = 1;
     menu_fade_out(snap.blurred);
     return PAUSE_LEAVE;
   };
@@ -290,7 +290,7 @@ int32_t renderSmall(int32_t mode) {
         switch (kind) {
           case MenuKind::Campaign:
             if (r == 0) {
-              ExitGame = 1;
+              board.ExitGame = 1;
               menu_fade_out(snap.blurred);
               Menu->state = MENU_CLOSED;
               return PAUSE_LEAVE;

@@ -28,7 +28,7 @@ using namespace platform;
 
 namespace {
 
-float SummaryAlpha() { return 0.2f + endAlpha; }
+float SummaryAlpha() { return 0.2f + board.endAlpha; }
 
 // Left edge that centres text in the play area, measured on its plain-letter form.
 float CentredX(const std::string& text) {
@@ -58,7 +58,7 @@ void RecordKey(int& kind, int& key) {
     key = 0;
   } else {
     kind = 2;
-    key = curMap;
+    key = board.curMap;
     if (key < 0 || key >= gameConfig::numLevels) kind = 0;
   }
 }
@@ -75,9 +75,9 @@ std::string SummaryTime(int32_t secs) {
 }
 
 float EndDim(int area) {
-  SetAlpha(endAlpha);
-  endAlpha += 0.025f;
-  if (!(endAlpha <= 0.8f)) endAlpha = 0.8f;
+  SetAlpha(board.endAlpha);
+  board.endAlpha += 0.025f;
+  if (!(board.endAlpha <= 0.8f)) board.endAlpha = 0.8f;
   SetColor(0, 0, 0);
   SetScale(1, 1);
   SetBlend(ALPHABLEND);
@@ -91,7 +91,7 @@ float EndDim(int area) {
   }
   SetAlpha(1.0f);
   SetColor(255, 255, 255);
-  return endAlpha;
+  return board.endAlpha;
 }
 
 void SummaryBanner(const ImageRef& image, const ImageRef& shadow, float row) {
@@ -105,10 +105,10 @@ void SummaryBanner(const ImageRef& image, const ImageRef& shadow, float row) {
                           {1, 0, 1.0f},
                           {0, -1, 1.0f},
                           {0, 1, 1.0f},
-                          {2, 0, 0.5f * endAlpha},
-                          {0, 2, 0.5f * endAlpha},
-                          {3, 3, 0.4f * endAlpha},
-                          {4, 4, 0.3f * endAlpha}};
+                          {2, 0, 0.5f * board.endAlpha},
+                          {0, 2, 0.5f * board.endAlpha},
+                          {3, 3, 0.4f * board.endAlpha},
+                          {4, 4, 0.3f * board.endAlpha}};
   for (const Copy& c : copies) {
     SetAlpha(c.alpha);
     DrawImage(shadow, x0 + c.dx * XScale, y0 + c.dy * YScale, 0);
@@ -142,7 +142,7 @@ bool PointerOnSummaryOk() {
          my <= by + 46.0f * YScale;
 }
 
-bool SummaryOkClicked() { return summaryOkShown == 1 && PointerOnSummaryOk(); }
+bool SummaryOkClicked() { return board.summaryOkShown == 1 && PointerOnSummaryOk(); }
 
 void SummaryOkButton() {
   const float bx = ScreenLeft + (ScreenWidth - 182.0f * XScale) / 2.0f;
@@ -153,8 +153,8 @@ void SummaryOkButton() {
   SetScale(1, 1);
   const std::string caption = sMsg[msg::Ok];
   SummaryText(caption, 480.0f);
-  summaryOkShown = 1;
-  mouseOK = 0;
+  board.summaryOkShown = 1;
+  board.mouseOK = 0;
   if (PointerOnSummaryOk()) {
     SetColor(255, 255, 255);
     SetBlend(LIGHTBLEND);
@@ -166,7 +166,7 @@ void SummaryOkButton() {
     SetColor(255, 255, 255);
     DrawText(caption, CentredX(caption), ScreenTop + 480.0f * YScale);
     SetBlend(ALPHABLEND);
-    mouseOK = 1;
+    board.mouseOK = 1;
   }
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
@@ -189,9 +189,9 @@ void EndSummaryPanel(const EndSummary& s) {
 }
 
 int BoardEndStep() {
-  if (gameCleared == 0) return 0;
+  if (board.gameCleared == 0) return 0;
   if ((gameMode & MODE_BLITZ) != 0 && curBlitzMap < maxBlitzMaps) {
-    ExitGame = 1;
+    board.ExitGame = 1;
     return 1;
   }
   Candle::stop();
@@ -199,7 +199,7 @@ int BoardEndStep() {
   keptBurnt = Candle::time;
   keptLimit = Candle::totalTime;
   const float a = EndDim(DIM_FULL);
-  if (a >= 0.6f && timeOut == 0) {
+  if (a >= 0.6f && board.timeOut == 0) {
     doFireworks(400, 600);
     tParticleSystem::draw();
   }
@@ -207,8 +207,8 @@ int BoardEndStep() {
 }
 
 void TimeOutDimStep() {
-  if (gameCleared != 0) timeOut = 0;
-  if (timeOut != 1) return;
+  if (board.gameCleared != 0) board.timeOut = 0;
+  if (board.timeOut != 1) return;
   Candle::stop();
   SetScale(1, 1);
   const float a = EndDim(DIM_TIMEOUT);
@@ -222,7 +222,7 @@ void ForgetSummaryTime() { endTimeKept = false; }
 
 int64_t WinTotal() {
   const int32_t secs = Candle::relaxed != 0 ? 0 : SecondsLeft();
-  return TScore::points + EndOfBoardBonus(secs);
+  return TScore::st.points + EndOfBoardBonus(secs);
 }
 
 std::string RecordText(int64_t total) {
@@ -248,23 +248,23 @@ void WinSummary() {
   s.bannerRow = 70;
   const bool relaxed = Candle::relaxed != 0;
   s.lines = {
-      {200, sMsg[msg::Score] + ": " + Num(TScore::points) + unit},
+      {200, sMsg[msg::Score] + ": " + Num(TScore::st.points) + unit},
       {240, sMsg[msg::TimeLeft] + ": " + SummaryTime(secs) + (relaxed ? " x 0 = +" : " x 5 = +") +
                 Num(relaxed ? 0 : Product32(secs, 5)) + unit},
-      {280, sMsg[msg::FastPairs] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
-      {320, sMsg[msg::DoublePairs] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
+      {280, sMsg[msg::FastPairs] + ": " + Num(board.fastCount) + " x 10 = + " + Num(Product32(board.fastCount, 10)) + unit},
+      {320, sMsg[msg::DoublePairs] + ": " + Num(board.doubleCount) + " x 10 = + " + Num(Product32(board.doubleCount, 10)) + unit},
   };
   const int64_t total = WinTotal();
   s.total = {390, sMsg[msg::Total] + ": " + Num(total) + unit};
   const std::string record = RecordText(total);
   if (!record.empty()) {
     s.beforeOk = [record] {
-      SetScale(textZoom, textZoom);
-      if (textZoom <= 1.0f)
-        textZoom = 1.0f;
+      SetScale(board.textZoom, board.textZoom);
+      if (board.textZoom <= 1.0f)
+        board.textZoom = 1.0f;
       else
-        textZoom -= 0.025f;
-      const float z = textZoom;
+        board.textZoom -= 0.025f;
+      const float z = board.textZoom;
       const float w = static_cast<float>(TextWidth(fixString(record)));
       const float mx = ScreenLeft + (ScreenWidth - w * z) / 2.0f;
       SetColor(0, 0, 0);
@@ -283,11 +283,11 @@ void TimeOutSummary() {
   s.bannerShadow = timeOutShadow;
   s.bannerRow = 90;
   s.lines = {
-      {240, sMsg[msg::Score] + ": " + Num(TScore::points) + unit},
-      {280, sMsg[msg::FastPairs] + ": " + Num(fastCount) + " x 10 = + " + Num(Product32(fastCount, 10)) + unit},
-      {320, sMsg[msg::DoublePairs] + ": " + Num(doubleCount) + " x 10 = + " + Num(Product32(doubleCount, 10)) + unit},
+      {240, sMsg[msg::Score] + ": " + Num(TScore::st.points) + unit},
+      {280, sMsg[msg::FastPairs] + ": " + Num(board.fastCount) + " x 10 = + " + Num(Product32(board.fastCount, 10)) + unit},
+      {320, sMsg[msg::DoublePairs] + ": " + Num(board.doubleCount) + " x 10 = + " + Num(Product32(board.doubleCount, 10)) + unit},
   };
-  const int64_t total = TScore::points + Product32(fastCount, 10) + Product32(doubleCount, 10);
+  const int64_t total = TScore::st.points + Product32(board.fastCount, 10) + Product32(board.doubleCount, 10);
   s.total = {390, sMsg[msg::Total] + ": " + Num(total) + unit};
   EndSummaryPanel(s);
 }

@@ -51,7 +51,7 @@ struct Exit {
 Exit MenuResult(int32_t r) {
   Exit e;
   if (r == PAUSE_QUIT || r == PAUSE_RELEASED || r == PAUSE_LEAVE) {
-    ExitGame = 1;
+    board.ExitGame = 1;
     e.now = true;
     e.result = r == PAUSE_LEAVE ? 1 : 0;
   }
@@ -65,9 +65,9 @@ void DisableButtons() {
 
 // Frame head: music paused once per suspension; a board in play stops for the pause menu.
 Exit Suspension() {
-  StartTime = MilliSecs64();
+  board.StartTime = MilliSecs64();
   if (!FollowSuspension(gameMusic)) return {};
-  if (!Menu || Menu->state != MENU_CLOSED || gameCleared != 0 || timeOut != 0) return {};
+  if (!Menu || Menu->state != MENU_CLOSED || board.gameCleared != 0 || board.timeOut != 0) return {};
   const int64_t pauseStart = MilliSecs64();
   const int32_t r = SuspensionPauseMenu();
   const Exit e = MenuResult(r);
@@ -76,7 +76,7 @@ Exit Suspension() {
     FlushKeys();
     return e;
   }
-  StartTime += MilliSecs64() - pauseStart;
+  board.StartTime += MilliSecs64() - pauseStart;
   return {};
 }
 
@@ -85,7 +85,7 @@ void DrawScene() {
   DisableButtons();
   DrawGameGUI(1, 0, 1);
   BoardEndStep();
-  if (gameCleared != 0) timeOut = 0;
+  if (board.gameCleared != 0) board.timeOut = 0;
   TimeOutDimStep();
   tParticleSystem::draw();
   GameMessage::draw();
@@ -93,16 +93,16 @@ void DrawScene() {
 
 // The summary of an ended board: the time left counts 5 points a second, relaxed candle or not.
 void Summary() {
-  const bool cleared = gameCleared != 0;
-  if (cleared) timeOut = 0;
-  if (!cleared && timeOut == 0) return;
+  const bool cleared = board.gameCleared != 0;
+  if (cleared) board.timeOut = 0;
+  if (!cleared && board.timeOut == 0) return;
   const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
   const std::string unit = " " + Msg(msg::Points);
-  const std::string score = Msg(msg::Score) + ": " + std::to_string(TScore::points) + unit;
+  const std::string score = Msg(msg::Score) + ": " + std::to_string(TScore::st.points) + unit;
   const std::string fast =
-      Msg(msg::FastPairs) + ": " + std::to_string(fastCount) + " x 10 = + " + std::to_string(Product32(fastCount, 10)) +
+      Msg(msg::FastPairs) + ": " + std::to_string(board.fastCount) + " x 10 = + " + std::to_string(Product32(board.fastCount, 10)) +
       unit;
-  const int64_t total = TScore::points + EndOfBoardBonus(secs);
+  const int64_t total = TScore::st.points + EndOfBoardBonus(secs);
   EndSummary s;
   if (cleared) {
     s.banner = bigFontImage;
@@ -132,25 +132,25 @@ int TempleGame(const std::string& layout) {
   tParticleSystem::freeEmitters();
   TempleTile1 = -1;
   TempleTile2 = -1;
-  ExitGame = 0;
+  board.ExitGame = 0;
   if (layout != "0") {
     Load_Selected_Map(layout);
     bkg = LoadImage(dataPath + "data/bgs/" + GetBackground(), -1);
     tileImg = LoadAnimImage(dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
   }
   InitGame(0, 0);
-  TScore::points = 0;
+  TScore::st.points = 0;
   GetNewTiles(-1, -1);
   DisableButtons();
-  fastCount = 0;
+  board.fastCount = 0;
   ShowIntro(0);
   if (Menu) Menu->ResetOptions();
-  gameCleared = 0;
-  timeOut = 0;
+  board.gameCleared = 0;
+  board.timeOut = 0;
   Sound::Play(gameMusic);
   Candle::start(240);
   Tutorial(0, 0, gameMusic);
-  tile1 = -1;
+  board.tile1 = -1;
   FlushMouse();
   FlushKeys();
   if (force_gexit == 1) {
@@ -169,32 +169,32 @@ int TempleGame(const std::string& layout) {
       if (SummaryOkClicked()) {
         Sound::Play(clickSound);
         done = 1;
-        ExitGame = 1;
+        board.ExitGame = 1;
       }
-      if (timeOut == 0 && gameCleared == 0) {
+      if (board.timeOut == 0 && board.gameCleared == 0) {
         Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
         if (Menu && Menu->click(MouseX(), MouseY()) == 0) {
           const int64_t pauseStart = MilliSecs64();
           if (const Exit e = MenuResult(renderSmall(-1)); e.now) return e.result;
-          StartTime += MilliSecs64() - pauseStart;
+          board.StartTime += MilliSecs64() - pauseStart;
           // The click that opened the menu is spent: nothing under the pointer is taken now.
           FlushMouse();
           tiles = false;
         }
-        if (tiles && tile1 == -1 && gameCleared == 0 && done == 0 && ExitGame == 0)
+        if (tiles && board.tile1 == -1 && board.gameCleared == 0 && done == 0 && board.ExitGame == 0)
           TempleTileClick(lastMatchTime);
       }
     }
 
     if (AppTerminate()) {
-      ExitGame = 1;
+      board.ExitGame = 1;
       done = 1;
       force_gexit = 1;
       retval = 1;
     }
-    FrameTime = MilliSecs64() - StartTime;
-    tParticleSystem::update(static_cast<float>(FrameTime));
-    GameMessage::update(FrameTime);
+    board.FrameTime = MilliSecs64() - board.StartTime;
+    tParticleSystem::update(static_cast<float>(board.FrameTime));
+    GameMessage::update(board.FrameTime);
   }
   Sound::Stop(gameMusic);
   Candle::stop();

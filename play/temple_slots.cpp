@@ -42,7 +42,7 @@ void FillSlot(int k, int32_t& global, int exclude1, int exclude2) {
   if (global != -1 || !(s->alpha < 1.0f) || s->source != -1) return;
   global = GetNewTile(exclude1, exclude2);
   if (global > -1) {
-    s->image = tileMap->map[global]->image;
+    s->image = board.tileMap->map[global]->image;
     s->alphaSpd = 1;
     s->source = global;
     s->alpha = 1.0f;
@@ -52,14 +52,14 @@ void FillSlot(int k, int32_t& global, int exclude1, int exclude2) {
 }  // namespace
 
 int GetNewTile(int exclude1, int exclude2) {
-  const int n = MAX_TILES;
+  const int n = board.MAX_TILES;
   std::vector<int> candidates;
   candidates.reserve(static_cast<size_t>(n > 0 ? n : 0));
   const int s0 = SlotSource(0);
   const int s1 = SlotSource(1);
   for (int j = 0; j < n; ++j) {
     if (j == exclude1 || j == exclude2) continue;
-    const TilePosRef& p = tileMap->map[j];
+    const TilePosRef& p = board.tileMap->map[j];
     if (!p || p->selected != 0) continue;
     if (!(p->image > -1)) continue;
     if (j == TempleTile1 || j == TempleTile2) continue;
@@ -79,13 +79,13 @@ int GetNewTiles(int exclude1, int exclude2) {
 }
 
 void TempleTileClick(int64_t& lastMatchTime) {
-  tile1 = SelectTile(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
-  if (tile1 == -1) {
-    if (blockReason == 1) Warning::add(WARN_COVERED);
-    if (blockReason == 2) Warning::add(WARN_BLOCKED);
+  board.tile1 = SelectTile(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+  if (board.tile1 == -1) {
+    if (board.blockReason == 1) Warning::add(WARN_COVERED);
+    if (board.blockReason == 2) Warning::add(WARN_BLOCKED);
     return;
   }
-  tilePos& t = *tileMap->map[tile1];
+  tilePos& t = *board.tileMap->map[board.tile1];
   const int f = t.image;
   int k = -1;
   if (SlotTakes(0, f))
@@ -94,7 +94,7 @@ void TempleTileClick(int64_t& lastMatchTime) {
     k = 1;
   if (k < 0) {
     Warning::add(WARN_NO_MATCH);
-    tile1 = -1;
+    board.tile1 = -1;
     return;
   }
   tFreeCellSlot& slot = *freeCellSlot[k];
@@ -108,19 +108,19 @@ void TempleTileClick(int64_t& lastMatchTime) {
   const float px = k == 0 ? 660.0f : 710.0f;
   AddShineFX(-1, GetImageType(slot.image), video::ScreenLeft + px * video::XScale,
              video::ScreenTop + 33.0f * video::YScale, 1);
-  AddShineFX(tile1, -1, -1.0f, -1.0f, 0);
+  AddShineFX(board.tile1, -1, -1.0f, -1.0f, 0);
   t.image = -1;
   slot.image = -1;
-  numMatchs = CountMatchs(-1);
+  board.numMatchs = CountMatchs(-1);
   TScore::addBonus(10);
   const int64_t now = MilliSecs64();
   if (now - lastMatchTime < 1000 && lastMatchTime - now < 1000) {
-    TScore::points += 150;
-    ++fastCount;
+    TScore::st.points += 150;
+    ++board.fastCount;
     const float bx = CentredBoardX(tileZoom);
     const float by = CentredBoardY(tileZoom);
-    const float x = (video::ScreenLeft + bx) / video::XScale + t.x * tileMap->TILEW * tileZoom;
-    const float y = (video::ScreenTop + by) / video::YScale + (t.y * tileMap->TILEH + 10) * tileZoom;
+    const float x = (video::ScreenLeft + bx) / video::XScale + t.x * board.tileMap->TILEW * tileZoom;
+    const float y = (video::ScreenTop + by) / video::YScale + (t.y * board.tileMap->TILEH + 10) * tileZoom;
     GameMessage::add(Msg(msg::Fast) + " +150", x, y, x, y - 400.0f, 0.0f, -0.1f, 1.01f);
   }
   lastMatchTime = now;
@@ -130,5 +130,5 @@ void TempleTileClick(int64_t& lastMatchTime) {
     TempleTile2 = -1;
   GetNewTiles(s0, s1);
   t.selected = 0;
-  tile1 = -1;
+  board.tile1 = -1;
 }

@@ -151,7 +151,7 @@ int32_t Candle::start(int32_t extra) {
   const int32_t s = limitSeconds(extra);
   // The no-burn toggle of the select screen belongs to the arcade.
   if ((gameMode & (MODE_QUEST | MODE_BLITZ | MODE_MEMORY)) != 0) relaxed = 0;
-  TScore::idleTime = MilliSecs64();
+  TScore::st.idleTime = MilliSecs64();
   DropEmitter(emitter, true);
   DropEmitter(emitter2, true);
   const float bodyTop = static_cast<float>(static_cast<int32_t>(DisplayY(520.0f - kFullHeight)));
@@ -170,7 +170,7 @@ int32_t Candle::pause() {
   if (lit == 0) return 0;
   if (pauseDepth++ > 0) return 0;
   lastTime = Clock();
-  TScore::idleTime = MilliSecs64();
+  TScore::st.idleTime = MilliSecs64();
   if (emitter) emitter->paused = 1;
   if (emitter2) emitter2->paused = 1;
   state = 1;
@@ -193,7 +193,7 @@ int32_t Candle::resume() {
   if (emitter2) emitter2->paused = 0;
   const int64_t held = Clock() - lastTime;
   startTime += held;
-  TScore::idleTime = static_cast<int>(static_cast<int64_t>(TScore::idleTime) + held);
+  TScore::st.idleTime = static_cast<int>(static_cast<int64_t>(TScore::st.idleTime) + held);
   state = 0;
   return 0;
 }
@@ -244,11 +244,11 @@ int32_t Candle::draw(int32_t full) {
     emitter2 = MakeSmoke(sx, sy);
     emitter2->start();
     emitter2->update(0);
-    if (timeOut == 0) {
+    if (board.timeOut == 0) {
       FlushMouse();
       FlushKeys();
     }
-    timeOut = 1;
+    board.timeOut = 1;
     Sound::Play(gongSound);
   }
 

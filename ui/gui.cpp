@@ -59,9 +59,9 @@ void GateButtons(int enable) {
       ((ShuffleCount <= 2 && !LeftAtMost(20000)) || (ShuffleCount > 2 && !LeftAtMost(30000))))
     btnShuffle->state = BTN_NORMAL;
 
-  if (numMatchs <= 0) numMatchs = CountMatchs(-1);
+  if (board.numMatchs <= 0) board.numMatchs = CountMatchs(-1);
 
-  const bool hintOff = numMatchs <= 0 || (hintCount == 1 && LeftAtMost(10000)) || (hintCount > 1 && LeftAtMost(20000));
+  const bool hintOff = board.numMatchs <= 0 || (hintCount == 1 && LeftAtMost(10000)) || (hintCount > 1 && LeftAtMost(20000));
   if (btnHint) {
     if (hintOff) btnHint->state = BTN_DISABLED;
     else if (enable == 1 && btnHint->state < BTN_PRESSED) btnHint->state = BTN_NORMAL;
@@ -70,8 +70,8 @@ void GateButtons(int enable) {
 
   const bool cellsFull = (gameMode & MODE_FREECELL) == 0 ||
                          (CellSettled(freeCellSlot[0].get()) && CellSettled(freeCellSlot[1].get()));
-  if (numMatchs > 0 || !cellsFull) return;
-  if (Msgbox::state == 0 && Msgbox::done == 0 && gameCleared == 0 && timeOut == 0) {
+  if (board.numMatchs > 0 || !cellsFull) return;
+  if (Msgbox::state == 0 && Msgbox::done == 0 && board.gameCleared == 0 && board.timeOut == 0) {
     Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
                  sMsg[msg::Restart]);
     Sound::Play(errorSound);
@@ -79,7 +79,7 @@ void GateButtons(int enable) {
   }
   if (Msgbox::state == 1 && Msgbox::done == 0) {
     Msgbox::draw();
-    TScore::idleTime = MilliSecs64();
+    TScore::st.idleTime = MilliSecs64();
   }
 }
 
@@ -92,7 +92,7 @@ void DrawCells() {
   for (int i = 0; i < 2; ++i) {
     tFreeCellSlot* cell = freeCellSlot[i].get();
     if (cell == nullptr || cell->image <= 0) continue;
-    if (StepCellFade(*cell) != 0) numMatchs = CountMatchs(-1);
+    if (StepCellFade(*cell) != 0) board.numMatchs = CountMatchs(-1);
     if (cell->image <= 0) continue;   // emptied in this step: drawn at alpha 0, unseen
     const int frame = faceFrame(cell->image);
     SetAlpha(cell->alpha);
@@ -100,7 +100,7 @@ void DrawCells() {
     if (cell->selected != 0) {
       SetBlend(LIGHTBLEND);
       SetScale(tileZoom * 1.025f * XScale, tileZoom * 1.025f * YScale);
-      SetAlpha(alphaGlow);
+      SetAlpha(board.alphaGlow);
       DrawImage(tileImg, DX(cellX[i] - 0.0995f * tileZoom), DY(6.0f - 0.0995f * tileZoom), frame);
       SetScale(tileZoom * XScale, tileZoom * YScale);
       SetBlend(ALPHABLEND);
@@ -114,7 +114,7 @@ int TilesStillToClear() {
   int left = 0;
   const int n = BoardCount();
   for (int i = 0; i < n; ++i)
-    if (tileMap->map[i] && tileMap->map[i]->image != -1) ++left;
+    if (board.tileMap->map[i] && board.tileMap->map[i]->image != -1) ++left;
   if ((gameMode & MODE_FREECELL) != 0)
     for (const auto& cell : freeCellSlot)
       if (cell && cell->image != -1) ++left;
@@ -132,7 +132,7 @@ void DrawScorePlate() {
   SetImageFont(chiFont);
   SetScale(1, 1);
   const std::string L1 = sMsg[msg::Pairs] + ":", L2 = sMsg[msg::PairsLeft] + ":", L3 = sMsg[msg::Score] + ":";
-  const std::string V1 = PairsText(numMatchs), V2 = TilesText(TilesStillToClear()), V3 = PointsText(TScore::points);
+  const std::string V1 = PairsText(board.numMatchs), V2 = TilesText(TilesStillToClear()), V3 = PointsText(TScore::st.points);
   const float o1 = static_cast<float>(static_cast<int32_t>(28.0f * XScale + static_cast<float>(TextWidth(L1))));
   const float o2 = static_cast<float>(TextWidth(L2));
   const float o3 = static_cast<float>(TextWidth(L3));
@@ -148,7 +148,7 @@ void DrawScorePlate() {
   DrawText(V3, px + 356 * XScale + o3, y);
 
   y = py + 12.0f * YScale;
-  const bool noPairs = numMatchs == 0;
+  const bool noPairs = board.numMatchs == 0;
   if (noPairs) {
     SetColor(255, 0, 0);
     SetAlpha(matchAlpha);
@@ -192,7 +192,7 @@ std::string PointsText(int64_t points) { return ZeroPadded(points, 8); }
 int DrawGameGUI(int enable, int full, int updateCandle) {
   if ((gameMode & MODE_SEARCH) == 0) GateButtons(enable);
 
-  if (btnHint && std::llabs(MilliSecs64() - TScore::idleTime) > 30000 &&
+  if (btnHint && std::llabs(MilliSecs64() - TScore::st.idleTime) > 30000 &&
       btnHint->blinking == 0 && Candle::state == 0)
     btnHint->Blink();
 

@@ -81,14 +81,14 @@ void DrawBanner(const Room& room) {
   const float x = static_cast<float>(video::ScreenLeft + (video::ScreenWidth - ImageWidth(room.banner)) / 2);
   const float y = static_cast<float>(video::ScreenTop) - 15.0f * video::YScale;
   struct Copy { float dx, dy, alpha; };
-  const Copy shadows[] = {{-1, 0, endAlpha},          {1, 0, endAlpha},          {0, -1, endAlpha},
-                          {0, 1, endAlpha},           {2, 0, 0.5f * endAlpha},   {0, 2, 0.5f * endAlpha},
-                          {3, 3, 0.4f * endAlpha},    {4, 4, 0.3f * endAlpha}};
+  const Copy shadows[] = {{-1, 0, board.endAlpha},          {1, 0, board.endAlpha},          {0, -1, board.endAlpha},
+                          {0, 1, board.endAlpha},           {2, 0, 0.5f * board.endAlpha},   {0, 2, 0.5f * board.endAlpha},
+                          {3, 3, 0.4f * board.endAlpha},    {4, 4, 0.3f * board.endAlpha}};
   for (const Copy& c : shadows) {
     SetAlpha(c.alpha);
     DrawImage(room.bannerShadow, x + c.dx * video::XScale, y + c.dy * video::YScale, 0);
   }
-  SetAlpha(endAlpha + 0.2f);
+  SetAlpha(board.endAlpha + 0.2f);
   DrawImage(room.banner, x, y, 0);
 }
 
@@ -161,7 +161,7 @@ int32_t TrophyRoom(const SoundRef& music) {
       for (int i = 0; i < kTrophies; ++i) {
         if (Flag(i) != 1) continue;
         state = REVEALING;
-        endAlpha = 0.0f;
+        board.endAlpha = 0.0f;
         Burst(i);
         Sound::Play(normalSound);
       }
@@ -181,8 +181,8 @@ int32_t TrophyRoom(const SoundRef& music) {
       drawTrophies(room.atlas);
       SetScale(1, 1);
       SetColor(255, 255, 255);
-      endAlpha += 0.00125f * frameMs;
-      if (endAlpha > 1.0f) endAlpha = 1.0f;
+      board.endAlpha += 0.00125f * frameMs;
+      if (board.endAlpha > 1.0f) board.endAlpha = 1.0f;
       DrawBanner(room);
       SetScale(video::XScale, video::YScale);
       if (!AnyAt(1)) state = BANNER_FADING;
@@ -191,9 +191,9 @@ int32_t TrophyRoom(const SoundRef& music) {
       SetColor(255, 255, 255);
       DrawBanner(room);
       SetScale(video::XScale, video::YScale);
-      endAlpha -= 0.00125f * frameMs;
-      if (endAlpha <= -0.2f) {
-        endAlpha = -0.2f;
+      board.endAlpha -= 0.00125f * frameMs;
+      if (board.endAlpha <= -0.2f) {
+        board.endAlpha = -0.2f;
         state = OPEN;
       }
     }

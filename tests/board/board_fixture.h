@@ -64,9 +64,9 @@ class BoardTest : public ::testing::Test {
     CreateStartTables();
     InstallBoardScreenHooks();   // the board screen's interface painter and notices
     gameMode = MODE_CLASSIC;
-    tileMap = std::make_shared<tMap>();
-    bkpMap = std::make_shared<tMap>();
-    MAX_TILES = MAP_CAPACITY;
+    board.tileMap = std::make_shared<tMap>();
+    board.bkpMap = std::make_shared<tMap>();
+    board.MAX_TILES = MAP_CAPACITY;
   }
 };
 

@@ -26,14 +26,14 @@ class Deal : public BoardTest {};
 ::testing::AssertionResult ReplayClears() {
   const std::vector<int> faces = Faces();
   auto restore = [&] {
-    for (int i = 0; i < MAX_TILES; ++i) tileMap->map[i]->image = faces[i];
+    for (int i = 0; i < board.MAX_TILES; ++i) board.tileMap->map[i]->image = faces[i];
   };
   const std::vector<tPair>& pairs = LastDealPairs();
-  if (static_cast<int>(pairs.size()) * 2 != MAX_TILES)
-    return ::testing::AssertionFailure() << pairs.size() << " pairs for " << MAX_TILES << " tiles";
+  if (static_cast<int>(pairs.size()) * 2 != board.MAX_TILES)
+    return ::testing::AssertionFailure() << pairs.size() << " pairs for " << board.MAX_TILES << " tiles";
   for (size_t k = 0; k < pairs.size(); ++k) {
-    const TilePosRef& a = tileMap->map[pairs[k].pos1];
-    const TilePosRef& b = tileMap->map[pairs[k].pos2];
+    const TilePosRef& a = board.tileMap->map[pairs[k].pos1];
+    const TilePosRef& b = board.tileMap->map[pairs[k].pos2];
     if (a->image == -1 || b->image == -1 || !IsFree(a) || !IsFree(b) || !tileMatch(a, b)) {
       restore();
       return ::testing::AssertionFailure() << "pair " << k << " (" << pairs[k].pos1 << ", " << pairs[k].pos2
@@ -111,17 +111,17 @@ void LoadShape(const std::vector<Tile>& tiles) {
 // position swaps: the fast deal must make the same random draws and the same board.
 void LiteralShuffleBoardPos() {
   for (int pass = 0; pass < 1001; ++pass)
-    for (int i = 0; i < MAX_TILES; ++i) {
+    for (int i = 0; i < board.MAX_TILES; ++i) {
       int j;
-      do j = platform::Rand(0, MAX_TILES - 1);
+      do j = platform::Rand(0, board.MAX_TILES - 1);
       while (j == i);
-      SwapTiles(*tileMap->map[i], *tileMap->map[j]);
+      SwapTiles(*board.tileMap->map[i], *board.tileMap->map[j]);
     }
 }
 
 void LiteralDeal() {
-  auto& m = tileMap->map;
-  for (int i = 0; i < MAX_TILES; ++i) m[i]->image = -1;
+  auto& m = board.tileMap->map;
+  for (int i = 0; i < board.MAX_TILES; ++i) m[i]->image = -1;
   LiteralShuffleBoardPos();
   for (int s = 0; s < 500; ++s) {
     const int a = 2 * platform::Rand(0, 71);
@@ -133,19 +133,19 @@ void LiteralDeal() {
     std::swap(allTiles[a + 1], allTiles[b + 1]);
   }
   tPair::init();
-  for (int i = 0; i < MAX_TILES; ++i) m[i]->image = FIRST_TILE;
+  for (int i = 0; i < board.MAX_TILES; ++i) m[i]->image = FIRST_TILE;
   for (;;) {
     int first = -1, second = -1;
     while (first < 0)
-      for (int i = 0; i < MAX_TILES && first < 0; ++i)
+      for (int i = 0; i < board.MAX_TILES && first < 0; ++i)
         if (m[i]->image != -1 && IsFree(m[i]) && platform::Rand(0, 100) > 50) first = i;
     while (second < 0)
-      for (int i = 0; i < MAX_TILES && second < 0; ++i)
+      for (int i = 0; i < board.MAX_TILES && second < 0; ++i)
         if (m[i]->image != -1 && i != first && IsFree(m[i]) && platform::Rand(0, 100) < 50) second = i;
     tPair::addPos(first, second);
     m[first]->image = m[second]->image = -1;
     int present = 0, free = 0;
-    for (int i = 0; i < MAX_TILES; ++i)
+    for (int i = 0; i < board.MAX_TILES; ++i)
       if (m[i]->image > -1) {
         ++present;
         free += IsFree(m[i]);
@@ -153,11 +153,11 @@ void LiteralDeal() {
     if (present == 0) break;
     if (free < 2) {
       tPair::count = 0;
-      for (int i = 0; i < MAX_TILES; ++i) m[i]->image = FIRST_TILE;
+      for (int i = 0; i < board.MAX_TILES; ++i) m[i]->image = FIRST_TILE;
       LiteralShuffleBoardPos();
     }
   }
-  for (int i = 0; i < MAX_TILES; ++i) m[i]->image = -1;
+  for (int i = 0; i < board.MAX_TILES; ++i) m[i]->image = -1;
   const int g = GetMaxStack();
   for (int k = 0; k < tPair::count; ++k) {
     tilePos& a = *m[pairList[k]->pos1];
@@ -178,8 +178,8 @@ void LiteralDeal() {
   }
   if (gameMode & MODE_FREECELL)
     for (int s = 0; s < 6; ++s) {
-      const int i = platform::Rand(0, MAX_TILES - 1);
-      const int j = (MAX_TILES - 1) - platform::Rand(0, MAX_TILES - 1);
+      const int i = platform::Rand(0, board.MAX_TILES - 1);
+      const int j = (board.MAX_TILES - 1) - platform::Rand(0, board.MAX_TILES - 1);
       std::swap(m[i]->image, m[j]->image);
     }
   tPair::free();
@@ -210,8 +210,8 @@ TEST_F(Deal, SameDrawsAndBoardAsTheLiteralAlgorithm) {
             LiteralDeal();
           }
           draws[way] = platform::RandomDraws() - before;
-          for (int i = 0; i < MAX_TILES; ++i) {
-            const tilePos& p = *tileMap->map[i];
+          for (int i = 0; i < board.MAX_TILES; ++i) {
+            const tilePos& p = *board.tileMap->map[i];
             result[way].push_back({p.x, p.y, p.layer, p.image});
           }
           std::copy(allTiles, allTiles + DECK_SIZE, decks[way]);
@@ -235,7 +235,7 @@ TEST_F(Deal, EveryDealOfHandMadeShapesCanBeCleared) {
         ASSERT_EQ(DealBoard(), 1) << name << " mode " << mode << " seed " << seed;
         ASSERT_TRUE(ReplayClears()) << name << " mode " << mode << " seed " << seed;
         CheckFaces(mode);
-        EXPECT_EQ(tPair::count, MAX_TILES / 2);
+        EXPECT_EQ(tPair::count, board.MAX_TILES / 2);
         EXPECT_TRUE(pairList.empty());
       }
     }
@@ -263,7 +263,7 @@ TEST_F(Deal, EveryLayoutOfTheGameCanBeCleared) {
   for (const std::string& name : names) {
     ResetBoardArrays();
     ASSERT_EQ(LoadKyodai(dataPath + "data/layouts/" + name), 1) << name;
-    ASSERT_TRUE(LayoutCountPlayable()) << name << ": " << layoutTileCount << " tiles";
+    ASSERT_TRUE(LayoutCountPlayable()) << name << ": " << board.layoutTileCount << " tiles";
     for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION}) {
       gameMode = mode;
       for (int seed = 1; seed <= 8; ++seed) {
@@ -283,8 +283,8 @@ TEST_F(Deal, TwoFreeTilesTakeTheFirstDeckPair) {
   ASSERT_EQ(DealBoard(), 1);
   ASSERT_EQ(LastDealPairs().size(), 1u);
   const tPair p = LastDealPairs()[0];
-  EXPECT_EQ(tileMap->map[p.pos1]->image, allTiles[0]);
-  EXPECT_EQ(tileMap->map[p.pos2]->image, allTiles[1]);
+  EXPECT_EQ(board.tileMap->map[p.pos1]->image, allTiles[0]);
+  EXPECT_EQ(board.tileMap->map[p.pos2]->image, allTiles[1]);
   EXPECT_EQ(LastDealRestarts(), 0);
 }
 
@@ -300,8 +300,8 @@ TEST_F(Deal, SeededDealsRepeat) {
     platform::test::SetVirtualTime(5555);  // ShuffleMap_new seeds from the clock
     ASSERT_EQ(ShuffleMap_new(), 1);
     std::vector<Tile> now;
-    for (int i = 0; i < MAX_TILES; ++i) {
-      const tilePos& p = *tileMap->map[i];
+    for (int i = 0; i < board.MAX_TILES; ++i) {
+      const tilePos& p = *board.tileMap->map[i];
       now.push_back({p.x, p.y, p.layer, p.image});
     }
     if (round == 0) places = now;

@@ -21,8 +21,8 @@ class Layout : public BoardTest {
   }
   std::vector<Tile> places() const {
     std::vector<Tile> t;
-    for (int i = 0; i < MAX_TILES; ++i) {
-      const tilePos& p = *tileMap->map[i];
+    for (int i = 0; i < board.MAX_TILES; ++i) {
+      const tilePos& p = *board.tileMap->map[i];
       t.push_back({p.x, p.y, p.layer, p.image});
     }
     return t;
@@ -34,16 +34,16 @@ class Layout : public BoardTest {
 TEST_F(Layout, SingleTileAndBoundingBox) {
   // A grid without any tile is read (the board loader refuses it).
   ASSERT_EQ(load(LayoutText({}, "None")), 1);
-  EXPECT_EQ(MAX_TILES, 0);
-  EXPECT_EQ(tileMap->name, "None");
+  EXPECT_EQ(board.MAX_TILES, 0);
+  EXPECT_EQ(board.tileMap->name, "None");
 
   ASSERT_EQ(load(LayoutText({{7, 5, 2}}, "One")), 1);
-  EXPECT_EQ(MAX_TILES, 1);
-  EXPECT_EQ(layoutTileCount, 1);
-  EXPECT_EQ(tileMap->name, "One");
-  EXPECT_EQ(tileMap->Width, 4);
-  EXPECT_EQ(tileMap->Height, 4);
-  const tilePos& p = *tileMap->map[0];
+  EXPECT_EQ(board.MAX_TILES, 1);
+  EXPECT_EQ(board.layoutTileCount, 1);
+  EXPECT_EQ(board.tileMap->name, "One");
+  EXPECT_EQ(board.tileMap->Width, 4);
+  EXPECT_EQ(board.tileMap->Height, 4);
+  const tilePos& p = *board.tileMap->map[0];
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, 0);
   EXPECT_EQ(p.layer, 2);
@@ -53,8 +53,8 @@ TEST_F(Layout, SingleTileAndBoundingBox) {
 
   // Top-left cells spanning columns 2..26 and rows 1..15; the leftmost tile lies on layer 3.
   ASSERT_EQ(load(LayoutText({{10, 1, 0}, {26, 15, 0}, {2, 8, 3}})), 1);
-  EXPECT_EQ(tileMap->Width, 28);
-  EXPECT_EQ(tileMap->Height, 18);
+  EXPECT_EQ(board.tileMap->Width, 28);
+  EXPECT_EQ(board.tileMap->Height, 18);
   // File order: by layer, row, column; every position shifted 2 columns left and 1 row up.
   EXPECT_EQ(places(), (std::vector<Tile>{{8, 0, 0, -1}, {24, 14, 0, -1}, {0, 7, 3, -1}}));
 
@@ -70,8 +70,8 @@ TEST_F(Layout, GridBytesAndLineEnds) {
   grid[3] = '\r';
   grid[4] = '2';
   ASSERT_EQ(load("id\r\nName\r\n" + grid), 1);
-  EXPECT_EQ(tileMap->name, "Name");
-  EXPECT_EQ(MAX_TILES, 2);
+  EXPECT_EQ(board.tileMap->name, "Name");
+  EXPECT_EQ(board.MAX_TILES, 2);
 
   // A CR LF inside the grid moves every later cell along by two.
   std::string moved = Grid({{0, 0, 0}, {6, 0, 0}});
@@ -82,21 +82,21 @@ TEST_F(Layout, GridBytesAndLineEnds) {
 
   // Bytes after the grid are never read.
   ASSERT_EQ(load(LayoutText({{0, 0, 0}}) + std::string(500, '1')), 1);
-  EXPECT_EQ(MAX_TILES, 1);
+  EXPECT_EQ(board.MAX_TILES, 1);
 }
 
 TEST_F(Layout, ShortGridCountsMissingCellsAsEmpty) {
   std::string grid = Grid({{4, 3, 0}, {0, 0, 2}});
   ASSERT_EQ(load("id\nShort\n" + grid.substr(0, 1000)), 1);
-  EXPECT_EQ(MAX_TILES, 1);
+  EXPECT_EQ(board.MAX_TILES, 1);
   EXPECT_EQ(places(), (std::vector<Tile>{{0, 0, 0, -1}}));
 }
 
 TEST_F(Layout, MissingFileChangesNothing) {
   ASSERT_EQ(load(LayoutText({{0, 0, 0}, {4, 0, 0}}, "Kept")), 1);
   EXPECT_EQ(LoadKyodai(dir.path() + "/none.lay"), 0);
-  EXPECT_EQ(MAX_TILES, 2);
-  EXPECT_EQ(tileMap->name, "Kept");
+  EXPECT_EQ(board.MAX_TILES, 2);
+  EXPECT_EQ(board.tileMap->name, "Kept");
 }
 
 TEST_F(Layout, TooManyTilesNeverWritePastTheArrays) {
@@ -106,9 +106,9 @@ TEST_F(Layout, TooManyTilesNeverWritePastTheArrays) {
       for (int x = 0; x < 34 && tiles.size() < 146; x += 2) tiles.push_back({x, y, layer});
   ASSERT_EQ(tiles.size(), 146u);
   ASSERT_EQ(load(LayoutText(tiles)), 1);
-  EXPECT_EQ(layoutTileCount, 146);
-  EXPECT_EQ(MAX_TILES, 144);
-  EXPECT_EQ(tileMap->map.size(), 144u);
+  EXPECT_EQ(board.layoutTileCount, 146);
+  EXPECT_EQ(board.MAX_TILES, 144);
+  EXPECT_EQ(board.tileMap->map.size(), 144u);
   EXPECT_FALSE(LayoutCountPlayable());
 }
 
@@ -134,52 +134,52 @@ TEST_F(Layout, LoaderRefusesUnplayableCounts) {
   // A good one is dealt, sorted and copied with its cell size.
   dir.write("data/layouts/t.lay", LayoutText({{0, 0, 0}, {4, 0, 0}, {2, 0, 1}, {8, 0, 0}}));
   ASSERT_EQ(PrepareLayout("t.lay"), 1);
-  EXPECT_EQ(tileMap->TILEW, 31);
-  EXPECT_EQ(bkpMap->TILEH, 41);
-  for (int i = 0; i < MAX_TILES; ++i) EXPECT_GE(tileMap->map[i]->image, 44);
+  EXPECT_EQ(board.tileMap->TILEW, 31);
+  EXPECT_EQ(board.bkpMap->TILEH, 41);
+  for (int i = 0; i < board.MAX_TILES; ++i) EXPECT_GE(board.tileMap->map[i]->image, 44);
   platform::test::SetAppDir("");
 }
 
 TEST_F(Layout, ReleaseMapEmptiesOnlyUsedEntries) {
   ReleaseMap();  // empty arrays: nothing to do
   SetBoard({{0, 0, 0, 50}, {4, 0, 0, 50}});
-  bkpMap->map[0] = std::make_shared<tilePos>();
-  tileMap->map[5] = std::make_shared<tilePos>();
+  board.bkpMap->map[0] = std::make_shared<tilePos>();
+  board.tileMap->map[5] = std::make_shared<tilePos>();
   ReleaseMap();
-  EXPECT_FALSE(tileMap->map[0]);
-  EXPECT_FALSE(tileMap->map[1]);
-  EXPECT_FALSE(bkpMap->map[0]);
-  EXPECT_TRUE(tileMap->map[5]);
-  EXPECT_EQ(MAX_TILES, 2);
-  EXPECT_EQ(tileMap->map.size(), 144u);
+  EXPECT_FALSE(board.tileMap->map[0]);
+  EXPECT_FALSE(board.tileMap->map[1]);
+  EXPECT_FALSE(board.bkpMap->map[0]);
+  EXPECT_TRUE(board.tileMap->map[5]);
+  EXPECT_EQ(board.MAX_TILES, 2);
+  EXPECT_EQ(board.tileMap->map.size(), 144u);
 }
 
 TEST_F(Layout, DrawingOrder) {
   SetBoard({{6, 0, 0, 50}, {4, 0, 0, 51}, {0, 4, 0, 52}, {2, 0, 0, 53}, {0, 0, 1, 54}});
-  tileMap->map[2]->alpha = 0.25f;
-  tileMap->map[1]->selected = 1;
-  tileMap->map[1]->counted = 1;
+  board.tileMap->map[2]->alpha = 0.25f;
+  board.tileMap->map[1]->selected = 1;
+  board.tileMap->map[1]->counted = 1;
   SortMapTiles();
   // Layer first, then column + row, then column.
   EXPECT_EQ(places(), (std::vector<Tile>{{2, 0, 0, 53}, {0, 4, 0, 52}, {4, 0, 0, 51}, {6, 0, 0, 50}, {0, 0, 1, 54}}));
-  for (int i = 0; i < MAX_TILES; ++i) {
-    const tilePos& b = *bkpMap->map[i];
-    const tilePos& t = *tileMap->map[i];
+  for (int i = 0; i < board.MAX_TILES; ++i) {
+    const tilePos& b = *board.bkpMap->map[i];
+    const tilePos& t = *board.tileMap->map[i];
     EXPECT_EQ(b.x, t.x);
     EXPECT_EQ(b.image, t.image);
     EXPECT_EQ(b.alpha, 1.0f);
     EXPECT_EQ(t.selected + t.counted + b.selected + b.counted, 0);
-    EXPECT_NE(tileMap->map[i], bkpMap->map[i]);
+    EXPECT_NE(board.tileMap->map[i], board.bkpMap->map[i]);
   }
-  EXPECT_EQ(tileMap->map[2]->alpha, 0.25f);  // objects keep their alpha
-  tileMap->map[0]->image = -1;
-  EXPECT_EQ(bkpMap->map[0]->image, 53);
+  EXPECT_EQ(board.tileMap->map[2]->alpha, 0.25f);  // objects keep their alpha
+  board.tileMap->map[0]->image = -1;
+  EXPECT_EQ(board.bkpMap->map[0]->image, 53);
 }
 
 TEST_F(Layout, SortKeepsFacelessPositionsLast) {
   SetBoard({{4, 0, 0, 50}, {0, 0, 0, -1}, {2, 2, 0, 51}});
   SortMapTiles();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(bkpMap->map[i]) << i;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(board.bkpMap->map[i]) << i;
   EXPECT_EQ(places(), (std::vector<Tile>{{2, 2, 0, 51}, {4, 0, 0, 50}, {0, 0, 0, -1}}));
 }
 
@@ -190,7 +190,7 @@ TEST_F(Layout, DamagedArchiveMemberFailsTheLoad) {
   for (size_t i = 20; i < grid.size(); i += 7) grid[i] = static_cast<char>('0' + (i * 31) % 2);
   ASSERT_TRUE(harness::BuildArchive(zip, {{"data/layouts/a.lay", grid}}, ""));
   ASSERT_EQ(LoadKyodai("zip::" + zip + "//data/layouts/a.lay"), 1);  // intact: readable
-  const int tiles = MAX_TILES;
+  const int tiles = board.MAX_TILES;
 
   std::string bytes;
   {
@@ -200,8 +200,8 @@ TEST_F(Layout, DamagedArchiveMemberFailsTheLoad) {
   const size_t data = 30 + std::string("data/layouts/a.lay").size();  // after the local header
   for (size_t i = data + 4; i < data + 40 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xFF);
   std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
-  tileMap->name = "Kept";
+  board.tileMap->name = "Kept";
   EXPECT_EQ(LoadKyodai("zip::" + zip + "//data/layouts/a.lay"), 0);
-  EXPECT_EQ(MAX_TILES, tiles);
-  EXPECT_EQ(tileMap->name, "Kept");
+  EXPECT_EQ(board.MAX_TILES, tiles);
+  EXPECT_EQ(board.tileMap->name, "Kept");
 }

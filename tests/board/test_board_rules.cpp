@@ -115,9 +115,9 @@ TEST_F(Rules, FreeTileRule) {
   };
   for (const Case& c : cases) {
     SetBoard(c.tiles);
-    blockReason = 9;
-    EXPECT_EQ(IsFree(tileMap->map[0]), c.free) << c.what;
-    EXPECT_EQ(blockReason, c.reason) << c.what;
+    board.blockReason = 9;
+    EXPECT_EQ(IsFree(board.tileMap->map[0]), c.free) << c.what;
+    EXPECT_EQ(board.blockReason, c.reason) << c.what;
   }
 }
 
@@ -125,24 +125,24 @@ TEST_F(Rules, SelectTileKeepsTheHighestLayerAndTheLowerIndex) {
   using namespace bv::video;
   XScale = YScale = 1.0f;
   ScreenLeft = ScreenTop = 0;
-  boardLeft = 40;
-  boardTop = 50;
+  board.boardLeft = 40;
+  board.boardTop = 50;
   // Two neighbours of one layer whose boxes overlap between x 74.72 and 75.84.
   SetBoard({{0, 0, 0}, {2, 0, 0}});
   EXPECT_EQ(SelectTile(75.0f, 60.0f), 0);
   EXPECT_EQ(SelectTile(80.0f, 60.0f), 1);
   // Beside the board.
   EXPECT_EQ(SelectTile(5.0f, 5.0f), -1);
-  EXPECT_EQ(blockReason, 0);
+  EXPECT_EQ(board.blockReason, 0);
 
   // A layer-1 tile's box reaches over the free layer-0 tile beside it; in that strip the upper tile is
   // chosen, and when it is covered the answer is -1 with its reason.
   SetBoard({{0, 0, 0}, {2, 0, 1}, {3, 0, 2}});
-  EXPECT_EQ(IsFree(tileMap->map[0]), 1);
+  EXPECT_EQ(IsFree(board.tileMap->map[0]), 1);
   EXPECT_EQ(SelectTile(73.0f, 70.0f), -1);
-  EXPECT_EQ(blockReason, 1);
+  EXPECT_EQ(board.blockReason, 1);
   EXPECT_EQ(SelectTile(50.0f, 70.0f), 0);
-  EXPECT_EQ(blockReason, 0);
+  EXPECT_EQ(board.blockReason, 0);
   // Edges are inside the box.
   SetBoard({{0, 0, 0}});
   EXPECT_EQ(SelectTile(40.0f, 50.0f), 0);
@@ -163,11 +163,11 @@ TEST_F(Rules, CountMatchsCountsDisjointFreePairs) {
   EXPECT_EQ(CountMatchs(-1), 1);
   SetBoard(row({50, 51, 52, 53, 54, 55, 56}));
   EXPECT_EQ(CountMatchs(-1), 0);
-  EXPECT_EQ(totalPairs, 3);
+  EXPECT_EQ(board.totalPairs, 3);
   // A matching tile that is blocked does not count.
   SetBoard({{0, 0, 0, 60}, {2, 0, 0, 61}, {4, 0, 0, 60}, {8, 0, 0, 60}});
   EXPECT_EQ(CountMatchs(-1), 1);
-  EXPECT_EQ(tileMap->map[1]->counted, 0);
+  EXPECT_EQ(board.tileMap->map[1]->counted, 0);
   // The layer argument limits the first tile of a pair.
   SetBoard({{0, 0, 0, 60}, {4, 0, 1, 60}});
   EXPECT_EQ(CountMatchs(1), 1);
@@ -194,43 +194,43 @@ TEST_F(Rules, CountMatchsWithHoldingCells) {
   freeCellSlot[1]->image = 75;
   freeCellSlot[1]->alpha = 0.2f;
   EXPECT_EQ(CountMatchs(-1), 1);  // tile + cell 0; cell 1 left alone
-  tileMap->map[0]->image = -1;
+  board.tileMap->map[0]->image = -1;
   EXPECT_EQ(CountMatchs(-1), 1);  // cell 0 + cell 1
 
   // An empty board with a face in a cell is not cleared.
-  tileMap->map[1]->image = -1;
+  board.tileMap->map[1]->image = -1;
   freeCellSlot[1]->image = -1;
-  gameCleared = 0;
+  board.gameCleared = 0;
   CountMatchs(-1);
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.gameCleared, 0);
   freeCellSlot[0]->image = -1;
   CountMatchs(-1);
-  EXPECT_EQ(gameCleared, 1);
+  EXPECT_EQ(board.gameCleared, 1);
 
   // Without the FreeCell bit the cells are never looked at.
   gameMode = MODE_CLASSIC;
   freeCellSlot[0]->image = 60;
-  gameCleared = 0;
+  board.gameCleared = 0;
   CountMatchs(-1);
-  EXPECT_EQ(gameCleared, 1);
+  EXPECT_EQ(board.gameCleared, 1);
 }
 
 TEST_F(Rules, ClearingFlushesInputOnce) {
   harness::Session session;
   SetBoard({{0, 0, 0, 50}, {4, 0, 0, -1}});
-  gameCleared = 0;
-  endAlpha = 0.5f;
+  board.gameCleared = 0;
+  board.endAlpha = 0.5f;
   CountMatchs(-1);
-  EXPECT_EQ(gameCleared, 0);
-  EXPECT_EQ(endAlpha, 0.0f);
+  EXPECT_EQ(board.gameCleared, 0);
+  EXPECT_EQ(board.endAlpha, 0.0f);
 
-  tileMap->map[0]->image = -1;
-  endAlpha = 0.5f;
+  board.tileMap->map[0]->image = -1;
+  board.endAlpha = 0.5f;
   platform::test::InjectMouseButton(1, true);
   platform::test::InjectMouseButton(1, false);
   CountMatchs(-1);
-  EXPECT_EQ(gameCleared, 1);
-  EXPECT_EQ(endAlpha, 0.5f);
+  EXPECT_EQ(board.gameCleared, 1);
+  EXPECT_EQ(board.endAlpha, 0.5f);
   EXPECT_EQ(platform::MouseHit(1), 0);  // dropped when the board became cleared
 
   platform::test::InjectMouseButton(1, true);
@@ -252,9 +252,9 @@ TEST_F(Rules, NeighbourListsAgreeWithTheFullScan) {
                        platform::Rand(0, 3) == 0 ? -1 : 44});
     SetBoard(tiles);
     FreeIndex index;
-    index.build(*tileMap, MAX_TILES);
+    index.build(*board.tileMap, board.MAX_TILES);
     std::vector<int> faces = Faces();
-    for (int i = 0; i < MAX_TILES; ++i)
-      ASSERT_EQ(index.isFree(i, faces.data()), IsFree(tileMap->map[i]) == 1) << "round " << round << " tile " << i;
+    for (int i = 0; i < board.MAX_TILES; ++i)
+      ASSERT_EQ(index.isFree(i, faces.data()), IsFree(board.tileMap->map[i]) == 1) << "round " << round << " tile " << i;
   }
 }

@@ -41,8 +41,8 @@ class Scoring : public BoardTest {
     sMsg.set(2, "Fast");
     curPlayer = tPlayer::New();
     Warning::clear();
-    fastCount = doubleCount = 0;
-    GameMessage::list = std::make_shared<std::list<GameMessage::Ref>>();
+    board.fastCount = board.doubleCount = 0;
+    GameMessage::st.list = std::make_shared<std::list<GameMessage::Ref>>();
     MoveList::list = std::make_shared<std::list<MoveList::Ref>>();
     // Plenty of tiles, far apart, so every position is free.
     std::vector<Tile> tiles;
@@ -54,11 +54,11 @@ class Scoring : public BoardTest {
   // Scores the pair of faces a and b on positions 0 and 1, dt ms after the previous action.
   void score(int a, int b, int dt) {
     platform::test::AdvanceVirtualTime(dt);
-    tileMap->map[0]->image = a;
-    tileMap->map[1]->image = b;
+    board.tileMap->map[0]->image = a;
+    board.tileMap->map[1]->image = b;
     TScore::add(0, 1);
   }
-  std::string lastText() const { return GameMessage::list->empty() ? "" : GameMessage::list->back()->Text; }
+  std::string lastText() const { return GameMessage::st.list->empty() ? "" : GameMessage::st.list->back()->Text; }
 };
 
 struct FakeFont : platform::ImageFont {
@@ -88,28 +88,28 @@ TEST_F(Scoring, PairPointsLabelsAndStreaks) {
   for (const Step& s : steps) {
     score(s.a, s.b, s.dt);
     EXPECT_EQ(lastText(), s.text) << s.a << "/" << s.b;
-    EXPECT_EQ(TScore::BonusRow, s.bonusRow) << s.text;
-    EXPECT_EQ(TScore::FastRow, s.fastRow) << s.text;
-    total += TScore::list->back()->lastPoints;
+    EXPECT_EQ(TScore::st.BonusRow, s.bonusRow) << s.text;
+    EXPECT_EQ(TScore::st.FastRow, s.fastRow) << s.text;
+    total += TScore::st.list->back()->lastPoints;
   }
-  EXPECT_EQ(TScore::points, total);
-  EXPECT_EQ(TScore::points, 100 + 250 + 150 + 150 + 150 + 250 + 100 + 200 + 100 + 150);
-  EXPECT_EQ(doubleCount, 3);
-  EXPECT_EQ(fastCount, 3);
-  EXPECT_EQ(TScore::FastBonus, 3);
-  EXPECT_EQ(TScore::list->size(), 10u);
-  EXPECT_EQ(TScore::list->back()->lastType, 0);
-  EXPECT_EQ(TScore::list->back()->lastTile2, 70);
+  EXPECT_EQ(TScore::st.points, total);
+  EXPECT_EQ(TScore::st.points, 100 + 250 + 150 + 150 + 150 + 250 + 100 + 200 + 100 + 150);
+  EXPECT_EQ(board.doubleCount, 3);
+  EXPECT_EQ(board.fastCount, 3);
+  EXPECT_EQ(TScore::st.FastBonus, 3);
+  EXPECT_EQ(TScore::st.list->size(), 10u);
+  EXPECT_EQ(TScore::st.list->back()->lastType, 0);
+  EXPECT_EQ(TScore::st.list->back()->lastTile2, 70);
 }
 
 TEST_F(Scoring, TextStartsOverTheSecondTile) {
-  tileMap->Width = 20;
-  tileMap->Height = 10;
-  tileMap->map[1]->x = 4;
-  tileMap->map[1]->y = 2;
-  tileMap->map[1]->layer = 3;  // no layer shift
+  board.tileMap->Width = 20;
+  board.tileMap->Height = 10;
+  board.tileMap->map[1]->x = 4;
+  board.tileMap->map[1]->y = 2;
+  board.tileMap->map[1]->layer = 3;  // no layer shift
   TScore::add(0, 1);
-  const GameMessage& m = *GameMessage::list->back();
+  const GameMessage& m = *GameMessage::st.list->back();
   EXPECT_NEAR(m.fromX, 319.84f, 1e-3);
   EXPECT_NEAR(m.fromY, 272.72f, 1e-3);
   EXPECT_EQ(m.toX, m.fromX);
@@ -119,25 +119,25 @@ TEST_F(Scoring, TextStartsOverTheSecondTile) {
 }
 
 TEST_F(Scoring, MovesWithoutTwoBoardTilesScoreNothing) {
-  const int64_t idle = TScore::idleTime;
+  const int64_t idle = TScore::st.idleTime;
   platform::test::AdvanceVirtualTime(500);
   TScore::add(3, -1);
   TScore::add(-1, -1);
-  EXPECT_EQ(TScore::points, 0);
-  EXPECT_TRUE(TScore::list->empty());
-  EXPECT_TRUE(GameMessage::list->empty());
-  EXPECT_EQ(TScore::idleTime, idle);
+  EXPECT_EQ(TScore::st.points, 0);
+  EXPECT_TRUE(TScore::st.list->empty());
+  EXPECT_TRUE(GameMessage::st.list->empty());
+  EXPECT_EQ(TScore::st.idleTime, idle);
   score(50, 50, 10);
-  EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
+  EXPECT_EQ(TScore::st.idleTime, platform::MilliSecs64());
 }
 
 TEST_F(Scoring, StreakTrophiesAreWonOnce) {
   score(44, 44, 0);
   for (int i = 1; i <= 9; ++i) score(44, 44, 3000);
-  EXPECT_EQ(TScore::BonusRow, 9);
+  EXPECT_EQ(TScore::st.BonusRow, 9);
   EXPECT_EQ(curPlayer->achUnlocked[2], 0);
   score(44, 44, 3000);
-  EXPECT_EQ(TScore::BonusRow, 10);
+  EXPECT_EQ(TScore::st.BonusRow, 10);
   EXPECT_EQ(curPlayer->achUnlocked[2], 1);
   EXPECT_EQ(LastSpecial(), 5);
   EXPECT_EQ(curPlayer->achUnlocked[0], 0);
@@ -148,7 +148,7 @@ TEST_F(Scoring, StreakTrophiesAreWonOnce) {
   for (int i = 0; i < 4; ++i) score(50 + i, 50 + i, 100);
   EXPECT_EQ(curPlayer->achUnlocked[0], 0);
   score(60, 60, 100);
-  EXPECT_EQ(TScore::FastRow, 5);
+  EXPECT_EQ(TScore::st.FastRow, 5);
   EXPECT_EQ(curPlayer->achUnlocked[0], 1);
   EXPECT_EQ(LastSpecial(), 4);
   EXPECT_EQ(curPlayer->achUnlocked[2], 2);
@@ -156,47 +156,47 @@ TEST_F(Scoring, StreakTrophiesAreWonOnce) {
 
 TEST_F(Scoring, RemoveSubtractAndInit) {
   TScore::remove();  // empty: nothing
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
   TScore::addBonus(150);
   TScore::subtract(200);
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
 
   score(44, 44, 0);
   score(44, 44, 100);  // 250, streaks 1
   TScore::remove();
-  EXPECT_EQ(TScore::points, 100);
-  EXPECT_EQ(TScore::list->size(), 1u);
-  EXPECT_EQ(TScore::FastRow, 1);  // not rewound
-  EXPECT_EQ(fastCount, 1);
+  EXPECT_EQ(TScore::st.points, 100);
+  EXPECT_EQ(TScore::st.list->size(), 1u);
+  EXPECT_EQ(TScore::st.FastRow, 1);  // not rewound
+  EXPECT_EQ(board.fastCount, 1);
   score(44, 44, 100);  // compares with the first record again
-  EXPECT_EQ(TScore::list->back()->lastPoints, 250);
+  EXPECT_EQ(TScore::st.list->back()->lastPoints, 250);
 
   TScore::init(0);
-  EXPECT_EQ(TScore::points, 350);
+  EXPECT_EQ(TScore::st.points, 350);
   score(44, 44, 100);  // a first pair again
   EXPECT_EQ(lastText(), "100");
   TScore::init(1);
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
 }
 
 TEST_F(Scoring, FloatingTextsMoveFadeAndDrop) {
   // Target equal to start: dropped at the first update without moving.
   GameMessage::add("x", 10, 10, 10, 10, 0, 0, 1.01f);
   GameMessage::update(16);
-  EXPECT_TRUE(GameMessage::list->empty());
+  EXPECT_TRUE(GameMessage::st.list->empty());
 
   // A score text rises 400 units: opaque at first, invisible from the middle on, dropped one update
   // after it arrived.
   GameMessage::add("100", 100, 500, 100, 100, 0, -0.1f, 1.01f);
-  GameMessage& m = *GameMessage::list->front();
+  GameMessage& m = *GameMessage::st.list->front();
   EXPECT_EQ(m.alpha, 1.0f);
   int updates = 0;
   bool arrived = false;
-  while (!GameMessage::list->empty() && updates < 1000) {
+  while (!GameMessage::st.list->empty() && updates < 1000) {
     arrived = m.fromY == m.toY;
     GameMessage::update(16);
     ++updates;
-    if (GameMessage::list->empty()) break;
+    if (GameMessage::st.list->empty()) break;
     if (m.fromY > 300.0f) {
       EXPECT_GT(m.alpha, 0.0f) << m.fromY;
     } else {
@@ -209,7 +209,7 @@ TEST_F(Scoring, FloatingTextsMoveFadeAndDrop) {
 
   // A zero-millisecond update moves nothing but still accelerates.
   GameMessage::add("- 200", 290, 30, 290, 230, 0, 0.1f, 1.01f);
-  GameMessage& d = *GameMessage::list->back();
+  GameMessage& d = *GameMessage::st.list->back();
   GameMessage::update(0);
   EXPECT_EQ(d.fromY, 30.0f);
   EXPECT_FLOAT_EQ(d.speedY, 0.1f * 1.01f);
@@ -221,14 +221,14 @@ TEST_F(Scoring, FloatingTextsMoveFadeAndDrop) {
 
 TEST_F(Scoring, FloatingTextFontAndList) {
   auto font = std::make_shared<FakeFont>();
-  GameMessage::font = font;
+  GameMessage::st.font = font;
   GameMessage::add("a", 1, 1, 1, 0, 0, -0.1f, 1.01f);
   GameMessage::add("b", 1, 1, 1, 0, 0, -0.1f, 1.01f);
-  EXPECT_EQ(GameMessage::list->front()->Text, "a");
+  EXPECT_EQ(GameMessage::st.list->front()->Text, "a");
   GameMessage::init();
-  EXPECT_TRUE(GameMessage::list->empty());
-  EXPECT_EQ(GameMessage::font, font);  // not reloaded
-  GameMessage::font.reset();
+  EXPECT_TRUE(GameMessage::st.list->empty());
+  EXPECT_EQ(GameMessage::st.font, font);  // not reloaded
+  GameMessage::st.font.reset();
   EXPECT_EQ(GameMessage::draw(), 0);   // nothing to draw with: no fault
 }
 
@@ -238,34 +238,34 @@ TEST_F(Scoring, UndoOfEachMoveKind) {
   freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
   MoveList::goback();  // empty history: nothing
   EXPECT_EQ(MoveList::hasMoves(), 0);
-  EXPECT_TRUE(GameMessage::list->empty());
+  EXPECT_TRUE(GameMessage::st.list->empty());
 
   // A matched board pair: recorded and scored, then cleared by the board loop.
-  tileMap->map[2]->image = 60;
-  tileMap->map[3]->image = 60;
+  board.tileMap->map[2]->image = 60;
+  board.tileMap->map[3]->image = 60;
   MoveList::add(2, 3, -1, -1, 0);
-  tileMap->map[2]->image = tileMap->map[3]->image = -1;
+  board.tileMap->map[2]->image = board.tileMap->map[3]->image = -1;
   EXPECT_EQ(MoveList::list->back()->img1, 60);  // the faces of the moment
-  EXPECT_EQ(TScore::points, 100);
+  EXPECT_EQ(TScore::st.points, 100);
 
   // A board tile put into cell 1.
-  tileMap->map[4]->image = 75;
+  board.tileMap->map[4]->image = 75;
   MoveList::add(4, -1, 1, -1, 0);
-  tileMap->map[4]->image = -1;
+  board.tileMap->map[4]->image = -1;
   freeCellSlot[1]->image = 75;
   freeCellSlot[1]->alpha = 1.0f;
 
   // A board tile matched with cell 1 (slot1 -1).
-  tileMap->map[5]->image = 75;
+  board.tileMap->map[5]->image = 75;
   MoveList::add(5, -1, -1, 75, 2);
-  tileMap->map[5]->image = -1;
+  board.tileMap->map[5]->image = -1;
   freeCellSlot[1]->image = -1;
   freeCellSlot[1]->alpha = 0.0f;
 
   // The two cells matched with each other.
   MoveList::add(-1, -1, 80, 81, 1);
   freeCellSlot[0]->image = freeCellSlot[1]->image = -1;
-  EXPECT_EQ(TScore::list->size(), 1u);  // only the board pair scored
+  EXPECT_EQ(TScore::st.list->size(), 1u);  // only the board pair scored
   EXPECT_EQ(MoveList::list->size(), 4u);
   TScore::addBonus(1000);               // points to take from: 1100
 
@@ -275,17 +275,17 @@ TEST_F(Scoring, UndoOfEachMoveKind) {
   EXPECT_EQ(freeCellSlot[1]->image, 81);
   EXPECT_FLOAT_EQ(freeCellSlot[0]->alpha, 0.001f);
   EXPECT_EQ(freeCellSlot[1]->alphaSpd, 1);
-  EXPECT_EQ(TScore::points, 900);
+  EXPECT_EQ(TScore::st.points, 900);
   EXPECT_EQ(lastText(), "- 200");
-  EXPECT_EQ(GameMessage::list->back()->toY, 230.0f);
+  EXPECT_EQ(GameMessage::st.list->back()->toY, 230.0f);
 
   freeCellSlot[0]->image = -1;
   freeCellSlot[1]->image = -1;
   MoveList::goback();  // tile with cell 1: cell 1 only gets its face back, the tile returns
   EXPECT_EQ(freeCellSlot[0]->image, -1);
   EXPECT_EQ(freeCellSlot[1]->image, 75);
-  EXPECT_EQ(tileMap->map[5]->image, 75);
-  EXPECT_EQ(TScore::points, 700);
+  EXPECT_EQ(board.tileMap->map[5]->image, 75);
+  EXPECT_EQ(TScore::st.points, 700);
 
   freeCellSlot[1]->alpha = 1.0f;
   freeCellSlot[1]->alphaSpd = 0;
@@ -293,22 +293,22 @@ TEST_F(Scoring, UndoOfEachMoveKind) {
   // The undo flight draws the interface, whose frames carry the fade on (or through to empty).
   EXPECT_LE(freeCellSlot[1]->alpha, 0.99f);
   EXPECT_TRUE(freeCellSlot[1]->alphaSpd == -1 || freeCellSlot[1]->image == -1);
-  EXPECT_EQ(tileMap->map[4]->image, 75);
-  EXPECT_EQ(TScore::points, 500);
-  EXPECT_EQ(TScore::list->size(), 1u);  // earlier pair's record stays
+  EXPECT_EQ(board.tileMap->map[4]->image, 75);
+  EXPECT_EQ(TScore::st.points, 500);
+  EXPECT_EQ(TScore::st.list->size(), 1u);  // earlier pair's record stays
 
   MoveList::goback();  // the board pair: both faces back, its 100 points and 200 more
-  EXPECT_EQ(tileMap->map[2]->image, 60);
-  EXPECT_EQ(tileMap->map[3]->image, 60);
-  EXPECT_EQ(TScore::points, 200);
-  EXPECT_TRUE(TScore::list->empty());
+  EXPECT_EQ(board.tileMap->map[2]->image, 60);
+  EXPECT_EQ(board.tileMap->map[3]->image, 60);
+  EXPECT_EQ(TScore::st.points, 200);
+  EXPECT_TRUE(TScore::st.list->empty());
   EXPECT_EQ(MoveList::hasMoves(), 0);
 
   // The score never falls below zero.
   TScore::subtract(1000);
   MoveList::add(-1, -1, 80, 81, 1);
   MoveList::goback();
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
   MoveList::add(-1, -1, 80, 81, 1);
   MoveList::free();
   EXPECT_EQ(MoveList::hasMoves(), 0);
@@ -322,7 +322,7 @@ TEST_F(Scoring, HintSearch) {
   ASSERT_TRUE(h);
   EXPECT_EQ(h->pos1, 4);
   EXPECT_EQ(h->pos2, 5);
-  tileMap->map[5]->image = -1;
+  board.tileMap->map[5]->image = -1;
   EXPECT_FALSE(FindMatch());
 
   // Cells: ignored without FreeCell; under FreeCell only settled cells count, cell 0 first.
@@ -346,13 +346,13 @@ TEST_F(Scoring, HintSearch) {
   EXPECT_EQ(freeCellSlot[0]->selected, 1);
   EXPECT_EQ(freeCellSlot[1]->selected, 0);
   // A board pair goes first.
-  tileMap->map[5]->image = 70;
+  board.tileMap->map[5]->image = 70;
   h = FindMatch();
   ASSERT_TRUE(h);
   EXPECT_EQ(h->pos2, 5);
   // Only the two cells left to match.
   freeCellSlot[0]->selected = 0;
-  tileMap->map[4]->image = tileMap->map[5]->image = -1;
+  board.tileMap->map[4]->image = board.tileMap->map[5]->image = -1;
   h = FindMatch();
   ASSERT_TRUE(h);
   EXPECT_EQ(h->pos1, -1);
@@ -366,6 +366,6 @@ TEST_F(Scoring, HintSearch) {
   ASSERT_TRUE(h);
   EXPECT_EQ(h->pos1, 0);
   EXPECT_EQ(h->pos2, 2);
-  tileMap->map[2]->image = -1;
+  board.tileMap->map[2]->image = -1;
   EXPECT_FALSE(FindMatch());
 }

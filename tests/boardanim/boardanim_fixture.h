@@ -42,8 +42,8 @@ using testsupport::Faces;
 // Places and faces of the board, to compare a board before and after an animation.
 inline std::vector<std::vector<int>> Snapshot() {
   std::vector<std::vector<int>> s;
-  for (int i = 0; i < MAX_TILES; ++i) {
-    const tilePos& t = *tileMap->map[i];
+  for (int i = 0; i < board.MAX_TILES; ++i) {
+    const tilePos& t = *board.tileMap->map[i];
     s.push_back({t.x, t.y, t.layer, t.image, t.selected});
   }
   return s;
@@ -51,13 +51,13 @@ inline std::vector<std::vector<int>> Snapshot() {
 
 // Where the board draw puts the face of position i (display pixels).
 inline float FaceX(int i) {
-  const tilePos& t = *tileMap->map[i];
-  return static_cast<float>(bv::video::ScreenLeft + boardLeft) +
+  const tilePos& t = *board.tileMap->map[i];
+  return static_cast<float>(bv::video::ScreenLeft + board.boardLeft) +
          static_cast<float>(FacePixelX(t)) * bv::video::XScale * tileZoom;
 }
 inline float FaceY(int i) {
-  const tilePos& t = *tileMap->map[i];
-  return static_cast<float>(bv::video::ScreenTop + boardTop) +
+  const tilePos& t = *board.tileMap->map[i];
+  return static_cast<float>(bv::video::ScreenTop + board.boardTop) +
          static_cast<float>(FacePixelY(t)) * bv::video::YScale * tileZoom;
 }
 
@@ -104,12 +104,12 @@ class AnimTest : public ::testing::Test {
     curPlayer = std::make_shared<tPlayer>();
     curPlayer->showFreeTiles = 1;
     timer1 = platform::CreateTimer(60);
-    alphaGlow = 0.0f;
-    alphaDir = 0.04f;
+    board.alphaGlow = 0.0f;
+    board.alphaDir = 0.04f;
     FadingTiles::free();
     MoveList::free();
-    tileMap = std::make_shared<tMap>();
-    bkpMap = std::make_shared<tMap>();
+    board.tileMap = std::make_shared<tMap>();
+    board.bkpMap = std::make_shared<tMap>();
   }
 
   void TearDown() override {

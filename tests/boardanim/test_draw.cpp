@@ -26,10 +26,10 @@ TEST_F(BoardDraw, ObscuredOnlyByExactNeighboursRightBelowAndDiagonalOnItsLayer) 
       {"diagonal removed", {{2, 0, 0}, {0, 2, 0}, {2, 2, 0, -1}}, 0},
   };
   for (const Case& c : cases) {
-    std::vector<Tile> board{{0, 0, 0}};
-    board.insert(board.end(), c.others.begin(), c.others.end());
-    SetBoard(board);
-    EXPECT_EQ(Obscured(*tileMap->map[0]), c.expected) << c.name;
+    std::vector<Tile> tiles{{0, 0, 0}};
+    tiles.insert(tiles.end(), c.others.begin(), c.others.end());
+    SetBoard(tiles);
+    EXPECT_EQ(Obscured(*board.tileMap->map[0]), c.expected) << c.name;
   }
 }
 
@@ -42,8 +42,8 @@ TEST_F(BoardDraw, TilesInOrderWithShadowTintDimmedFaceAndPlacement) {
   const Log log = Record([] { DrawMap(tileZoom, 1, 0); });
 
   // Width 8 cells: int(24 + (800 - 8 * 31 * 0.56) / 2).
-  EXPECT_EQ(boardLeft, 354);
-  EXPECT_EQ(boardTop, static_cast<int>(36.0f + (600.0f - 6 * 41 * 0.56f) / 2.0f));
+  EXPECT_EQ(board.boardLeft, 354);
+  EXPECT_EQ(board.boardTop, static_cast<int>(36.0f + (600.0f - 6 * 41 * 0.56f) / 2.0f));
 
   const Log tiles = DrawsOf(log, tileImg);
   const Log shadows = DrawsOf(log, tileShadow);
@@ -79,18 +79,18 @@ TEST_F(BoardDraw, TilesInOrderWithShadowTintDimmedFaceAndPlacement) {
 TEST_F(BoardDraw, WideBoardIsCentredByTheBoardFormula) {
   SetBoard({{0, 0, 0}, {30, 0, 0}});   // Width 34 cells
   DrawMap(tileZoom, 1, 0);
-  EXPECT_EQ(boardLeft, static_cast<int>(24.0f + (800.0f - 590.24f) / 2.0f));
+  EXPECT_EQ(board.boardLeft, static_cast<int>(24.0f + (800.0f - 590.24f) / 2.0f));
   // Without recentring the origin stays as it is.
-  boardLeft = 7;
+  board.boardLeft = 7;
   DrawMap(tileZoom, 0, 0);
-  EXPECT_EQ(boardLeft, 7);
+  EXPECT_EQ(board.boardLeft, 7);
 }
 
 TEST_F(BoardDraw, GlowOnlyOnSelectedTilesDrawnWithTheirNormalFace) {
   SetBoard(kSmallBoard);
-  tileMap->map[1]->selected = 1;   // blocked
-  tileMap->map[2]->selected = 1;   // free
-  alphaGlow = 0.4f;
+  board.tileMap->map[1]->selected = 1;   // blocked
+  board.tileMap->map[2]->selected = 1;   // free
+  board.alphaGlow = 0.4f;
   const Log log = Record([] { DrawMap(tileZoom, 1, 0); });
   std::vector<T::DrawRecord> glows;
   for (const auto& r : DrawsOf(log, tileImg))
@@ -100,7 +100,7 @@ TEST_F(BoardDraw, GlowOnlyOnSelectedTilesDrawnWithTheirNormalFace) {
   EXPECT_EQ(g.frame, 47);
   EXPECT_FLOAT_EQ(g.alpha, 0.4f);
   EXPECT_FLOAT_EQ(g.sx, tileZoom * 1.025f);
-  EXPECT_FLOAT_EQ(g.x, static_cast<float>(boardLeft) * 0.995f + (4 * 31) * tileZoom);
+  EXPECT_FLOAT_EQ(g.x, static_cast<float>(board.boardLeft) * 0.995f + (4 * 31) * tileZoom);
 
   curPlayer->showFreeTiles = 0;
   int lit = 0;
@@ -111,7 +111,7 @@ TEST_F(BoardDraw, GlowOnlyOnSelectedTilesDrawnWithTheirNormalFace) {
 
 TEST_F(BoardDraw, GlowPulsesOnA42FrameCycleAndRestartsRising) {
   SetBoard({{0, 0, 0, 44}});
-  tileMap->map[0]->selected = 1;
+  board.tileMap->map[0]->selected = 1;
   std::vector<float> alphas;
   for (int k = 0; k < 60; ++k)
     for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg))
@@ -125,16 +125,16 @@ TEST_F(BoardDraw, GlowPulsesOnA42FrameCycleAndRestartsRising) {
   for (int k = 0; k + 42 < 60; ++k) EXPECT_NEAR(alphas[k + 42], alphas[k], 1e-4) << k;
 
   // The board loop restarts the pulse when the selection changes.
-  alphaGlow = 0.0f;
-  alphaDir = 0.04f;
+  board.alphaGlow = 0.0f;
+  board.alphaDir = 0.04f;
   DrawMap(tileZoom, 1, 0);
-  EXPECT_NEAR(alphaGlow, 0.04f, 1e-6);
+  EXPECT_NEAR(board.alphaGlow, 0.04f, 1e-6);
 }
 
 TEST_F(BoardDraw, FadingCopyIsDrawnInItsPlaceAndGoneAfterThirtySteps) {
   SetBoard({{0, 0, 0, 44}, {2, 0, 1, 60}, {6, 0, 0, 46}});
   FadingTiles::add(1, -1);
-  tileMap->map[1]->image = -1;   // the caller takes the face off afterwards
+  board.tileMap->map[1]->image = -1;   // the caller takes the face off afterwards
 
   std::vector<float> alphas;
   for (int step = 0; step < 40 && !FadingTiles::List.empty(); ++step) {
@@ -192,9 +192,9 @@ TEST_F(BoardDraw, CapturedFrameShowsDimmedBlockedTilesAndTheGlow) {
   const double blocked = FaceBrightness(shot, FaceX(1), FaceY(1));
   EXPECT_LT(blocked + 30, freeTile) << "blocked " << blocked << " free " << freeTile;
 
-  tileMap->map[4]->selected = 1;
-  alphaGlow = 0.8f;
-  alphaDir = 0.04f;
+  board.tileMap->map[4]->selected = 1;
+  board.alphaGlow = 0.8f;
+  board.alphaDir = 0.04f;
   shot = frame();
   const double plain = FaceBrightness(shot, FaceX(3), FaceY(3));
   const double lit = FaceBrightness(shot, FaceX(4), FaceY(4));

@@ -23,10 +23,10 @@ TEST_F(FallAnim, FallInStartsHigherForUpperLayersAndLowerRows) {
   FallingTile::init();
   platform::SeedRnd(99);
   const int h = platform::GraphicsHeight();
-  for (int i = 0; i < MAX_TILES; ++i) {
+  for (int i = 0; i < board.MAX_TILES; ++i) {
     SCOPED_TRACE(i);
-    const FallingTile& f = *FallingTile::map[i];
-    const tilePos& t = *tileMap->map[i];
+    const FallingTile& f = *FallingTile::st.map[i];
+    const tilePos& t = *board.tileMap->map[i];
     EXPECT_FLOAT_EQ(f.y, static_cast<float>(-(h / 2) - t.y * platform::Rand(10, 20) - t.layer * (h / 3)));
     EXPECT_FLOAT_EQ(f.endY, static_cast<float>(t.y * 41 - t.layer * 9));
     EXPECT_FLOAT_EQ(f.x, static_cast<float>(t.x * 31 - t.layer * 6));
@@ -70,7 +70,7 @@ TEST_F(FallAnim, FallInRunsUntilTheLastTileRestsWhereTheBoardDrawsIt) {
   ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(Msgbox::done, 0);
-  EXPECT_TRUE(FallingTile::map[0] == nullptr) << "the falling tiles are released";
+  EXPECT_TRUE(FallingTile::st.map[0] == nullptr) << "the falling tiles are released";
   for (const Log& f : frames) ASSERT_EQ(f.back().image, pointer.get()) << "the pointer is drawn last";
 
   auto atRest = [&](const Log& frame) {
@@ -123,9 +123,9 @@ TEST_F(FallAnim, LandingClicksOneAtATimeMoreThan50MsApartAndNoneBeyondTheDisplay
   // one whose rest (row 16: 656 board pixels) lies below the 600-pixel display.
   SetBoard({{0, 0, 0, 44}, {4, 0, 0, -1}, {8, 16, 0, 46}});
   FallingTile::init();
-  for (auto& f : FallingTile::map)
+  for (auto& f : FallingTile::st.map)
     if (f) f->y = f->endY - 1.0f;
-  FallingTile::lastSound = platform::MilliSecs64() - 1000;
+  FallingTile::st.lastSound = platform::MilliSecs64() - 1000;
 
   const void* channel = tileSound->channel.get();
   auto clicked = [&] {
@@ -135,9 +135,9 @@ TEST_F(FallAnim, LandingClicksOneAtATimeMoreThan50MsApartAndNoneBeyondTheDisplay
   };
   FallingTile::update(0);
   EXPECT_TRUE(clicked());
-  EXPECT_EQ(FallingTile::map[0]->soundPlayed, 1) << "the lower index clicks first";
-  EXPECT_EQ(FallingTile::map[1]->soundPlayed, 0);
-  EXPECT_EQ(FallingTile::done, 1);
+  EXPECT_EQ(FallingTile::st.map[0]->soundPlayed, 1) << "the lower index clicks first";
+  EXPECT_EQ(FallingTile::st.map[1]->soundPlayed, 0);
+  EXPECT_EQ(FallingTile::st.done, 1);
 
   T::AdvanceVirtualTime(50);
   FallingTile::update(0);
@@ -145,17 +145,17 @@ TEST_F(FallAnim, LandingClicksOneAtATimeMoreThan50MsApartAndNoneBeyondTheDisplay
   T::AdvanceVirtualTime(1);
   FallingTile::update(0);
   EXPECT_TRUE(clicked());
-  EXPECT_EQ(FallingTile::map[1]->soundPlayed, 1);
+  EXPECT_EQ(FallingTile::st.map[1]->soundPlayed, 1);
   T::AdvanceVirtualTime(100);
   FallingTile::update(0);
   EXPECT_FALSE(clicked());
-  EXPECT_EQ(FallingTile::map[2]->soundPlayed, 0);
+  EXPECT_EQ(FallingTile::st.map[2]->soundPlayed, 0);
 }
 
 TEST_F(FallAnim, OneFallSoundCoversTheNeighbouringRowsAndTheNextWaitsOver80Ms) {
   SetBoard({{0, 0, 0, 44}, {2, 1, 0, 45}, {4, 4, 0, 46}});
   FallingTile::init();
-  FallingTile::lastSound = platform::MilliSecs64() - 1000;
+  FallingTile::st.lastSound = platform::MilliSecs64() - 1000;
   const void* channel = fallSound->channel.get();
   auto played = [&] {
     const bool p = fallSound->channel.get() != channel;
@@ -167,23 +167,23 @@ TEST_F(FallAnim, OneFallSoundCoversTheNeighbouringRowsAndTheNextWaitsOver80Ms) {
 
   FallingTile::update(1);
   EXPECT_TRUE(played());
-  EXPECT_EQ(FallingTile::map[0]->soundFall, 1);
-  EXPECT_EQ(FallingTile::map[1]->soundFall, 1) << "row 1 lies next to row 0";
-  EXPECT_EQ(FallingTile::map[2]->soundFall, 0);
+  EXPECT_EQ(FallingTile::st.map[0]->soundFall, 1);
+  EXPECT_EQ(FallingTile::st.map[1]->soundFall, 1) << "row 1 lies next to row 0";
+  EXPECT_EQ(FallingTile::st.map[2]->soundFall, 0);
   T::AdvanceVirtualTime(80);
   FallingTile::update(1);
   EXPECT_FALSE(played());
   T::AdvanceVirtualTime(1);
   FallingTile::update(1);
   EXPECT_TRUE(played());
-  EXPECT_EQ(FallingTile::map[2]->soundFall, 1);
+  EXPECT_EQ(FallingTile::st.map[2]->soundFall, 1);
 }
 
 TEST_F(FallAnim, FallAwayLeavesTheBoardAndTheFrameClockAndNeverClicks) {
   SetBoard(kBoard);
   const auto before = Snapshot();
-  StartTime = 111;
-  FrameTime = 222;
+  board.StartTime = 111;
+  board.FrameTime = 222;
   const auto clicks = Watch(tileSound);
   const auto falls = Watch(fallSound);
   RecordFrames();
@@ -191,8 +191,8 @@ TEST_F(FallAnim, FallAwayLeavesTheBoardAndTheFrameClockAndNeverClicks) {
 
   ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(StartTime, 111);
-  EXPECT_EQ(FrameTime, 222);
+  EXPECT_EQ(board.StartTime, 111);
+  EXPECT_EQ(board.FrameTime, 222);
   EXPECT_TRUE(clicks->frames.empty());
   EXPECT_FALSE(falls->frames.empty());
   for (size_t k = 1; k < falls->frames.size(); ++k)

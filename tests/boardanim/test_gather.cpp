@@ -20,7 +20,7 @@ class GatherDrop : public AnimTest {
     m->centerY = cy;
     m->speed = speed;
     m->alpha = 1.0f;
-    MovingTiles::List.push_back(m);
+    MovingTiles::st.List.push_back(m);
     return *m;
   }
 };
@@ -28,20 +28,20 @@ class GatherDrop : public AnimTest {
 TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
   // 1 is blocked and 3 selected; neither shows it during the animation.
   SetBoard({{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {0, 4, 1, 45}, {8, 2, 0, 60}, {8, 8, 2, 61}});
-  tileMap->map[3]->selected = 1;
-  Log board;
+  board.tileMap->map[3]->selected = 1;
+  Log drawn;
   for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), tileImg))
-    if (r.blend != platform::LIGHTBLEND) board.push_back(r);   // the glow is no tile of its own
+    if (r.blend != platform::LIGHTBLEND) drawn.push_back(r);   // the glow is no tile of its own
   const auto before = Snapshot();
-  numMatchs = -7;
+  board.numMatchs = -7;
   const auto shuffles = Watch(sndShuffle);
   RecordFrames();
   MoveTilesToCenter();
 
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_TRUE(MovingTiles::List.empty());
-  EXPECT_FLOAT_EQ(MovingTiles::baseSpeed, 1.0f);
-  EXPECT_EQ(numMatchs, CountMatchs(-1));
+  EXPECT_TRUE(MovingTiles::st.List.empty());
+  EXPECT_FLOAT_EQ(MovingTiles::st.baseSpeed, 1.0f);
+  EXPECT_EQ(board.numMatchs, CountMatchs(-1));
 
   // The first frame: every tile where the board showed it, to the whole pixel, normal face, own tint,
   // its shadow at 0.8, no glow.
@@ -50,10 +50,10 @@ TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
   ASSERT_EQ(first.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(first[i].x, static_cast<float>(static_cast<int>(board[i].x)));
-    EXPECT_EQ(first[i].y, static_cast<float>(static_cast<int>(board[i].y)));
-    EXPECT_EQ(first[i].frame, tileMap->map[i]->image + 1);
-    EXPECT_EQ(first[i].r, board[i].r);
+    EXPECT_EQ(first[i].x, static_cast<float>(static_cast<int>(drawn[i].x)));
+    EXPECT_EQ(first[i].y, static_cast<float>(static_cast<int>(drawn[i].y)));
+    EXPECT_EQ(first[i].frame, board.tileMap->map[i]->image + 1);
+    EXPECT_EQ(first[i].r, drawn[i].r);
     EXPECT_EQ(first[i].blend, platform::ALPHABLEND);
   }
   for (const auto& s : DrawsOf(frames[0], tileShadow)) EXPECT_FLOAT_EQ(s.alpha, 0.8f);
@@ -92,7 +92,7 @@ TEST_F(GatherDrop, SlowTilesMoveLeftAndUpAtOncePixelByPixelButWaitToMoveRightOrD
   EXPECT_FLOAT_EQ(left.speed, 0.55f);
 
   // Arrival: within one step of the target; the tilt stays where it got to.
-  MovingTiles::List.clear();
+  MovingTiles::st.List.clear();
   MovingTiles& near = Entry(50, 51, 50.0f, 50.0f, 2.0f);
   near.dangle = 15.0f;
   MovingTiles::Update();
@@ -110,16 +110,16 @@ TEST_F(GatherDrop, DropStartsSlowestForTheLastAddedAndSoundsOnceOverSpeedEight) 
   Entry(30, 10, 0, 0, 0);
   MovingTiles::BeforeFall();
   const float step = 0.02f * tileZoom;
-  EXPECT_EQ(MovingTiles::falling, 1);
-  EXPECT_FLOAT_EQ(MovingTiles::List[2]->speed, step);
-  EXPECT_FLOAT_EQ(MovingTiles::List[1]->speed, 2 * step);
-  EXPECT_NEAR(MovingTiles::List[0]->speed, 3 * step, 1e-6);
+  EXPECT_EQ(MovingTiles::st.falling, 1);
+  EXPECT_FLOAT_EQ(MovingTiles::st.List[2]->speed, step);
+  EXPECT_FLOAT_EQ(MovingTiles::st.List[1]->speed, 2 * step);
+  EXPECT_NEAR(MovingTiles::st.List[0]->speed, 3 * step, 1e-6);
 
   // A tile slower than a pixel a frame hangs in place.
   EXPECT_EQ(MovingTiles::UpdateFall(), 0);
-  EXPECT_EQ(MovingTiles::List[2]->y, 10);
+  EXPECT_EQ(MovingTiles::st.List[2]->y, 10);
 
-  MovingTiles::lastSound = platform::MilliSecs64() - 1000;
+  MovingTiles::st.lastSound = platform::MilliSecs64() - 1000;
   const void* channel = fallSound->channel.get();
   int sounds = 0, rounds = 0;
   while (MovingTiles::UpdateFall() == 0 && rounds < 1000) {
@@ -128,7 +128,7 @@ TEST_F(GatherDrop, DropStartsSlowestForTheLastAddedAndSoundsOnceOverSpeedEight) 
     channel = fallSound->channel.get();
     T::AdvanceVirtualTime(17);
   }
-  for (const auto& m : MovingTiles::List) {
+  for (const auto& m : MovingTiles::st.List) {
     EXPECT_GT(m->y, 750);
     EXPECT_EQ(m->soundPlayed, 1);
   }

@@ -44,8 +44,8 @@ class Reshuffle : public AnimTest {
 
   static std::vector<int> SortedFaces() {
     std::vector<int> f;
-    for (int i = 0; i < MAX_TILES; ++i)
-      if (tileMap->map[i]->image >= 0) f.push_back(tileMap->map[i]->image);
+    for (int i = 0; i < board.MAX_TILES; ++i)
+      if (board.tileMap->map[i]->image >= 0) f.push_back(board.tileMap->map[i]->image);
     std::sort(f.begin(), f.end());
     return f;
   }
@@ -55,27 +55,27 @@ class Reshuffle : public AnimTest {
   template <class Check>
   static bool Replay(Check check) {
     std::vector<int> saved;
-    for (int i = 0; i < MAX_TILES; ++i) saved.push_back(tileMap->map[i]->image);
+    for (int i = 0; i < board.MAX_TILES; ++i) saved.push_back(board.tileMap->map[i]->image);
     bool ok = true;
     for (const tPair& p : LastReshufflePairs()) {
       if (p.pos1 < 0 || p.pos2 < 0) return false;
-      tilePos& a = *tileMap->map[p.pos1];
-      tilePos& b = *tileMap->map[p.pos2];
+      tilePos& a = *board.tileMap->map[p.pos1];
+      tilePos& b = *board.tileMap->map[p.pos2];
       ok = ok && a.image >= 0 && b.image >= 0 && IsFree(&a) && IsFree(&b) && ImageMatch(a.image, b.image);
       check(a.image, b.image);
       a.image = b.image = -1;
     }
-    for (int i = 0; i < MAX_TILES; ++i) ok = ok && tileMap->map[i]->image == -1;
-    for (int i = 0; i < MAX_TILES; ++i) tileMap->map[i]->image = saved[i];
+    for (int i = 0; i < board.MAX_TILES; ++i) ok = ok && board.tileMap->map[i]->image == -1;
+    for (int i = 0; i < board.MAX_TILES; ++i) board.tileMap->map[i]->image = saved[i];
     return ok;
   }
 
   static bool InDrawingOrder(int faces) {
-    for (int i = 0; i < MAX_TILES; ++i) {
-      const tilePos& t = *tileMap->map[i];
+    for (int i = 0; i < board.MAX_TILES; ++i) {
+      const tilePos& t = *board.tileMap->map[i];
       if ((i < faces) != (t.image >= 0)) return false;
       if (i == 0 || i >= faces) continue;
-      const tilePos& p = *tileMap->map[i - 1];
+      const tilePos& p = *board.tileMap->map[i - 1];
       const auto key = [](const tilePos& q) { return std::make_tuple(q.layer, q.x + q.y, q.x); };
       if (!(key(p) < key(t))) return false;
     }
@@ -85,26 +85,26 @@ class Reshuffle : public AnimTest {
 
 TEST_F(Reshuffle, ClassicKeepsTheFacesInDrawingOrderAndCanBeClearedByReplay) {
   MidGameBoard();
-  tileMap->map[5]->selected = 1;
-  tileMap->map[6]->alpha = 0.3f;
+  board.tileMap->map[5]->selected = 1;
+  board.tileMap->map[6]->alpha = 0.3f;
   MoveList::add(1, 2, -1, -1, 0);
   auto dealt = std::make_shared<tMap>();
-  bkpMap = dealt;
+  board.bkpMap = dealt;
   const auto faces = SortedFaces();
-  const TilePosRef entry7 = tileMap->map[7];
+  const TilePosRef entry7 = board.tileMap->map[7];
   RecordFrames();
 
   EXPECT_EQ(ReShuffle(), 1);
   EXPECT_GT(frames.size(), 10u) << "the gather-and-drop and the fall-in";
   EXPECT_EQ(SortedFaces(), faces);
   EXPECT_TRUE(InDrawingOrder(static_cast<int>(faces.size())));
-  EXPECT_EQ(tileMap->map[7], entry7) << "entries are rewritten in place";
+  EXPECT_EQ(board.tileMap->map[7], entry7) << "entries are rewritten in place";
   for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
-    EXPECT_EQ(tileMap->map[i]->selected, 0);
-    EXPECT_FLOAT_EQ(tileMap->map[i]->alpha, 1.0f);
+    EXPECT_EQ(board.tileMap->map[i]->selected, 0);
+    EXPECT_FLOAT_EQ(board.tileMap->map[i]->alpha, 1.0f);
   }
   EXPECT_EQ(MoveList::hasMoves(), 0);
-  EXPECT_EQ(bkpMap, dealt);
+  EXPECT_EQ(board.bkpMap, dealt);
   EXPECT_EQ(LastReshufflePairs().size(), faces.size() / 2);
   EXPECT_TRUE(Replay([](int, int) {}));
 }
@@ -124,10 +124,10 @@ TEST_F(Reshuffle, LayoutsOfTheGameStayClearableAfterAReshuffleMidGame) {
     // Ten open pairs taken off, as a player would.
     for (int taken = 0; taken < 10; ++taken) {
       bool found = false;
-      for (int i = 0; i < MAX_TILES && !found; ++i)
-        for (int j = i + 1; j < MAX_TILES && !found; ++j) {
-          tilePos& a = *tileMap->map[i];
-          tilePos& b = *tileMap->map[j];
+      for (int i = 0; i < board.MAX_TILES && !found; ++i)
+        for (int j = i + 1; j < board.MAX_TILES && !found; ++j) {
+          tilePos& a = *board.tileMap->map[i];
+          tilePos& b = *board.tileMap->map[j];
           if (a.image < 0 || b.image < 0 || !IsFree(&a) || !IsFree(&b) || !ImageMatch(a.image, b.image)) continue;
           a.image = b.image = -1;
           found = true;
@@ -189,12 +189,12 @@ TEST_F(Reshuffle, TwoStackedTilesEndSideBySideOnTheLowerLayer) {
     SetBoard({{c.x, 2, 0, 60}, {c.x, 2, 1, 60}});
     EXPECT_EQ(ReShuffle(), 1);
     std::vector<std::vector<int>> places;
-    for (int i = 0; i < 2; ++i) places.push_back({tileMap->map[i]->x, tileMap->map[i]->y, tileMap->map[i]->layer});
+    for (int i = 0; i < 2; ++i) places.push_back({board.tileMap->map[i]->x, board.tileMap->map[i]->y, board.tileMap->map[i]->layer});
     std::sort(places.begin(), places.end());
     std::vector<std::vector<int>> expected{{c.x, 2, 0}, {c.secondX, 2, 0}};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(places, expected);
-    EXPECT_TRUE(IsFree(tileMap->map[0]) && IsFree(tileMap->map[1]));
+    EXPECT_TRUE(IsFree(board.tileMap->map[0]) && IsFree(board.tileMap->map[1]));
   }
   // Under Gold the last pair has no neighbours to be chosen by, so no gold face comes back.
   gameMode = MODE_GOLD;
@@ -206,8 +206,8 @@ TEST_F(Reshuffle, TwoStackedTilesEndSideBySideOnTheLowerLayer) {
   // Side by side already: they stay.
   SetBoard({{6, 2, 0, 60}, {0, 4, 0, 60}});
   ReShuffle();
-  EXPECT_EQ(tileMap->map[0]->x, 0);
-  EXPECT_EQ(tileMap->map[1]->x, 6);
+  EXPECT_EQ(board.tileMap->map[0]->x, 0);
+  EXPECT_EQ(board.tileMap->map[1]->x, 6);
 }
 
 TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
@@ -217,8 +217,8 @@ TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
   EXPECT_EQ(ReshuffleCanHelp(), 0);
   EXPECT_EQ(ReShuffle(), 0);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(tileMap->map[i]->layer, i);
-    EXPECT_EQ(tileMap->map[i]->image, stack[static_cast<size_t>(i)].face);
+    EXPECT_EQ(board.tileMap->map[i]->layer, i);
+    EXPECT_EQ(board.tileMap->map[i]->image, stack[static_cast<size_t>(i)].face);
   }
   // Three stacked beside one more: the lone tile can take only one of the three.
   SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {4, 4, 2, 45}, {10, 4, 0, 45}});
@@ -236,7 +236,7 @@ TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
   EXPECT_EQ(LastReshuffleRestarts(), 0);
   EXPECT_EQ(SortedFaces(), faces);
   EXPECT_TRUE(InDrawingOrder(4));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(tileMap->map[i]->layer, i);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(board.tileMap->map[i]->layer, i);
 }
 
 // A column of three needs a partner from outside for each of its tiles: whether the random starts
@@ -273,16 +273,16 @@ TEST_F(Reshuffle, FreeCellLoneTileWhosePartnerIsStillFadingIntoACell) {
 
 TEST_F(Reshuffle, ResortPutsFacesFirstByLayerDiagonalAndColumn) {
   SetBoard({{6, 0, 1, 50}, {0, 2, 0, 51}, {4, 0, 0, -1}, {2, 0, 0, 52}, {0, 0, 0, 53}, {2, 4, 0, 54}});
-  tileMap->map[0]->selected = 1;
+  board.tileMap->map[0]->selected = 1;
   ResortMapTiles();
   const std::vector<std::vector<int>> expected{{0, 0, 0, 53}, {0, 2, 0, 51}, {2, 0, 0, 52},
                                                {2, 4, 0, 54}, {6, 0, 1, 50}};
   for (int i = 0; i < 5; ++i) {
-    const tilePos& t = *tileMap->map[i];
+    const tilePos& t = *board.tileMap->map[i];
     EXPECT_EQ((std::vector<int>{t.x, t.y, t.layer, t.image}), expected[i]) << i;
     EXPECT_EQ(t.selected, 0);
   }
-  EXPECT_EQ(tileMap->map[5]->image, -1);
+  EXPECT_EQ(board.tileMap->map[5]->image, -1);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class UndoFlight : public AnimTest {
 TEST_F(UndoFlight, ThirtySixFramesFromBothScreenEdgesToTheirPlaces) {
   // Positions 1 and 3 are the removed pair; 3 is handed first but lies right of 1.
   SetBoard({{0, 0, 0, 44}, {4, 2, 0, -1}, {10, 8, 0, 46}, {14, 0, 0, -1}});
-  tileMap->map[1]->selected = 1;
+  board.tileMap->map[1]->selected = 1;
   std::vector<int> syncs;
   session->onFrame([&](const T::FrameInfo& f) { syncs.push_back(f.sync); });
   const auto undo = Watch(undoSound);
@@ -35,8 +35,8 @@ TEST_F(UndoFlight, ThirtySixFramesFromBothScreenEdgesToTheirPlaces) {
   ASSERT_EQ(frames.size(), 36u);
   for (int s : syncs) EXPECT_EQ(s, 1);
   EXPECT_EQ(undo->frames, std::vector<int>{1}) << "one undo sound, at the start";
-  EXPECT_EQ(tileMap->map[1]->selected, 0);
-  EXPECT_EQ(tileMap->map[1]->image, -1) << "the caller puts the faces back";
+  EXPECT_EQ(board.tileMap->map[1]->selected, 0);
+  EXPECT_EQ(board.tileMap->map[1]->image, -1) << "the caller puts the faces back";
 
   // First frame (angle -180): the left tile (1, face 60) just left of the screen, the right one at W.
   const Log first60 = FaceDraws(frames[0], 60);
@@ -105,7 +105,7 @@ TEST_F(UndoFlight, RestOfTheBoardDimsBlockedTilesWhateverTheOptionAndKeepsTheGlo
   SetBoard({{0, 0, 0, 44}, {2, 0, 0, -1}, {4, 0, 0, 46}, {8, 0, 0, 47}, {10, 0, 0, 48}, {12, 0, 0, 49},
             {0, 6, 0, 50}});
   curPlayer->showFreeTiles = 0;
-  tileMap->map[6]->selected = 1;
+  board.tileMap->map[6]->selected = 1;
   RecordFrames();
   UndoAnim(1, -1, 45, -1);
 
@@ -121,7 +121,7 @@ TEST_F(UndoFlight, RestOfTheBoardDimsBlockedTilesWhateverTheOptionAndKeepsTheGlo
     for (const auto& r : FaceDraws(f, 50))
       if (r.blend == platform::LIGHTBLEND) {
         glow.push_back(r.alpha);
-        EXPECT_FLOAT_EQ(r.x, static_cast<float>(boardLeft) * 0.99f);
+        EXPECT_FLOAT_EQ(r.x, static_cast<float>(board.boardLeft) * 0.99f);
       }
   }
   ASSERT_EQ(glow.size(), 36u);

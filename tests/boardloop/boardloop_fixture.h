@@ -49,7 +49,7 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     gameMode = MODE_CLASSIC;
-    curMap = 0;
+    board.curMap = 0;
     Candle::relaxed = 0;
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();
@@ -64,11 +64,11 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
   // tileMap holds exactly these positions in this index order; bkpMap holds a copy (the deal).
   static void SetBoard(const std::vector<Tile>& tiles) { testsupport::SetBoard(tiles, true); }
 
-  static std::vector<int> Faces(const TMapRef& m = tileMap) { return testsupport::Faces(m); }
+  static std::vector<int> Faces(const TMapRef& m = board.tileMap) { return testsupport::Faces(m); }
 
   static int Selected() {
     int n = 0;
-    for (int i = 0; i < MAX_TILES; ++i) n += tileMap->map[i]->selected;
+    for (int i = 0; i < board.MAX_TILES; ++i) n += board.tileMap->map[i]->selected;
     return n;
   }
 
@@ -79,7 +79,7 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
     SetBoard(tiles);
     MoveList::free();
     InitGame(1, 0);
-    ExitGame = 0;
+    board.ExitGame = 0;
     return MainGame();
   }
 

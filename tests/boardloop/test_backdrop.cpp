@@ -21,14 +21,14 @@ class BackdropTest : public BoardLoopTest {
   // on the same cleared display; the two must be the same pixels.
   void ExpectBackdropIsFresh(const char* when) {
     SCOPED_TRACE(when);
-    const float glow = alphaGlow, dir = alphaDir;
+    const float glow = board.alphaGlow, dir = board.alphaDir;
     std::list<FadingTiles> fading;
     for (const auto& c : FadingTiles::List) fading.push_back(*c);
 
     // Cleared to a different colour each time: pixels left undrawn would show.
     auto draw = [&](int cls) {
-      alphaGlow = glow;
-      alphaDir = dir;
+      board.alphaGlow = glow;
+      board.alphaDir = dir;
       FadingTiles::List.clear();
       for (const FadingTiles& c : fading) FadingTiles::List.push_back(std::make_shared<FadingTiles>(c));
       platform::ResetDrawState();
@@ -69,7 +69,7 @@ TEST_F(BackdropTest, KeptBackdropMatchesAFreshDrawThroughEveryChange) {
   EXPECT_GT(T::StillLayerRestores(), before) << "the unchanged backdrop is put back, not drawn";
 
   ClickTileFrame(0);
-  ASSERT_EQ(tile1, 0);
+  ASSERT_EQ(board.tile1, 0);
   ExpectBackdropIsFresh("just picked");
   FramesChecked(6, "pick glowing");
   ClickTileFrame(0);
@@ -77,25 +77,25 @@ TEST_F(BackdropTest, KeptBackdropMatchesAFreshDrawThroughEveryChange) {
 
   ClickTileFrame(0);
   ClickTileFrame(2);
-  ASSERT_EQ(tileMap->map[0]->image, -1);
+  ASSERT_EQ(board.tileMap->map[0]->image, -1);
   ExpectBackdropIsFresh("pair just taken");
   FramesChecked(8, "taken pair fading");
 
   ClickDesignFrame(kUndo, kButtonY);
-  ASSERT_EQ(tileMap->map[0]->image, 44);
+  ASSERT_EQ(board.tileMap->map[0]->image, 44);
   ExpectBackdropIsFresh("pair brought back");
   FramesChecked(3, "after undo");
 
   ClickDesignFrame(kHint, kButtonY);
-  ASSERT_GE(tile1, 0);
+  ASSERT_GE(board.tile1, 0);
   ExpectBackdropIsFresh("hinted");
   FramesChecked(4, "hint glowing");
 
   // The upper tile of the stack taken: the one below becomes free and shows its bright face.
-  ClickTileFrame(tile1);
+  ClickTileFrame(board.tile1);
   ClickTileFrame(5);
   ClickTileFrame(8);
-  ASSERT_EQ(tileMap->map[5]->image, -1);
+  ASSERT_EQ(board.tileMap->map[5]->image, -1);
   FramesChecked(40, "stack taken, fading out");
   FramesChecked(3, "settled again");
 }

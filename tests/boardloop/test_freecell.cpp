@@ -25,8 +25,8 @@ TEST_F(FreeCellTest, CellsParkPairAndEmptyTheBoard) {
   ClickDesignFrame(kCell0, kCellY);
   EXPECT_EQ(c0.image, 44);
   EXPECT_EQ(c0.source, 0);
-  EXPECT_EQ(tileMap->map[0]->image, -1);
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tileMap->map[0]->image, -1);
+  EXPECT_EQ(board.tile1, -1);
   EXPECT_EQ(LastMove().moveType, 0);
   EXPECT_EQ(LastMove().slot1, 0);
   Frames(9);
@@ -59,11 +59,11 @@ TEST_F(FreeCellTest, CellsParkPairAndEmptyTheBoard) {
   Frames(10);
   ClickDesignFrame(kCell0, kCellY);
   ClickTileFrame(3);
-  EXPECT_EQ(tileMap->map[3]->image, -1);
+  EXPECT_EQ(board.tileMap->map[3]->image, -1);
   EXPECT_EQ(LastMove().moveType, 2);
   EXPECT_EQ(LastMove().slot1, 45);
   EXPECT_EQ(c0.alphaSpd, -1);
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
 
   // Tile first: the click on the cell selects it and pairs it on the same click.
   ClickTileFrame(4);
@@ -71,15 +71,15 @@ TEST_F(FreeCellTest, CellsParkPairAndEmptyTheBoard) {
   Frames(10);
   ClickTileFrame(5);
   ClickDesignFrame(kCell1, kCellY);
-  EXPECT_EQ(tileMap->map[5]->image, -1);
+  EXPECT_EQ(board.tileMap->map[5]->image, -1);
   EXPECT_EQ(LastMove().slot2, 46);
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
   EXPECT_EQ(MoveList::list->size(), 7u);
 
   // No face is left on the board, but the board ends only when the cell has emptied.
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.gameCleared, 0);
   Frames(10);
-  EXPECT_EQ(gameCleared, 1);
+  EXPECT_EQ(board.gameCleared, 1);
 }
 
 // The plate's "Left" counter counts every tile still to clear: the faces on the board and the tiles
@@ -116,7 +116,7 @@ TEST_F(FreeCellTest, UndoOfAParkBringsTheFaceBack) {
   ClickDesignFrame(kCell0, kCellY);
   ASSERT_EQ(c0.selected, 1);
   ClickDesignFrame(315, 32);   // Undo: the cell empties during the fly-back
-  EXPECT_EQ(tileMap->map[2]->image, 45);
+  EXPECT_EQ(board.tileMap->map[2]->image, 45);
   EXPECT_EQ(c0.image, -1);
   EXPECT_EQ(MoveList::hasMoves(), 0);
   // The same tile parked again settles unselected.
@@ -133,18 +133,18 @@ TEST_F(FreeCellTest, CellPairingAfterAHintLeavesNothingPicked) {
   ClickDesignFrame(kCell0, kCellY);
   Frames(10);
   ClickDesignFrame(380, 32);   // Hint: the board pair 0, 1
-  ASSERT_EQ(tile1, 0);
-  ASSERT_EQ(tile2, 1);
+  ASSERT_EQ(board.tile1, 0);
+  ASSERT_EQ(board.tile2, 1);
   // The click selects the cell, and the picked tile is tried against it: no match.
   ClickDesignFrame(kCell0, kCellY);
   EXPECT_EQ(Warning::id3, 1);
   EXPECT_EQ(freeCellSlot[0]->selected, 0);
-  EXPECT_EQ(tile1, -1);
-  EXPECT_EQ(tile2, -1);
+  EXPECT_EQ(board.tile1, -1);
+  EXPECT_EQ(board.tile2, -1);
   EXPECT_EQ(Selected(), 0);
   // The next tile click is a first pick.
   ClickTileFrame(1);
-  EXPECT_EQ(tile1, 1);
+  EXPECT_EQ(board.tile1, 1);
   EXPECT_EQ(Selected(), 1);
 }
 

@@ -27,35 +27,35 @@ TEST_F(HelpsTest, TileClicksPickRefuseAndMatch) {
   // 0 and 2 flank the blocked 1; 3 lies under 4.
   Start({{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {10, 0, 0, 46}, {10, 0, 1, 47}});
   ClickTileFrame(1);
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
   EXPECT_EQ(Warning::id2, 1);
   // The covered tile's lower right corner lies outside the tile above it.
   int x = 0, y = 0;
   TilePoint(3, x, y);
   ClickPixel(x + static_cast<int>(28 * tileZoom * bv::video::XScale), y + static_cast<int>(40 * tileZoom * bv::video::YScale));
   MainGame();
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
   EXPECT_EQ(Warning::id1, 1);
 
   ClickTileFrame(0);
-  EXPECT_EQ(tile1, 0);
-  EXPECT_EQ(tileMap->map[0]->selected, 1);
+  EXPECT_EQ(board.tile1, 0);
+  EXPECT_EQ(board.tileMap->map[0]->selected, 1);
   ClickTileFrame(0);   // the same tile again lets it go
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
   EXPECT_EQ(Selected(), 0);
 
   ClickTileFrame(0);
   ClickTileFrame(4);   // faces that do not match
   EXPECT_EQ(Warning::id3, 1);
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
   EXPECT_EQ(Selected(), 0);
 
   ClickTileFrame(0);
   ClickTileFrame(2);
   EXPECT_EQ(Faces(), (std::vector<int>{-1, 45, -1, 46, 47}));
-  EXPECT_EQ(TScore::points, 100);
+  EXPECT_EQ(TScore::st.points, 100);
   EXPECT_EQ(MoveList::hasMoves(), 1);
-  EXPECT_EQ(numMatchs, 0);   // 1 is free now but 45 has no partner; 4 is the only other free tile
+  EXPECT_EQ(board.numMatchs, 0);   // 1 is free now but 45 has no partner; 4 is the only other free tile
 }
 
 TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
@@ -69,21 +69,21 @@ TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
 
   ClickTileFrame(0);
   ClickTileFrame(1);
-  ASSERT_EQ(TScore::points, 100);
+  ASSERT_EQ(TScore::st.points, 100);
 
   // Undo: the pair's points and 200 more (not below 0); 5 s, then 10 s.
   PressButton(kUndo);
-  EXPECT_EQ(TScore::points, 0);
-  EXPECT_EQ(Faces(), Faces(bkpMap));
+  EXPECT_EQ(TScore::st.points, 0);
+  EXPECT_EQ(Faces(), Faces(board.bkpMap));
   EXPECT_EQ(undoCount, 1);
   EXPECT_EQ(Candle::penalty, 5);
 
   // Hint: an earlier pick gives way to the hinted pair; 10 s, then 20 s.
   ClickTileFrame(2);
   PressButton(kHint);
-  EXPECT_EQ(tileMap->map[2]->selected, 0);
-  EXPECT_EQ(tile1, 0);
-  EXPECT_EQ(tile2, 1);
+  EXPECT_EQ(board.tileMap->map[2]->selected, 0);
+  EXPECT_EQ(board.tile1, 0);
+  EXPECT_EQ(board.tile2, 1);
   EXPECT_EQ(Selected(), 2);
   EXPECT_EQ(hintCount, 1);
   EXPECT_EQ(Candle::penalty, 10);
@@ -93,14 +93,14 @@ TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
 
   // Taking the hinted pair clears both glows, so an Undo brings both back unselected.
   ClickTileFrame(1);
-  EXPECT_EQ(tileMap->map[0]->image, -1);
+  EXPECT_EQ(board.tileMap->map[0]->image, -1);
   PressButton(kUndo);
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Candle::penalty, 10);
 
   // Shuffle: 1000 points each; 5, 20, then 30 s; the selection is dropped, the history cleared.
   // (The relaxed candle keeps the penalty from burning off during the re-deal, so it adds up.)
-  TScore::points = 2700;
+  TScore::st.points = 2700;
   Candle::relaxed = 1;
   Candle::penalty = 0;
   const int expected[] = {5, 25, 55, 85};
@@ -109,21 +109,21 @@ TEST_F(HelpsTest, ButtonsChargeTheirPricesAndDropTheSelection) {
     ClickDesignFrame(kShuffle, kButtonY);
     EXPECT_EQ(ShuffleCount, k + 1);
     EXPECT_EQ(Candle::penalty, expected[k]);
-    EXPECT_EQ(tile1, -1);
+    EXPECT_EQ(board.tile1, -1);
     EXPECT_EQ(Selected(), 0);
   }
-  EXPECT_EQ(TScore::points, 0);   // 2700 - 3000 stops at 0
+  EXPECT_EQ(TScore::st.points, 0);   // 2700 - 3000 stops at 0
   EXPECT_EQ(MoveList::hasMoves(), 0);
   Candle::relaxed = 0;
 
   // Restart: 2000 points, streaks cleared, the dealt board back; counts and penalty kept.
-  TScore::points = 5000;
-  TScore::FastRow = 3;
+  TScore::st.points = 5000;
+  TScore::st.FastRow = 3;
   ClickTileFrame(2);
   PressButton(kRestart);
-  EXPECT_EQ(TScore::points, 3000);
-  EXPECT_EQ(TScore::FastRow, 0);
-  EXPECT_EQ(Faces(), Faces(bkpMap));
+  EXPECT_EQ(TScore::st.points, 3000);
+  EXPECT_EQ(TScore::st.FastRow, 0);
+  EXPECT_EQ(Faces(), Faces(board.bkpMap));
   EXPECT_EQ(Candle::penalty, 0);
   EXPECT_EQ(ShuffleCount, 4);
   EXPECT_EQ(undoCount, 2);
@@ -135,12 +135,12 @@ TEST_F(HelpsTest, ShuffleThatCannotActIsNotCharged) {
   ClickTileFrame(0);
   ClickDesignFrame(660, 33);   // parked: one face left on the board
   ASSERT_EQ(freeCellSlot[0]->image, 44);
-  TScore::points = 5000;
+  TScore::st.points = 5000;
   PressButton(kShuffle);
-  EXPECT_EQ(TScore::points, 5000);
+  EXPECT_EQ(TScore::st.points, 5000);
   EXPECT_EQ(ShuffleCount, 0);
   EXPECT_EQ(Candle::penalty, 0);
-  EXPECT_EQ(tileMap->map[1]->image, 44);
+  EXPECT_EQ(board.tileMap->map[1]->image, 44);
 }
 
 // No free pair: 0 and 3 are free but do not match; 1 and 2 are blocked.
@@ -165,15 +165,15 @@ TEST_F(HelpsTest, NoMovesBoxPausesTheCandleAndItsAnswersCharge) {
     EXPECT_EQ(Candle::state, 1);
     Candle::startTime = platform::MilliSecs64();
     Candle::time = 10000;
-    TScore::points = 3000;
-    TScore::FastRow = 2;
+    TScore::st.points = 3000;
+    TScore::st.FastRow = 2;
     Candle::penalty = 0;
 
     // While the box shows, the candle holds and clicks beside its buttons change nothing.
     Frames(120);
     ClickTileFrame(0);
     EXPECT_EQ(Msgbox::state, 1);
-    EXPECT_EQ(tile1, -1);
+    EXPECT_EQ(board.tile1, -1);
     EXPECT_EQ(Candle::time, 10000);
 
     Candle::relaxed = 1;   // the answer's penalty stays visible through its animation
@@ -181,14 +181,14 @@ TEST_F(HelpsTest, NoMovesBoxPausesTheCandleAndItsAnswersCharge) {
     EXPECT_EQ(Msgbox::state, 0);
     EXPECT_EQ(Msgbox::done, 0);
     EXPECT_EQ(Msgbox::retval, -1);
-    EXPECT_EQ(TScore::points, c.points);
-    EXPECT_EQ(TScore::FastRow, 0);
+    EXPECT_EQ(TScore::st.points, c.points);
+    EXPECT_EQ(TScore::st.FastRow, 0);
     EXPECT_EQ(ShuffleCount, c.shuffles);
     EXPECT_EQ(Candle::penalty, c.penalty);
     EXPECT_EQ(btnHint->state, BTN_NORMAL);
     EXPECT_EQ(Candle::pauseDepth, 0);
     if (!c.reopens) {
-      EXPECT_GT(numMatchs, 0);
+      EXPECT_GT(board.numMatchs, 0);
     }
     // The restarted board is stuck again: the box opens in the next frame.
     MainGame();
@@ -209,11 +209,11 @@ TEST_F(HelpsTest, ReshuffleOfAnUnclearableRemainderIsNotCharged) {
   ASSERT_EQ(tiles.size(), 144u);
   Start(tiles);
   ASSERT_EQ(Msgbox::state, 1);
-  TScore::points = 3000;
+  TScore::st.points = 3000;
   Candle::penalty = 0;
   const std::vector<int> faces = Faces();
   ClickDesignFrame(335.5f, 371);
-  EXPECT_EQ(TScore::points, 3000);
+  EXPECT_EQ(TScore::st.points, 3000);
   EXPECT_EQ(ShuffleCount, 0);
   EXPECT_EQ(Candle::penalty, 0);
   EXPECT_EQ(Faces(), faces);
@@ -228,15 +228,15 @@ TEST_F(HelpsTest, GoldPairEndsTheBoardWithTheFinale) {
   const int64_t burnt = Candle::time;
   ClickTileFrame(0);
   ClickTileFrame(1);
-  EXPECT_EQ(gameCleared, 1);
+  EXPECT_EQ(board.gameCleared, 1);
   EXPECT_EQ(Faces(), std::vector<int>(6, -1));
-  EXPECT_EQ(TScore::points, 4 * 125);   // the gold pair itself scores nothing
+  EXPECT_EQ(TScore::st.points, 4 * 125);   // the gold pair itself scores nothing
   EXPECT_EQ(MoveList::hasMoves(), 0);
-  EXPECT_EQ(numMatchs, 0);
-  EXPECT_EQ(totalPairs, 0);
+  EXPECT_EQ(board.numMatchs, 0);
+  EXPECT_EQ(board.totalPairs, 0);
   EXPECT_EQ(Candle::state, 1);
   EXPECT_NEAR(static_cast<double>(Candle::time), static_cast<double>(burnt), 50.0);   // the finale costs no time
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 using Place = std::tuple<int, int, int>;
 
 Place PlaceOf(int i) {
-  const tilePos& t = *tileMap->map[i];
+  const tilePos& t = *board.tileMap->map[i];
   return {t.x, t.y, t.layer};
 }
 
@@ -35,14 +35,14 @@ class PlayTest : public BoardLoopTest {
     while (list && name.empty() && !platform::Eof(list)) name = platform::Trim(platform::ReadLine(list));
     ResetBoardArrays();
     EXPECT_EQ(LoadKyodai(dataPath + "data/layouts/" + name), 1) << name;
-    tileMap->TILEW = bkpMap->TILEW = CELL_W;
-    tileMap->TILEH = bkpMap->TILEH = CELL_H;
+    board.tileMap->TILEW = board.bkpMap->TILEW = CELL_W;
+    board.tileMap->TILEH = board.bkpMap->TILEH = CELL_H;
     EXPECT_EQ(ShuffleMap_new(), 1);
     std::vector<std::pair<Place, Place>> places;
     for (const tPair& p : LastDealPairs()) places.push_back({PlaceOf(p.pos1), PlaceOf(p.pos2)});
     SortMapTiles();
     std::map<Place, int> index;
-    for (int i = 0; i < MAX_TILES; ++i) index[PlaceOf(i)] = i;
+    for (int i = 0; i < board.MAX_TILES; ++i) index[PlaceOf(i)] = i;
     std::vector<std::pair<int, int>> pairs;
     for (const auto& pp : places) pairs.push_back({index.at(pp.first), index.at(pp.second)});
     return pairs;
@@ -52,46 +52,46 @@ class PlayTest : public BoardLoopTest {
 TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsShown) {
   gameMode = MODE_CLASSIC;
   const auto pairs = LoadFirstLayout();
-  ASSERT_EQ(static_cast<int>(pairs.size()) * 2, MAX_TILES);
+  ASSERT_EQ(static_cast<int>(pairs.size()) * 2, board.MAX_TILES);
   MoveList::free();
   InitGame(1, 1);
-  ExitGame = 0;
+  board.ExitGame = 0;
   MainGame();
   for (const auto& p : pairs) {
     ASSERT_EQ(ClickTileFrame(p.first), 0);
-    ASSERT_EQ(tile1, p.first);
+    ASSERT_EQ(board.tile1, p.first);
     ASSERT_EQ(ClickTileFrame(p.second), 0);
-    ASSERT_EQ(tile1, -1);
-    ASSERT_EQ(tileMap->map[p.first]->image, -1);
+    ASSERT_EQ(board.tile1, -1);
+    ASSERT_EQ(board.tileMap->map[p.first]->image, -1);
   }
-  EXPECT_EQ(gameCleared, 1);
-  EXPECT_EQ(numMatchs, 0);
-  EXPECT_GT(fastCount, 0);
-  EXPECT_EQ(static_cast<int>(MoveList::list->size()), MAX_TILES / 2);
+  EXPECT_EQ(board.gameCleared, 1);
+  EXPECT_EQ(board.numMatchs, 0);
+  EXPECT_GT(board.fastCount, 0);
+  EXPECT_EQ(static_cast<int>(MoveList::list->size()), board.MAX_TILES / 2);
 
   // The first cleared frame stops the candle; from then on the summary holds the same numbers.
   MainGame();
   EXPECT_EQ(Candle::state, 1);
   const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
-  const int64_t total = TScore::points + secs * 5 + fastCount * 10 + doubleCount * 10;
+  const int64_t total = TScore::st.points + secs * 5 + board.fastCount * 10 + board.doubleCount * 10;
   const std::vector<std::string> texts = FrameTexts();
   const std::string unit = " " + sMsg[46];
-  EXPECT_TRUE(Contains(texts, sMsg[44] + ": " + std::to_string(TScore::points) + unit));
+  EXPECT_TRUE(Contains(texts, sMsg[44] + ": " + std::to_string(TScore::st.points) + unit));
   EXPECT_TRUE(Contains(texts, sMsg[53] + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(secs * 5) + unit));
   EXPECT_TRUE(Contains(texts, sMsg[55] + ": " + std::to_string(total) + unit));
   // No records yet: both a high score and a best time.
   EXPECT_TRUE(Contains(texts, sMsg[68]));
-  EXPECT_LT(textZoom, 2.0f);
+  EXPECT_LT(board.textZoom, 2.0f);
 
   // The dimming reaches its cap, the OK button ends the board without leaving the arcade.
   Frames(40);
-  EXPECT_FLOAT_EQ(endAlpha, 0.8f);
+  EXPECT_FLOAT_EQ(board.endAlpha, 0.8f);
   ClickDesign(399, 498);
   EXPECT_EQ(MainGame(), 0);
-  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(board.ExitGame, 1);
 
   // The booking stores the total that was shown.
-  curMap = 0;
+  board.curMap = 0;
   gameConfig::arcadeHighScoreC[0] = 0;
   arcadeBookkeeping(false);
   EXPECT_EQ(gameConfig::arcadeHighScoreC[0], total);
@@ -111,7 +111,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       Frames(150);   // a few seconds burn
       ClickTileFrame(0);
       ClickTileFrame(1);
-      ASSERT_EQ(gameCleared, 1);
+      ASSERT_EQ(board.gameCleared, 1);
       Frames(3);
       const int64_t shownUsed = Candle::time / 1000;
       ASSERT_GT(shownUsed, 0);
@@ -139,7 +139,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
         ClickDesign(100, 40);
         MainGame();
       }
-      ASSERT_EQ(ExitGame, 1);
+      ASSERT_EQ(board.ExitGame, 1);
 
       if (campaign) {
         gameConfig::questHighScore[3] = 0;
@@ -149,7 +149,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
         EXPECT_EQ(gameConfig::questHighScore[3], shownTotal);
         EXPECT_EQ(gameConfig::questBestTime[3], shownUsed);
       } else {
-        curMap = 0;
+        board.curMap = 0;
         gameConfig::arcadeHighScoreC[0] = 0;
         gameConfig::arcadeBestTimeC[0] = 0;
         arcadeBookkeeping(false);
@@ -166,16 +166,16 @@ TEST_F(PlayTest, BurntCandleShowsTheTimeOutSummaryAndOnlyOkActs) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
   ClickTileFrame(0);
   ClickTileFrame(1);
-  ASSERT_EQ(TScore::points, 100);
+  ASSERT_EQ(TScore::st.points, 100);
   Candle::startTime = platform::MilliSecs64();
   Candle::time = Candle::totalTime - 50;
-  for (int k = 0; k < 20 && timeOut == 0; ++k) MainGame();
-  ASSERT_EQ(timeOut, 1);
+  for (int k = 0; k < 20 && board.timeOut == 0; ++k) MainGame();
+  ASSERT_EQ(board.timeOut, 1);
   EXPECT_EQ(Candle::state, 1);
 
   // A tile click, a button and the menu tab do nothing now.
   ClickTileFrame(2);
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
   ClickDesignFrame(380, 32);
   EXPECT_EQ(hintCount, 0);
   ClickDesignFrame(100, 40);
@@ -184,12 +184,12 @@ TEST_F(PlayTest, BurntCandleShowsTheTimeOutSummaryAndOnlyOkActs) {
   const std::vector<std::string> texts = FrameTexts();
   const std::string unit = " " + sMsg[46];
   EXPECT_TRUE(Contains(texts, sMsg[44] + ": 100" + unit));
-  EXPECT_TRUE(Contains(texts, sMsg[55] + ": " + std::to_string(100 + fastCount * 10 + doubleCount * 10) + unit));
+  EXPECT_TRUE(Contains(texts, sMsg[55] + ": " + std::to_string(100 + board.fastCount * 10 + board.doubleCount * 10) + unit));
   EXPECT_FALSE(Contains(texts, sMsg[53]));   // no time line
-  EXPECT_EQ(ExitGame, 0);
+  EXPECT_EQ(board.ExitGame, 0);
   ClickDesign(399, 498);
   EXPECT_EQ(MainGame(), 0);
-  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(board.ExitGame, 1);
 }
 
 TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
@@ -209,7 +209,7 @@ TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
   EXPECT_EQ(MainGame(), 0);
   EXPECT_GT(platform::MilliSecs64() - t0, 2000);
   EXPECT_EQ(Menu->state, MENU_CLOSED);
-  EXPECT_EQ(ExitGame, 0);
+  EXPECT_EQ(board.ExitGame, 0);
   EXPECT_EQ(Candle::state, 0);
   EXPECT_EQ(Candle::pauseDepth, 0);
   // The letter-box is exactly as before the snapshots.
@@ -234,7 +234,7 @@ TEST_F(PlayTest, PauseMenuFirstEntryLeavesTheBoard) {
   });
   ClickDesign(100, 40);
   EXPECT_EQ(MainGame(), 1);
-  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(board.ExitGame, 1);
   EXPECT_EQ(force_gexit, 0);
 }
 
@@ -256,7 +256,7 @@ TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
     T::InjectKey(platform::KEY_ESCAPE, false);
   });
   EXPECT_EQ(MainGame(), 0);
-  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(board.timeOut, 0);
   EXPECT_EQ(Menu->state, MENU_CLOSED);
   MainGame();
   EXPECT_NEAR(static_cast<double>(Candle::totalTime - Candle::time), static_cast<double>(left), 200.0);
@@ -275,7 +275,7 @@ TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) 
   T::InjectQuit();
   ClickDesign(660, 33);
   EXPECT_EQ(MainGame(), 1);
-  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(board.ExitGame, 1);
   EXPECT_EQ(force_gexit, 1);
   EXPECT_EQ(freeCellSlot[0]->image, 44);
   force_gexit = 0;
@@ -291,7 +291,7 @@ TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) 
   EXPECT_EQ(MoveList::hasMoves(), 0);
   EXPECT_EQ(Msgbox::state, 0);
   EXPECT_TRUE(tParticleSystem::List->empty());
-  for (int i = 0; i < MAX_TILES; ++i) EXPECT_FALSE(tileMap->map[i]);
+  for (int i = 0; i < board.MAX_TILES; ++i) EXPECT_FALSE(board.tileMap->map[i]);
 }
 
 }  // namespace

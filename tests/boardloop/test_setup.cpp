@@ -46,30 +46,30 @@ TEST_F(SetupTest, LoaderUsesTheArchiveThenThePlainPathAndLeavesEmptyNamesAlone) 
   const std::string name = FirstListedLayout();
   ASSERT_FALSE(name.empty());
   Load_Selected_Map(name);
-  EXPECT_GT(MAX_TILES, 0);
-  EXPECT_EQ(Faces(), Faces(bkpMap));   // no swaps outside FreeCell
-  EXPECT_EQ(tileMap->TILEW, 31);
-  EXPECT_EQ(tileMap->TILEH, 41);
+  EXPECT_GT(board.MAX_TILES, 0);
+  EXPECT_EQ(Faces(), Faces(board.bkpMap));   // no swaps outside FreeCell
+  EXPECT_EQ(board.tileMap->TILEW, 31);
+  EXPECT_EQ(board.tileMap->TILEH, 41);
 
-  const auto before = tileMap->map;
+  const auto before = board.tileMap->map;
   Load_Selected_Map("");
-  EXPECT_EQ(tileMap->map, before);
+  EXPECT_EQ(board.tileMap->map, before);
 
   WriteLayout("data/layouts/plain.lay", {{0, 0, 0, 0}, {4, 0, 0, 0}, {8, 0, 0, 0}, {12, 0, 0, 0}});
   Load_Selected_Map("plain.lay");
-  EXPECT_EQ(MAX_TILES, 4);
+  EXPECT_EQ(board.MAX_TILES, 4);
   for (int f : Faces()) EXPECT_GE(f, 44);
 }
 
 TEST_F(SetupTest, FreeCellSwapsChangeThePlayedBoardOnly) {
   gameMode = MODE_FREECELL;
   Load_Selected_Map(FirstListedLayout());
-  const std::vector<int> played = Faces(), dealt = Faces(bkpMap);
+  const std::vector<int> played = Faces(), dealt = Faces(board.bkpMap);
   int differ = 0;
   for (size_t i = 0; i < played.size(); ++i) {
     differ += played[i] != dealt[i];
-    EXPECT_EQ(tileMap->map[i]->x, bkpMap->map[i]->x);
-    EXPECT_EQ(tileMap->map[i]->layer, bkpMap->map[i]->layer);
+    EXPECT_EQ(board.tileMap->map[i]->x, board.bkpMap->map[i]->x);
+    EXPECT_EQ(board.tileMap->map[i]->layer, board.bkpMap->map[i]->layer);
   }
   EXPECT_LE(differ, 12);
   std::map<int, int> a, b;
@@ -91,33 +91,33 @@ TEST_F(SetupTest, MissingOrEscapingLayoutSavesThenStops) {
 TEST_F(SetupTest, BoardStartResetsTheBoardAndKeepsCountsWithoutANewGame) {
   SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
   MoveList::free();
-  TScore::points = 900;
+  TScore::st.points = 900;
   ShuffleCount = hintCount = undoCount = 2;
-  fastCount = doubleCount = 3;
+  board.fastCount = board.doubleCount = 3;
   Msgbox::state = 1;
   InitGame(1, 0);
   ASSERT_EQ(Button::List->count(), 4);
   EXPECT_EQ(btnUndo->state, BTN_DISABLED);
   EXPECT_EQ(btnRestart->state, BTN_NORMAL);
   EXPECT_EQ(btnUndo->hint, sMsg[48]);
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
   EXPECT_EQ(ShuffleCount + hintCount + undoCount, 0);
-  EXPECT_EQ(numMatchs, 2);
+  EXPECT_EQ(board.numMatchs, 2);
   EXPECT_EQ(Msgbox::state, 0);
   EXPECT_EQ(Candle::state, 0);
   EXPECT_EQ(Candle::totalTime, 420000);
-  EXPECT_EQ(textZoom, 2.0f);
+  EXPECT_EQ(board.textZoom, 2.0f);
 
   // Without a new game: points, counts and candle carry on; the pair counts start anew.
   Button::free();
-  TScore::points = 900;
+  TScore::st.points = 900;
   hintCount = 1;
-  fastCount = 3;
+  board.fastCount = 3;
   Candle::time = 5000;
   InitGame(0, 0);
-  EXPECT_EQ(TScore::points, 900);
+  EXPECT_EQ(TScore::st.points, 900);
   EXPECT_EQ(hintCount, 1);
-  EXPECT_EQ(fastCount, 0);
+  EXPECT_EQ(board.fastCount, 0);
   EXPECT_EQ(Candle::time, 5000);
 }
 
@@ -126,7 +126,7 @@ TEST_F(SetupTest, BackOnTheLevelChoiceLoadsNothingAndDropsTheOldBoardsWidgets) {
   ClickTileFrame(0);
   ClickTileFrame(1);   // a notice
   ASSERT_FALSE(Warning::list->empty());
-  const auto board = tileMap->map;
+  const auto positions = board.tileMap->map;
   session.at(T::FrameCount() + 60, [] {
     T::InjectKey(platform::KEY_ESCAPE, true);
     T::InjectKey(platform::KEY_ESCAPE, false);
@@ -134,7 +134,7 @@ TEST_F(SetupTest, BackOnTheLevelChoiceLoadsNothingAndDropsTheOldBoardsWidgets) {
   EXPECT_EQ(ChooseLevel(), 0);
   EXPECT_TRUE(Button::List->empty());
   EXPECT_TRUE(Warning::list->empty());
-  EXPECT_EQ(tileMap->map, board);
+  EXPECT_EQ(board.tileMap->map, positions);
 }
 
 TEST_F(SetupTest, SummaryTimeText) {
@@ -169,7 +169,7 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
     SCOPED_TRACE(c.what);
     gameConfig::resetScores();
     gameMode = c.mode;
-    curMap = c.map;
+    board.curMap = c.map;
     questLevel = c.quest;
     Candle::relaxed = c.relaxed;
     Candle::time = c.burntMs;

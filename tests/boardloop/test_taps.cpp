@@ -30,8 +30,8 @@ class TapTest : public BoardLoopTest {
   void Board() { Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}}); }
   // Board frames until the tap was answered (and a frame more), at most n.
   void PlayUntilTapped(int n = 40) {
-    for (int k = 0; k < n && !tapper.acted() && ExitGame == 0; ++k) MainGame();
-    if (ExitGame == 0) MainGame();
+    for (int k = 0; k < n && !tapper.acted() && board.ExitGame == 0; ++k) MainGame();
+    if (board.ExitGame == 0) MainGame();
   }
   // The board's pause menu from its tab; the menu's loop runs until the tap was answered.
   void PauseMenu() {
@@ -96,7 +96,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     std::function<void()> run;
   };
   const std::vector<Row> rows = {
-      {{"a free tile", always, [] { int x, y; TilePoint(0, x, y); return P{x, y}; }, [] { return tile1 == 0; }},
+      {{"a free tile", always, [] { int x, y; TilePoint(0, x, y); return P{x, y}; }, [] { return board.tile1 == 0; }},
        [&] { Board(); PlayUntilTapped(); }},
       {{"the Hint button", always, [] { return Design(380, 32); }, [] { return hintCount == 1; }},
        [&] { Board(); PlayUntilTapped(); }},
@@ -106,23 +106,23 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"the no-moves box's second button", [] { return Msgbox::state == 1; }, [] { return Design(469.5f, 371); },
         [] { return Msgbox::state == 0; }},
        [&] { Start(kStuck); PlayUntilTapped(); }},
-      {{"a free cell", [] { return tile1 == 0; }, [] { return Design(660, 33); },
+      {{"a free cell", [] { return board.tile1 == 0; }, [] { return Design(660, 33); },
         [] { return freeCellSlot[0]->image == 44; }},
        [&] {
          Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
          ClickTileFrame(0);
          PlayUntilTapped();
        }},
-      {{"the win summary's OK", [] { return gameCleared == 1; }, [] { return Design(399, 498); },
-        [] { return ExitGame == 1; }},
+      {{"the win summary's OK", [] { return board.gameCleared == 1; }, [] { return Design(399, 498); },
+        [] { return board.ExitGame == 1; }},
        wonBoard},
-      {{"the time-out summary's OK", [] { return timeOut == 1; }, [] { return Design(399, 498); },
-        [] { return ExitGame == 1; }},
+      {{"the time-out summary's OK", [] { return board.timeOut == 1; }, [] { return Design(399, 498); },
+        [] { return board.ExitGame == 1; }},
        timeOutBoard},
       {{"the pause menu's tab", always, [] { return Design(100, 40); },
         [] { return Menu->state != MENU_CLOSED; }},
        [&] { Board(); quitAfter = true; PlayUntilTapped(); }},
-      {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return ExitGame == 1; }},
+      {{"the pause menu's first entry", menuOpen, [] { return MenuEntry(0); }, [] { return board.ExitGame == 1; }},
        [&] { PauseMenu(); }},
       {{"the pause menu's options entry", menuOpen, [] { return MenuEntry(2); },
         [] { return TOptions::state != 0; }},
@@ -177,9 +177,9 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     platform::AppTerminate();   // a quit sent to end the row is spent
     force_gexit = 0;
     Terminated = 0;
-    ExitGame = 0;
-    timeOut = 0;
-    gameCleared = 0;
+    board.ExitGame = 0;
+    board.timeOut = 0;
+    board.gameCleared = 0;
     Msgbox::state = 0;
     TOptions::state = 0;
     SelectTilesDialog::state = 0;

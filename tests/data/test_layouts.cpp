@@ -131,8 +131,8 @@ TEST_F(Layouts, EveryLayoutHasTheExactFormatAndLoads) {
     EXPECT_EQ(s.find('\r'), std::string::npos);
 
     ASSERT_EQ(LoadKyodai(kDataPath + "data/layouts/" + name), 1);
-    EXPECT_EQ(tileMap->name, title);
-    EXPECT_EQ(MAX_TILES, static_cast<int>(std::count(grid.begin(), grid.end(), '1')));
+    EXPECT_EQ(board.tileMap->name, title);
+    EXPECT_EQ(board.MAX_TILES, static_cast<int>(std::count(grid.begin(), grid.end(), '1')));
   }
 }
 

@@ -199,7 +199,7 @@ TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
   EXPECT_EQ(gameConfig::lastPlayer, 0);
   EXPECT_EQ(check, 0);
   EXPECT_TRUE(tParticleSystem::List->items().empty());
-  EXPECT_EQ(curMap, 17);
+  EXPECT_EQ(board.curMap, 17);
   EXPECT_EQ(curEstilo, 3);
   EXPECT_EQ(curTile, 2);
   EXPECT_FALSE(InputBox::image);

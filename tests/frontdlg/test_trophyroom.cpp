@@ -19,7 +19,7 @@ class TrophyRoomTest : public DialogTest {
     curPlayer->achUnlocked.fill(0);
     session->onFrame([this](const T::FrameInfo& f) {
       const int emitters = tParticleSystem::List ? static_cast<int>(tParticleSystem::List->items().size()) : 0;
-      frames.push_back({f.index, f.timeMs, emitters, Plays(normalSound), curPlayer->achUnlocked, endAlpha});
+      frames.push_back({f.index, f.timeMs, emitters, Plays(normalSound), curPlayer->achUnlocked, board.endAlpha});
       if (hook) hook(f);
     });
   }
@@ -117,7 +117,7 @@ TEST_F(TrophyRoomTest, NewTrophiesAreRevealedTogetherWithOneBurstAndChimeEach) {
   const Seen* settled = First([](const Seen& s) { return s.endAlpha <= -0.2f; });
   ASSERT_NE(settled, nullptr);
   EXPECT_NEAR(static_cast<double>(settled->ms - shown->ms), 960.0, 40.0);
-  EXPECT_FLOAT_EQ(endAlpha, -0.2f);
+  EXPECT_FLOAT_EQ(board.endAlpha, -0.2f);
   EXPECT_TRUE(tParticleSystem::List->items().empty());
 }
 
@@ -126,8 +126,8 @@ TEST_F(TrophyRoomTest, EscapeDuringTheRevealLeavesTheTrophiesToRevealNextTime) {
   session->key(60, KEY_ESCAPE);
   TrophyRoom(nullptr);
   EXPECT_EQ(curPlayer->achUnlocked[11], 1);
-  EXPECT_GT(endAlpha, 0.0f);
-  EXPECT_LT(endAlpha, 1.0f);
+  EXPECT_GT(board.endAlpha, 0.0f);
+  EXPECT_LT(board.endAlpha, 1.0f);
   EXPECT_TRUE(tParticleSystem::List->items().empty());
 }
 

@@ -76,7 +76,7 @@ class SelectTest : public ::testing::Test {
     gameMode = MODE_CLASSIC;
     curEstilo = 0;
     curTile = 0;
-    curMap = 0;
+    board.curMap = 0;
     Candle::relaxed = 0;
     force_gexit = 0;
     Terminated = 0;

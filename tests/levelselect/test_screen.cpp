@@ -245,7 +245,7 @@ TEST_F(ClickTest, CyclersStepThroughLockedSetsWhichPlayRefuses) {
   // The fade-in set Gold's bit; then Addiction, Search, Classic, FreeCell and Gold again.
   EXPECT_EQ(modes, (std::vector<int>{2, 8, 0x20, 1, 0x10, 2}));
   EXPECT_EQ(curEstilo, 2);
-  EXPECT_EQ(curMap, 2);
+  EXPECT_EQ(board.curMap, 2);
 }
 
 // --- leaving -------------------------------------------------------------------------------------
@@ -263,11 +263,11 @@ class LeaveTest : public SelectTest, public ::testing::WithParamInterface<LeaveC
 TEST_P(LeaveTest, ResultFlagsAndFadeOut) {
   const LeaveCase& c = GetParam();
   WriteLayouts(12);
-  curMap = 5;
+  board.curMap = 5;
   Then([&] { Press(320, 157); });   // layout 9: opened on page 1, its slot 1
   Then(c.act);
   EXPECT_EQ(Run(10), c.result);
-  EXPECT_EQ(curMap, c.curMapAfter);
+  EXPECT_EQ(board.curMap, c.curMapAfter);
   EXPECT_EQ(Terminated, c.terminated);
   EXPECT_EQ(Count(stages, STAGE_FADEOUT) > 0, c.fadeOut);
   // Clean-up on every path.
@@ -375,7 +375,7 @@ TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {
   EXPECT_EQ(emittersAfterPick, 2);
   EXPECT_FALSE(chosen.empty());
   EXPECT_EQ(result, chosen);
-  EXPECT_EQ(curMap, 10);
+  EXPECT_EQ(board.curMap, 10);
   const int fadeOut = Count(stages, STAGE_FADEOUT);
   EXPECT_GE(fadeOut, 72);
   EXPECT_LE(fadeOut, 74);

@@ -65,7 +65,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
   // Frames of the game's own loop: no tutorial, no pause menu, no end panel, candle burning.
   static bool InPlay() {
     return gameMode == MODE_MEMORY && TTutorial::state == SLIDE_HIDDEN && Menu->state == MENU_CLOSED &&
-           Candle::state == 0 && gameCleared == 0 && timeOut == 0;
+           Candle::state == 0 && board.gameCleared == 0 && board.timeOut == 0;
   }
 
   // Two face-down unpaired cards showing the same face; false when none is left.
@@ -89,7 +89,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
   void ClearByPairs() {
     hook = [this](const T::FrameInfo&) {
       if (gameMode != MODE_MEMORY) return;
-      if (gameCleared != 0) {
+      if (board.gameCleared != 0) {
         if (++clearedFrames >= 40) ClickOk();
         return;
       }

@@ -81,20 +81,20 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     int64_t secsAtClear = -1;
     auto clear = hook;
     hook = [&, clear](const T::FrameInfo& f) {
-      if (gameCleared != 0 && secsAtClear < 0) secsAtClear = (Candle::totalTime - Candle::time) / 1000;
+      if (board.gameCleared != 0 && secsAtClear < 0) secsAtClear = (Candle::totalTime - Candle::time) / 1000;
       clear(f);
     };
     ASSERT_EQ(MemoryGame(type), MEMORY_DONE);
     const int pairs = maxTilesno / 2;
     for (const auto& t : memtiles) EXPECT_EQ(t->paired, 1);
-    EXPECT_EQ(gameCleared, 1);
-    EXPECT_EQ(timeOut, 0);
+    EXPECT_EQ(board.gameCleared, 1);
+    EXPECT_EQ(board.timeOut, 0);
     EXPECT_EQ(tilesFree, 0);
     EXPECT_EQ(exitMemGame, 1);
     // Every match after the first came within two seconds of the one before.
-    EXPECT_EQ(fastCount, pairs - 1);
+    EXPECT_EQ(board.fastCount, pairs - 1);
     // 10 a pair, 10 a fast pair, and 5 a whole second left, booked once.
-    const int64_t bonus = TScore::points - 10 * pairs - 10 * fastCount;
+    const int64_t bonus = TScore::st.points - 10 * pairs - 10 * board.fastCount;
     EXPECT_EQ(bonus % 5, 0);
     EXPECT_GE(bonus / 5, secsAtClear);
     EXPECT_LE(bonus / 5, secsAtClear + 1);
@@ -103,11 +103,11 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     const EndSummary s = MemorySummary();
     EXPECT_EQ(s.banner, bigFontImage);
     ASSERT_EQ(s.lines.size(), 3u);
-    EXPECT_EQ(s.lines[2].text, Msg(54) + ": " + std::to_string(fastCount) + " x 10 = + " +
-                                   std::to_string(10 * fastCount) + " " + Msg(46));
+    EXPECT_EQ(s.lines[2].text, Msg(54) + ": " + std::to_string(board.fastCount) + " x 10 = + " +
+                                   std::to_string(10 * board.fastCount) + " " + Msg(46));
     // The total is the score itself: its bonuses are not counted a second time; the score line
     // shows the points before them, so score + time + fast = total on the panel.
-    EXPECT_EQ(s.total.text, Msg(55) + ": " + std::to_string(TScore::points) + " " + Msg(46));
+    EXPECT_EQ(s.total.text, Msg(55) + ": " + std::to_string(TScore::st.points) + " " + Msg(46));
     EXPECT_EQ(s.lines[0].text, Msg(44) + ": " + std::to_string(10 * pairs) + " " + Msg(46));
     EXPECT_EQ(PanelAmount(s.lines[0].text) + PanelAmount(s.lines[1].text) + PanelAmount(s.lines[2].text),
               PanelAmount(s.total.text));
@@ -154,7 +154,7 @@ TEST_F(MemoryTest, MismatchIsShownASecondThenTurnsBackAndAThirdPickWaits) {
   EXPECT_EQ(stage, 5);
   EXPECT_GT(downAt - shownAt, 1000);
   EXPECT_LT(downAt - shownAt, 1300);
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
   EXPECT_EQ(tilesFree, 24);
 }
 
@@ -162,7 +162,7 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   int ended = 0;
   EndSummary seen;
   hook = [&](const T::FrameInfo&) {
-    if (timeOut == 0) {
+    if (board.timeOut == 0) {
       if (InPlay()) Candle::time = Candle::totalTime - 5;
       return;
     }
@@ -173,8 +173,8 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
     if (ended >= 40) ClickOk();
   };
   EXPECT_EQ(MemoryGame(2), MEMORY_LOST);
-  EXPECT_EQ(timeOut, 1);
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.timeOut, 1);
+  EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(memtiles[0]->state, MEM_DOWN);
   EXPECT_EQ(seen.banner, timeOutImage);
   EXPECT_EQ(seen.lines.size(), 2u);
@@ -226,7 +226,7 @@ TEST_F(MemoryTest, PauseMenuEntriesLeaveForTheTitleOrTheMapAndRestoreTheMode) {
     hook = [&](const T::FrameInfo&) { pick(InPlay()); };
     EXPECT_EQ(MemoryGame(3), c.result);
     EXPECT_EQ(pick.stage, 3);
-    EXPECT_EQ(gameCleared, 0);   // leaving is no win
+    EXPECT_EQ(board.gameCleared, 0);   // leaving is no win
     EXPECT_EQ(exitMemGame, 1);
     EXPECT_EQ(Menu->state, MENU_CLOSED);
     EXPECT_EQ(gameMode, MODE_QUEST);
@@ -300,7 +300,7 @@ TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
     force_gexit = 0;
     EXPECT_EQ(MemoryGame(1), MEMORY_DONE);
     EXPECT_EQ(stage, 3);
-    EXPECT_EQ(timeOut, 0);
+    EXPECT_EQ(board.timeOut, 0);
     EXPECT_NEAR(static_cast<double>(leftAfter), static_cast<double>(leftBefore), 500.0);
     EXPECT_EQ(T::DisplayLog().empty(), !fullScreen);   // only a full-screen display is opened again
   }
@@ -347,7 +347,7 @@ TEST_F(MemoryTest, EscapeInTheGameIsNotLeftPendingForTheMap) {
   auto clear = hook;
   bool pressed = false;
   hook = [&, clear](const T::FrameInfo& f) {
-    if (!pressed && gameCleared != 0) {   // on the cleared panel
+    if (!pressed && board.gameCleared != 0) {   // on the cleared panel
       T::InjectKey(platform::KEY_ESCAPE, true);
       T::InjectKey(platform::KEY_ESCAPE, false);
       pressed = true;
@@ -403,7 +403,7 @@ TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
     Out o;
     failed = 1;
     EXPECT_EQ(launch(fade, o), 0);
-    EXPECT_EQ(gameCleared, 1);
+    EXPECT_EQ(board.gameCleared, 1);
     EXPECT_EQ(o.line, 9);
     EXPECT_EQ(o.level, 7);
     EXPECT_EQ(failed, 0);

@@ -38,13 +38,13 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   };
   const std::vector<Row> rows = {
       {{"a card", InPlay, [] { return Card(0); }, [] { return memtiles[0]->state != MEM_DOWN; }}, nullptr},
-      {{"the win panel's OK", [] { return gameCleared != 0; }, [] { return Design(399, 498); },
+      {{"the win panel's OK", [] { return board.gameCleared != 0; }, [] { return Design(399, 498); },
         [] { return exitMemGame == 1; }},
        [] {
          if (InPlay())
            for (int i = 0; i < maxTilesno; ++i) memtiles[static_cast<size_t>(i)]->paired = 1;
        }},
-      {{"the time-out panel's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
+      {{"the time-out panel's OK", [] { return board.timeOut != 0; }, [] { return Design(399, 498); },
         [] { return exitMemGame == 1; }},
        [] {
          if (InPlay()) Candle::time = Candle::totalTime - 5;

@@ -76,19 +76,19 @@ class ModesTest : public ::testing::Test, public testsupport::DesignInput {
   }
   // The first position that still bears face f, -1 none.
   static int TileWithFace(int f) {
-    for (int i = 0; i < MAX_TILES; ++i)
-      if (tileMap->map[i] && tileMap->map[i]->image == f) return i;
+    for (int i = 0; i < board.MAX_TILES; ++i)
+      if (board.tileMap->map[i] && board.tileMap->map[i]->image == f) return i;
     return -1;
   }
   static int TilesLeft() {
     int n = 0;
-    for (int i = 0; i < MAX_TILES; ++i) n += (tileMap->map[i] && tileMap->map[i]->image > -1) ? 1 : 0;
+    for (int i = 0; i < board.MAX_TILES; ++i) n += (board.tileMap->map[i] && board.tileMap->map[i]->image > -1) ? 1 : 0;
     return n;
   }
 
   // True in the frames of a board's own loop (not the fall-in, not the tutorial, not a pause menu).
   static bool InPlay() {
-    const bool falling = std::any_of(FallingTile::map.begin(), FallingTile::map.end(), [](const auto& t) { return t != nullptr; });
+    const bool falling = std::any_of(FallingTile::st.map.begin(), FallingTile::st.map.end(), [](const auto& t) { return t != nullptr; });
     return Candle::state == 0 && !falling && TTutorial::state == SLIDE_HIDDEN &&
            Menu->state == MENU_CLOSED;
   }

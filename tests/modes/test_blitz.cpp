@@ -15,21 +15,21 @@ class BlitzTest : public ModesTest {
   // board it then clicks the summary's OK.
   void ClearEachBoard() {
     hook = [this](const T::FrameInfo&) {
-      if (gameMode != MODE_BLITZ || (!InPlay() && gameCleared == 0)) return;
-      if (gameCleared != 0) {
+      if (gameMode != MODE_BLITZ || (!InPlay() && board.gameCleared == 0)) return;
+      if (board.gameCleared != 0) {
         ClickDesign(399, 498);
         return;
       }
       if (boardOf != curBlitzMap) {
         boardOf = curBlitzMap;
-        names.push_back(tileMap->name);
+        names.push_back(board.tileMap->name);
         limits.push_back(Candle::totalTime);
         burnt.push_back(Candle::time);
         pair.clear();
-        for (int i = 0; i < MAX_TILES && pair.size() < 2; ++i)
-          if (tileMap->map[i]->layer == 0) pair.push_back(i);
-        for (int i = 0; i < MAX_TILES; ++i) tileMap->map[i]->image = -1;
-        for (int i : pair) tileMap->map[i]->image = 50;
+        for (int i = 0; i < board.MAX_TILES && pair.size() < 2; ++i)
+          if (board.tileMap->map[i]->layer == 0) pair.push_back(i);
+        for (int i = 0; i < board.MAX_TILES; ++i) board.tileMap->map[i]->image = -1;
+        for (int i : pair) board.tileMap->map[i]->image = 50;
         clicks = 0;
       }
       if (clicks < 2) ClickTile(pair[clicks++]);
@@ -59,7 +59,7 @@ TEST_F(BlitzTest, ChallengeZeroPlaysItsFourLayoutsOnOneCandleAndIsWon) {
   for (size_t i = 1; i < burnt.size(); ++i) EXPECT_GT(burnt[i], burnt[i - 1]);
   EXPECT_EQ(curBlitzMap, 4);
   // The score runs on: four pairs' points, nothing lost between boards.
-  EXPECT_GT(TScore::points, 0);
+  EXPECT_GT(TScore::st.points, 0);
 }
 
 TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {
@@ -86,7 +86,7 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
   auto clear = hook;
   hook = [&, clear](const T::FrameInfo& f) {
     if (gameMode == MODE_BLITZ && curBlitzMap == 1) {
-      if (timeOut != 0) {
+      if (board.timeOut != 0) {
         ClickDesign(399, 498);
       } else if (InPlay()) {
         Candle::time = Candle::totalTime - 5;
@@ -98,7 +98,7 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
   EXPECT_EQ(doBlitzGame(0), 0);
   EXPECT_EQ(force_gexit, 0);
   EXPECT_EQ(curBlitzMap, 1);   // board 3 is never loaded
-  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(board.timeOut, 1);
   EXPECT_EQ(Candle::state, 1);
 }
 

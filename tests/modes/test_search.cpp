@@ -23,8 +23,8 @@ class SearchTest : public ModesTest {
   }
   // A free tile that neither slot shows.
   static int UnwantedTile() {
-    for (int i = 0; i < MAX_TILES; ++i) {
-      const int f = tileMap->map[i]->image;
+    for (int i = 0; i < board.MAX_TILES; ++i) {
+      const int f = board.tileMap->map[i]->image;
       if (f > -1 && f != freeCellSlot[0]->image && f != freeCellSlot[1]->image) return i;
     }
     return -1;
@@ -39,13 +39,13 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
   int64_t shownTotal = -1;
   std::vector<std::string> summaryTexts;
   hook = [&](const T::FrameInfo&) {
-    if (!InPlay() && gameCleared == 0) return;
-    if (gameCleared == 0) {
+    if (!InPlay() && board.gameCleared == 0) return;
+    if (board.gameCleared == 0) {
       // Each showing slot offers the face of a free tile still on the board.
       for (int k = 0; k < 2; ++k) {
         const tFreeCellSlot& s = *freeCellSlot[k];
-        if (s.image > 0 && (s.source < 0 || tileMap->map[s.source]->image != s.image ||
-                            IsFree(tileMap->map[s.source]) == 0))
+        if (s.image > 0 && (s.source < 0 || board.tileMap->map[s.source]->image != s.image ||
+                            IsFree(board.tileMap->map[s.source]) == 0))
           slotsValid = false;
       }
       ++frame;
@@ -58,9 +58,9 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
       }
       return;
     }
-    if (shownTotal < 0 && endAlpha > 0.5f) {
+    if (shownTotal < 0 && board.endAlpha > 0.5f) {
       const int32_t secs = static_cast<int32_t>((Candle::totalTime - Candle::time) / 1000);
-      shownTotal = TScore::points + 5 * secs + 10 * fastCount;
+      shownTotal = TScore::st.points + 5 * secs + 10 * board.fastCount;
       T::ClearDrawLog();
       T::RecordDraws(true);
       return;
@@ -78,26 +78,26 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
   EXPECT_EQ(missNoticed, 1);
   EXPECT_TRUE(slotsValid);
   EXPECT_EQ(TilesLeft(), 0);
-  EXPECT_EQ(gameCleared, 1);
-  EXPECT_EQ(timeOut, 0);
-  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(board.gameCleared, 1);
+  EXPECT_EQ(board.timeOut, 0);
+  EXPECT_EQ(board.ExitGame, 1);
   EXPECT_EQ(force_gexit, 0);
   // Every hit after the first follows within a frame: 10 points, 150 more when quick.
-  EXPECT_GE(fastCount, 5);
-  EXPECT_EQ(TScore::points, 6 * 10 + 150 * fastCount);
+  EXPECT_GE(board.fastCount, 5);
+  EXPECT_EQ(TScore::st.points, 6 * 10 + 150 * board.fastCount);
   EXPECT_EQ(Candle::state, 1);
   const std::string unit = " " + Msg(46);
   EXPECT_NE(std::find(summaryTexts.begin(), summaryTexts.end(), Msg(55) + ": " + std::to_string(shownTotal) + unit),
             summaryTexts.end());
   EXPECT_NE(std::find(summaryTexts.begin(), summaryTexts.end(),
-                      Msg(44) + ": " + std::to_string(TScore::points) + unit),
+                      Msg(44) + ": " + std::to_string(TScore::st.points) + unit),
             summaryTexts.end());
 }
 
 TEST_F(SearchTest, BurntCandleShowsTheTimeOutSummaryAndOnlyItsOkEndsTheBoard) {
   int ended = 0;
   hook = [&](const T::FrameInfo&) {
-    if (timeOut == 0) {
+    if (board.timeOut == 0) {
       if (InPlay()) Candle::time = Candle::totalTime - 5;
       return;
     }
@@ -106,10 +106,10 @@ TEST_F(SearchTest, BurntCandleShowsTheTimeOutSummaryAndOnlyItsOkEndsTheBoard) {
     if (ended >= 3) ClickOk();
   };
   EXPECT_EQ(TempleGame("0"), 0);
-  EXPECT_EQ(timeOut, 1);
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.timeOut, 1);
+  EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(TilesLeft(), 6);
-  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(board.ExitGame, 1);
 }
 
 TEST_F(SearchTest, QuitRequestDuringPlayStopsTheCandleAndReturnsOne) {
@@ -119,7 +119,7 @@ TEST_F(SearchTest, QuitRequestDuringPlayStopsTheCandleAndReturnsOne) {
   EXPECT_EQ(TempleGame("0"), 1);
   EXPECT_EQ(force_gexit, 1);
   EXPECT_EQ(Terminated, 0);
-  EXPECT_EQ(ExitGame, 1);
+  EXPECT_EQ(board.ExitGame, 1);
   EXPECT_EQ(Candle::state, 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(SearchTest, QuitRequestDuringTheOpeningTutorialReturnsBeforeTheFirstFrame
   EXPECT_EQ(playFrames, 0);
   EXPECT_EQ(Terminated, 1);
   EXPECT_EQ(force_gexit, 1);
-  EXPECT_EQ(ExitGame, 0);
+  EXPECT_EQ(board.ExitGame, 0);
   EXPECT_EQ(curPlayer->tutorial[6], 1);
 }
 
@@ -192,7 +192,7 @@ TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
   };
   EXPECT_EQ(TempleGame("0"), 1);
   EXPECT_EQ(stage, 3);
-  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(board.timeOut, 0);
   EXPECT_NEAR(static_cast<double>(leftAfter), static_cast<double>(leftBefore), 500.0);
   EXPECT_EQ(suspended, 0);
   EXPECT_FALSE(T::DisplayLog().empty());   // the full-screen display was opened again
@@ -210,11 +210,11 @@ TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
     T::InjectQuit();
   };
   EXPECT_EQ(TempleGame("0009-saucer.lay"), 1);
-  EXPECT_EQ(tiles, MAX_TILES);
-  EXPECT_GT(MAX_TILES, 0);
-  EXPECT_EQ(tileMap->name, "saucer");
+  EXPECT_EQ(tiles, board.MAX_TILES);
+  EXPECT_GT(board.MAX_TILES, 0);
+  EXPECT_EQ(board.tileMap->name, "saucer");
   EXPECT_TRUE(bkg);
-  EXPECT_EQ(TScore::points, 0);
+  EXPECT_EQ(TScore::st.points, 0);
   EXPECT_EQ(Menu->numOptions, 5);
   EXPECT_EQ(Menu->Options[1], Msg(52));   // the campaign's leave entry
 }
@@ -231,7 +231,7 @@ TEST_F(SearchTest, AHitScoresTenAndOneHundredFiftyMoreWithinASecondOfThePrevious
     SCOPED_TRACE(c.gap);
     SetBoard(kRow);
     InitGame(0, 0);
-    TScore::points = 0;
+    TScore::st.points = 0;
     TempleTile1 = TempleTile2 = -1;
     GetNewTiles(-1, -1);
     DrawMap(tileZoom, 1, 0);
@@ -239,13 +239,13 @@ TEST_F(SearchTest, AHitScoresTenAndOneHundredFiftyMoreWithinASecondOfThePrevious
     int64_t last = platform::MilliSecs64() - c.gap;
     ClickTile(target);
     TempleTileClick(last);
-    EXPECT_EQ(tileMap->map[target]->image, -1);
-    EXPECT_EQ(tileMap->map[target]->selected, 0);
-    EXPECT_EQ(TScore::points, c.points);
-    EXPECT_EQ(fastCount, c.fast);
-    EXPECT_EQ(GameMessage::list->size(), c.texts);
+    EXPECT_EQ(board.tileMap->map[target]->image, -1);
+    EXPECT_EQ(board.tileMap->map[target]->selected, 0);
+    EXPECT_EQ(TScore::st.points, c.points);
+    EXPECT_EQ(board.fastCount, c.fast);
+    EXPECT_EQ(GameMessage::st.list->size(), c.texts);
     EXPECT_EQ(last, platform::MilliSecs64());
-    EXPECT_EQ(tile1, -1);
+    EXPECT_EQ(board.tile1, -1);
     // Slot 0 shows a new face at once, never the removed tile's.
     EXPECT_GT(freeCellSlot[0]->source, -1);
     EXPECT_NE(freeCellSlot[0]->source, target);
@@ -266,7 +266,7 @@ TEST_F(SearchTest, BothSlotsOnOneFaceGoToSlotZeroAndSlotOneKeepsItsTile) {
   int64_t last = 0;
   ClickTile(0);
   TempleTileClick(last);
-  EXPECT_EQ(tileMap->map[0]->image, -1);
+  EXPECT_EQ(board.tileMap->map[0]->image, -1);
   // Slot 1 still wants 44 through the removed tile; slot 0 was refilled from the others.
   EXPECT_EQ(freeCellSlot[1]->image, 44);
   EXPECT_EQ(freeCellSlot[1]->source, 0);
@@ -288,8 +288,8 @@ TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft
   EXPECT_NE(s0.source, s1.source);
   EXPECT_NE(s0.source, 2);
   EXPECT_NE(s1.source, 2);
-  EXPECT_EQ(s0.image, tileMap->map[s0.source]->image);
-  EXPECT_EQ(s1.image, tileMap->map[s1.source]->image);
+  EXPECT_EQ(s0.image, board.tileMap->map[s0.source]->image);
+  EXPECT_EQ(s1.image, board.tileMap->map[s1.source]->image);
   EXPECT_EQ(s0.alpha, 1.0f);
   EXPECT_EQ(TempleTile1, s0.source);
   EXPECT_EQ(TempleTile2, s1.source);
@@ -298,9 +298,9 @@ TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft
   const int rest = 0 + 1 + 3 - s0.source - s1.source;
   EXPECT_EQ(GetNewTile(-1, -1), rest);
   EXPECT_EQ(GetNewTile(rest, -1), -1);
-  tileMap->map[rest]->selected = 1;
+  board.tileMap->map[rest]->selected = 1;
   EXPECT_EQ(GetNewTile(-1, -1), -1);
-  tileMap->map[rest]->selected = 0;
+  board.tileMap->map[rest]->selected = 0;
 
   // Slot 0 found on another tile of its face: its former tile and the last free one are passed over,
   // so it waits; the next refill may take either.

@@ -43,13 +43,13 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
        nullptr},
       {{"the pause menu's tab", InPlay, [] { return Design(100, 40); }, [] { return Menu->state != MENU_CLOSED; }},
        nullptr},
-      {{"the time-out summary's OK", [] { return timeOut != 0; }, [] { return Design(399, 498); },
-        [] { return ExitGame == 1 && force_gexit == 0; }},
+      {{"the time-out summary's OK", [] { return board.timeOut != 0; }, [] { return Design(399, 498); },
+        [] { return board.ExitGame == 1 && force_gexit == 0; }},
        [] {
          if (InPlay()) Candle::time = Candle::totalTime - 5;
        }},
-      {{"the win summary's OK", [] { return gameCleared != 0; }, [] { return Design(399, 498); },
-        [] { return ExitGame == 1 && force_gexit == 0; }},
+      {{"the win summary's OK", [] { return board.gameCleared != 0; }, [] { return Design(399, 498); },
+        [] { return board.ExitGame == 1 && force_gexit == 0; }},
        [&] {
          if (InPlay() && wanted() >= 0) ClickTile(wanted());
        }},
@@ -71,9 +71,9 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     platform::AppTerminate();   // a quit not taken by the board is spent
     force_gexit = 0;
     Terminated = 0;
-    ExitGame = 0;
-    timeOut = 0;
-    gameCleared = 0;
+    board.ExitGame = 0;
+    board.timeOut = 0;
+    board.gameCleared = 0;
     Menu->state = MENU_CLOSED;
   }
 }

@@ -112,7 +112,7 @@ TEST_F(ScreenTest, OpeningLineRevealsAWordPerStepWithPauses) {
 TEST_F(ScreenTest, ResumesAtTheStoredStepAndExitKeepsIt) {
   curPlayer->curQuest = 9;
   curPlayer->curLine = 10;
-  gameCleared = 1;   // left over from an arcade board: no campaign result
+  board.gameCleared = 1;   // left over from an arcade board: no campaign result
   std::vector<int> states;
   bool exitClicked = false;
   perFlip = [&] {
@@ -123,7 +123,7 @@ TEST_F(ScreenTest, ResumesAtTheStoredStepAndExitKeepsIt) {
       EXPECT_EQ(Sign::x, 475.0f);
       EXPECT_EQ(Sign::y, 357.0f);
       EXPECT_EQ(curTile, 0);
-      EXPECT_EQ(gameCleared, 0);
+      EXPECT_EQ(board.gameCleared, 0);
     }
     if (!exitClicked && q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f) {
       EXPECT_EQ(q.curLine, 10);
@@ -184,8 +184,8 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
     Escape();
     T::InjectMouseButton(1, true);
     T::InjectMouseButton(1, false);
-    gameCleared = 0;
-    timeOut = 1;
+    board.gameCleared = 0;
+    board.timeOut = 1;
     boardAt = flips;
     return 0;
   };
@@ -204,7 +204,7 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   DoQuest();
   QuestLaunchHooks::playBoard = nullptr;
   questFiles[5] = savedLayout;
-  timeOut = 0;
+  board.timeOut = 0;
   ASSERT_GE(boardAt, 0);
   EXPECT_TRUE(exited) << "the map closed " << flips - boardAt << " frames after the board";
   EXPECT_EQ(Terminated, 0);

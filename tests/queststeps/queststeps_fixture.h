@@ -29,14 +29,14 @@ class QuestStepsTest : public modes::ModesTest {
     q.infoAlpha = 1.0f;
     q.questMusic = Sound::Load("nothing/here.ogg", 3, 1, 0.8f, 1.0f);
     failed = 0;
-    gameCleared = 0;
-    timeOut = 0;
+    board.gameCleared = 0;
+    board.timeOut = 0;
     Sign::x = Sign::y = 0.0f;
     Sign::destX = Sign::destY = 0;
     Sign::visible = 1;
     QuestLaunchHooks::playBoard = [this](const std::string& layout, int mode) {
       calls.push_back({layout, mode, questLevel});
-      gameCleared = clearBoard ? 1 : 0;
+      board.gameCleared = clearBoard ? 1 : 0;
       return boardResult;
     };
     platform::test::InjectMouseMove(DX(300), DY(300));

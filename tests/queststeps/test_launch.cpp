@@ -96,11 +96,11 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
                         Case{2000000000, 10, 80000, 2147483647, 10}}) {  // 3,000,000,000 points
     gameConfig::questHighScore[12] = c.storedHigh;
     gameConfig::questBestTime[12] = c.storedBest;
-    TScore::points = c.storedHigh == 2000000000 ? 3000000000LL - 530 : 1000;
+    TScore::st.points = c.storedHigh == 2000000000 ? 3000000000LL - 530 : 1000;
     Candle::totalTime = 180000;
     Candle::time = c.timeMs;
-    fastCount = 2;
-    doubleCount = 1;
+    board.fastCount = 2;
+    board.doubleCount = 1;
     gameMode = 1 | MODE_QUEST;
     BookQuestBoard(12);
     EXPECT_EQ(gameConfig::questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
@@ -111,11 +111,11 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
 TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
   for (int mode : {1, MODE_SEARCH}) {
     gameConfig::questHighScore[3] = 0;
-    TScore::points = 100;
+    TScore::st.points = 100;
     Candle::totalTime = 180000;
     Candle::time = 0;
     Candle::relaxed = 1;
-    fastCount = doubleCount = 0;
+    board.fastCount = board.doubleCount = 0;
     gameMode = mode | MODE_QUEST;
     BookQuestBoard(3);
     EXPECT_EQ(gameConfig::questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
@@ -134,7 +134,7 @@ TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag
   const int r = PlayQuestGame("0009-saucer.lay", MODE_SEARCH);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(force_gexit, 1);
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(gameMode, MODE_SEARCH | MODE_QUEST);
   EXPECT_EQ(gameConfig::questHighScore[13], 0);
   EXPECT_EQ(Sign::x, 373.0f);   // the sign stands on its destination for the return
@@ -147,7 +147,7 @@ TEST_F(LaunchTest, AQuitRequestDuringARealBoardEndsItAndSetsTheQuitFlag) {
   session.quit(40);
   PlayQuestGame(questFiles[1], 1);
   EXPECT_EQ(force_gexit, 1);
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(gameMode, 1 | MODE_QUEST);
   EXPECT_EQ(gameConfig::questHighScore[1], 0);
 }

@@ -28,7 +28,7 @@ TEST_F(StepsTest, BoardStepClickLaunchesItsBoardAndAWinMovesTheSignToTheNextStep
   EXPECT_EQ(questLevel, 6);
   EXPECT_EQ(q.curLine, 7);
   EXPECT_EQ(failed, 0);
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(Sign::destX, 526);   // the memory step's spot
   EXPECT_EQ(Sign::destY, 355);
   EXPECT_EQ(q.questScreenState, -1);
@@ -162,7 +162,7 @@ TEST_F(StepsTest, TempleWinLeadsToTheChapterEndWhichGrantsItsRewardsAtOnce) {
   EXPECT_EQ(questLevel, 42);
   EXPECT_EQ(q.curLine, 43);
   EXPECT_EQ(q.stepPhase, 0);
-  EXPECT_EQ(gameCleared, 0);
+  EXPECT_EQ(board.gameCleared, 0);
   q.questScreenState = 1;
   Frames(1);
   EXPECT_EQ(curPlayer->achUnlocked[7], 1);
@@ -223,7 +223,7 @@ TEST_F(StepsTest, WinningTheLastTempleLeadsToStepSeventy) {
   Frames(1);
   EXPECT_EQ(q.stepPhase, 1);
   EXPECT_EQ(q.questFade, 0.0001f);
-  gameCleared = 1;   // a flag left over during the fade is no win
+  board.gameCleared = 1;   // a flag left over during the fade is no win
   Frames(1);
   EXPECT_EQ(questLevel, 69);
   EXPECT_EQ(q.stepPhase, 1);
@@ -251,9 +251,9 @@ TEST_F(StepsTest, LosingTheLastTempleWaitsOnItAgain) {
 TEST_F(StepsTest, MemoryStepLaunchesOnAClickAndATimeOutPutsTheSignBackOnItsPlace) {
   questLevel = 20;
   q.curLine = 21;
-  timeOut = 1;
+  board.timeOut = 1;
   Frames(1);
-  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(board.timeOut, 0);
   EXPECT_EQ(Sign::destX, 292);
   EXPECT_EQ(Sign::destY, 283);
   Click(kStartX, kStartY);   // no Start rule: a dialogue click

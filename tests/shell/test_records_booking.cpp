@@ -47,19 +47,19 @@ int ScriptedBlitz(int) { ++script.blitzRuns; return script.blitzResult; }
 int ScriptedChoose() {
   const int i = script.chooses++;
   gameMode = script.chosenMode;
-  curMap = 6;
+  board.curMap = 6;
   return i < static_cast<int>(script.chooseResults.size()) ? script.chooseResults[i] : 0;
 }
 int ScriptedTemple(const std::string&) {
   ++script.temples;
-  gameCleared = 1;
-  ExitGame = 1;
+  board.gameCleared = 1;
+  board.ExitGame = 1;
   return script.templeResult;
 }
 int ScriptedInit(int, int) {
   ++script.inits;
-  TScore::points = 0;
-  fastCount = doubleCount = 0;
+  TScore::st.points = 0;
+  board.fastCount = board.doubleCount = 0;
   Candle::totalTime = 420000;
   Candle::time = 0;
   return 0;
@@ -72,11 +72,11 @@ int ScriptedTutorial(int, int, const SoundRef&) {
 int ScriptedFrame() {
   ++script.frames;
   if (script.clearBoard) {
-    TScore::points = 1000;
+    TScore::st.points = 1000;
     Candle::time = 100500;
-    gameCleared = 1;
+    board.gameCleared = 1;
   }
-  ExitGame = 1;
+  board.ExitGame = 1;
   if (script.quitAfterOk) platform::test::InjectQuit();
   return script.frameResult;
 }
@@ -98,18 +98,18 @@ class Booking : public RecordsTest {
     m.mainGame = ScriptedFrame;
     m.releaseGame = ScriptedRelease;
     Terminated = force_gexit = suspended = 0;
-    ExitGame = gameCleared = timeOut = 0;
-    TScore::points = 0;
-    fastCount = doubleCount = 0;
+    board.ExitGame = board.gameCleared = board.timeOut = 0;
+    TScore::st.points = 0;
+    board.fastCount = board.doubleCount = 0;
     Candle::time = Candle::totalTime = 0;
     Candle::relaxed = 0;
     gameMode = 1;
-    curMap = 0;
+    board.curMap = 0;
   }
   void TearDown() override {
     resetModeScreens();
     Terminated = force_gexit = suspended = 0;
-    ExitGame = gameCleared = timeOut = 0;
+    board.ExitGame = board.gameCleared = board.timeOut = 0;
     gameMode = 1;
     RecordsTest::TearDown();
   }
@@ -164,16 +164,16 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
     curPlayer = tPlayer::New();
     gameConfig::resetScores();
     gameMode = c.mode;
-    curMap = 6;
-    gameCleared = c.cleared;
-    timeOut = c.timedOut;
+    board.curMap = 6;
+    board.gameCleared = c.cleared;
+    board.timeOut = c.timedOut;
     Candle::time = c.burnt;
     Candle::totalTime = c.limit;
     Candle::relaxed = c.relaxed;
-    fastCount = c.fast;
-    doubleCount = c.doubles;
-    TScore::points = c.points;
-    tile1 = tile2 = 3;
+    board.fastCount = c.fast;
+    board.doubleCount = c.doubles;
+    TScore::st.points = c.points;
+    board.tile1 = board.tile2 = 3;
     const int bit = c.mode;
     auto& high = bit == 1 ? gameConfig::arcadeHighScoreC : bit == 2 ? gameConfig::arcadeHighScoreG
                : bit == 8 ? gameConfig::arcadeHighScoreT : bit == 0x10 ? gameConfig::arcadeHighScoreF
@@ -194,22 +194,22 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
 
     arcadeBookkeeping(c.search);
 
-    EXPECT_EQ(TScore::points, c.pointsAfter);
+    EXPECT_EQ(TScore::st.points, c.pointsAfter);
     EXPECT_EQ(high[6], c.highAfter);
     EXPECT_EQ(best[6], c.bestAfter);
     EXPECT_EQ(wins[6], c.winsAfter);
     EXPECT_EQ(losses[6], c.lossesAfter);
     EXPECT_EQ(script.releases, releasesBefore + 1);
-    EXPECT_EQ(tile1, c.search ? 3 : -1);   // the Search loop keeps its own selection
+    EXPECT_EQ(board.tile1, c.search ? 3 : -1);   // the Search loop keeps its own selection
   }
 }
 
 TEST_F(Booking, TwoRuleBitsBookBothLetters) {
   gameMode = 1 | 2;
-  curMap = 1;
-  gameCleared = 1;
+  board.curMap = 1;
+  board.gameCleared = 1;
   Candle::totalTime = 10000;
-  TScore::points = 40;
+  TScore::st.points = 40;
   arcadeBookkeeping(false);
   EXPECT_EQ(gameConfig::arcadeHighScoreC[1], 90);
   EXPECT_EQ(gameConfig::arcadeHighScoreG[1], 90);
@@ -220,18 +220,18 @@ TEST_F(Booking, TwoRuleBitsBookBothLetters) {
 
 TEST_F(Booking, HugeScoreIsStoredClampedAndKeysOutsideTheTablesWriteNoRecord) {
   gameMode = 1;
-  curMap = 2;
-  gameCleared = 1;
+  board.curMap = 2;
+  board.gameCleared = 1;
   Candle::totalTime = 0;
   gameConfig::arcadeHighScoreC[2] = 2000000000;
-  TScore::points = 3000000000LL;
+  TScore::st.points = 3000000000LL;
   arcadeBookkeeping(false);
-  EXPECT_EQ(TScore::points, 3000000000LL);
+  EXPECT_EQ(TScore::st.points, 3000000000LL);
   EXPECT_EQ(gameConfig::arcadeHighScoreC[2], 2147483647);
 
   const std::string before = gameConfig::scoresBytes();
-  curMap = 999;
-  TScore::points = 50;
+  board.curMap = 999;
+  TScore::st.points = 50;
   arcadeBookkeeping(false);
   EXPECT_EQ(gameConfig::scoresBytes(), before);
   EXPECT_EQ(curPlayer->victoriesC[999], 1);   // the counters hold 1000 layouts
@@ -240,8 +240,8 @@ TEST_F(Booking, HugeScoreIsStoredClampedAndKeysOutsideTheTablesWriteNoRecord) {
 TEST_F(Booking, VictoryOnTheLastMissingLayoutWinsTheTrophyAtOnce) {
   for (int j = 0; j < 104; ++j) curPlayer->victoriesF[j] = j == 40 ? 0 : 1;
   gameMode = 0x10;
-  curMap = 40;
-  gameCleared = 1;
+  board.curMap = 40;
+  board.gameCleared = 1;
   arcadeBookkeeping(false);
   EXPECT_EQ(curPlayer->achUnlocked[12], 1);
 }
@@ -298,7 +298,7 @@ TEST_F(Booking, ArcadeBoardIsPlayedBookedAndTheLoopEndsOnQuit) {
   EXPECT_EQ(gameConfig::arcadeHighScoreC[6], 1000 + 319 * 5);
   EXPECT_EQ(gameConfig::arcadeBestTimeC[6], 100);
   EXPECT_EQ(curPlayer->curMap, 6);   // the choice is stored back into the profile
-  EXPECT_EQ(tile1, -1);
+  EXPECT_EQ(board.tile1, -1);
 }
 
 TEST_F(Booking, QuitDuringTheTutorialPlaysNoFrameAndShutsDown) {
@@ -388,7 +388,7 @@ TEST_F(Booking, PlayerWithoutSlotKeepsTheChoiceInTheGlobals) {
   RunTopLevelLoop();
   EXPECT_EQ(curPlayer->index, -1);
   EXPECT_EQ(curPlayer->curMap, 3);
-  EXPECT_EQ(curMap, 6);
+  EXPECT_EQ(board.curMap, 6);
 }
 
 TEST_F(Booking, BlitzWinIsRecordedAndTrophiesChecked) {

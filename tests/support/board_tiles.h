@@ -25,7 +25,7 @@ inline std::ostream& operator<<(std::ostream& o, const Tile& t) {
 // tileMap holds exactly these positions, in this index order; withBackup also fills bkpMap.
 inline void SetBoard(const std::vector<Tile>& tiles, bool withBackup = false) {
   ResetBoardArrays();
-  MAX_TILES = static_cast<int>(tiles.size());
+  board.MAX_TILES = static_cast<int>(tiles.size());
   int maxX = 0, maxY = 0;
   for (size_t i = 0; i < tiles.size(); ++i) {
     auto p = std::make_shared<tilePos>();
@@ -34,13 +34,13 @@ inline void SetBoard(const std::vector<Tile>& tiles, bool withBackup = false) {
     p->layer = tiles[i].layer;
     p->image = tiles[i].face;
     p->alpha = 1.0f;
-    tileMap->map[i] = p;
-    if (withBackup) bkpMap->map[i] = std::make_shared<tilePos>(*p);
+    board.tileMap->map[i] = p;
+    if (withBackup) board.bkpMap->map[i] = std::make_shared<tilePos>(*p);
     maxX = std::max(maxX, p->x);
     maxY = std::max(maxY, p->y);
   }
-  std::vector<TMapRef> maps{tileMap};
-  if (withBackup) maps.push_back(bkpMap);
+  std::vector<TMapRef> maps{board.tileMap};
+  if (withBackup) maps.push_back(board.bkpMap);
   for (const TMapRef& m : maps) {
     m->TILEW = CELL_W;
     m->TILEH = CELL_H;
@@ -50,9 +50,9 @@ inline void SetBoard(const std::vector<Tile>& tiles, bool withBackup = false) {
 }
 
 // The faces of a board in index order (-2 for a missing position).
-inline std::vector<int> Faces(const TMapRef& m = tileMap) {
+inline std::vector<int> Faces(const TMapRef& m = board.tileMap) {
   std::vector<int> f;
-  for (int i = 0; i < MAX_TILES; ++i) f.push_back(m->map[i] ? m->map[i]->image : -2);
+  for (int i = 0; i < board.MAX_TILES; ++i) f.push_back(m->map[i] ? m->map[i]->image : -2);
   return f;
 }
 

@@ -23,12 +23,12 @@ struct DesignInput {
 
   // The middle of tile i's face as the board was last drawn.
   static void TilePoint(int i, int& x, int& y) {
-    const tilePos& t = *tileMap->map[i];
+    const tilePos& t = *board.tileMap->map[i];
     const float z = tileZoom;
     const float fx =
-        bv::video::ScreenLeft + boardLeft + (t.x * tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::XScale;
+        bv::video::ScreenLeft + board.boardLeft + (t.x * board.tileMap->TILEW - t.layer * layerOffsetX) * z * bv::video::XScale;
     const float fy =
-        bv::video::ScreenTop + boardTop + (t.y * tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::YScale;
+        bv::video::ScreenTop + board.boardTop + (t.y * board.tileMap->TILEH - t.layer * layerOffsetY) * z * bv::video::YScale;
     x = static_cast<int>(fx + 32.0f * z * bv::video::XScale);
     y = static_cast<int>(fy + 44.0f * z * bv::video::YScale);
   }

@@ -63,7 +63,7 @@ inline void ResetBoardWidgets() {
   Button::free();
   Warning::clear();
   TTutorial::state = SLIDE_HIDDEN;
-  ExitGame = 0;
+  board.ExitGame = 0;
 }
 
 inline void EndGameHeadless() {

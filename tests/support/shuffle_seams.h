@@ -24,10 +24,10 @@ inline std::vector<std::pair<Place, Place>> reshuffleSteps;
 inline void RecordReshuffleSteps() {
   reshuffleSteps.clear();
   for (int k = 0; k < tPair::count; ++k) {
-    const tilePos& a = *tileMap->map[pairList[k]->pos1];
+    const tilePos& a = *board.tileMap->map[pairList[k]->pos1];
     Place pb{-1, -1, -1};
     if (pairList[k]->pos2 >= 0) {
-      const tilePos& b = *tileMap->map[pairList[k]->pos2];
+      const tilePos& b = *board.tileMap->map[pairList[k]->pos2];
       pb = {b.x, b.y, b.layer};
     }
     reshuffleSteps.push_back({{a.x, a.y, a.layer}, pb});
@@ -54,7 +54,7 @@ inline std::vector<tPair> LastReshufflePairs() {
   auto indexOf = [n](const shuffle_seams::Place& p) {
     if (p.layer < 0) return -1;
     for (int i = 0; i < n; ++i) {
-      const tilePos& t = *tileMap->map[i];
+      const tilePos& t = *board.tileMap->map[i];
       if (t.image >= 0 && t.x == p.x && t.y == p.y && t.layer == p.layer) return i;
     }
     return -1;

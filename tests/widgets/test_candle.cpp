@@ -112,7 +112,7 @@ TEST_F(CandleTest, NestedPausesHoldTheWholeTimeOnce) {
   EXPECT_EQ(Candle::state, 0);
   Candle::update();
   EXPECT_EQ(Candle::time, before + 1000);   // 10 s held, one penalty second
-  EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
+  EXPECT_EQ(TScore::st.idleTime, platform::MilliSecs64());
 
   Candle::resume();           // an extra resume changes nothing
   Advance(100);
@@ -165,7 +165,7 @@ TEST_F(CandleTest, DrawBeforeAnyStartIsAWholeCandle) {
   RecordDraws(true);
   Candle::draw(0);
   EXPECT_FLOAT_EQ(LastBodyTop(), 116.0f);
-  EXPECT_EQ(timeOut, 0);
+  EXPECT_EQ(board.timeOut, 0);
   EXPECT_EQ(Candle::burnHeight(), 404);
 }
 
@@ -188,7 +188,7 @@ TEST_F(CandleTest, BurnsOutOnceWithSmokeAndSetsTimeOut) {
   Candle::start(240);
   Candle::time = Candle::totalTime;
   Candle::draw(0);
-  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(board.timeOut, 1);
   EXPECT_FALSE(Candle::emitter);
   ASSERT_TRUE(Candle::emitter2);
   EXPECT_FLOAT_EQ(Candle::emitter2->pos->y, 503.0f);
@@ -198,10 +198,10 @@ TEST_F(CandleTest, BurnsOutOnceWithSmokeAndSetsTimeOut) {
 
   // A burn-out seen while the candle is drawn whole smokes from the whole candle's top.
   Candle::start(240);
-  timeOut = 0;
+  board.timeOut = 0;
   Candle::time = Candle::totalTime;
   Candle::draw(1);
-  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(board.timeOut, 1);
   ASSERT_TRUE(Candle::emitter2);
   EXPECT_FLOAT_EQ(Candle::emitter2->pos->y, 99.0f);
 

@@ -25,9 +25,9 @@ class GuiTest : public WidgetTest {
     btnShuffle = Button::add("Shuffle", 410, 1, nullptr, 23, 12, 8);
     btnRestart = Button::add("Restart", 475, 1, nullptr, 23, 12, 8);
     undoCount = hintCount = ShuffleCount = 0;
-    numMatchs = 0;
+    board.numMatchs = 0;
     Candle::start(240);
-    TScore::idleTime = platform::MilliSecs64();
+    TScore::st.idleTime = platform::MilliSecs64();
     MoveTo(0, 599);
   }
   void TearDown() override {
@@ -39,8 +39,8 @@ class GuiTest : public WidgetTest {
   static void Frame(int enable = 1) { DrawGameGUI(enable, 0, 0); }
   static void OneMove() { MoveList::list->push_back(std::make_shared<MoveList>()); }
   static void NoPairsLeft() {
-    tileMap->map[1]->image = 45;
-    numMatchs = 0;
+    board.tileMap->map[1]->image = 45;
+    board.numMatchs = 0;
   }
 };
 
@@ -135,7 +135,7 @@ TEST_F(GuiTest, NoMovesBoxOpensOncePausesTheCandleAndHoldsTheIdleClock) {
   Advance(40000);
   Frame();
   EXPECT_EQ(Candle::pauseDepth, 1);   // not opened again
-  EXPECT_EQ(TScore::idleTime, platform::MilliSecs64());
+  EXPECT_EQ(TScore::st.idleTime, platform::MilliSecs64());
   EXPECT_EQ(btnHint->state, BTN_DISABLED);
 
   Msgbox::done = 1;   // answered: not drawn, not reopened until the board loop resets it
@@ -149,10 +149,10 @@ TEST_F(GuiTest, NoMovesBoxStaysShutWhereItDoesNotBelong) {
   } cases[] = {{MODE_SEARCH, 0, 0}, {MODE_MEMORY, 0, 0}, {MODE_CLASSIC, 1, 0}, {MODE_CLASSIC, 0, 1}};
   for (const Case& c : cases) {
     gameMode = c.mode;
-    timeOut = c.timedOut;
+    board.timeOut = c.timedOut;
     NoPairsLeft();
     if (c.cleared != 0)
-      for (int i = 0; i < 4; ++i) tileMap->map[i]->image = -1;   // the count finds it cleared
+      for (int i = 0; i < 4; ++i) board.tileMap->map[i]->image = -1;   // the count finds it cleared
     Msgbox::state = 0;
     Frame();
     EXPECT_EQ(Msgbox::state, 0) << c.mode << " " << c.cleared << " " << c.timedOut;
@@ -210,12 +210,12 @@ TEST_F(GuiTest, CellFadesTakeTenStepsAndRunOnlyUnderFreeCellOrSearch) {
 
   // A settling cell counts the open pairs again: the cell pairs with a free board tile.
   gameMode = MODE_FREECELL;
-  numMatchs = 1;
-  tileMap->map[1]->image = 45;   // the board alone has no pair left
+  board.numMatchs = 1;
+  board.tileMap->map[1]->image = 45;   // the board alone has no pair left
   freeCellSlot[0]->alpha = 0.95f;
   Frame();
   EXPECT_EQ(freeCellSlot[0]->alpha, 1.0f);
-  EXPECT_EQ(numMatchs, 1);
+  EXPECT_EQ(board.numMatchs, 1);
   EXPECT_EQ(freeCellSlot[0]->counted, 1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(GuiTest, HintBlinksAfterThirtyIdleSecondsWhileTheCandleBurns) {
     btnHint->state = BTN_NORMAL;
     btnHint->blinking = 0;
     platform::test::SetVirtualTime(start);
-    TScore::idleTime = platform::MilliSecs64();
+    TScore::st.idleTime = platform::MilliSecs64();
     LeaveMs(100000);
     Advance(30000);
     Frame();
@@ -250,7 +250,7 @@ TEST_F(GuiTest, HintBlinksAfterThirtyIdleSecondsWhileTheCandleBurns) {
     Frame();
     EXPECT_EQ(btnHint->state, BTN_NORMAL) << start;   // paused candle: no blink
     Candle::resume();
-    TScore::idleTime -= 30001;
+    TScore::st.idleTime -= 30001;
     Frame();
     EXPECT_EQ(btnHint->state, BTN_BLINKING) << start;
   }
@@ -264,8 +264,8 @@ TEST_F(GuiTest, ScorePlateValuesArePaddedAndTheCounterBlinksRed) {
   EXPECT_EQ(PointsText(0), "00000000");
   EXPECT_EQ(PointsText(123456789), "123456789");
 
-  gameCleared = 1;   // no pair on a cleared board blinks too
-  for (int i = 0; i < 4; ++i) tileMap->map[i]->image = -1;
+  board.gameCleared = 1;   // no pair on a cleared board blinks too
+  for (int i = 0; i < 4; ++i) board.tileMap->map[i]->image = -1;
   matchAlpha = 0.0f;
   matchBlink = 1;
   platform::test::RecordDraws(true);

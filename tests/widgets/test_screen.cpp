@@ -57,7 +57,7 @@ class ScreenTest : public WidgetTest {
     btnUndo->hint = sMsg[48];
     btnHint->hint = sMsg[49];
     undoCount = hintCount = ShuffleCount = 0;
-    numMatchs = 0;
+    board.numMatchs = 0;
     Menu->state = MENU_CLOSED;
     Menu->ResetOptions();
     Candle::start(240);
@@ -144,11 +144,11 @@ TEST_F(ScreenTest, CandleBurnsDownStrikesTheGongAndTimesOut) {
   ASSERT_TRUE(gongSound && gongSound->snd);
   const platform::ChannelRef quiet = gongSound->channel;
   int frames = 0;
-  while (timeOut == 0 && frames < 500) {
+  while (board.timeOut == 0 && frames < 500) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(timeOut, 1);
+  EXPECT_EQ(board.timeOut, 1);
   EXPECT_NE(gongSound->channel, quiet);   // the gong was struck
   EXPECT_NEAR(frames, (2000 + 500) / 16, 2);
   EXPECT_FALSE(Candle::emitter);
@@ -201,7 +201,7 @@ TEST_F(ScreenTest, MenuTabOpensThePanelAndTheTileDialogAnswers) {
 }
 
 TEST_F(ScreenTest, NoMovesBoxIsShownAndAnsweredByAClick) {
-  tileMap->map[1]->image = 45;   // no pair left
+  board.tileMap->map[1]->image = 45;   // no pair left
   Frame();
   ASSERT_EQ(Msgbox::state, 1);
   Frame();

@@ -47,8 +47,8 @@ class WidgetTest : public ::testing::Test {
     Candle::totalTime = 0;
     Msgbox::state = Msgbox::done = 0;
     Msgbox::retval = 0;
-    timeOut = 0;
-    gameCleared = 0;
+    board.timeOut = 0;
+    board.gameCleared = 0;
     platform::test::SetVirtualTime(100000);
   }
   void TearDown() override {
