@@ -41,9 +41,6 @@ class Scoring : public BoardTest {
     sMsg.set(2, "Fast");
     curPlayer = tPlayer::New();
     Warning::clear();
-    board.fastCount = board.doubleCount = 0;
-    GameMessage::st.list = std::make_shared<std::list<GameMessage::Ref>>();
-    MoveList::list = std::make_shared<std::list<MoveList::Ref>>();
     // Plenty of tiles, far apart, so every position is free.
     std::vector<Tile> tiles;
     for (int i = 0; i < 16; ++i) tiles.push_back({4 * (i % 8), 4 * (i / 8), 0, 44});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/reset.h"
 #include "archive_password_for_tests.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -76,7 +77,7 @@ class SelectTest : public ::testing::Test {
     gameMode = MODE_CLASSIC;
     curEstilo = 0;
     curTile = 0;
-    board.curMap = 0;
+    ResetBoardState();
     Candle::relaxed = 0;
     force_gexit = 0;
     Terminated = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/reset.h"
 #include "adventure/intro.h"
 #include "adventure/quest.h"
 #include "adventure/speak.h"
@@ -43,6 +44,7 @@ class QuestTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
     questLevel = 0;
+    ResetBoardState();
     session->onFrame([this](const T::FrameInfo&) {
       // A new campaign opens with the intro; the player clicks the skip bar until it fades out. Its
       // frames are counted apart, so flips and perFlip see only the map's own frames.

@@ -204,7 +204,6 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   DoQuest();
   QuestLaunchHooks::playBoard = nullptr;
   questFiles[5] = savedLayout;
-  board.timeOut = 0;
   ASSERT_GE(boardAt, 0);
   EXPECT_TRUE(exited) << "the map closed " << flips - boardAt << " frames after the board";
   EXPECT_EQ(Terminated, 0);

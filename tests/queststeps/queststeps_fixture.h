@@ -29,8 +29,6 @@ class QuestStepsTest : public modes::ModesTest {
     q.infoAlpha = 1.0f;
     q.questMusic = Sound::Load("nothing/here.ogg", 3, 1, 0.8f, 1.0f);
     failed = 0;
-    board.gameCleared = 0;
-    board.timeOut = 0;
     Sign::x = Sign::y = 0.0f;
     Sign::destX = Sign::destY = 0;
     Sign::visible = 1;

@@ -1,6 +1,7 @@
 // The booking of arcade boards and the top-level loop, driven through scripted screens: end bonus,
 // records per rule letter, victories and defeats, trophies, and how quits end the loop.
 #include <vector>
+#include "board/reset.h"
 #include "adventure/quest.h"
 #include "embedded_fonts.h"
 #include "platform/draw.h"
@@ -98,18 +99,15 @@ class Booking : public RecordsTest {
     m.mainGame = ScriptedFrame;
     m.releaseGame = ScriptedRelease;
     Terminated = force_gexit = suspended = 0;
-    board.ExitGame = board.gameCleared = board.timeOut = 0;
-    TScore::st.points = 0;
-    board.fastCount = board.doubleCount = 0;
+    ResetBoardState();
     Candle::time = Candle::totalTime = 0;
     Candle::relaxed = 0;
     gameMode = 1;
-    board.curMap = 0;
   }
   void TearDown() override {
     resetModeScreens();
     Terminated = force_gexit = suspended = 0;
-    board.ExitGame = board.gameCleared = board.timeOut = 0;
+    ResetBoardState();
     gameMode = 1;
     RecordsTest::TearDown();
   }

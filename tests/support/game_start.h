@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "board/reset.h"
 #include "ui/msgbox.h"
 #include "platform/image.h"
 #include "platform/testhooks.h"
@@ -39,6 +40,7 @@ inline void StartGameHeadless(harness::Session& session) {
   force_gexit = 0;
   suspended = 0;
   resetModeScreens();
+  ResetBoardState();
   ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
   StartUp();
   ASSERT_TRUE(Menu);
@@ -63,7 +65,6 @@ inline void ResetBoardWidgets() {
   Button::free();
   Warning::clear();
   TTutorial::state = SLIDE_HIDDEN;
-  board.ExitGame = 0;
 }
 
 inline void EndGameHeadless() {

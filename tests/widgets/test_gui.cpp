@@ -25,7 +25,6 @@ class GuiTest : public WidgetTest {
     btnShuffle = Button::add("Shuffle", 410, 1, nullptr, 23, 12, 8);
     btnRestart = Button::add("Restart", 475, 1, nullptr, 23, 12, 8);
     undoCount = hintCount = ShuffleCount = 0;
-    board.numMatchs = 0;
     Candle::start(240);
     TScore::st.idleTime = platform::MilliSecs64();
     MoveTo(0, 599);

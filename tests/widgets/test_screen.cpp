@@ -57,7 +57,6 @@ class ScreenTest : public WidgetTest {
     btnUndo->hint = sMsg[48];
     btnHint->hint = sMsg[49];
     undoCount = hintCount = ShuffleCount = 0;
-    board.numMatchs = 0;
     Menu->state = MENU_CLOSED;
     Menu->ResetOptions();
     Candle::start(240);

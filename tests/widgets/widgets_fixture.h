@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/reset.h"
 #include "adventure/quest.h"
 #include "board/rules.h"
 #include "board/scoring.h"
@@ -47,8 +48,7 @@ class WidgetTest : public ::testing::Test {
     Candle::totalTime = 0;
     Msgbox::state = Msgbox::done = 0;
     Msgbox::retval = 0;
-    board.timeOut = 0;
-    board.gameCleared = 0;
+    ResetBoardState();
     platform::test::SetVirtualTime(100000);
   }
   void TearDown() override {
