@@ -23,10 +23,7 @@
 
 using namespace platform;
 
-std::vector<FallingTile::Ref> FallingTile::st.map;
-int FallingTile::st.done = 0;
-float FallingTile::st.fallSpeed = 4.0f;
-int64_t FallingTile::st.lastSound = 0;
+FallingTile::State FallingTile::st;
 
 namespace {
 
@@ -63,8 +60,8 @@ std::shared_ptr<FallingTile> FallerFor(const tilePos& t) {
 }  // namespace
 
 int FallingTile::init() {
-  fallSpeed = 4.0f;
-  done = 0;
+  st.fallSpeed = 4.0f;
+  st.done = 0;
   FreshMap();
   if (!board.tileMap) return 0;
   const int h = GraphicsHeight();
@@ -74,15 +71,15 @@ int FallingTile::init() {
     if (!t) continue;
     auto f = FallerFor(*t);
     f->endY = FaceY(*t);
-    f->speed = fallSpeed;
+    f->speed = st.fallSpeed;
     f->y = static_cast<float>(-(h / 2) - t->y * Rand(10, 20) - t->layer * (h / 3));
-    map[i] = f;
+    st.map[i] = f;
   }
   return 0;
 }
 
 int FallingTile::initFall() {
-  done = 0;
+  st.done = 0;
   FreshMap();
   if (!board.tileMap) return 0;
   const int n = BoardCount();
@@ -93,14 +90,14 @@ int FallingTile::initFall() {
     f->y = FaceY(*t);
     f->endY = static_cast<float>(display.ScreenHeight) * 2.4f + static_cast<float>(board.tileMap->TILEH);
     f->speed = static_cast<float>(t->layer + t->y / 2);
-    map[i] = f;
+    st.map[i] = f;
   }
   return 0;
 }
 
 int FallingTile::update(int playSound) {
   if (!board.tileMap) {
-    done = 1;
+    st.done = 1;
     return 0;
   }
   // The origin here holds the screen offsets; the next recentring board draw takes them out again.
@@ -110,34 +107,34 @@ int FallingTile::update(int playSound) {
   SetScale(display.XScale * tileZoom, display.YScale * tileZoom);
 
   const bool dim = DimBlockedTiles();
-  const int n = std::min<int>(BoardCount(), static_cast<int>(map.size()));
+  const int n = std::min<int>(BoardCount(), static_cast<int>(st.map.size()));
   int tint = 0;
-  done = 1;
+  st.done = 1;
   for (int i = 0; i < n; ++i) {
-    FallingTile* f = map[i].get();
+    FallingTile* f = st.map[i].get();
     if (!f) continue;
     if (f->y + f->speed >= f->endY) {
       f->y = f->endY;
       f->soundFall = 0;
       // Board pixels against display pixels: a fall that ends beyond the display never clicks.
       if (f->endY <= static_cast<float>(GraphicsHeight()) && f->soundPlayed == 0 &&
-          MilliSecs64() - lastSound > 50) {
+          MilliSecs64() - st.lastSound > 50) {
         Sound::Play(assets.tileSound);
-        lastSound = MilliSecs64();
+        st.lastSound = MilliSecs64();
         f->soundPlayed = 1;
       }
     } else {
       f->y = f->y + f->speed;
-      if (playSound != 0 && f->soundFall == 0 && MilliSecs64() - lastSound > 80) {
+      if (playSound != 0 && f->soundFall == 0 && MilliSecs64() - st.lastSound > 80) {
         f->soundFall = 1;
         Sound::Play(assets.fallSound);
-        for (int k = 0; k < static_cast<int>(map.size()); ++k) {
-          FallingTile* o = map[k].get();
+        for (int k = 0; k < static_cast<int>(st.map.size()); ++k) {
+          FallingTile* o = st.map[k].get();
           if (o && o != f && std::abs(o->srcY - f->srcY) <= 1) o->soundFall = 1;
         }
-        lastSound = MilliSecs64();
+        st.lastSound = MilliSecs64();
       }
-      done = 0;
+      st.done = 0;
     }
     if (f->image != -1) {
       const float X = static_cast<float>(board.boardLeft) + f->x * display.XScale * tileZoom;
@@ -160,8 +157,8 @@ int FallingTile::update(int playSound) {
 }
 
 int FallingTile::free() {
-  const int n = std::min<int>(board.MAX_TILES, static_cast<int>(map.size()));
-  for (int i = 0; i < n; ++i) map[i].reset();
+  const int n = std::min<int>(board.MAX_TILES, static_cast<int>(st.map.size()));
+  for (int i = 0; i < n; ++i) st.map[i].reset();
   return 0;
 }
 

@@ -26,10 +26,13 @@ class FallingTile {
   int soundFall = 0;    // the fall sound has played, or a neighbour's covered it
 
   using Ref = std::shared_ptr<FallingTile>;
-  static std::vector<Ref> map;     // entry i mirrors tileMap->map[i]
-  static int done;                 // 1 after an update in which every tile was already at its end
-  static float fallSpeed;          // start speed of a falling-in tile (4.0)
-  static int64_t lastSound;        // clock (ms) of the last fall sound or landing click
+  struct State {
+    std::vector<Ref> map;          // entry i mirrors tileMap->map[i]
+    int done = 0;                  // 1 after an update in which every tile was already at its end
+    float fallSpeed = 4.0f;        // start speed of a falling-in tile
+    int64_t lastSound = 0;         // clock (ms) of the last fall sound or landing click
+  };
+  static State st;
 
   // The fall-in: every position starts above the screen, higher for upper layers and lower rows.
   static int init();

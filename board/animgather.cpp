@@ -25,10 +25,7 @@
 
 using namespace platform;
 
-std::vector<MovingTiles::Ref> MovingTiles::st.List;
-float MovingTiles::st.baseSpeed = 0.2f;
-int MovingTiles::st.falling = 0;
-int64_t MovingTiles::st.lastSound = 0;
+MovingTiles::State MovingTiles::st;
 
 int MovingTiles::add(int index) {
   if (!board.tileMap || index < 0 || index >= static_cast<int>(board.tileMap->map.size()) || !board.tileMap->map[index]) return 0;
@@ -46,12 +43,12 @@ int MovingTiles::add(int index) {
                static_cast<float>(Rand(-20, 20)) * display.YScale * s;
 
   // Tiles far from the heap travel faster; the limits are display pixels.
-  m->speed = static_cast<float>((static_cast<double>(baseSpeed) + Rnd(0.5f, 0.8f)) * display.XScale * s);
+  m->speed = static_cast<float>((static_cast<double>(st.baseSpeed) + Rnd(0.5f, 0.8f)) * display.XScale * s);
   if (std::fabs(static_cast<float>(m->x) - m->centerX) > 200.0f)
     m->speed = static_cast<float>(m->speed * Rnd(1.5f, 2.0f));
   if (std::fabs(static_cast<float>(m->y) - m->centerY) > 100.0f)
     m->speed = static_cast<float>(m->speed * Rnd(1.2f, 1.5f));
-  baseSpeed = baseSpeed + 0.01f;
+  st.baseSpeed = st.baseSpeed + 0.01f;
 
   m->angle = 0.0f;
   m->dangle = static_cast<float>(Rnd(-20.0f, 20.0f));
@@ -61,19 +58,19 @@ int MovingTiles::add(int index) {
   m->alpha = 1.0f;
   m->done = 0;
   m->soundPlayed = 0;
-  List.push_back(m);
-  falling = 0;
-  lastSound = MilliSecs64();
+  st.List.push_back(m);
+  st.falling = 0;
+  st.lastSound = MilliSecs64();
   return 0;
 }
 
 int MovingTiles::draw(int index) {
-  for (const Ref& m : List) {
+  for (const Ref& m : st.List) {
     if (m->index != index) continue;
     const int g = LayerTint(m->layer);
     if (g >= 0) SetColor(g, g, g);
     SetRotation(m->angle);
-    SetAlpha((m->done == 1 || falling == 1) ? 0.1f * m->alpha : 0.8f * m->alpha);
+    SetAlpha((m->done == 1 || st.falling == 1) ? 0.1f * m->alpha : 0.8f * m->alpha);
     DrawImage(assets.tileShadow, static_cast<float>(m->x), static_cast<float>(m->y), 0);
     SetAlpha(m->alpha);
     DrawImage(assets.tileImg, static_cast<float>(m->x), static_cast<float>(m->y), faceFrame(m->image));
@@ -85,7 +82,7 @@ int MovingTiles::draw(int index) {
 
 int MovingTiles::Update() {
   bool moving = false;
-  for (auto it = List.rbegin(); it != List.rend(); ++it) {
+  for (auto it = st.List.rbegin(); it != st.List.rend(); ++it) {
     MovingTiles& m = **it;
     if (m.done != 0) continue;
     moving = true;
@@ -96,9 +93,9 @@ int MovingTiles::Update() {
     if (std::fabs(static_cast<float>(m.x) - m.centerX) <= m.speed &&
         std::fabs(static_cast<float>(m.y) - m.centerY) <= m.speed) {
       // Arrivals within 40 ms of the last sound stay silent, so a crowd of them gives one sound.
-      if (MilliSecs64() - lastSound > 40) {
+      if (MilliSecs64() - st.lastSound > 40) {
         Sound::Play(assets.sndShuffle);
-        lastSound = MilliSecs64();
+        st.lastSound = MilliSecs64();
       }
       m.done = 1;
     }
@@ -109,28 +106,28 @@ int MovingTiles::Update() {
     else
       m.angle = m.dangle;
   }
-  for (const Ref& m : List)
+  for (const Ref& m : st.List)
     if (m->done == 0) m->speed = m->speed * 1.1f;
   return moving ? 0 : 1;
 }
 
 int MovingTiles::BeforeFall() {
   const float step = 0.02f * display.XScale * tileZoom;
-  baseSpeed = step;
-  falling = 1;
-  for (auto it = List.rbegin(); it != List.rend(); ++it) {
+  st.baseSpeed = step;
+  st.falling = 1;
+  for (auto it = st.List.rbegin(); it != st.List.rend(); ++it) {
     MovingTiles& m = **it;
-    m.speed = baseSpeed;
+    m.speed = st.baseSpeed;
     m.done = 0;
     m.soundPlayed = 0;
-    baseSpeed = baseSpeed + step;
+    st.baseSpeed = st.baseSpeed + step;
   }
   return 0;
 }
 
 int MovingTiles::UpdateFall() {
   bool moved = false;
-  for (auto it = List.rbegin(); it != List.rend(); ++it) {
+  for (auto it = st.List.rbegin(); it != st.List.rend(); ++it) {
     MovingTiles& m = **it;
     if (m.done != 0) continue;
     moved = true;
@@ -138,9 +135,9 @@ int MovingTiles::UpdateFall() {
     m.done = static_cast<float>(m.y) > 1.25f * static_cast<float>(display.ScreenHeight) ? 1 : 0;
     m.speed = m.speed * 1.1f;
     if (m.speed > 8.0f && m.soundPlayed == 0) {
-      if (MilliSecs64() - lastSound > 80) {
+      if (MilliSecs64() - st.lastSound > 80) {
         Sound::Play(assets.fallSound);
-        lastSound = MilliSecs64();
+        st.lastSound = MilliSecs64();
       }
       m.soundPlayed = 1;
     }
@@ -149,8 +146,8 @@ int MovingTiles::UpdateFall() {
 }
 
 int MovingTiles::free() {
-  List.clear();
-  baseSpeed = 1.0f;
+  st.List.clear();
+  st.baseSpeed = 1.0f;
   return 0;
 }
 

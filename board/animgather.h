@@ -27,10 +27,13 @@ class MovingTiles {
   int soundPlayed = 0;     // dropping: the fall sound has had its turn
 
   using Ref = std::shared_ptr<MovingTiles>;
-  static std::vector<Ref> List;   // oldest first
-  static float baseSpeed;         // 0.2 at program start, 1.0 after every animation
-  static int falling;             // 0 gathering, 1 dropping
-  static int64_t lastSound;       // clock (ms) of the last sound of the animation
+  struct State {
+    std::vector<Ref> List;         // oldest first
+    float baseSpeed = 0.2f;        // 0.2 at program start, 1.0 after every animation
+    int falling = 0;               // 0 gathering, 1 dropping
+    int64_t lastSound = 0;         // clock (ms) of the last sound of the animation
+  };
+  static State st;
 
   // Copies board position index into a new entry heading for the heap. Always 0.
   static int add(int index);

@@ -14,9 +14,6 @@
 
 using namespace platform;
 
-float alphaGlow = 0.0f;
-float alphaDir = 0.0f;
-
 std::list<FadingTiles::Ref> FadingTiles::List;
 
 int LayerTint(int layer) {

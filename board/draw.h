@@ -7,9 +7,6 @@
 
 #include "board/model.h"
 
-extern float alphaGlow;   // current alpha of the selection glow
-extern float alphaDir;    // step added to alphaGlow after each board draw
-
 // Grey level (223 .. 255) with which a tile of the layer is drawn; -1 for a layer outside 0..4.
 int LayerTint(int layer);
 

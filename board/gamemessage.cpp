@@ -8,25 +8,24 @@
 #include "shell/globals.h"
 #include "shell/video/video.h"
 
-std::shared_ptr<std::list<GameMessage::Ref>> GameMessage::st.list = std::make_shared<std::list<GameMessage::Ref>>();
-platform::FontRef GameMessage::st.font;
+GameMessage::State GameMessage::st;
 
 int GameMessage::Load() {
-  font = platform::LoadImageFont(program.dataPath + "data/fonts/serious.ttf",
+  st.font = platform::LoadImageFont(program.dataPath + "data/fonts/serious.ttf",
                                  static_cast<int>(16.0f * bv::video::display.YScale), platform::SMOOTHFONT);
   return 0;
 }
 
 int GameMessage::init() {
-  if (!list) list = std::make_shared<std::list<Ref>>();
-  list->clear();
-  if (!font) Load();
+  if (!st.list) st.list = std::make_shared<std::list<Ref>>();
+  st.list->clear();
+  if (!st.font) Load();
   return 0;
 }
 
 int GameMessage::add(const std::string& text, float x, float y, float toX, float toY, float speedX,
                      float speedY, float acc) {
-  if (!list) list = std::make_shared<std::list<Ref>>();
+  if (!st.list) st.list = std::make_shared<std::list<Ref>>();
   auto m = std::make_shared<GameMessage>();
   m->startX = m->fromX = x;
   m->startY = m->fromY = y;
@@ -37,7 +36,7 @@ int GameMessage::add(const std::string& text, float x, float y, float toX, float
   m->acc = acc;
   m->alpha = 1.0f;
   m->Text = text;
-  list->push_back(m);
+  st.list->push_back(m);
   return 0;
 }
 
@@ -56,11 +55,11 @@ void step(float& from, float to, float speed, int64_t ms) {
 }  // namespace
 
 int GameMessage::update(int64_t ms) {
-  if (!list) return 0;
-  for (auto it = list->begin(); it != list->end();) {
+  if (!st.list) return 0;
+  for (auto it = st.list->begin(); it != st.list->end();) {
     GameMessage& m = **it;
     if (m.fromX == m.toX && m.fromY == m.toY) {
-      it = list->erase(it);
+      it = st.list->erase(it);
       continue;
     }
     step(m.fromX, m.toX, m.speedX, ms);
@@ -77,10 +76,10 @@ int GameMessage::update(int64_t ms) {
 
 int GameMessage::draw() {
   using namespace bv::video;
-  if (!list || !font) return 0;
+  if (!st.list || !st.font) return 0;
   platform::SetScale(1.0f, 1.0f);
-  platform::SetImageFont(font);
-  for (const Ref& m : *list) {
+  platform::SetImageFont(st.font);
+  for (const Ref& m : *st.list) {
     platform::SetAlpha(m->alpha < 0.0f ? 0.0f : (m->alpha > 1.0f ? 1.0f : m->alpha));
     platform::SetColor(10, 10, 10);
     platform::DrawText(m->Text, (m->fromX + 1.0f) * display.XScale, (m->fromY + 1.0f) * display.YScale);
@@ -93,8 +92,8 @@ int GameMessage::draw() {
 }
 
 int GameMessage::free() {
-  if (list) list->clear();
-  list.reset();
-  font.reset();
+  if (st.list) st.list->clear();
+  st.list.reset();
+  st.font.reset();
   return 0;
 }

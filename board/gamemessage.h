@@ -19,8 +19,11 @@ class GameMessage {
   float acc = 0;                  // both speeds are multiplied by it at every update
 
   using Ref = std::shared_ptr<GameMessage>;
-  static std::shared_ptr<std::list<Ref>> list;
-  static platform::FontRef font;
+  struct State {
+    std::shared_ptr<std::list<Ref>> list = std::make_shared<std::list<Ref>>();
+    platform::FontRef font;   // loaded once; a reset keeps it
+  };
+  static State st;
 
   static int Load();       // the texts' font: "data/fonts/serious.ttf" at 16 * YScale, smooth
   static int init();       // empties the list; loads the font when missing

@@ -9,16 +9,7 @@
 #include "shell/globals.h"
 #include "shell/video/video.h"
 
-TMapRef tileMap = std::make_shared<tMap>();
-TMapRef bkpMap = std::make_shared<tMap>();
-int MAX_TILES = MAP_CAPACITY;
-int layoutTileCount = 0;
-
-float tileZoom = 0.56f;
-float layerOffsetX = 6.0f;
-float layerOffsetY = 9.0f;
-int boardLeft = 40;
-int boardTop = 50;
+BoardState board;
 
 int LoadKyodai(const std::string& url) {
   platform::StreamRef s = platform::ReadStream("littleendian::" + url);
@@ -97,10 +88,10 @@ int LoadKyodai(const std::string& url) {
 }
 
 int ReleaseMap() {
-  for (const TMapRef& board : {board.tileMap, board.bkpMap}) {
-    if (!board || board->map.empty()) continue;
-    const int n = std::min<int>(board.MAX_TILES, static_cast<int>(board->map.size()));
-    for (int i = 0; i < n; ++i) board->map[i].reset();
+  for (const TMapRef& m : {board.tileMap, board.bkpMap}) {
+    if (!m || m->map.empty()) continue;
+    const int n = std::min<int>(board.MAX_TILES, static_cast<int>(m->map.size()));
+    for (int i = 0; i < n; ++i) m->map[i].reset();
   }
   return 0;
 }

@@ -38,20 +38,49 @@ constexpr int CELL_W = 31;
 constexpr int CELL_H = 41;
 constexpr int LAYOUT_GRID_BYTES = 3400;
 
-extern TMapRef tileMap;     // the board in play
-extern TMapRef bkpMap;      // the board as dealt, in drawing order
-extern int MAX_TILES;       // positions in use in both boards (144 before a layout is read)
-
-// Tiles marked in the last layout read by LoadKyodai, including any beyond the 144 it can store.
-extern int layoutTileCount;
-
 // Board geometry: a face at (x, y, layer) has its top-left corner at
 // ScreenLeft + boardLeft + (x * TILEW - layer * layerOffsetX) * XScale * tileZoom (and the same for y).
-extern float tileZoom;        // 0.56
-extern float layerOffsetX;    // 6.0
-extern float layerOffsetY;    // 9.0
-extern int boardLeft;         // display pixels from ScreenLeft; 40 at start, recentred by the board drawing
-extern int boardTop;          // 50 at start
+inline constexpr float tileZoom = 0.56f;
+inline constexpr float layerOffsetX = 6.0f;
+inline constexpr float layerOffsetY = 9.0f;
+
+// The board in play: its two boards and their geometry, the play flags the board loop, its interface
+// and the screens that book or resume a board share, and what the rules, the scoring and the drawing
+// keep between calls. A fresh BoardState{} is the state before the first board.
+struct BoardState {
+  TMapRef tileMap = std::make_shared<tMap>();   // the board in play
+  TMapRef bkpMap = std::make_shared<tMap>();    // the board as dealt, in drawing order
+  int MAX_TILES = MAP_CAPACITY;   // positions in use in both boards (144 before a layout is read)
+  // Tiles marked in the last layout read by LoadKyodai, including any beyond the 144 it can store.
+  int layoutTileCount = 0;
+  int boardLeft = 40;             // display pixels from ScreenLeft; recentred by the board drawing
+  int boardTop = 50;
+
+  int32_t ExitGame = 0;           // 1 ends the board's frames
+  int32_t timeOut = 0;            // 1 once the candle of the board in play has burnt down
+  int32_t tile1 = -1;             // board positions of the first and second selected tile, -1 none
+  int32_t tile2 = -1;
+  int32_t curMap = 0;             // chosen layout: index in the level-select list, 0..998
+  int64_t StartTime = 0;          // clock (ms) at the start of the current board frame
+  int64_t FrameTime = 0;          // length (ms) of the last board frame
+  int32_t numMatchs = 0;          // open pairs last counted on the board in play (CountMatchs(-1))
+  int32_t mouseOK = 0;            // 1 while the pointer is over an end summary's OK button
+  int32_t summaryOkShown = 0;     // 1 once the board's end summary has drawn its OK button
+  float textZoom = 2.0f;          // zoom of the win summary's record text, 2.0 down to 1
+
+  int blockReason = 0;    // why the last IsFree refused: 0 not refused, 1 covered, 2 blocked both sides
+  int totalPairs = 0;     // integer half of the faces left on the board (set by CountMatchs)
+  int gameCleared = 0;    // 1 once no face is left on the board (and, under FreeCell, in the cells)
+  float endAlpha = 0.0f;  // dimming behind an end summary; 0 whenever a face is left on the board
+
+  // Board-play counters the scoring raises; 10 points each in the end bonus.
+  int fastCount = 0;      // fast pairs of the board
+  int doubleCount = 0;    // pairs that repeated a face of the previous pair
+
+  float alphaGlow = 0.0f; // current alpha of the selection glow
+  float alphaDir = 0.0f;  // step added to alphaGlow after each board draw
+};
+extern BoardState board;
 
 // A face's corner in board units: x * TILEW - layer * layerOffsetX (and the same for y).
 float FaceX(const tilePos& t);

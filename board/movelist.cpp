@@ -4,7 +4,6 @@
 #include "board/gamemessage.h"
 #include "board/model.h"
 #include "board/scoring.h"
-#include "board/undoanim.h"
 #include "shell/tables.h"
 
 std::shared_ptr<std::list<MoveList::Ref>> MoveList::list = std::make_shared<std::list<MoveList::Ref>>();
@@ -53,15 +52,12 @@ int MoveList::add(int tile1, int tile2, int slot1, int slot2, int moveType) {
   return 0;
 }
 
-int MoveList::goback() {
-  if (!list || list->empty()) return 0;
+MoveList::Ref MoveList::undoBegin() {
+  if (!list || list->empty()) return nullptr;
   const Ref m = list->back();
   if (m->moveType == 0) {
     if (m->slot1 != -1) fadeCellOut(m->slot1);
     if (m->slot2 != -1) fadeCellOut(m->slot2);
-    UndoAnim(m->tile1, m->tile2, m->img1, m->img2);
-    if (m->tile1 > -1) restoreFace(m->tile1, m->img1);
-    if (m->tile2 > -1) restoreFace(m->tile2, m->img2);
   } else if (m->moveType == 1) {
     fadeCellIn(0, m->slot1);
     fadeCellIn(1, m->slot2);
@@ -70,14 +66,25 @@ int MoveList::goback() {
       fadeCellIn(0, m->slot1);
     else
       fadeCellIn(1, m->slot2);
-    UndoAnim(m->tile1, -1, m->img1, -1);
-    if (m->tile1 > -1) restoreFace(m->tile1, m->img1);
   }
+  return m;
+}
+
+int MoveList::undoEnd() {
+  if (!list || list->empty()) return 0;
+  const Ref m = list->back();
+  if (m->moveType != 1 && m->tile1 > -1) restoreFace(m->tile1, m->img1);
+  if (m->moveType == 0 && m->tile2 > -1) restoreFace(m->tile2, m->img2);
   list->pop_back();
   if (m->tile1 > -1 && m->tile2 > -1) TScore::remove();
   TScore::subtract(200);
   GameMessage::add("- 200", 290.0f, 30.0f, 290.0f, 230.0f, 0.0f, 0.1f, 1.01f);
   return 0;
+}
+
+int MoveList::goback() {
+  if (!undoBegin()) return 0;
+  return undoEnd();
 }
 
 int MoveList::free() {

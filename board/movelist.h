@@ -19,7 +19,13 @@ class MoveList {
 
   // Records a move (before its faces are cleared) and scores it.
   static int add(int tile1, int tile2, int slot1, int slot2, int moveType);
-  // Takes back the last move: faces and cells restored, its score taken back, 200 points charged.
+  // Takes back the last move in two steps, so that the board screen can show its tiles flying back
+  // in between: undoBegin fades the holding cells (out for those the move filled, back in for those
+  // it emptied) and returns the move, still last in the history (nullptr when there is none);
+  // undoEnd puts its faces back on the board, drops it, takes back its score and charges 200 points.
+  static Ref undoBegin();
+  static int undoEnd();
+  // Both steps with nothing in between.
   static int goback();
   static int free();
   static int hasMoves();

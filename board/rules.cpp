@@ -8,11 +8,6 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 
-int blockReason = 0;
-int totalPairs = 0;
-int gameCleared = 0;
-float endAlpha = 0.0f;
-
 int IsFree(const TilePosRef& p) { return IsFree(p.get()); }
 
 int IsFree(const tilePos* p) {

@@ -3,13 +3,6 @@
 #pragma once
 #include "board/model.h"
 
-extern int blockReason;   // why the last IsFree refused: 0 not refused, 1 covered, 2 blocked both sides
-extern int totalPairs;    // integer half of the faces left on the board (set by CountMatchs)
-
-// Board-play state that the pair count writes (defined with the board loop).
-extern int gameCleared;   // 1 once no face is left on the board (and, under FreeCell, in the cells)
-extern float endAlpha;    // dimming behind an end summary; 0 whenever a face is left on the board
-
 // 1 when the position is free: no tile with a face on any higher layer within one cell in both
 // directions, and not flanked by tiles two columns to the left and to the right (within one row).
 // A position without a face is free. Sets blockReason.

@@ -5,10 +5,6 @@
 #include <list>
 #include <memory>
 
-// Board-play counters the scoring raises; 10 points each in the end bonus.
-extern int fastCount;     // fast pairs of the board
-extern int doubleCount;   // pairs that repeated a face of the previous pair
-
 // The end-of-board bonus: 5 points a second left on the candle and 10 for each fast pair and each
 // bonus pair, each part the 32-bit product the summaries show.
 int64_t EndOfBoardBonus(int64_t secondsLeft);
@@ -22,14 +18,18 @@ class TScore {
   int lastPoints = 0;     // 100 .. 250
 
   using Record = std::shared_ptr<TScore>;
-  static std::shared_ptr<std::list<Record>> list;
-  static int64_t points;
-  static int FastBonus;
-  static int BonusRow;
-  static int FastRow;
-  static int LastBonus;
-  static int LastFast;
-  static int64_t idleTime;    // clock of the last scoring action
+  // The scoring of the board in play; a fresh State{} is the state before the first board.
+  struct State {
+    std::shared_ptr<std::list<Record>> list = std::make_shared<std::list<Record>>();
+    int64_t points = 0;
+    int FastBonus = 0;
+    int BonusRow = 0;
+    int FastRow = 0;
+    int LastBonus = 0;
+    int LastFast = 0;
+    int64_t idleTime = 0;    // clock of the last scoring action
+  };
+  static State st;
 
   // Starts a board: points to 0 when newGame is non-zero, streaks 0, no records, idleTime now.
   static int init(int newGame);

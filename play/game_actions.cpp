@@ -2,6 +2,7 @@
 // the no-moves box, the restart animation and the Gold finale.
 #include "play/game.h"
 
+#include "play/undoanim.h"
 #include "board/animfall.h"
 #include "board/draw.h"
 #include "board/gamemessage.h"
@@ -75,7 +76,7 @@ void UndoAction() {
   // Nothing to take back: the button does nothing.
   if (MoveList::hasMoves() == 0) return;
   Sound::Play(assets.clickSound);
-  MoveList::goback();
+  TakeBackMove();
   board.numMatchs = CountMatchs(-1);
   DropSelection();
   ++gui.undoCount;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/reset.h"
 #include "board/model.h"
 #include "tests/support/board_tiles.h"
 #include "platform/testhooks.h"
@@ -64,9 +65,7 @@ class BoardTest : public ::testing::Test {
     CreateStartTables();
     InstallBoardScreenHooks();   // the board screen's interface painter and notices
     gameMode = MODE_CLASSIC;
-    board.tileMap = std::make_shared<tMap>();
-    board.bkpMap = std::make_shared<tMap>();
-    board.MAX_TILES = MAP_CAPACITY;
+    ResetBoardState();
   }
 };
 

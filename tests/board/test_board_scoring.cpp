@@ -41,9 +41,6 @@ class Scoring : public BoardTest {
     sMsg.set(2, "Fast");
     curPlayer = tPlayer::New();
     Warning::clear();
-    board.fastCount = board.doubleCount = 0;
-    GameMessage::st.list = std::make_shared<std::list<GameMessage::Ref>>();
-    MoveList::list = std::make_shared<std::list<MoveList::Ref>>();
     // Plenty of tiles, far apart, so every position is free.
     std::vector<Tile> tiles;
     for (int i = 0; i < 16; ++i) tiles.push_back({4 * (i % 8), 4 * (i / 8), 0, 44});
@@ -290,7 +287,8 @@ TEST_F(Scoring, UndoOfEachMoveKind) {
   freeCellSlot[1]->alpha = 1.0f;
   freeCellSlot[1]->alphaSpd = 0;
   MoveList::goback();  // tile into cell 1: the cell fades out, the tile returns
-  // The undo flight draws the interface, whose frames carry the fade on (or through to empty).
+  // The model takes the move back without its flight, which the board screen plays: the cell is
+  // left fading out.
   EXPECT_LE(freeCellSlot[1]->alpha, 0.99f);
   EXPECT_TRUE(freeCellSlot[1]->alphaSpd == -1 || freeCellSlot[1]->image == -1);
   EXPECT_EQ(board.tileMap->map[4]->image, 75);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/reset.h"
 #include "archive_password_for_tests.h"
 #include "board/animfall.h"
 #include "board/animgather.h"
@@ -104,21 +105,15 @@ class AnimTest : public ::testing::Test {
     curPlayer = std::make_shared<tPlayer>();
     curPlayer->showFreeTiles = 1;
     program.timer1 = platform::CreateTimer(60);
-    board.alphaGlow = 0.0f;
-    board.alphaDir = 0.04f;
-    FadingTiles::free();
-    MoveList::free();
-    board.tileMap = std::make_shared<tMap>();
-    board.bkpMap = std::make_shared<tMap>();
+    ResetBoardState();
+    board.alphaDir = 0.04f;   // the glow's step while a board is in play
   }
 
   void TearDown() override {
     T::RecordDraws(false);
     T::ClearDrawLog();
     tParticleSystem::freeEmitters();
-    FadingTiles::free();
-    MovingTiles::free();
-    FallingTile::free();
+    ResetBoardState();
     ReleaseAudio();
     assets.tileImg = assets.tileShadow = assets.pointer = assets.bkg = nullptr;
     assets.imgParticle = assets.imgParticle2 = assets.imgParticle3 = assets.imgParticle4 = nullptr;

@@ -26,9 +26,9 @@ TEST_F(BoardDraw, ObscuredOnlyByExactNeighboursRightBelowAndDiagonalOnItsLayer) 
       {"diagonal removed", {{2, 0, 0}, {0, 2, 0}, {2, 2, 0, -1}}, 0},
   };
   for (const Case& c : cases) {
-    std::vector<Tile> board{{0, 0, 0}};
-    board.insert(board.end(), c.others.begin(), c.others.end());
-    SetBoard(board);
+    std::vector<Tile> tiles{{0, 0, 0}};
+    tiles.insert(tiles.end(), c.others.begin(), c.others.end());
+    SetBoard(tiles);
     EXPECT_EQ(Obscured(*board.tileMap->map[0]), c.expected) << c.name;
   }
 }

@@ -29,9 +29,9 @@ TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
   // 1 is blocked and 3 selected; neither shows it during the animation.
   SetBoard({{0, 0, 0, 44}, {2, 0, 0, 45}, {4, 0, 0, 44}, {0, 4, 1, 45}, {8, 2, 0, 60}, {8, 8, 2, 61}});
   board.tileMap->map[3]->selected = 1;
-  Log board;
+  Log drawn;
   for (const auto& r : DrawsOf(Record([] { DrawMap(tileZoom, 1, 0); }), assets.tileImg))
-    if (r.blend != platform::LIGHTBLEND) board.push_back(r);   // the glow is no tile of its own
+    if (r.blend != platform::LIGHTBLEND) drawn.push_back(r);   // the glow is no tile of its own
   const auto before = Snapshot();
   board.numMatchs = -7;
   const auto shuffles = Watch(assets.sndShuffle);
@@ -50,10 +50,10 @@ TEST_F(GatherDrop, TilesGatherAndDropAndTheBoardStaysAsItWas) {
   ASSERT_EQ(first.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(first[i].x, static_cast<float>(static_cast<int>(board[i].x)));
-    EXPECT_EQ(first[i].y, static_cast<float>(static_cast<int>(board[i].y)));
+    EXPECT_EQ(first[i].x, static_cast<float>(static_cast<int>(drawn[i].x)));
+    EXPECT_EQ(first[i].y, static_cast<float>(static_cast<int>(drawn[i].y)));
     EXPECT_EQ(first[i].frame, board.tileMap->map[i]->image + 1);
-    EXPECT_EQ(first[i].r, board[i].r);
+    EXPECT_EQ(first[i].r, drawn[i].r);
     EXPECT_EQ(first[i].blend, platform::ALPHABLEND);
   }
   for (const auto& s : DrawsOf(frames[0], assets.tileShadow)) EXPECT_FLOAT_EQ(s.alpha, 0.8f);

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "board/undoanim.h"
+#include "play/undoanim.h"
 
 using namespace animtest;
 

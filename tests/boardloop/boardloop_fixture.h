@@ -49,7 +49,6 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     gameMode = MODE_CLASSIC;
-    board.curMap = 0;
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();
   }

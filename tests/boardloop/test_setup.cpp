@@ -126,7 +126,7 @@ TEST_F(SetupTest, BackOnTheLevelChoiceLoadsNothingAndDropsTheOldBoardsWidgets) {
   ClickTileFrame(0);
   ClickTileFrame(1);   // a notice
   ASSERT_FALSE(Warning::st.list->empty());
-  const auto board = board.tileMap->map;
+  const auto positions = board.tileMap->map;
   session.at(T::FrameCount() + 60, [] {
     T::InjectKey(platform::KEY_ESCAPE, true);
     T::InjectKey(platform::KEY_ESCAPE, false);
@@ -134,7 +134,7 @@ TEST_F(SetupTest, BackOnTheLevelChoiceLoadsNothingAndDropsTheOldBoardsWidgets) {
   EXPECT_EQ(ChooseLevel(), 0);
   EXPECT_TRUE(Button::st.List->empty());
   EXPECT_TRUE(Warning::st.list->empty());
-  EXPECT_EQ(board.tileMap->map, board);
+  EXPECT_EQ(board.tileMap->map, positions);
 }
 
 TEST_F(SetupTest, SummaryTimeText) {

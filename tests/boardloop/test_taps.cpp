@@ -1,6 +1,7 @@
 // Every clickable place of a board and what opens over it (end summaries, the pause menu and its
 // dialogs, the tutorial overlay) acts on a quick tap: the pointer rests elsewhere for a few drawn
 // frames, then moves onto the place and clicks before another frame is drawn.
+#include "board/reset.h"
 #include "boardloop_fixture.h"
 #include "play/tutorial.h"
 #include "shell/assets.h"
@@ -177,9 +178,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     platform::AppTerminate();   // a quit sent to end the row is spent
     program.force_gexit = 0;
     program.Terminated = 0;
-    board.ExitGame = 0;
-    board.timeOut = 0;
-    board.gameCleared = 0;
+    ResetBoardState();
     ResetUiState();
     ResetPlayState();
     curTile = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/reset.h"
 #include "archive_password_for_tests.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -76,7 +77,7 @@ class SelectTest : public ::testing::Test {
     CreateStartTables();
     curPlayer = std::make_shared<tPlayer>();
     program.timer1 = platform::CreateTimer(60);
-    board.curMap = 0;
+    ResetBoardState();
     ResetUiState();
     ResetPlayState();
     T::InterceptEnd(true);

@@ -1,5 +1,6 @@
 // Every clickable place of a Search board acts on a quick tap: the pointer rests elsewhere for a few
 // drawn frames, then moves onto the place and clicks before another frame is drawn.
+#include "board/reset.h"
 #include "modes_fixture.h"
 #include "tests/support/tap.h"
 
@@ -71,9 +72,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     platform::AppTerminate();   // a quit not taken by the board is spent
     program.force_gexit = 0;
     program.Terminated = 0;
-    board.ExitGame = 0;
-    board.timeOut = 0;
-    board.gameCleared = 0;
+    ResetBoardState();
     ResetUiState();
   }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/reset.h"
 #include "adventure/intro.h"
 #include "adventure/quest.h"
 #include "adventure/reset.h"
@@ -45,6 +46,7 @@ class QuestTest : public ::testing::Test {
     bv::video::ComputePlayArea(800, 600);
     ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltArchive(savedDataPath));
     testsupport::LoadScreenBasics();
+    ResetBoardState();
     ResetAdventureState();
     session->onFrame([this](const T::FrameInfo&) {
       // A new campaign opens with the intro; the player clicks the skip bar until it fades out. Its

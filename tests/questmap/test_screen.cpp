@@ -203,7 +203,6 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   };
   DoQuest();
   questFiles[5] = savedLayout;
-  board.timeOut = 0;
   ASSERT_GE(boardAt, 0);
   EXPECT_TRUE(exited) << "the map closed " << flips - boardAt << " frames after the board";
   EXPECT_EQ(program.Terminated, 0);

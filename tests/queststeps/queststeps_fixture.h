@@ -29,8 +29,6 @@ class QuestStepsTest : public modes::ModesTest {
     q.dialogueHeight = 81.0f;
     q.infoAlpha = 1.0f;
     q.questMusic = Sound::Load("nothing/here.ogg", 3, 1, 0.8f, 1.0f);
-    board.gameCleared = 0;
-    board.timeOut = 0;
     ResetAdventureState();
     Sign::st.visible = 1;
     QuestLaunchHooks::playBoard = [this](const std::string& layout, int mode) {

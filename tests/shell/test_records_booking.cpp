@@ -1,6 +1,7 @@
 // The booking of arcade boards and the top-level loop, driven through scripted screens: end bonus,
 // records per rule letter, victories and defeats, trophies, and how quits end the loop.
 #include <vector>
+#include "board/reset.h"
 #include "adventure/quest.h"
 #include "embedded_fonts.h"
 #include "platform/draw.h"
@@ -99,15 +100,12 @@ class Booking : public RecordsTest {
     m.tutorial = ScriptedTutorial;
     m.mainGame = ScriptedFrame;
     m.releaseGame = ScriptedRelease;
-    board.ExitGame = board.gameCleared = board.timeOut = 0;
-    TScore::st.points = 0;
-    board.fastCount = board.doubleCount = 0;
+    ResetBoardState();
     ResetUiState();
-    board.curMap = 0;
   }
   void TearDown() override {
     resetModeScreens();
-    board.ExitGame = board.gameCleared = board.timeOut = 0;
+    ResetBoardState();
     RecordsTest::TearDown();
   }
 };

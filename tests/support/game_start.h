@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "board/reset.h"
 #include "ui/msgbox.h"
 #include "platform/image.h"
 #include "platform/testhooks.h"
@@ -41,6 +42,7 @@ inline void StartGameHeadless(harness::Session& session) {
   bv::commondata::ResetNames();
   ResetShellState();
   resetModeScreens();
+  ResetBoardState();
   ASSERT_TRUE(session.linkBundle(TEST_BUILD_DIR));
   StartUp();
   ASSERT_TRUE(gui.Menu);
@@ -60,7 +62,6 @@ inline void LoadPlainBoardArt() {
 inline void ResetBoardWidgets() {
   ResetUiState();
   ResetPlayState();
-  board.ExitGame = 0;
 }
 
 inline void EndGameHeadless() {

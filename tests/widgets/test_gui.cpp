@@ -24,7 +24,6 @@ class GuiTest : public WidgetTest {
     gui.btnHint = Button::add("Hint", 345, 1, nullptr, 23, 12, 8);
     gui.btnShuffle = Button::add("Shuffle", 410, 1, nullptr, 23, 12, 8);
     gui.btnRestart = Button::add("Restart", 475, 1, nullptr, 23, 12, 8);
-    board.numMatchs = 0;
     Candle::start(240);
     TScore::st.idleTime = platform::MilliSecs64();
     MoveTo(0, 599);

@@ -55,7 +55,6 @@ class ScreenTest : public WidgetTest {
     gui.btnRestart = Button::add("Restart", 475, 1, assets.imgRestart, 23, 12, 8);
     gui.btnUndo->hint = sMsg[48];
     gui.btnHint->hint = sMsg[49];
-    board.numMatchs = 0;
     Candle::start(240);
     MoveTo(0, 599);
   }

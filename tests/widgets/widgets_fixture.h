@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/reset.h"
 #include "adventure/quest.h"
 #include "board/rules.h"
 #include "board/scoring.h"
@@ -42,8 +43,7 @@ class WidgetTest : public ::testing::Test {
     curPlayer = tPlayer::New();
     ResetUiState();
     Candle::reset();
-    board.timeOut = 0;
-    board.gameCleared = 0;
+    ResetBoardState();
     platform::test::SetVirtualTime(100000);
   }
   void TearDown() override {

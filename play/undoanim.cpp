@@ -1,7 +1,8 @@
 // The undo animation and its board draw.
-#include "board/undoanim.h"
+#include "play/undoanim.h"
 
 #include "board/draw.h"
+#include "board/movelist.h"
 #include "board/rules.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
@@ -159,4 +160,14 @@ int UndoAnim(int tile1, int tile2, int img1, int img2) {
   trail1->stop();
   if (trail2) trail2->stop();
   return 0;
+}
+
+void TakeBackMove() {
+  const MoveList::Ref m = MoveList::undoBegin();
+  if (!m) return;
+  if (m->moveType == 0)
+    UndoAnim(m->tile1, m->tile2, m->img1, m->img2);
+  else if (m->moveType == 2)
+    UndoAnim(m->tile1, -1, m->img1, -1);
+  MoveList::undoEnd();
 }

@@ -3,6 +3,11 @@
 #pragma once
 #include "shell/particles.h"
 
+// Takes back the last move of the board in play: its holding cells start fading, its tiles fly back
+// (UndoAnim), then their faces are back on the board and the score is taken back. Nothing without a
+// move.
+void TakeBackMove();
+
 // Plays the flight of tile1 (and tile2 when > -1) back to their places with faces img1 and img2,
 // 36 frames that own the screen. The faces are put back by the caller afterwards. Always 0.
 int UndoAnim(int tile1, int tile2, int img1, int img2);
