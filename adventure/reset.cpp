@@ -1,7 +1,6 @@
 // The campaign layer's reset.
 #include "adventure/reset.h"
-
-#include <utility>
+#include "shell/reset.h"
 
 #include "adventure/credits.h"
 #include "adventure/intro.h"
@@ -10,23 +9,11 @@
 #include "adventure/questlaunch.h"
 #include "adventure/speak.h"
 
-namespace {
-
-// Puts an owner's state back to its defaults, keeping the members named (what it has loaded).
-template <class S, class... Kept>
-void Renew(S& st, Kept S::*... kept) {
-  S fresh;
-  ((fresh.*kept = std::move(st.*kept)), ...);
-  st = std::move(fresh);
-}
-
-}  // namespace
-
 void ResetAdventureState() {
-  Renew(Credits::st);
-  Renew(Boss::st, &Boss::State::image);
-  Renew(Sign::st, &Sign::State::image);
-  Renew(More::st, &More::State::triImg);
-  Renew(memGame, &MemoryGameState::turnImg);
+  ResetKeeping(Credits::st);
+  ResetKeeping(Boss::st, &Boss::State::image);
+  ResetKeeping(Sign::st, &Sign::State::image);
+  ResetKeeping(More::st, &More::State::triImg);
+  ResetKeeping(memGame, &MemoryGameState::turnImg);
   QuestLaunchHooks::playBoard = nullptr;
 }

@@ -4,6 +4,15 @@
 // Loaded resources stay as they are: the shared art and sounds, the message table, the fireworks'
 // images, the profiles, the start tables and the display (opened and closed by its owner).
 #pragma once
+#include <utility>
 
 // Puts that state back to what the program holds before its first screen runs.
 void ResetShellState();
+
+// Gives owner a fresh value, keeping the members named (the loaded resources it holds).
+template <class Owner, class... Kept>
+void ResetKeeping(Owner& owner, Kept Owner::*... kept) {
+  Owner fresh{};
+  ((fresh.*kept = std::move(owner.*kept)), ...);
+  owner = std::move(fresh);
+}
