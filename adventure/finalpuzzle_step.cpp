@@ -142,7 +142,7 @@ int FinalStepFrame(QuestScreen& q) {
       if (result != 0 || program.force_gexit != 0) {
         q.exitQuest = 1;
         if (result != 0) {
-          questLevel = 999;
+          campaign.questLevel = 999;
           // The finish and the trophy that opens the blitz challenges are never recorded apart;
           // the ending's temple scene still shows and reveals it.
           if (curPlayer) curPlayer->GrantTrophy(TROPHY_CAMPAIGN);

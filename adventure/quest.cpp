@@ -89,7 +89,7 @@ void OpeningStep(QuestScreen& q) {
   if (Sign::st.visible != 0) Sign::draw();
 
   auto handOver = [&] {
-    questLevel = 1;
+    campaign.questLevel = 1;
     q.infoAlpha = 0.0f;
     q.ladyTalking = 1;
     q.ladyFrame = 0;
@@ -128,7 +128,7 @@ void OpeningStep(QuestScreen& q) {
 
 // Loads the picture of a found step or of the final step into foundImg.
 void LoadStepPicture(QuestScreen& q) {
-  const int32_t s = questLevel;
+  const int32_t s = campaign.questLevel;
   const char* name = nullptr;
   if (s == 7 || s == 21 || s == 35 || s == 49) name = "data/gui/found01.png";
   else if (s == 62 || s == 63) name = "data/gui/found02.png";
@@ -192,7 +192,7 @@ void InteractiveFrame(QuestScreen& q) {
     DrawImage(q.dialogueImg, DX(142), DY(470), 0);
   }
   doWoman(q.ladyTalking, q.ladyTimer, q.ladyInterval, q.ladyFrame, q.ladyImg, q.ladyX, q.ladyY);
-  const QuestStepKind kind = QuestKindOf(questLevel);
+  const QuestStepKind kind = QuestKindOf(campaign.questLevel);
   if (kind == QUEST_OPENING) OpeningStep(q);
   else QuestStep(q, kind);
 }
@@ -201,7 +201,7 @@ void InteractiveFrame(QuestScreen& q) {
 void Enter(QuestScreen& q) {
   q.speakTime = MilliSecs64();
   program.force_gexit = 0;
-  hideStart = 0;
+  campaign.hideStart = 0;
   Msgbox::st.done = 0;
   // Flags left by a board played outside the campaign must not count as a campaign result.
   board.gameCleared = 0;
@@ -240,30 +240,30 @@ void Enter(QuestScreen& q) {
 
   gameMode = 0x80;
   if (gui.Menu) gui.Menu->ResetOptions();
-  failed = 0;
+  campaign.failed = 0;
   q.clickPending = 0;
 
   if (curPlayer) {
     q.curLine = curPlayer->curLine;
-    questLevel = curPlayer->curQuest;
+    campaign.questLevel = curPlayer->curQuest;
     // A damaged profile: negative values restart the opening; steps past the end ask like a
     // finished campaign.
-    if (questLevel < 0) {
-      questLevel = 0;
+    if (campaign.questLevel < 0) {
+      campaign.questLevel = 0;
       q.curLine = 0;
     }
     if (q.curLine < 0) q.curLine = 0;
-    if (questLevel > 70) {
+    if (campaign.questLevel > 70) {
       const int32_t answer = showmsgbox(sMsg[msg::QuestFinished], sMsg[msg::FoundAllTemples], sMsg[msg::PlayQuestAgain],
                                         sMsg[msg::FromTheBeginning], 1);
       if (program.force_gexit != 0 || answer == 0) {
         q.exitQuest = 1;
       } else {
-        questLevel = 0;
+        campaign.questLevel = 0;
         q.curLine = 0;
       }
     }
-    if (questLevel > 0 && q.exitQuest == 0) {
+    if (campaign.questLevel > 0 && q.exitQuest == 0) {
       updateSignPos();
       Sign::st.x = static_cast<float>(Sign::st.destX);
       Sign::st.y = static_cast<float>(Sign::st.destY);
@@ -273,12 +273,12 @@ void Enter(QuestScreen& q) {
       q.questFade = 0.0f;
     }
   }
-  if (questLevel == 0 && q.exitQuest == 0 && program.force_gexit == 0) gameIntro();
+  if (campaign.questLevel == 0 && q.exitQuest == 0 && program.force_gexit == 0) gameIntro();
   curTile = 0;
-  if (questLevel >= 14) curTile = 1;
-  if (questLevel >= 28) curTile = 2;
-  if (questLevel >= 42) curTile = 3;
-  if (questLevel >= 56) curTile = 4;
+  if (campaign.questLevel >= 14) curTile = 1;
+  if (campaign.questLevel >= 28) curTile = 2;
+  if (campaign.questLevel >= 42) curTile = 3;
+  if (campaign.questLevel >= 56) curTile = 4;
   if (q.exitQuest == 0 && program.force_gexit == 0) Sound::Play(q.questMusic);
 }
 
@@ -306,7 +306,7 @@ void QuestStartLine(QuestScreen& q) {
 }
 
 std::string QuestLineText(const QuestScreen& q) {
-  if (failed != 0) return sMsg[msg::TryAgain];
+  if (campaign.failed != 0) return sMsg[msg::TryAgain];
   return sMsg[q.questTextBase + q.curLine];
 }
 
@@ -345,7 +345,7 @@ int DoQuest() {
     if (KeyHit(KEY_ESCAPE) != 0) q.exitQuest = 1;
     if (curPlayer) {
       curPlayer->curLine = q.curLine;
-      curPlayer->curQuest = questLevel;
+      curPlayer->curQuest = campaign.questLevel;
     }
   }
   Leave(q);

@@ -43,7 +43,7 @@ void DrawPathPiece(const ImageRef& mapImg, float sx, float sy, float w, float h)
 }
 
 int drawQuestMap(const ImageRef& img) {
-  const int32_t q = questLevel;
+  const int32_t q = campaign.questLevel;
   if (q < 2) return 0;
   // Range groups of each chapter's first and last boards.
   if (q < 13) Draw(img, {kStart});
@@ -121,9 +121,9 @@ int Sign::free() {
 }
 
 int updateSignPos() {
-  if (questLevel >= 1 && questLevel <= 70) {
-    Sign::st.destX = CampaignStepAt(questLevel).spot.x;
-    Sign::st.destY = CampaignStepAt(questLevel).spot.y;
+  if (campaign.questLevel >= 1 && campaign.questLevel <= 70) {
+    Sign::st.destX = CampaignStepAt(campaign.questLevel).spot.x;
+    Sign::st.destY = CampaignStepAt(campaign.questLevel).spot.y;
   }
   return 0;
 }
@@ -144,19 +144,19 @@ int32_t CheckStart() { return PointerIn(605, 374, 756, 416) ? 1 : 0; }
 int32_t CheckExit() { return PointerIn(605, 420, 756, 462) ? 1 : 0; }
 
 int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const ImageRef& panelImg, const ImageRef& buttonImg) {
-  const int32_t n = getTrueLevel(questLevel);
+  const int32_t n = getTrueLevel(campaign.questLevel);
   if (panelAlpha >= 1.0f) panelAlpha = 1.0f;
   else panelAlpha += 0.05f;
   SetAlpha(panelAlpha);
   DrawImage(panelImg, DX(605), DY(74), 0);
-  if (hideStart == 0) DrawImage(buttonImg, DX(605), DY(374), 0);
+  if (campaign.hideStart == 0) DrawImage(buttonImg, DX(605), DY(374), 0);
   DrawImage(buttonImg, DX(605), DY(420), 0);
   SetScale(1, 1);
   auto centred = [](const std::string& text, float y) {
     DrawText(text, DX(680.5f) - static_cast<float>(TextWidth(text)) / 2.0f, DY(y));
   };
   centred(sMsg[msg::Board] + " " + (n < 10 ? "0" : "") + std::to_string(n) + "/50", 92);
-  const int32_t q = questLevel;
+  const int32_t q = campaign.questLevel;
   const int32_t k = (q - 1) % 14 + 1;
   std::string name;
   if (q >= 1 && q <= 63 && (k == 6 || k == 7)) name = sMsg[msg::TreasureHunt];
@@ -168,10 +168,10 @@ int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const ImageRef& panelImg, 
   centred(sMsg[msg::BestTime], 260);
   centred(sMsg[msg::HighScore], 312);
   SetColor(255, 255, 255);
-  centred(gameConfig.getBestTime(questLevel, 1, gameMode), 280);
-  centred(gameConfig.getHighScore(questLevel, 1, gameMode), 334);
+  centred(gameConfig.getBestTime(campaign.questLevel, 1, gameMode), 280);
+  centred(gameConfig.getHighScore(campaign.questLevel, 1, gameMode), 334);
   centred(sMsg[goalMsg], 224);
-  if (hideStart == 0) {
+  if (campaign.hideStart == 0) {
     if (CheckStart() == 1) SetColor(255, 255, 64);
     centred(sMsg[msg::Play], 382);
     SetColor(255, 255, 255);

@@ -77,12 +77,12 @@ void MapAfterLaunch(int r, const LaunchMap& map) {
 
 LaunchMap QuestLaunchMap(QuestScreen& q) {
   return {q.questFade, q.questScreenState, q.typedPos, q.curLine,     q.ladyX,   q.ladyY,
-          q.ladyAngle, q.ladyTalking,      q.ladyFrame, questLevel, q.questMusic};
+          q.ladyAngle, q.ladyTalking,      q.ladyFrame, campaign.questLevel, q.questMusic};
 }
 
 int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::function<int()>& play) {
   if (!LaunchFadeFrame(map.fade, map.music)) return 0;
-  failed = 1;
+  campaign.failed = 1;
   const int r = play();
   // Keys and clicks of the game stay with it: an Escape there must not close the map.
   FlushKeys();
@@ -90,7 +90,7 @@ int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::fun
   if (board.gameCleared != 0) {
     map.line = story.lineOk;
     map.questLevel = story.nextStep;
-    failed = 0;
+    campaign.failed = 0;
   } else {
     map.line = story.lineFail;
     map.questLevel = story.step;
@@ -166,7 +166,7 @@ int PlayQuestGame(const std::string& layout, int mode) {
   }
   board.tile1 = -1;
   board.tile2 = -1;
-  if (board.gameCleared != 0) BookQuestBoard(questLevel);
+  if (board.gameCleared != 0) BookQuestBoard(campaign.questLevel);
   ReleaseGame(1);
   if (quitSeen || AppTerminate()) program.force_gexit = 1;
   return r;

@@ -70,15 +70,15 @@ void DialogueClick(QuestScreen& q, int32_t lastLine) {
     return;
   }
   q.ladyTalking = 1;
-  q.curLine = q.curLine == questLevel + 2 ? questLevel + 1 : questLevel + 2;
+  q.curLine = q.curLine == campaign.questLevel + 2 ? campaign.questLevel + 1 : campaign.questLevel + 2;
   q.questFade = kLaunchFade;
 }
 
 // Moves the campaign on to the board step after a story step; carried: the board launches at once.
 // newLine: the lady starts the board's line from its first word (else the typing runs on).
 void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade, bool newLine = true) {
-  questLevel += 1;
-  q.curLine = questLevel + 1;
+  campaign.questLevel += 1;
+  q.curLine = campaign.questLevel + 1;
   if (newLine) QuestStartLine(q);
   Sign::st.destX = sign.x;
   Sign::st.destY = sign.y;
@@ -110,9 +110,9 @@ int QuestStep(QuestScreen& q, QuestStepKind kind) {
 }
 
 int BoardStepFrame(QuestScreen& q) {
-  const int32_t s = questLevel;
+  const int32_t s = campaign.questLevel;
   const CampaignStep& step = CampaignStepAt(s);
-  DebugLog(">>>>>> questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
+  DebugLog(">>>>>> questlevel:" + std::to_string(campaign.questLevel) + " curline:" + std::to_string(q.curLine));
   q.stepPhase = 0;
   const std::string text = QuestLineText(q);
   const int32_t mode = step.mode;
@@ -124,10 +124,10 @@ int BoardStepFrame(QuestScreen& q) {
   // Steps outside the campaign's table (a damaged profile) have no layout: nothing is launched.
   const std::string layout = s >= 0 && s < NUM_QUEST_STEPS ? questFiles[s] : "";
   if (layout.empty() && q.questFade > 0.0f) q.questFade = 0.0f;
-  q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel + 1, q.curLine + 1, q.curLine}, layout, mode);
+  q.exitQuest = FadeQuest(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, q.curLine + 1, q.curLine}, layout, mode);
   if (board.gameCleared != 0) {
     QuestSpot spot{};
-    if (QuestSignAfterBoard(questLevel, spot)) {
+    if (QuestSignAfterBoard(campaign.questLevel, spot)) {
       Sign::st.destX = spot.x;
       Sign::st.destY = spot.y;
     }
@@ -146,7 +146,7 @@ int BoardStepFrame(QuestScreen& q) {
     q.exitQuest = 1;
     return 0;
   }
-  if (StartAt(px, py) && questLevel == 1 && q.curLine < 2) {
+  if (StartAt(px, py) && campaign.questLevel == 1 && q.curLine < 2) {
     q.clickPending = 1;
     QuestRememberClick();
     q.curLine = 2;
@@ -155,14 +155,14 @@ int BoardStepFrame(QuestScreen& q) {
     q.ladyTalking = 1;
     return 0;
   }
-  DialogueClick(q, questLevel + 2);
+  DialogueClick(q, campaign.questLevel + 2);
   return 0;
 }
 
 int MemoryStepFrame(QuestScreen& q) {
-  const int32_t s = questLevel;
+  const int32_t s = campaign.questLevel;
   const CampaignStep& step = CampaignStepAt(s);
-  DebugLog(">>>>>> questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
+  DebugLog(">>>>>> questlevel:" + std::to_string(campaign.questLevel) + " curline:" + std::to_string(q.curLine));
   const std::string text = QuestLineText(q);
   DrawPath(q, step.path);
   SpeakLine(q, text);
@@ -170,12 +170,12 @@ int MemoryStepFrame(QuestScreen& q) {
   Widgets(q, step.caption);
 
   const int32_t type = step.memoryType;
-  q.exitQuest = FadeMemory(QuestLaunchMap(q), {questLevel, questLevel + 1, 9, q.curLine}, type);
+  q.exitQuest = FadeMemory(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, 9, q.curLine}, type);
   DebugLog("exitQuest:" + std::to_string(q.exitQuest));
   if (board.gameCleared != 0) {
     board.gameCleared = 0;
     board.timeOut = 0;
-    DebugLog("questlevel:" + std::to_string(questLevel) + " curline:" + std::to_string(q.curLine));
+    DebugLog("questlevel:" + std::to_string(campaign.questLevel) + " curline:" + std::to_string(q.curLine));
     q.stepPhase = 0;
   } else if (board.timeOut != 0) {
     Sign::st.destX = step.spot.x;
@@ -195,13 +195,13 @@ int MemoryStepFrame(QuestScreen& q) {
 }
 
 int TempleStepFrame(QuestScreen& q) {
-  const CampaignStep& step = CampaignStepAt(questLevel);
+  const CampaignStep& step = CampaignStepAt(campaign.questLevel);
   const std::string text = QuestLineText(q);
   DrawPath(q, step.path);
   SpeakLine(q, text);
   Sign::draw();
   Widgets(q, step.caption);
-  q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel + 1, q.curLine + 1, q.curLine}, step.layout,
+  q.exitQuest = FadeQuest(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, q.curLine + 1, q.curLine}, step.layout,
                           step.mode);
   if (board.gameCleared != 0 || board.timeOut != 0) {
     board.gameCleared = 0;
@@ -214,13 +214,13 @@ int TempleStepFrame(QuestScreen& q) {
     q.exitQuest = 1;
     return 0;
   }
-  DialogueClick(q, questLevel + 1);
+  DialogueClick(q, campaign.questLevel + 1);
   return 0;
 }
 
 int LastTempleStepFrame(QuestScreen& q) {
   const CampaignStep& step = CampaignStepAt(kLastTemple);
-  if (q.curLine < questLevel + 1) q.curLine = questLevel + 1;
+  if (q.curLine < campaign.questLevel + 1) q.curLine = campaign.questLevel + 1;
   DrawPath(q, step.path);
   const std::string text = sMsg[q.questTextBase + q.curLine];
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
@@ -240,14 +240,14 @@ int LastTempleStepFrame(QuestScreen& q) {
     q.questFade = kCarriedFade;
   } else if (q.stepPhase == 1) {
     const int32_t stateBefore = q.questScreenState;
-    q.exitQuest = FadeQuest(QuestLaunchMap(q), {questLevel, questLevel, q.curLine + 1, q.curLine}, step.layout,
+    q.exitQuest = FadeQuest(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel, q.curLine + 1, q.curLine}, step.layout,
                             step.mode);
     // The board was played in this call exactly when the launcher handed the screen back to the
     // fade-in; only then does a cleared flag mean the last temple was won.
     const bool played = stateBefore != -1 && q.questScreenState == -1;
     if (played && board.gameCleared != 0) {
       board.gameCleared = 0;
-      questLevel = 70;
+      campaign.questLevel = 70;
       QuestStartLine(q);
       q.stepPhase = 2;
       q.pictureHidden = 239.0f;
@@ -260,10 +260,10 @@ int LastTempleStepFrame(QuestScreen& q) {
 }
 
 int ChapterEndStepFrame(QuestScreen& q) {
-  const CampaignStep& step = CampaignStepAt(questLevel);
+  const CampaignStep& step = CampaignStepAt(campaign.questLevel);
   if (step.kind != QUEST_CHAPTER_END) return 0;
-  const QuestSpot nextSign = CampaignStepAt(questLevel + 1).spot;
-  if (q.curLine < questLevel + 1) q.curLine = questLevel + 1;
+  const QuestSpot nextSign = CampaignStepAt(campaign.questLevel + 1).spot;
+  if (q.curLine < campaign.questLevel + 1) q.curLine = campaign.questLevel + 1;
   const std::string text = sMsg[q.questTextBase + q.curLine];
   DrawPath(q, step.path);
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
@@ -316,10 +316,10 @@ int ChapterEndStepFrame(QuestScreen& q) {
 }
 
 int FoundStepFrame(QuestScreen& q) {
-  const CampaignStep& step = CampaignStepAt(questLevel);
+  const CampaignStep& step = CampaignStepAt(campaign.questLevel);
   if (step.kind != QUEST_FOUND) return 0;
-  const QuestSpot nextSign = CampaignStepAt(questLevel + 1).spot;
-  q.curLine = questLevel + 1;
+  const QuestSpot nextSign = CampaignStepAt(campaign.questLevel + 1).spot;
+  q.curLine = campaign.questLevel + 1;
   const std::string text = sMsg[q.questTextBase + q.curLine];
   DrawPath(q, step.path);
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);

@@ -197,7 +197,7 @@ void RunTopLevelLoop() {
         break;
       case 4:
         testCurPlayer();
-        questLevel = 0;
+        campaign.questLevel = 0;
         gameMode = 0x81;
         resetMenuLayout();
         bakeBanners();

@@ -51,7 +51,7 @@ int64_t keptLimit = 0;
 void RecordKey(int& kind, int& key) {
   if ((gameMode & (MODE_QUEST | MODE_MEMORY)) != 0) {
     kind = 1;
-    key = questLevel;
+    key = campaign.questLevel;
     if (key < 0 || key >= 70) kind = 0;
   } else if ((gameMode & MODE_BLITZ) != 0) {
     kind = 0;

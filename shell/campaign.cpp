@@ -1,11 +1,9 @@
 #include "shell/campaign.h"
 
-int32_t questLevel = 0;
-int32_t failed = 0;
-int32_t hideStart = 0;
+CampaignProgress campaign;
 
 std::string GetBackground() {
-  const int32_t q = questLevel;
+  const int32_t q = campaign.questLevel;
   if (q >= 0 && q <= 6) return "bkg10.jpg";
   if (q >= 8 && q <= 13) return "bkg03.jpg";
   if (q >= 15 && q <= 20) return "bkg07.jpg";

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
-extern int32_t questLevel;   // current campaign step 0..70, 999 once finished
-extern int32_t failed;       // 1 after a lost step: the steps then speak the retry line
-extern int32_t hideStart;    // 0: the info panel shows its Start button
+struct CampaignProgress {
+  int32_t questLevel = 0;   // current campaign step 0..70, 999 once finished
+  int32_t failed = 0;       // 1 after a lost step: the steps then speak the retry line
+  int32_t hideStart = 0;    // 0: the info panel shows its Start button
+};
+extern CampaignProgress campaign;
 
-// The background picture under "data/bgs/" of the step in questLevel; "" for story steps.
+// The background picture under "data/bgs/" of the step in campaign.questLevel; "" for story steps.
 std::string GetBackground();

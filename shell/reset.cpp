@@ -13,9 +13,7 @@ void ResetShellState() {
   path.clear();
   gameConfig = GameConfig{};
   Sound::st = Sound::State{};
-  questLevel = 0;
-  failed = 0;
-  hideStart = 0;
+  campaign = CampaignProgress{};
   gameMode = 1;
   curEstilo = 0;
   curTile = 0;

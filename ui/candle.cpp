@@ -95,7 +95,7 @@ int32_t Candle::limitSeconds(int32_t extra) {
   if ((gameMode & MODE_GOLD) != 0) s -= 60;
   if ((gameMode & MODE_ADDICTION) != 0) s -= 50;
   if ((gameMode & MODE_SEARCH) != 0) s += 40;
-  if ((gameMode & MODE_QUEST) != 0 && (gameMode & MODE_CLASSIC) != 0 && questLevel > 25) s -= 20;
+  if ((gameMode & MODE_QUEST) != 0 && (gameMode & MODE_CLASSIC) != 0 && campaign.questLevel > 25) s -= 20;
   return s;
 }
 

@@ -102,12 +102,12 @@ TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsS
 // in the arcade and in the campaign.
 TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
   enum Way { kOk, kPauseLeave, kPauseRelease, kQuit };
-  for (const bool campaign : {false, true}) {
+  for (const bool inCampaign : {false, true}) {
     for (const Way way : {kOk, kPauseLeave, kPauseRelease, kQuit}) {
-      SCOPED_TRACE(std::string(campaign ? "campaign" : "arcade") + " way " + std::to_string(way));
-      questLevel = 3;
+      SCOPED_TRACE(std::string(inCampaign ? "campaign" : "arcade") + " way " + std::to_string(way));
+      campaign.questLevel = 3;
       program.force_gexit = 0;
-      Start({{0, 0, 0, 44}, {4, 0, 0, 44}}, campaign ? (MODE_CLASSIC | MODE_QUEST) : MODE_CLASSIC);
+      Start({{0, 0, 0, 44}, {4, 0, 0, 44}}, inCampaign ? (MODE_CLASSIC | MODE_QUEST) : MODE_CLASSIC);
       Frames(150);   // a few seconds burn
       ClickTileFrame(0);
       ClickTileFrame(1);
@@ -141,7 +141,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       }
       ASSERT_EQ(board.ExitGame, 1);
 
-      if (campaign) {
+      if (inCampaign) {
         gameConfig.questHighScore[3] = 0;
         gameConfig.questBestTime[3] = 0;
         BookQuestBoard(3);

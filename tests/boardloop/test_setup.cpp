@@ -170,7 +170,7 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
     gameConfig.resetScores();
     gameMode = c.mode;
     board.curMap = c.map;
-    questLevel = c.quest;
+    campaign.questLevel = c.quest;
     Candle::st.relaxed = c.relaxed;
     Candle::st.time = c.burntMs;
     if (c.map < GameConfig::numLevels) {
@@ -182,7 +182,7 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
   // The campaign table answers for the step, not for the layout.
   gameConfig.resetScores();
   gameMode = MODE_CLASSIC | MODE_QUEST;
-  questLevel = 7;
+  campaign.questLevel = 7;
   Candle::st.relaxed = 1;
   gameConfig.questHighScore[7] = 5000;
   EXPECT_EQ(RecordText(1000), "");

@@ -112,7 +112,7 @@ TEST_F(IntroTest, QuitRequestLeavesAtOnce) {
 }
 
 TEST_F(IntroTest, ANewCampaignOpensWithTheIntro) {
-  questLevel = 0;
+  campaign.questLevel = 0;
   bool introSeen = false;
   perFlip = [&] {
     if (Boss::st.image) introSeen = true;

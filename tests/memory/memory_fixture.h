@@ -42,7 +42,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     curPlayer->tutorial[4] = 1;   // the memory pages were seen
-    questLevel = 6;
+    campaign.questLevel = 6;
     gameMode = MODE_QUEST;
     Candle::reset();
     testsupport::ResetBoardWidgets();

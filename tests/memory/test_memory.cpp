@@ -399,12 +399,12 @@ TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
     ClearByPairs();
     float fade = 1.19f;
     Out o;
-    failed = 1;
+    campaign.failed = 1;
     EXPECT_EQ(launch(fade, o), 0);
     EXPECT_EQ(board.gameCleared, 1);
     EXPECT_EQ(o.line, 9);
     EXPECT_EQ(o.level, 7);
-    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(campaign.failed, 0);
     EXPECT_FLOAT_EQ(fade, 1.0f);
     EXPECT_EQ(o.state, -1);
     EXPECT_EQ(o.typed, 0);
@@ -423,7 +423,7 @@ TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
     EXPECT_EQ(pick.stage, 3);
     EXPECT_EQ(o.line, 3);
     EXPECT_EQ(o.level, 6);
-    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(campaign.failed, 1);
   }
 }
 

@@ -200,7 +200,7 @@ TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
 
 TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
   gameMode = MODE_SEARCH | MODE_QUEST;
-  questLevel = 13;
+  campaign.questLevel = 13;
   ResetBoardArrays();
   assets.bkg.reset();
   int tiles = -1;

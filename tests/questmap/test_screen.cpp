@@ -43,7 +43,7 @@ TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
       EXPECT_EQ(Sign::st.destX, 459);
       EXPECT_EQ(Sign::st.destY, 409);
     }
-    if (handOverFlip == 0 && questLevel == 1) {
+    if (handOverFlip == 0 && campaign.questLevel == 1) {
       handOverFlip = flips;
       Save("questmap_handover.png");
       EXPECT_EQ(q.curLine, 1);

@@ -128,7 +128,7 @@ TEST_F(WidgetTest, StepTables) {
       {-1, 0, "", -1, -1},
   };
   for (const Row& r : rows) {
-    questLevel = r.step;
+    campaign.questLevel = r.step;
     Sign::st.destX = -7;
     Sign::st.destY = -7;
     updateSignPos();
@@ -137,7 +137,7 @@ TEST_F(WidgetTest, StepTables) {
     EXPECT_EQ(Sign::st.destX, r.signX == -1 ? -7 : r.signX) << r.step;
     EXPECT_EQ(Sign::st.destY, r.signY == -1 ? -7 : r.signY) << r.step;
   }
-  questLevel = 0;
+  campaign.questLevel = 0;
 }
 
 TEST_F(WidgetTest, LitPathDrawsTheRowsOfEachStep) {
@@ -152,7 +152,7 @@ TEST_F(WidgetTest, LitPathDrawsTheRowsOfEachStep) {
                       {15, 2, 285, 302}, {29, 6, 285, 302}, {57, 10, 285, 302}, {999, 2, 285, 302},
                       {-4, 0, 0, 0}};
   for (const Row& r : rows) {
-    questLevel = r.step;
+    campaign.questLevel = r.step;
     T::ClearDrawLog();
     T::RecordDraws(true);
     drawQuestMap(img);
@@ -164,7 +164,7 @@ TEST_F(WidgetTest, LitPathDrawsTheRowsOfEachStep) {
       EXPECT_FLOAT_EQ(log[0].y, r.firstY) << r.step;
     }
   }
-  questLevel = 0;
+  campaign.questLevel = 0;
 }
 
 TEST_F(WidgetTest, ButtonBoxesIncludeTheirEdges) {

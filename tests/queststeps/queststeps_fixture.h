@@ -32,7 +32,7 @@ class QuestStepsTest : public modes::ModesTest {
     ResetAdventureState();
     Sign::st.visible = 1;
     QuestLaunchHooks::playBoard = [this](const std::string& layout, int mode) {
-      calls.push_back({layout, mode, questLevel});
+      calls.push_back({layout, mode, campaign.questLevel});
       board.gameCleared = clearBoard ? 1 : 0;
       return boardResult;
     };
@@ -45,7 +45,7 @@ class QuestStepsTest : public modes::ModesTest {
 
   // Runs n frames of the step in questLevel.
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) QuestStep(q, QuestKindOf(questLevel));
+    for (int i = 0; i < n; ++i) QuestStep(q, QuestKindOf(campaign.questLevel));
   }
   void Click(float x, float y) { ClickDesign(x, y); }
 

@@ -64,7 +64,7 @@ TEST_F(LaunchTest, OutcomeFollowsTheClearedFlagAloneAndResetsTheLady) {
     EXPECT_EQ(l.call(q.questMusic), c.result);
     EXPECT_EQ(l.line, c.line);
     EXPECT_EQ(l.level, c.level);
-    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(campaign.failed, c.failed);
     EXPECT_EQ(l.fade, 1.0f);
     EXPECT_EQ(l.state, -1);
     EXPECT_EQ(l.typedPos, 0);
@@ -125,7 +125,7 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
 
 TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag) {
   QuestLaunchHooks::playBoard = nullptr;
-  questLevel = 13;
+  campaign.questLevel = 13;
   curTile = 0;
   gameConfig.questHighScore[13] = 0;
   Sign::st.destX = 373;
@@ -143,7 +143,7 @@ TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag
 
 TEST_F(LaunchTest, AQuitRequestDuringARealBoardEndsItAndSetsTheQuitFlag) {
   QuestLaunchHooks::playBoard = nullptr;
-  questLevel = 1;
+  campaign.questLevel = 1;
   session.quit(40);
   PlayQuestGame(questFiles[1], 1);
   EXPECT_EQ(program.force_gexit, 1);

@@ -13,7 +13,7 @@ constexpr float kStartX = 680.0f, kStartY = 395.0f;
 constexpr float kExitX = 680.0f, kExitY = 440.0f;
 
 TEST_F(StepsTest, BoardStepClickLaunchesItsBoardAndAWinMovesTheSignToTheNextStep) {
-  questLevel = 5;
+  campaign.questLevel = 5;
   q.curLine = 6;
   Click(kMap, kMap);
   Frames(1);
@@ -25,9 +25,9 @@ TEST_F(StepsTest, BoardStepClickLaunchesItsBoardAndAWinMovesTheSignToTheNextStep
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].layout, questFiles[5]);
   EXPECT_EQ(calls[0].mode, 1);
-  EXPECT_EQ(questLevel, 6);
+  EXPECT_EQ(campaign.questLevel, 6);
   EXPECT_EQ(q.curLine, 7);
-  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(campaign.failed, 0);
   EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(Sign::st.destX, 526);   // the memory step's spot
   EXPECT_EQ(Sign::st.destY, 355);
@@ -35,16 +35,16 @@ TEST_F(StepsTest, BoardStepClickLaunchesItsBoardAndAWinMovesTheSignToTheNextStep
 }
 
 TEST_F(StepsTest, LostBoardKeepsTheStepWithTheRetryLineAndOneClickRelaunches) {
-  questLevel = 29;
+  campaign.questLevel = 29;
   q.curLine = 30;
   clearBoard = false;
   Click(kMap, kMap);
   Frames(49);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].mode, 8);
-  EXPECT_EQ(questLevel, 29);
+  EXPECT_EQ(campaign.questLevel, 29);
   EXPECT_EQ(q.curLine, 30);
-  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(campaign.failed, 1);
   EXPECT_EQ(QuestLineText(q), sMsg[104]);
   q.questFade = 0.0f;   // the map's fade-in has run
   q.questScreenState = 1;
@@ -54,7 +54,7 @@ TEST_F(StepsTest, LostBoardKeepsTheStepWithTheRetryLineAndOneClickRelaunches) {
 }
 
 TEST_F(StepsTest, DuringTheFadeOnlyExitActsAndItClosesTheMapBeforeTheBoard) {
-  questLevel = 8;
+  campaign.questLevel = 8;
   q.curLine = 9;
   Click(kMap, kMap);
   Frames(10);
@@ -69,7 +69,7 @@ TEST_F(StepsTest, DuringTheFadeOnlyExitActsAndItClosesTheMapBeforeTheBoard) {
 }
 
 TEST_F(StepsTest, StepOneStartLaunchesAtOnceWhileADialogueClickTypesLineTwo) {
-  questLevel = 1;
+  campaign.questLevel = 1;
   q.curLine = 1;
   Click(kMap, kMap);
   Frames(1);
@@ -83,12 +83,12 @@ TEST_F(StepsTest, StepOneStartLaunchesAtOnceWhileADialogueClickTypesLineTwo) {
   EXPECT_EQ(q.questFade, 0.001f);
   Frames(48);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(questLevel, 2);
+  EXPECT_EQ(campaign.questLevel, 2);
   EXPECT_EQ(q.curLine, 3);   // the win line is the launch line + 1
 }
 
 TEST_F(StepsTest, AStoredLineAheadLaunchesWithTheNextLine) {
-  questLevel = 10;
+  campaign.questLevel = 10;
   q.curLine = 15;
   Click(kMap, kMap);
   Frames(1);
@@ -97,7 +97,7 @@ TEST_F(StepsTest, AStoredLineAheadLaunchesWithTheNextLine) {
 }
 
 TEST_F(StepsTest, FoundStepWipesInSpeaksWipesOutRevealsThePathAndAdvances) {
-  questLevel = 7;
+  campaign.questLevel = 7;
   q.curLine = 0;
   q.stepPhase = 0;
   Frames(1);
@@ -117,10 +117,10 @@ TEST_F(StepsTest, FoundStepWipesInSpeaksWipesOutRevealsThePathAndAdvances) {
   EXPECT_EQ(q.stepPhase, 3);
   Frames(1);
   EXPECT_EQ(q.stepPhase, 4);
-  EXPECT_EQ(questLevel, 7);
+  EXPECT_EQ(campaign.questLevel, 7);
   Click(kMap, kMap);
   Frames(1);
-  EXPECT_EQ(questLevel, 8);
+  EXPECT_EQ(campaign.questLevel, 8);
   EXPECT_EQ(q.curLine, 9);
   EXPECT_EQ(Sign::st.destX, 499);
   EXPECT_EQ(Sign::st.destY, 357);
@@ -129,11 +129,11 @@ TEST_F(StepsTest, FoundStepWipesInSpeaksWipesOutRevealsThePathAndAdvances) {
 }
 
 TEST_F(StepsTest, StartOnAFoundStepLaunchesTheNextBoardAndTheCarriedClickStaysWhereItWasMade) {
-  questLevel = 35;
+  campaign.questLevel = 35;
   q.stepPhase = 4;
   Click(kStartX, kStartY);
   Frames(1);
-  EXPECT_EQ(questLevel, 36);
+  EXPECT_EQ(campaign.questLevel, 36);
   EXPECT_EQ(q.curLine, 37);
   EXPECT_EQ(q.questFade, 0.0001f);
   EXPECT_EQ(q.clickPending, 1);
@@ -146,11 +146,11 @@ TEST_F(StepsTest, StartOnAFoundStepLaunchesTheNextBoardAndTheCarriedClickStaysWh
   Frames(47);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].step, 36);
-  EXPECT_EQ(questLevel, 37);
+  EXPECT_EQ(campaign.questLevel, 37);
 }
 
 TEST_F(StepsTest, TempleWinLeadsToTheChapterEndWhichGrantsItsRewardsAtOnce) {
-  questLevel = 41;
+  campaign.questLevel = 41;
   q.curLine = 42;
   curPlayer->achUnlocked[7] = 0;
   curPlayer->tileset[3] = 0;
@@ -159,7 +159,7 @@ TEST_F(StepsTest, TempleWinLeadsToTheChapterEndWhichGrantsItsRewardsAtOnce) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].layout, "0007-cup.lay");
   EXPECT_EQ(calls[0].mode, MODE_SEARCH);
-  EXPECT_EQ(questLevel, 42);
+  EXPECT_EQ(campaign.questLevel, 42);
   EXPECT_EQ(q.curLine, 43);
   EXPECT_EQ(q.stepPhase, 0);
   EXPECT_EQ(board.gameCleared, 0);
@@ -171,7 +171,7 @@ TEST_F(StepsTest, TempleWinLeadsToTheChapterEndWhichGrantsItsRewardsAtOnce) {
 }
 
 TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
-  questLevel = 28;
+  campaign.questLevel = 28;
   q.curLine = 0;
   curPlayer->achUnlocked[4] = 2;   // already shown: not announced again
   Frames(1);
@@ -189,7 +189,7 @@ TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
   EXPECT_EQ(q.pieceAlpha, 1.0f);
   Click(kMap, kMap);
   Frames(1);
-  EXPECT_EQ(questLevel, 29);
+  EXPECT_EQ(campaign.questLevel, 29);
   EXPECT_EQ(q.curLine, 30);
   EXPECT_EQ(Sign::st.destX, 137);
   EXPECT_EQ(Sign::st.destY, 239);
@@ -197,13 +197,13 @@ TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
 }
 
 TEST_F(StepsTest, StartOnAChapterEndSkipsTheTrophyRoomAndPlaysTheNextChapterWithItsTileSet) {
-  questLevel = 56;
+  campaign.questLevel = 56;
   q.curLine = 57;
   q.typedPos = 17;
   Click(kStartX, kStartY);
   Frames(1);
   EXPECT_GE(q.typedPos, 17);   // the next line types on from where this one stood
-  EXPECT_EQ(questLevel, 57);
+  EXPECT_EQ(campaign.questLevel, 57);
   EXPECT_EQ(q.curLine, 58);
   EXPECT_EQ(q.questFade, 0.0001f);
   EXPECT_EQ(curTile, 4);
@@ -215,7 +215,7 @@ TEST_F(StepsTest, StartOnAChapterEndSkipsTheTrophyRoomAndPlaysTheNextChapterWith
 }
 
 TEST_F(StepsTest, WinningTheLastTempleLeadsToStepSeventy) {
-  questLevel = 69;
+  campaign.questLevel = 69;
   q.curLine = 60;
   Frames(1);
   EXPECT_EQ(q.curLine, 70);
@@ -225,31 +225,31 @@ TEST_F(StepsTest, WinningTheLastTempleLeadsToStepSeventy) {
   EXPECT_EQ(q.questFade, 0.0001f);
   board.gameCleared = 1;   // a flag left over during the fade is no win
   Frames(1);
-  EXPECT_EQ(questLevel, 69);
+  EXPECT_EQ(campaign.questLevel, 69);
   EXPECT_EQ(q.stepPhase, 1);
   Frames(47);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].layout, "0003-fish.lay");
-  EXPECT_EQ(questLevel, 70);
+  EXPECT_EQ(campaign.questLevel, 70);
   EXPECT_EQ(q.stepPhase, 2);
   EXPECT_EQ(q.pictureHidden, 239.0f);
   EXPECT_EQ(q.pictureAlpha, 0.0f);
 }
 
 TEST_F(StepsTest, LosingTheLastTempleWaitsOnItAgain) {
-  questLevel = 69;
+  campaign.questLevel = 69;
   q.curLine = 70;
   clearBoard = false;
   Click(kMap, kMap);
   Frames(49);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(questLevel, 69);
+  EXPECT_EQ(campaign.questLevel, 69);
   EXPECT_EQ(q.stepPhase, 0);
-  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(campaign.failed, 1);
 }
 
 TEST_F(StepsTest, MemoryStepLaunchesOnAClickAndATimeOutPutsTheSignBackOnItsPlace) {
-  questLevel = 20;
+  campaign.questLevel = 20;
   q.curLine = 21;
   board.timeOut = 1;
   Frames(1);
@@ -266,15 +266,15 @@ TEST_F(StepsTest, MemoryStepLaunchesOnAClickAndATimeOutPutsTheSignBackOnItsPlace
 }
 
 TEST_F(StepsTest, AMemoryGameEndedByAQuitRequestKeepsTheStepAndClosesTheMap) {
-  questLevel = 6;
+  campaign.questLevel = 6;
   q.curLine = 7;
   Click(kMap, kMap);
   Frames(1);
   session.quit(session.frames() + 30);   // inside the memory game
   Frames(48);
   EXPECT_EQ(q.exitQuest, 1);
-  EXPECT_EQ(questLevel, 6);
-  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(campaign.questLevel, 6);
+  EXPECT_EQ(campaign.failed, 1);
   EXPECT_EQ(q.questScreenState, -1);
 }
 

@@ -9,11 +9,11 @@ namespace {
 
 // The map's spot of a step (the place the sign is put when the map opens there).
 QuestSpot MapSpot(int32_t level) {
-  const int32_t saved = questLevel;
-  questLevel = level;
+  const int32_t saved = campaign.questLevel;
+  campaign.questLevel = level;
   Sign::st.destX = Sign::st.destY = -1;
   updateSignPos();
-  questLevel = saved;
+  campaign.questLevel = saved;
   return {Sign::st.destX, Sign::st.destY};
 }
 

@@ -11,7 +11,7 @@ class FinaleTest : public queststeps::QuestStepsTest {
  protected:
   void SetUp() override {
     QuestStepsTest::SetUp();
-    questLevel = 70;
+    campaign.questLevel = 70;
   }
   // Clicks at design points on frames counted from now; saves named frames as PNG.
   void Script(std::vector<std::tuple<int, float, float>> clicks, std::vector<std::pair<int, std::string>> saves = {}) {
@@ -79,7 +79,7 @@ TEST_F(FinaleTest, QuitButtonLeavesWithZeroAndTheMapOffersTheRetryLine) {
   Frames(1);
   EXPECT_EQ(program.force_gexit, 0);
   EXPECT_EQ(q.exitQuest, 0);
-  EXPECT_EQ(questLevel, 70);
+  EXPECT_EQ(campaign.questLevel, 70);
   EXPECT_EQ(q.stepPhase, 8);
   Frames(100);
   EXPECT_EQ(q.stepPhase, 8);
@@ -98,7 +98,7 @@ TEST_F(FinaleTest, AQuitRequestBeforeTheSolveKeepsStepSeventy) {
   Frames(1);
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(q.exitQuest, 1);
-  EXPECT_EQ(questLevel, 70);
+  EXPECT_EQ(campaign.questLevel, 70);
 }
 
 // The clicks past the chamber's picture and line, then from puzzleFrame the button presses that
@@ -125,7 +125,7 @@ TEST_F(FinaleTest, SolvingCrumblesTheChamberAndFinishesTheCampaign) {
   q.stepPhase = 7;
   Frames(1);
   EXPECT_EQ(q.exitQuest, 1);
-  EXPECT_EQ(questLevel, 999);
+  EXPECT_EQ(campaign.questLevel, 999);
 }
 
 // A quit request while the story line waits for its click, after the solve: the finished campaign
@@ -140,7 +140,7 @@ TEST_F(FinaleTest, AQuitAtTheStoryLineKeepsTheFinishAndTrophyFive) {
   Frames(1);
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(q.exitQuest, 1);
-  EXPECT_EQ(questLevel, 999);
+  EXPECT_EQ(campaign.questLevel, 999);
   EXPECT_EQ(curPlayer->achUnlocked[5], 1);
 }
 

@@ -16,7 +16,7 @@ class RingTapTest : public queststeps::QuestStepsTest {
  protected:
   void SetUp() override {
     QuestStepsTest::SetUp();
-    questLevel = 70;
+    campaign.questLevel = 70;
   }
   testsupport::Tapper tapper;
 };

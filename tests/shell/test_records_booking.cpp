@@ -404,7 +404,7 @@ TEST_F(Booking, LostBlitzLeavesItsEntryAndTerminatedSkipsTheTitle) {
   EXPECT_EQ(curPlayer->BlitzWon[0], 0);
   EXPECT_EQ(script.quests, 1);
   EXPECT_EQ(gameMode, 0x81);
-  EXPECT_EQ(questLevel, 0);
+  EXPECT_EQ(campaign.questLevel, 0);
 
   script = Script{};
   script.titleCodes = {5};

@@ -42,7 +42,7 @@ TEST_F(CandleTest, LimitFollowsTheRuleBitsAndTheCampaignStep) {
   };
   for (const Case& c : cases) {
     gameMode = c.mode;
-    questLevel = c.quest;
+    campaign.questLevel = c.quest;
     Candle::start(240);
     EXPECT_EQ(Candle::st.totalTime, int64_t{c.seconds} * 1000) << "mode " << c.mode << " step " << c.quest;
   }
