@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
@@ -13,6 +16,34 @@
 namespace harness {
 
 namespace T = platform::test;
+
+namespace {
+// With HARNESS_FRAME_DIGEST naming a folder, every flipped frame's hash is appended to a file named
+// after the test program there (session number, frame index, hash), so two builds can be compared
+// frame by frame.
+std::FILE* DigestFile() {
+  static std::FILE* f = [] () -> std::FILE* {
+    const char* dir = std::getenv("HARNESS_FRAME_DIGEST");
+    if (!dir || !*dir) return nullptr;
+    char exe[512] = {0};
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string name = n > 0 ? std::string(exe, static_cast<size_t>(n)) : "unknown";
+    name = name.substr(name.rfind('/') + 1);
+    return std::fopen((std::string(dir) + "/" + name + ".digest").c_str(), "w");
+  }();
+  return f;
+}
+
+uint64_t FrameHash(const platform::PixmapRef& p) {
+  uint64_t h = 1469598103934665603ull;
+  if (!p) return 0;
+  for (int y = 0; y < p->height; ++y) {
+    const uint8_t* row = p->row(y);
+    for (int x = 0; x < p->width * 4; ++x) h = (h ^ row[x]) * 1099511628211ull;
+  }
+  return h;
+}
+}  // namespace
 
 Session::Session(int32_t seed, int runLimit) {
   T::SetUpHeadless();
@@ -35,7 +66,14 @@ Session::Session(int32_t seed, int runLimit) {
   platform::SeedRnd(seed);
   T::ResetFrameCount();
   T::SetRunLimit(runLimit);
-  T::SetFlipHook([this](const T::FrameInfo& f) {
+  static int sessions = 0;
+  int session = ++sessions;
+  T::SetFlipHook([this, session](const T::FrameInfo& f) {
+    if (std::FILE* d = DigestFile()) {
+      std::fprintf(d, "%d %d %016llx\n", session, f.index,
+                   static_cast<unsigned long long>(FrameHash(T::CaptureFrame())));
+      std::fflush(d);
+    }
     auto hooks = frameHooks_;  // a hook may add hooks
     for (auto& h : hooks) h(f);
   });
