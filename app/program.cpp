@@ -145,10 +145,7 @@ void ChooseLanguage() {
   WriteLog("loading language...");
   Translation::loadLanguage(lang);
   WriteLog("done.");
-  static const int kNameMessages[NUM_ESTILOS] = {msg::Classic, msg::FreeCells, msg::GoldenPair, msg::MakeTen,
-                                                          msg::Search};
-  for (int i = 0; i < NUM_ESTILOS; ++i)
-    if (kNameMessages[i] < sMsg.size()) estilos[i] = sMsg[kNameMessages[i]];
+  RefreshRuleSetNames();
 }
 
 // The default player name in the language just chosen: its player label without the colon. The

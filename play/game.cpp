@@ -105,10 +105,7 @@ int InitGame(int newGame, int intro) {
   gui.btnHint = Button::add("Hint", 345, 1, assets.imgHint, 23, 12, 8);
   gui.btnShuffle = Button::add("Shuffle", 410, 1, assets.imgShuffle, 23, 12, 8);
   gui.btnRestart = Button::add("Restart", 475, 1, assets.imgRestart, 23, 12, 8);
-  gui.btnUndo->hint = sMsg[msg::HintUndo];
-  gui.btnHint->hint = sMsg[msg::HintShowPair];
-  gui.btnShuffle->hint = sMsg[msg::HintShuffle];
-  gui.btnRestart->hint = sMsg[msg::HintRestart];
+  SetButtonHints();
   if (MoveList::hasMoves() == 0) gui.btnUndo->state = BTN_DISABLED;
   InitFreeCell();
   board.numMatchs = CountMatchs(-1);

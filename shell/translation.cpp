@@ -7,6 +7,8 @@
 #include "platform/system.h"
 #include "shell/commondata/commondata.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
+#include "shell/tables.h"
 
 MessageTable sMsg;
 std::string lang;
@@ -188,4 +190,10 @@ void Translation::resetState() {
   st = State{};
   sMsg.clear();
   lang.clear();
+}
+
+void RefreshRuleSetNames() {
+  static const int kNames[NUM_ESTILOS] = {msg::Classic, msg::FreeCells, msg::GoldenPair, msg::MakeTen, msg::Search};
+  for (int i = 0; i < NUM_ESTILOS; ++i)
+    if (kNames[i] < sMsg.size()) estilos[i] = sMsg[kNames[i]];
 }

@@ -63,3 +63,7 @@ struct Translation {
   // Back to the state before any table was read (tests start from it).
   static void resetState();
 };
+
+// The rule-set names (estilos) from the loaded table; a name the table lacks keeps its text. Start-up
+// and the options dialog's change of language both call it.
+void RefreshRuleSetNames();

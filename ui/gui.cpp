@@ -220,3 +220,10 @@ void InstallBoardScreenHooks() {
     Warning::addSpecial(won == TROPHY_FAST_ROW ? WARN_FAST_TROPHY : WARN_BONUS_TROPHY);
   };
 }
+
+void SetButtonHints() {
+  if (gui.btnUndo) gui.btnUndo->hint = sMsg[msg::HintUndo];
+  if (gui.btnHint) gui.btnHint->hint = sMsg[msg::HintShowPair];
+  if (gui.btnShuffle) gui.btnShuffle->hint = sMsg[msg::HintShuffle];
+  if (gui.btnRestart) gui.btnRestart->hint = sMsg[msg::HintRestart];
+}

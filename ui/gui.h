@@ -31,6 +31,10 @@ extern GameInterface gui;
 // and colour white. Always 0.
 int DrawGameGUI(int enable, int full, int updateCandle);
 
+// The in-game buttons' hints in the current language (buttons not made yet are skipped). A board's
+// start and the options dialog's change of language both call it.
+void SetButtonHints();
+
 // Hands the board's own code what it draws and shows through this interface: DrawGameGUI behind
 // its blocking animations, the message box's reset after the fall-in intro, the trophy notices.
 void InstallBoardScreenHooks();

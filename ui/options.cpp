@@ -97,13 +97,6 @@ void SwitchDisplay(int32_t inGame) {
   TOptions::st.reset = 1;
 }
 
-// The rule-set names from the loaded table; a name the table lacks keeps its text.
-void RefreshRuleSetNames() {
-  static const int kNames[NUM_ESTILOS] = {msg::Classic, msg::FreeCells, msg::GoldenPair, msg::MakeTen, msg::Search};
-  for (int i = 0; i < NUM_ESTILOS; ++i)
-    if (kNames[i] < sMsg.size()) estilos[i] = sMsg[kNames[i]];
-}
-
 // Loads the chosen language and rebuilds what holds texts of the old one.
 void ApplyLanguage(int32_t inGame) {
   gameConfig.language = TOptions::st.curLang;
@@ -111,10 +104,7 @@ void ApplyLanguage(int32_t inGame) {
   if (inGame != 0) {
     if (gui.Menu && gui.Menu->state != 0) gui.Menu->ResetText();
     BakeBanners();
-    if (gui.btnUndo) gui.btnUndo->hint = sMsg[msg::HintUndo];
-    if (gui.btnHint) gui.btnHint->hint = sMsg[msg::HintShowPair];
-    if (gui.btnShuffle) gui.btnShuffle->hint = sMsg[msg::HintShuffle];
-    if (gui.btnRestart) gui.btnRestart->hint = sMsg[msg::HintRestart];
+    SetButtonHints();
     RefreshRuleSetNames();
   } else {
     RefreshRuleSetNames();
