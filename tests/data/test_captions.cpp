@@ -86,10 +86,11 @@ const std::map<std::string, Box>& Art() {
       {"login@caption", {276, 492, 521, 514}},
       {"login@name", {294, 513, 516, 546}},
       {"login@hint", {271, 554, 529, 578}},
-      // Score plate (540x48) at (130,553): the three fields inside (18,8)-(524,42).
+      // Score plate (540x48) at (130,553): the three fields inside (18,8)-(530,42), between the
+      // studs on its hem (jade, x 3.7..8.3 and 531.7..536.3).
       {"placar@pairs", {148, 561, 332, 595}},
       {"placar@tiles", {332, 561, 477, 595}},
-      {"placar@points", {477, 561, 654, 595}},
+      {"placar@points", {477, 561, 660, 595}},
       // Notice panel (205x64) at rest, left (x 5) and trophy (x 590); top given by RestTop below.
       // The title left of the close box (174..188); title and lines split at row 30.5.
       {"dialog@title", {5 + 10, n + 4, 5 + 172, n + 31.5f}},
@@ -427,6 +428,27 @@ TEST_F(CaptionsTest, EveryCaptionLiesInsideItsArt) {
     }
   }
   for (const std::string& p : pending) std::cout << "[ pending art ] " << p << "\n";
+}
+
+// The score plate's fields, laid out as the board draws them (labels at x 23, 205 and 350 of the
+// plate, each value after its label's width, a shadow one unit right), keep at least 8 units from
+// the jade studs at either end, with the widest values, in both languages and at every display.
+TEST_F(CaptionsTest, ScorePlateFieldsKeepClearOfTheStuds) {
+  constexpr float kLeftStud = 8.3f, kRightStud = 531.7f, kGap = 8.0f;   // plate units
+  for (const auto& [code, msgs] : langs_) {
+    for (const Display& d : Displays()) {
+      const auto f = font(Wonton, 20, d.xs);
+      ASSERT_TRUE(f);
+      const Extent pairs = Measure(f, msgs[42] + ":", 1.0f);
+      const float first = 23.0f + pairs.left / d.xs;
+      EXPECT_GE(first - kLeftStud, kGap) << code << " " << d.name;
+      const float labelWidth = Measure(f, msgs[44] + ":", 1.0f).advance;
+      for (const std::string value : {"00000000", "99999999", "88888888"}) {
+        const float last = 355.0f + 1.0f + (labelWidth + Measure(f, value, 1.0f).right) / d.xs;
+        EXPECT_GE(kRightStud - last, kGap) << code << " " << d.name << " " << msgs[44] << ": " << value << " ends at " << last;
+      }
+    }
+  }
 }
 
 // Each divider of the quest info panel lies midway between the ink of the texts above and below

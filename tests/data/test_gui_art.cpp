@@ -507,7 +507,7 @@ TEST_F(GuiArt, PlatesLeaveRoomWhereTheirCaptionsStand) {
       {"data/gui/login.png", {28, 37, 222, 28}, 70},       // the player's name, seag 22 at y 33
       {"data/gui/login.png", {12, 77, 254, 19}, 70},       // the hint, seag 14 at y 75
       {"data/gui/selplayer.png", {60, 31, 280, 22}, 110},  // title banner, seag 18 at y 28
-      {"data/gui/placar.png", {18, 12, 506, 24}, 70},      // the three score fields
+      {"data/gui/placar.png", {18, 12, 512, 24}, 70},      // the three score fields, clear of the studs
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -574,6 +574,8 @@ TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
       {"gui/login.png", {33, 36, 222, 30}},        // name, centred on x 144, inside x 33..255, y 36..66
       {"gui/login.png", {10, 76, 258, 19}},        // hint, centred, y 78..93
       {"bgs/level_select.png", {226, 393, 334, 38}},   // board heading centred on x 400 at y 395
+      {"gui/msgbox.png", {64, 10, 380, 31}},       // a box's title, y 13, ink to y 38
+      {"gui/msgbox.png", {16, 50, 476, 108}},      // the rows at y 56, 90, 116 and the name box's caption at y 62
   };
   for (const Band& b : bands) {
     auto p = Load(std::string("data/") + b.name);
@@ -588,5 +590,102 @@ TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
         gold += g;
       }
     EXPECT_EQ(gold, 0) << b.name << " band (" << b.r.x << "," << b.r.y << "," << b.r.w << "," << b.r.h << ")";
+  }
+}
+
+namespace {
+
+// WCAG relative luminance and contrast ratio.
+double Linear(int c) {
+  const double v = c / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double Luminance(int r, int g, int b) { return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b); }
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+}  // namespace
+
+// The message box's picture serves the name box too, which has no title: where a title stands there
+// is the panel's own silk, no band of another colour, and a slim gold ornament runs under it.
+TEST_F(GuiArt, MessageBoxShowsNoEmptyTitleBand) {
+  auto p = Load("data/gui/msgbox.png");
+  ASSERT_TRUE(p);
+  auto mean = [&](const Rect& r) {
+    double sum[3] = {0, 0, 0};
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const Px c = At(p, x, y);
+        sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+      }
+    const double n = double(r.w) * r.h;
+    return std::vector<double>{sum[0] / n, sum[1] / n, sum[2] / n};
+  };
+  // The title's place (above the ornament) against the body under the name box's caption.
+  const std::vector<double> top = mean({64, 10, 380, 30}), body = mean({64, 128, 380, 30});
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(top[i], body[i], 6.0) << "channel " << i << ": a band shows where the title stands";
+  int red = 0;
+  for (int y = 8; y < 41; ++y)
+    for (int x = 40; x < 467; ++x) {
+      const Px c = At(p, x, y);
+      red += c.r > 60 && c.r > 2 * c.g;
+    }
+  EXPECT_EQ(red, 0) << "red lacquer in the title's place";
+  // The ornament: gold across most of the box's width, in rows 41..48 between the title and the rows.
+  int columns = 0;
+  for (int x = 40; x < 467; ++x) {
+    bool gold = false;
+    for (int y = 41; y <= 48; ++y) {
+      const Px c = At(p, x, y);
+      gold = gold || (c.r > 90 && c.g > 70 && c.r - c.b > 50);
+    }
+    columns += gold;
+  }
+  EXPECT_GT(columns, 360);
+}
+
+// The pause menu's entries are olive (127,127,0): every pixel of the silk between the hems' gold
+// threads, where the entries stand, keeps a contrast of 4.5:1 or more with them; the hems stay red.
+TEST_F(GuiArt, PauseMenuEntriesReadOnTheSilk) {
+  auto p = Load("data/gui/menu-bg.png");
+  ASSERT_TRUE(p);
+  const double entry = Luminance(127, 127, 0);
+  double worst = 100;
+  int wx = 0, wy = 0;
+  for (int y = 0; y < p->height; ++y)
+    for (int x = 9; x <= 178; ++x) {
+      const Px c = At(p, x, y);
+      const double k = Contrast(entry, Luminance(c.r, c.g, c.b));
+      if (k < worst) worst = k, wx = x, wy = y;
+    }
+  EXPECT_GE(worst, 4.5) << "at (" << wx << "," << wy << ")";
+  for (int y = 0; y < p->height; y += 20)
+    for (int x : {2, 184}) EXPECT_GT(At(p, x, y).r, 2 * At(p, x, y).g) << x << "," << y;
+}
+
+// The FreeCell picture of the tutorial keeps three rows and columns of its ground inside the frame
+// line on every side, as the other pictures do, and its windows stay where the Search page drops
+// its two tiles (40..76 and 90..126 across, from 7 down, in the picture at (78,142)).
+TEST_F(GuiArt, TutorialCellsPictureKeepsClearOfItsFrame) {
+  auto p = Load("data/gui/tutorial.png");
+  ASSERT_TRUE(p);
+  const Rect pic{78, 142, 170, 75};
+  auto ground = [&](int x, int y) {
+    const Px c = At(p, x, y);
+    return c.g > c.r + 10 && c.r + c.g + c.b < 240;   // dark jade felt
+  };
+  int touching = 0;
+  for (int d = 1; d <= 3; ++d) {
+    for (int x = pic.x + 1; x < pic.x + pic.w - 1; ++x) touching += !ground(x, pic.y + d) + !ground(x, pic.y + pic.h - 1 - d);
+    for (int y = pic.y + 1; y < pic.y + pic.h - 1; ++y) touching += !ground(pic.x + d, y) + !ground(pic.x + pic.w - 1 - d, y);
+  }
+  EXPECT_EQ(touching, 0) << "pixels of the plate or the tile within three units of the frame";
+  for (int x0 : {40, 90}) {
+    int light = 0;
+    for (int y = pic.y + 9; y < pic.y + 54; ++y)
+      for (int x = pic.x + x0 + 2; x < pic.x + x0 + 34; ++x) {
+        const Px c = At(p, x, y);
+        light += c.r + c.g + c.b > 150;
+      }
+    EXPECT_EQ(light, 0) << "the window from x " << x0 << " is not where the tile drops";
   }
 }

@@ -30,6 +30,11 @@ inline void paintFace(cairo_t* cr, const Context& ctx, int set, int face, double
 void darkPlate(cairo_t* cr, double x, double y, double w, double h, double radius, double rim = 2.0);
 // A light paper panel with an ink-red border (behind black text).
 void paperPanel(Canvas& c, double x, double y, double w, double h, double radius, uint64_t seed);
+// The FreeCell/Search cell frame in the units of slots.png: a dark plate over (x0,y0)-(x1,y1) with a
+// red seal in its left part, and the two tile windows at (57..107, 7..76) and (126..176, 7..76) where
+// the game draws the parked tiles. slots.png spans (1,1)-(185,83); the tutorial's picture of it is
+// drawn to scale with a narrower plate, which keeps clear of that picture's frame.
+void cellFrameArt(cairo_t* cr, double x0, double y0, double x1, double y1, double rim = 2.5);
 // A small cloud-scroll ornament centred on (cx,cy), mirrored when dir < 0.
 void cloudScroll(cairo_t* cr, double cx, double cy, double size, int dir, Color c);
 // Strokes the current path as a carved relief: dark groove offset down-right, light body on top.

@@ -5,6 +5,44 @@
 
 #include "tools/mkdata/gui_art.h"
 
+namespace mkdata::gui {
+
+using namespace draw;
+
+namespace {
+
+// One recessed tile window of the cell frame.
+void tileWindow(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  roundedRect(cr, x0, y0, x1 - x0, y1 - y0, 5);
+  fillLinear(cr, x0, y0, Color::hex(0x0C0908), x1, y1, Color::hex(0x2A201A), true);
+  setColor(cr, pal::goldShadow);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  roundedRect(cr, x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4, 6);
+  setColor(cr, pal::goldLight.withAlpha(0.6));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
+void cellFrameArt(cairo_t* cr, double x0, double y0, double x1, double y1, double rim) {
+  darkPlate(cr, x0, y0, x1 - x0, y1 - y0, 10, rim);
+  // A red lacquer seal with a gold cloud, midway between the plate's left edge and the first window.
+  const double cx = (x0 + 55) / 2, cy = (y0 + y1) / 2;
+  roundedRect(cr, cx - 16, cy - 22, 32, 44, 6);
+  fillLinear(cr, cx - 16, cy - 22, pal::lacquerRedLight, cx + 16, cy + 22, pal::lacquerRed, true);
+  setColor(cr, pal::gold);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cloudScroll(cr, cx + 3, cy - 4, 12, 1, pal::goldLight);
+  cloudScroll(cr, cx - 3, cy + 8, 10, -1, pal::goldLight);
+  tileWindow(cr, 57, 7, 107, 76);
+  tileWindow(cr, 126, 7, 176, 76);
+}
+
+}  // namespace mkdata::gui
+
 namespace {
 
 using namespace mkdata::draw;
@@ -80,12 +118,14 @@ void menuRoller(mkdata::Context& ctx) {
   emit(ctx, "data/gui/menu.png", c);
 }
 
-// The pause-menu silk behind the entries (187x220, opaque).
+// The pause-menu silk behind the entries (187x220, opaque). The entries are olive (127,127,0), which
+// reads at 4.5:1 only on a ground of relative luminance 0.0048 or less: the silk between the hems is
+// a deep brown-black, darker than the lacquer of the other panels, with its weave only a shade lighter.
 void menuSilk(mkdata::Context& ctx) {
   Canvas c(187, 220);
   cairo_t* cr = c.cr;
-  verticalGradient(cr, 0, 0, 187, 220, {{0, Color::hex(0x2A1D18)}, {0.5, Color::hex(0x21160F)}, {1, Color::hex(0x1B1412)}});
-  silk(cr, 0, 0, 187, 220, Color::hex(0x4A3426).withAlpha(0.35));
+  verticalGradient(cr, 0, 0, 187, 220, {{0, Color::hex(0x0F0A08)}, {0.5, Color::hex(0x0D0907)}, {1, Color::hex(0x0B0806)}});
+  silk(cr, 0, 0, 187, 220, Color::hex(0x2C1F17).withAlpha(0.22));
   // Side hems in red lacquer with gold thread.
   for (double x : {0.0, 181.0}) {
     cairo_rectangle(cr, x, 0, 6, 220);
@@ -103,9 +143,11 @@ void menuSilk(mkdata::Context& ctx) {
 }
 
 // The score plate under the board: black lacquer with a gold rim. The three labels (wonton 20,
-// gold, top y 12) begin at x 23, 205 and 350 and their values run on to at most x 520; the script
-// face's descenders reach y 40. The plate keeps every ornament out of the inner box x 18..524,
-// y 8..42: a plain hem inside the rim and a jade stud at each end.
+// gold, top y 12) begin at x 23, 205 and 350 and their values run on to about x 522 (eight digits
+// at 1920x1080); the script face's descenders reach y 40. The plate keeps every ornament out of the
+// inner box x 18..530, y 8..42: a plain hem inside the rim and a jade stud set on the hem at each
+// end, so that eight digits of points end 8 units or more short of the right stud, in either
+// language.
 void scorePlate(mkdata::Context& ctx) {
   Canvas c(540, 48);
   darkPlate(c.cr, 1, 1, 538, 46, 10, 2.2);
@@ -113,42 +155,18 @@ void scorePlate(mkdata::Context& ctx) {
   setColor(c.cr, pal::gold.withAlpha(0.22));
   cairo_set_line_width(c.cr, 1);
   cairo_stroke(c.cr);
-  for (double x : {11.5, 528.5}) {
-    cairo_arc(c.cr, x, 24, 2.6, 0, 2 * M_PI);
+  for (double x : {6.0, 534.0}) {
+    cairo_arc(c.cr, x, 24, 2.3, 0, 2 * M_PI);
     setColor(c.cr, pal::jadeLight);
     cairo_fill(c.cr);
   }
   emit(ctx, "data/gui/placar.png", c);
 }
 
-// One recessed tile window of the cell frame.
-void tileWindow(cairo_t* cr, double x0, double y0, double x1, double y1) {
-  roundedRect(cr, x0, y0, x1 - x0, y1 - y0, 5);
-  fillLinear(cr, x0, y0, Color::hex(0x0C0908), x1, y1, Color::hex(0x2A201A), true);
-  setColor(cr, pal::goldShadow);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  roundedRect(cr, x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4, 6);
-  setColor(cr, pal::goldLight.withAlpha(0.6));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-}
-
 // The FreeCell/Search cell frame (drawn at 0.72): two tile windows, decoration in the left 55 px.
 void cellFrame(mkdata::Context& ctx) {
   Canvas c(186, 84);
-  cairo_t* cr = c.cr;
-  darkPlate(cr, 1, 1, 184, 82, 10, 2.5);
-  // A red lacquer seal with a gold cloud on the left.
-  roundedRect(cr, 12, 20, 32, 44, 6);
-  fillLinear(cr, 12, 20, pal::lacquerRedLight, 44, 64, pal::lacquerRed, true);
-  setColor(cr, pal::gold);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  cloudScroll(cr, 31, 38, 12, 1, pal::goldLight);
-  cloudScroll(cr, 25, 50, 10, -1, pal::goldLight);
-  tileWindow(cr, 57, 7, 107, 76);
-  tileWindow(cr, 126, 7, 176, 76);
+  cellFrameArt(c.cr, 1, 1, 185, 83);
   emit(ctx, "data/gui/slots.png", c);
 }
 
@@ -163,52 +181,53 @@ void notice(mkdata::Context& ctx) {
   emit(ctx, "data/gui/dialog.png", c);
 }
 
-// The message box: a dark lacquer panel with a brocade title band; code adds the text field and
-// buttons. The same picture serves the name box, whose caption stands below the band, so the band is
-// woven silk that reads as finished with or without a title on it.
+// The message box: a dark lacquer panel; code adds the text field and buttons. The same picture
+// serves the name box, which has no title (its caption stands lower, at (80,62)), so no title band
+// is drawn: the title stands on the panel's own silk over a slim gold rule, a lozenge at its centre
+// and a medallion and a cloud scroll at each end, which reads as finished with or without a title.
 // Inner boxes (seag 18, white): the title row (top y 13, ink y 18..38) inside x 64..443, y 10..40;
 // the rows at y 56, 90 and 116 and the name box's caption at (80,62) inside x 16..491, y 48..158.
+// The ornament keeps between the title's ink (to y 38) and the rows' (from y 60).
 void messageBox(mkdata::Context& ctx) {
   Canvas c(507, 210);
   cairo_t* cr = c.cr;
   dropShadow(c, 2, 4, 3, 0.5, [](cairo_t* s) { roundedRect(s, 2, 2, 501, 202, 14); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
   darkPlate(cr, 2, 2, 501, 202, 14, 3);
   silk(cr, 8, 8, 489, 190, Color::hex(0x4A3426).withAlpha(0.25));
-  // Title band: red silk woven with a faint gold lattice, a gold hem and a medallion at each end.
-  roundedRect(cr, 40, 7, 427, 35, 8);
-  fillLinear(cr, 0, 7, pal::lacquerRed.scaled(0.9), 0, 42, pal::lacquerRed.scaled(0.55), true);
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
-  setColor(cr, pal::gold.withAlpha(0.13));
-  cairo_set_line_width(cr, 0.8);
-  for (double d = -40; d < 470; d += 7) {
-    cairo_move_to(cr, 40 + d, 7);
-    cairo_line_to(cr, 40 + d + 35, 42);
-    cairo_move_to(cr, 40 + d + 35, 7);
-    cairo_line_to(cr, 40 + d, 42);
+  constexpr double kRuleY = 44.5, kMid = 253.5;
+  // The rule, broken by the lozenge, between the two medallions.
+  for (double side : {-1.0, 1.0}) {
+    cairo_move_to(cr, kMid + side * 12, kRuleY);
+    cairo_line_to(cr, kMid + side * 195, kRuleY);
   }
-  cairo_stroke(cr);
-  cairo_restore(cr);
   setColor(cr, pal::gold.withAlpha(0.6));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  for (double x : {53.0, 454.0}) {
-    cairo_arc(cr, x, 24.5, 5, 0, 2 * M_PI);
-    fillLinear(cr, x - 5, 19.5, pal::goldLight, x + 5, 29.5, pal::goldShadow, true);
+  // The lozenge: a gold diamond with a red heart.
+  cairo_move_to(cr, kMid - 9, kRuleY);
+  cairo_line_to(cr, kMid, kRuleY - 3.5);
+  cairo_line_to(cr, kMid + 9, kRuleY);
+  cairo_line_to(cr, kMid, kRuleY + 3.5);
+  cairo_close_path(cr);
+  fillLinear(cr, kMid - 9, kRuleY - 3.5, pal::goldLight, kMid + 9, kRuleY + 3.5, pal::goldShadow, true);
+  setColor(cr, pal::goldShadow.scaled(0.6));
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  cairo_arc(cr, kMid, kRuleY, 1.4, 0, 2 * M_PI);
+  setColor(cr, pal::lacquerRed);
+  cairo_fill(cr);
+  for (double x : {kMid - 199, kMid + 199}) {
+    cairo_arc(cr, x, kRuleY, 3.5, 0, 2 * M_PI);
+    fillLinear(cr, x - 3.5, kRuleY - 3.5, pal::goldLight, x + 3.5, kRuleY + 3.5, pal::goldShadow, true);
     setColor(cr, pal::goldShadow.scaled(0.6));
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    cairo_arc(cr, x, 24.5, 1.6, 0, 2 * M_PI);
+    cairo_arc(cr, x, kRuleY, 1.2, 0, 2 * M_PI);
     setColor(cr, pal::lacquerRed);
     cairo_fill(cr);
   }
-  cairo_move_to(cr, 40, 45.5);
-  cairo_line_to(cr, 467, 45.5);
-  setColor(cr, pal::gold.withAlpha(0.6));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  cloudScroll(cr, 26, 24, 14, -1, pal::gold.withAlpha(0.7));
-  cloudScroll(cr, 481, 24, 14, 1, pal::gold.withAlpha(0.7));
+  cloudScroll(cr, kMid - 218, kRuleY - 1, 11, -1, pal::gold.withAlpha(0.7));
+  cloudScroll(cr, kMid + 218, kRuleY - 1, 11, 1, pal::gold.withAlpha(0.7));
   emit(ctx, "data/gui/msgbox.png", c);
 }
 

@@ -155,15 +155,21 @@ MKDATA_GENERATOR(gui_tutorial, 70) {
     cairo_restore(cr);
   }
 
-  // The cell frame at 1:1 (cells at 40..76 and 90..126), with a tile of the board beside it.
+  // The cell frame at the board's scale (0.72), its windows where the Search page drops its tiles
+  // (40..76 and 90..126 across, from 7 down), with a tile of the board beside it. The plate is
+  // narrower than slots.png's so that it and the tile keep clear of the frame, as in the other
+  // pictures: the plate over (83,146)-(207.5,203), the tile over (211,152)-(243,196).
   ground(cr, 78, 142, 170, 75);
   {
-    Canvas slots = member(k, "data/gui/slots.png");
     cairo_save(cr);
     cairo_rectangle(cr, 78, 142, 170, 75);
     cairo_clip(cr);
-    paintScaled(cr, slots, 77, 144, 186 * 0.72, 84 * 0.72);
-    paintFace(cr, k, 0, 58, 213, 152, 0.55);
+    cairo_save(cr);
+    cairo_translate(cr, 77, 144);
+    cairo_scale(cr, 0.72, 0.72);
+    cellFrameArt(cr, 6 / 0.72, 2 / 0.72, 130.5 / 0.72, 59 / 0.72, 2.0);
+    cairo_restore(cr);
+    paintFace(cr, k, 0, 58, 211, 152, 0.5);
     cairo_restore(cr);
   }
 
