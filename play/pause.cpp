@@ -2,6 +2,7 @@
 #include "play/pause.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "board/draw.h"
 #include "board/model.h"
@@ -31,8 +32,10 @@ namespace {
 
 constexpr int kSnap = 128;
 
-// The three pictures of one snapshot.
-using Snapshot = PauseSnapshot;
+// The three 128 x 128 pictures of a paused screen: as grabbed, softened and blurred.
+struct Snapshot {
+  ImageRef plain, soft, blurred;
+};
 
 // Holds the letter-box globals for the length of a snapshot and puts them back exactly.
 class LetterBoxGuard {
@@ -57,8 +60,8 @@ class LetterBoxGuard {
   int32_t w_, h_, left_, top_;
 };
 
-// Draws the board into the 128 x 128 corner of the back buffer and blurs it in two passes.
-Snapshot TakeSnapshot(bool pauseCandle) {
+// Draws the screen's scene into the 128 x 128 corner of the back buffer and blurs it in two passes.
+Snapshot TakeSnapshot(const std::function<void()>& scene) {
   Snapshot s;
   LetterBoxGuard guard;
   video::display.XScale = static_cast<float>(kSnap) / 800.0f;
@@ -68,8 +71,7 @@ Snapshot TakeSnapshot(bool pauseCandle) {
   video::display.ScreenLeft = 0;
   video::display.ScreenTop = 0;
 
-  DrawBoardScene(0, false);
-  if (pauseCandle) Candle::pause();
+  scene();
 
   s.plain = CreateImage(kSnap, kSnap, 1, 2);
   GrabImage(s.plain, 0, 0);
@@ -105,39 +107,6 @@ void DrawPointer() {
   DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
 }
 
-// One frame of the menu over the snapshot; dialogs only while the menu is open for input.
-void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
-  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
-  SetScale(video::display.XScale, video::display.YScale);
-  SetBlend(SOLIDBLEND);
-  SetColor(255, 255, 255);
-  DrawImage(assets.bkg, left, top, 0);
-  if (fadeLevel > 150) DrawMap(tileZoom, 1, 0);
-  FadingTiles::Update();
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
-  SetBlend(ALPHABLEND);
-  DrawGameGUI(0, 0, 1);
-
-  DrawPauseOverlay(s, fadeLevel);
-  if (dialogs) {
-    TOptions::draw(assets.gameMusic);
-    TTutorial::draw();
-    SelectTilesDialog::draw();
-  }
-  WidescreenFix(0);
-  DrawPointer();
-  EndFrame(FramePace::FlipRestTick);
-}
-
-// The menu of the board in play: campaign, blitz or arcade.
-enum class MenuKind { Campaign, Blitz, Arcade };
-MenuKind CurrentMenu() {
-  if ((gameMode & MODE_QUEST) != 0) return MenuKind::Campaign;
-  if ((gameMode & MODE_BLITZ) != 0) return MenuKind::Blitz;
-  return MenuKind::Arcade;
-}
-
 // The play area darkened at alpha, then the menu panel over it.
 void DarkenUnderMenu(float alpha) {
   const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
@@ -150,9 +119,9 @@ void DarkenUnderMenu(float alpha) {
   if (gui.Menu) gui.Menu->Draw();
 }
 
-}  // namespace
-
-void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
+// Over a paused screen: the warm-tinted snapshot chosen by fadeLevel (250 plain .. 0 blurred), the
+// particles, the darkening and the menu panel.
+void DrawPauseOverlay(const Snapshot& s, int32_t fadeLevel) {
   const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
   SetColor(255, 200, 100);
   SetBlend(ALPHABLEND);
@@ -172,6 +141,7 @@ void DrawPauseOverlay(const PauseSnapshot& s, int32_t fadeLevel) {
   DarkenUnderMenu(1.0f - static_cast<float>(fadeLevel) / 250.0f);
 }
 
+// The same during a leaving fade: one picture drawn softly three times, darkened, with the panel.
 void DrawPauseFadeOverlay(const ImageRef& picture) {
   const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
   SetColor(255, 200, 100);
@@ -186,20 +156,40 @@ void DrawPauseFadeOverlay(const ImageRef& picture) {
   DarkenUnderMenu(0.6f);
 }
 
-int32_t menu_fade_out(const ImageRef& picture) {
+// The black cover of a fade-out over the play area, at alpha cover (at most 1); leaves the design
+// scale, alpha 1 and white.
+void DrawPauseFadeCover(float cover) {
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
+  SetScale(1, 1);
+  SetColor(0, 0, 0);
+  SetAlpha(std::min(cover, 1.0f));
+  DrawRect(left, top, 800.0f * video::display.XScale, 600.0f * video::display.YScale);
+  SetScale(video::display.XScale, video::display.YScale);
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+}
+
+// One frame of the menu over the snapshot; dialogs only while the menu is open for input.
+void MenuFrame(const PauseScreen& screen, const Snapshot& s, int32_t fadeLevel, bool dialogs) {
+  screen.backdrop(fadeLevel > 150);
+
+  DrawPauseOverlay(s, fadeLevel);
+  if (dialogs) {
+    TOptions::draw(assets.gameMusic);
+    TTutorial::draw();
+    if (screen.tileSets) SelectTilesDialog::draw();
+  }
+  WidescreenFix(0);
+  DrawPointer();
+  EndFrame(FramePace::FlipRestTick);
+}
+
+// The fade to black of the leaving entries over the paused picture (about 1.2 s).
+void FadeOut(const PauseScreen& screen, const ImageRef& picture) {
   float cover = 0.0f;
   while (true) {
     const int64_t t0 = MilliSecs64();
-    const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
-    SetScale(video::display.XScale, video::display.YScale);
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 255, 255);
-    DrawImage(assets.bkg, left, top, 0);
-    FadingTiles::Update();
-    SetAlpha(1.0f);
-    SetColor(255, 255, 255);
-    SetBlend(ALPHABLEND);
-    DrawGameGUI(0, 0, 1);
+    screen.backdrop(false);
 
     DrawPauseFadeOverlay(picture);
     WidescreenFix(0);
@@ -210,67 +200,113 @@ int32_t menu_fade_out(const ImageRef& picture) {
     cover += static_cast<float>(MilliSecs64() - t0) * 0.001f;
     if (cover > 1.2f) break;
   }
+}
+
+// The board in play: its backdrop behind the overlay, and its menu (campaign, blitz or arcade).
+void DrawBoardBackdrop(bool tiles) {
+  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
+  SetScale(video::display.XScale, video::display.YScale);
+  SetBlend(SOLIDBLEND);
+  SetColor(255, 255, 255);
+  DrawImage(assets.bkg, left, top, 0);
+  if (tiles) DrawMap(tileZoom, 1, 0);
+  FadingTiles::Update();
+  SetAlpha(1.0f);
+  SetColor(255, 255, 255);
+  SetBlend(ALPHABLEND);
+  DrawGameGUI(0, 0, 1);
+}
+
+PauseScreen BoardScreen() {
+  PauseScreen screen;
+  screen.scene = [] {
+    DrawBoardScene(0, false);
+    Candle::pause();
+  };
+  screen.backdrop = DrawBoardBackdrop;
+  screen.leave = [] { board.ExitGame = 1; };
+  using E = PauseEntry;
+  if ((gameMode & MODE_QUEST) != 0)
+    screen.entries = {E::Leave, E::Release, E::Options, E::TileSets, E::Help};
+  else if ((gameMode & MODE_BLITZ) != 0)
+    screen.entries = {E::LeaveClosing, E::Options, E::TileSets, E::Help};
+  else
+    screen.entries = {E::LeaveClosing, E::Release, E::Options, E::TileSets, E::Help};
+  screen.tileSets = true;
+  return screen;
+}
+
+}  // namespace
+
+int32_t menu_fade_out(const ImageRef& picture) {
+  FadeOut(BoardScreen(), picture);
   return 0;
 }
 
-int32_t renderSmall(int32_t mode) {
-  Snapshot snap = TakeSnapshot(true);
+int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
+  Snapshot snap = TakeSnapshot(screen.scene);
   int32_t rememberedTile = curTile;
   int32_t fadeLevel = mode == -1 ? 250 : 100;
   int32_t result = PAUSE_CLOSED;
-  const MenuKind kind = CurrentMenu();
 
-  // Leaving entries: the fade, then the release where the entry asks for it.
-  auto leave = [&](bool release) {
-    menu_fade_out(snap.blurred);
-    if (gui.Menu) gui.Menu->state = MENU_CLOSED;
-    if (release) ReleaseGame(1);
-    board.ExitGame = 1;
-    return release ? PAUSE_RELEASED : PAUSE_LEAVE;
-  };
-  // Leaving the board from the menu: the panel closes while the screen fades to black.
-  auto fadeAway = [&] {
-    gui.Menu->state = MENU_CLOSING;
-    board.ExitGame = 1;
-    menu_fade_out(snap.blurred);
-    return PAUSE_LEAVE;
-  };
-  auto openOptions = [&] {
-    TOptions::st.state = 1;
-    if (gui.Menu) gui.Menu->state = MENU_DIALOG;
-  };
-  auto openTiles = [&] {
-    if (gui.Menu) gui.Menu->state = MENU_DIALOG;
-    rememberedTile = curTile;
-    SelectTilesDialog::init();
-    SelectTilesDialog::st.state = 1;
-  };
-  // Help keeps the panel in state 4 in every menu, so no click or Escape reaches it meanwhile.
-  auto openHelp = [&] {
-    if (gui.Menu) gui.Menu->state = MENU_DIALOG;
-    TTutorial::init(0, 1);
-    TTutorial::st.state = 1;
+  // What a row does; a leaving entry ends the menu with its result.
+  auto choose = [&](PauseEntry entry) -> int32_t {
+    switch (entry) {
+      case PauseEntry::Leave:
+        screen.leave();
+        FadeOut(screen, snap.blurred);
+        gui.Menu->state = MENU_CLOSED;
+        return PAUSE_LEAVE;
+      case PauseEntry::LeaveClosing:
+        gui.Menu->state = MENU_CLOSING;
+        screen.leave();
+        FadeOut(screen, snap.blurred);
+        return PAUSE_LEAVE;
+      case PauseEntry::Release:
+        FadeOut(screen, snap.blurred);
+        gui.Menu->state = MENU_CLOSED;
+        ReleaseGame(1);
+        screen.leave();
+        return PAUSE_RELEASED;
+      case PauseEntry::Options:
+        TOptions::st.state = 1;
+        gui.Menu->state = MENU_DIALOG;
+        break;
+      case PauseEntry::TileSets:
+        gui.Menu->state = MENU_DIALOG;
+        rememberedTile = curTile;
+        SelectTilesDialog::init();
+        SelectTilesDialog::st.state = 1;
+        break;
+      // Help keeps the panel in state 4 in every menu, so no click or Escape reaches it meanwhile.
+      case PauseEntry::Help:
+        gui.Menu->state = MENU_DIALOG;
+        TTutorial::init(screen.helpPage, 1);
+        TTutorial::st.state = 1;
+        break;
+    }
+    return PAUSE_CLOSED;
   };
 
   bool open = true;
   while (open) {
     const int64_t t0 = MilliSecs64();
-    MenuFrame(snap, fadeLevel, true);
+    MenuFrame(screen, snap, fadeLevel, true);
     const float ms = static_cast<float>(MilliSecs64() - t0);
 
     if (gui.Menu) gui.Menu->update(static_cast<int32_t>(ms));
     TOptions::update(ms, 1);
     TTutorial::update(ms);
-    SelectTilesDialog::update(ms);
+    if (screen.tileSets) SelectTilesDialog::update(ms);
     fadeLevel = std::max(fadeLevel - 5, 100);
 
     if (TOptions::st.state == 0 && TTutorial::st.state == 0 && SelectTilesDialog::st.state == 0 && gui.Menu &&
         gui.Menu->state == MENU_DIALOG) {
       gui.Menu->state = MENU_OPEN;
-      if (curTile != rememberedTile) {
+      if (screen.tileSets && curTile != rememberedTile) {
         const int32_t set = SafeSetIndex(curTile);
         assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
-        snap = TakeSnapshot(false);
+        snap = TakeSnapshot([] { DrawBoardScene(0, false); });
         rememberedTile = curTile;
       }
     }
@@ -282,33 +318,11 @@ int32_t renderSmall(int32_t mode) {
         open = false;
       } else if (r == 999 && gui.Menu->state == MENU_CLOSING) {
         open = false;
-      } else if (r >= 0 && r < gui.Menu->numOptions) {
-        switch (kind) {
-          case MenuKind::Campaign:
-            if (r == 0) {
-              board.ExitGame = 1;
-              menu_fade_out(snap.blurred);
-              gui.Menu->state = MENU_CLOSED;
-              return PAUSE_LEAVE;
-            }
-            if (r == 1) return leave(true);
-            if (r == 2) openOptions();
-            if (r == 3) openTiles();
-            if (r == 4) openHelp();
-            break;
-          case MenuKind::Blitz:
-            if (r == 0) return fadeAway();
-            if (r == 1) openOptions();
-            if (r == 2) openTiles();
-            if (r == 3) openHelp();
-            break;
-          case MenuKind::Arcade:
-            if (r == 0) return fadeAway();
-            if (r == 1) return leave(true);
-            if (r == 2) openOptions();
-            if (r == 3) openTiles();
-            if (r == 4) openHelp();
-            break;
+      } else if (r >= 0 && r < gui.Menu->numOptions && r < static_cast<int32_t>(screen.entries.size())) {
+        const int32_t left = choose(screen.entries[static_cast<size_t>(r)]);
+        if (left != PAUSE_CLOSED) {
+          if (screen.resumeOnLeave) Candle::resume();
+          return left;
         }
       }
     }
@@ -327,18 +341,20 @@ int32_t renderSmall(int32_t mode) {
     }
   }
 
-  while (KeyDown(KEY_ESCAPE) || MouseDown(1)) Delay(10);
+  while (result != PAUSE_QUIT && (KeyDown(KEY_ESCAPE) || MouseDown(1))) Delay(10);
 
   while (fadeLevel < 250 || (gui.Menu && gui.Menu->state > 0)) {
     const int64_t t0 = MilliSecs64();
     fadeLevel = std::min(fadeLevel + 8, 250);
-    MenuFrame(snap, fadeLevel, false);
+    MenuFrame(screen, snap, fadeLevel, false);
     if (gui.Menu) gui.Menu->update(static_cast<int32_t>(MilliSecs64() - t0));
   }
 
   Candle::resume();
   return result;
 }
+
+int32_t renderSmall(int32_t mode) { return RunPauseMenu(BoardScreen(), mode); }
 
 int32_t SuspensionPauseMenu() {
   Candle::pause();
@@ -352,15 +368,4 @@ int32_t SuspensionPauseMenu() {
   const int32_t r = renderSmall(100);
   Candle::resume();
   return r;
-}
-
-void DrawPauseFadeCover(float cover) {
-  const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
-  SetScale(1, 1);
-  SetColor(0, 0, 0);
-  SetAlpha(std::min(cover, 1.0f));
-  DrawRect(left, top, 800.0f * video::display.XScale, 600.0f * video::display.YScale);
-  SetScale(video::display.XScale, video::display.YScale);
-  SetAlpha(1.0f);
-  SetColor(255, 255, 255);
 }
