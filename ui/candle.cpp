@@ -145,7 +145,7 @@ int32_t Candle::resume() {
   if (st.emitter2) st.emitter2->paused = 0;
   const int64_t held = Clock() - st.lastTime;
   st.startTime += held;
-  TScore::st.idleTime = static_cast<int>(static_cast<int64_t>(TScore::st.idleTime) + held);
+  TScore::st.idleTime += held;
   st.state = 0;
   return 0;
 }

@@ -1,5 +1,6 @@
 // The blitz challenges: challenge 0 through the top loop, its four layouts on one candle up to the
-// won flag of the player, and a quit request in the middle of a challenge.
+// won flag of the player, a quit request in the middle of a challenge, and what a won challenge
+// leaves to the candle of the arcade board played next.
 #include "modes_fixture.h"
 #include "play/blitz.h"
 
@@ -8,6 +9,20 @@ namespace {
 
 int titlePasses = 0;
 int ScriptedTitle() { return titlePasses++ == 0 ? 10 : 3; }
+// Challenge 0, then the arcade, then quit.
+int BlitzThenArcadeTitle() {
+  const int codes[] = {10, 5, 3};
+  return codes[titlePasses < 2 ? titlePasses++ : 2];
+}
+// The arcade's first layout under Classic, once; Back the next time.
+int chooserPasses = 0;
+int ChooseFirstClassicLayout() {
+  if (chooserPasses++ > 0) return 0;
+  gameMode = MODE_CLASSIC;
+  board.curMap = 0;
+  Load_Selected_Map("0001-butterfly.lay");
+  return 1;
+}
 
 class BlitzTest : public ModesTest {
  protected:
@@ -100,6 +115,98 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
   EXPECT_EQ(blitzSeries.curBlitzMap, 1);   // board 3 is never loaded
   EXPECT_EQ(board.timeOut, 1);
   EXPECT_EQ(Candle::st.state, 1);
+}
+
+// A won challenge (its last board charged with help penalties), then the arcade's first Classic
+// board: its tutorial turned twice and closed, the application suspended soon after (its focus taken
+// by another window) and back, the pause menu closed, two seconds of play. The candle holds only
+// the time the board was in play, whether the suspension begins while the tutorial slides away or a
+// second later, in full screen or in a window, for seconds or ten minutes.
+TEST_F(BlitzTest, ArcadeBoardAfterAWonChallengeBurnsOnlyItsOwnPlayTime) {
+  struct Case {
+    bool window;
+    int64_t after, away;   // suspension: ms after the tutorial's close, and its length
+  };
+  const Case cases[] = {{false, 0, 3000}, {false, 1000, 600000}, {true, 1000, 8000}};
+  const int32_t bpp = bv::video::display.ScreenBpp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "window " << c.window << " after " << c.after << " away " << c.away);
+    curPlayer->tutorial.fill(0);
+    curPlayer->tutorial[5] = 1;
+    curPlayer->BlitzWon.fill(0);
+    curPlayer->defeatsC[0] = 0;
+    program.force_gexit = 0;
+    bv::video::display.ScreenBpp = c.window ? 0 : bpp;
+    titlePasses = 0;
+    chooserPasses = 0;
+    modeScreens().titleScreen = BlitzThenArcadeTitle;
+    modeScreens().chooseLevel = ChooseFirstClassicLayout;
+    boardOf = -1;
+    ClearEachBoard();
+    auto clear = hook;
+    bool charged = false, suspended = false, menuSeen = false;
+    int turns = 0;
+    int64_t closedAt = -1, lastInPlay = -1, played = 0, burnt = 0, burntAtReturn = -1, quitAt = -1;
+    int timeOut = 0;
+    hook = [&, clear](const T::FrameInfo& f) {
+      if (gameMode == MODE_BLITZ) {
+        if (!charged && blitzSeries.curBlitzMap == 3 && InPlay()) {
+          Candle::st.penalty += 300;   // as if Hint had been used fifteen times
+          charged = true;
+        }
+        clear(f);
+        return;
+      }
+      if (TTutorial::st.state == SLIDE_OPEN) {
+        if (turns < 2) {
+          ++turns;
+          ClickPixel(platform::GraphicsWidth() / 2, static_cast<int>(TTutorial::st.bigDY + 195.0f * bv::video::display.YScale));
+        } else if (f.index % 10 == 0) {
+          ClickPixel(static_cast<int>(TTutorial::st.bigDX + 455.0f * bv::video::display.XScale),
+                     static_cast<int>(TTutorial::st.bigDY + 40.0f * bv::video::display.YScale));
+        }
+        return;
+      }
+      if (turns < 2) return;   // the board's fall-in
+      if (closedAt < 0) closedAt = f.timeMs;
+      if (!suspended && f.timeMs >= closedAt + c.after) {
+        suspended = true;
+        T::InjectSuspend(true);
+        session.atTime(f.timeMs + c.away, [] { T::InjectSuspend(false); });
+        session.atTime(f.timeMs + c.away + 500, [] {
+          T::InjectKey(platform::KEY_ESCAPE, true);
+          T::InjectKey(platform::KEY_ESCAPE, false);
+        });
+      }
+      if (suspended && gui.Menu->state != MENU_CLOSED) menuSeen = true;
+      timeOut |= board.timeOut;
+      if (board.timeOut != 0) T::InjectQuit();   // lost on time: no need to play on
+      if (board.ExitGame != 0 || !InPlay()) {
+        lastInPlay = -1;
+        return;
+      }
+      if (lastInPlay >= 0) played += f.timeMs - lastInPlay;
+      lastInPlay = f.timeMs;
+      burnt = Candle::st.time;
+      if (menuSeen && quitAt < 0) {
+        burntAtReturn = burnt;
+        quitAt = f.timeMs + 2000;
+      }
+      if (quitAt >= 0 && f.timeMs >= quitAt) T::InjectQuit();
+    };
+    RunTopLevelLoop();
+
+    EXPECT_EQ(curPlayer->BlitzWon[0], 1);
+    EXPECT_EQ(TTutorial::st.curMsg, 2);   // closed on the third page
+    EXPECT_TRUE(menuSeen);
+    EXPECT_GE(burntAtReturn, -500);
+    EXPECT_LE(burntAtReturn, c.after);
+    EXPECT_GE(played, 2000);
+    EXPECT_NEAR(static_cast<double>(burnt), static_cast<double>(played), 600.0);
+    EXPECT_EQ(timeOut, 0);
+    EXPECT_EQ(curPlayer->defeatsC[0], 0);
+  }
+  bv::video::display.ScreenBpp = bpp;
 }
 
 }  // namespace

@@ -120,6 +120,26 @@ TEST_F(CandleTest, NestedPausesHoldTheWholeTimeOnce) {
   EXPECT_EQ(Candle::st.time, before + 2100);
 }
 
+// The clock runs on 64 bits: past 2^31 ms (about 25 days of running) a pause still holds exactly
+// its own length, and the idle clock of the Hint blink is moved by it, not cut to 32 bits.
+TEST_F(CandleTest, PauseHoldsItsLengthOnAClockPastThirtyTwoBits) {
+  for (int64_t base : {int64_t{100000}, (int64_t{1} << 31) + 5000, (int64_t{1} << 33) + 7}) {
+    SCOPED_TRACE(base);
+    platform::test::SetVirtualTime(base);
+    Candle::start(240);
+    Advance(1500);
+    Candle::update();
+    EXPECT_EQ(Candle::st.time, 1000);
+    Candle::pause();
+    Advance(600000);
+    Candle::resume();
+    EXPECT_EQ(TScore::st.idleTime, platform::MilliSecs64());
+    Advance(250);
+    Candle::update();
+    EXPECT_EQ(Candle::st.time, 1250);
+  }
+}
+
 TEST_F(CandleTest, StoppedOrUnstartedCandleIgnoresPauseAndResume) {
   Candle::pause();
   Candle::resume();
