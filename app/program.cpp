@@ -3,6 +3,10 @@
 // screen, the window's close button, SIGINT or SIGTERM).
 #include "app/program.h"
 
+#include <cerrno>
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "board/draw.h"
 #include "board/gamemessage.h"
@@ -57,42 +61,87 @@ void CheckDataArchive() {
   platform::FatalNotice(text + " Please reinstall the game.");
 }
 
+// A notice for the title screen to show; several are shown as one.
+void AddStartNotice(const std::string& text) {
+  if (!program.startNotice.empty()) program.startNotice += "\n\n";
+  program.startNotice += text;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : between) + p;
+  return out;
+}
+
+// Settings kept in a fall-back folder would look lost to the player (the profiles and records are
+// elsewhere): one stderr line says which folders were refused, why, and where they are kept, and
+// the title screen says it in a notice.
+void ReportFallBack(const std::vector<std::string>& refused, const std::string& used) {
+  if (refused.empty()) return;
+  platform::ErrorLine("the settings folder cannot be used: " + Joined(refused, "; ") +
+                      "; the settings, records and profiles are kept in " + used + " instead");
+  AddStartNotice("Your settings, records and profiles cannot be kept where the game keeps them:\n" +
+                 Joined(refused, "\n") + "\n\nThey are kept in this folder instead:\n" + used);
+}
+
 // The settings folder: the user's data folder, then one below HOME, then the folder that holds the
-// bundle. A try counts only when the folder exists and can be written.
-void MakeSettingsFolder() {
+// bundle. A try counts only when the folder exists and can be written; each refused try is kept
+// with its reason for the report. True when a usable folder was found.
+bool MakeSettingsFolder() {
   using namespace bv::commondata;
+  const std::string below = "/" + CompanyName + "/" + GameName + "/";
+  std::vector<std::string> refused;
+  std::string why;
   WriteLog("Trying to create common access folder");
-  if (MakeCommonFolder(path) != 0) {
+  if (MakeCommonFolder(path, &why) != 0) {
     WriteLog("Common folder created at " + path);
-    return;
+    return true;
   }
+  refused.push_back(path.empty() ? "$XDG_DATA_HOME" + below + " (no user data folder: neither XDG_DATA_HOME nor "
+                                                              "HOME is set to a full path)"
+                                 : path + " (" + why + ")");
   WriteLog("Path" + path + " failed, won't give up!");
   const std::string home = platform::EnvText("HOME");
-  path = home + "/" + CompanyName + "/" + GameName + "/";
+  path = home + below;
   WriteLog("Trying new path:" + path);
   // An unset or relative HOME would put the folder below the root or the working folder.
   const bool homeUsable = !home.empty() && home[0] == '/';
-  if (homeUsable && MakeCommonFolder(path) != 0) {
+  if (homeUsable && MakeCommonFolder(path, &why) != 0) {
     WriteLog("Common folder created at " + path);
-    return;
+    ReportFallBack(refused, path);
+    return true;
   }
+  refused.push_back(homeUsable      ? path + " (" + why + ")"
+                    : home.empty() ? "$HOME" + below + " (HOME is not set)"
+                                   : "$HOME" + below + " (HOME is not a full path)");
   WriteLog("Path" + path + " failed, won't give up!");
   path = platform::AppDir() + "/";
   WriteLog("Trying new path:" + path);
-  if (MakeCommonFolder(path) == 0) {
+  if (MakeCommonFolder(path, &why) == 0) {
     WriteLog("Path" + path + " failed, no hope =(");
+    refused.push_back(path + " (" + why + ")");
+    platform::ErrorLine("no settings folder can be used: " + Joined(refused, "; ") +
+                        "; the settings, records and profiles will not be saved");
     platform::Notify("Error creating game settings folder!", false);
+    WriteLog("Common folder created at " + path);
+    return false;
   }
   WriteLog("Common folder created at " + path);
+  ReportFallBack(refused, path);
+  return true;
 }
 
 // One running copy per settings folder: two copies would each save over the other's progress when
 // they quit. The lock goes with the process, so a crash never leaves the folder locked. A second
-// copy stops before it reads or writes anything there; a folder that cannot hold the lock file at
-// all (the fall-backs found none writable) is used unlocked, as before.
-void LockSettingsFolder() {
+// copy stops before it reads or writes anything there. A folder that cannot hold the lock is used
+// unlocked, and the player hears of it (stderr and the title screen), unless the folder itself
+// could not be used: that was said already, and nothing is saved there.
+void LockSettingsFolder(bool folderUsable) {
   const std::string lockFile = path + "game.lock";
-  switch (platform::LockFile(lockFile)) {
+  errno = 0;
+  const platform::FileLock lock = platform::LockFile(lockFile);
+  const int error = errno;
+  switch (lock) {
     case platform::FileLock::Held:
       return;
     case platform::FileLock::Busy: {
@@ -101,9 +150,17 @@ void LockSettingsFolder() {
       WriteLog(text);
       platform::FatalNotice(text);
     }
-    case platform::FileLock::Unavailable:
+    case platform::FileLock::Unavailable: {
       WriteLog("Could not lock " + lockFile + ", going on without the lock");
+      if (!folderUsable) return;
+      const std::string why = platform::SystemErrorText(error);
+      platform::ErrorLine("could not lock " + lockFile + " (" + why + "); the game runs without the lock, so a " +
+                          "second copy started on " + path + " would not be stopped");
+      AddStartNotice("The settings folder could not be locked:\n" + lockFile + " (" + why +
+                     ")\n\nThe game runs on, but a second copy of the game started on the same folder would "
+                     "not be stopped, and the two could save over each other's progress.");
       return;
+    }
   }
 }
 
@@ -197,9 +254,10 @@ void StartUp() {
     program.dbgfile = platform::WriteStream("trsnlog.txt");
     if (!program.dbgfile) platform::Notify("Error", false);
   }
-  // The settings folder itself and its lock, then the archive once more.
-  MakeSettingsFolder();
-  LockSettingsFolder();
+  // The settings folder itself and its lock; only a copy that runs on asks which renderer serves
+  // the display. Then the archive once more.
+  LockSettingsFolder(MakeSettingsFolder());
+  platform::StartRendererProbe();
   SetUpArchive();
   WriteLog("dataPath:" + program.dataPath);
   CheckDataArchive();

@@ -15,6 +15,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/system.h"
 #include "platform/timer.h"
 #include "shell/activeguard.h"
 #include "shell/assets.h"
@@ -135,6 +136,15 @@ void EndOfFrame(TitleVisit& v) {
   }
 }
 
+// What start-up left for the player (the settings kept in a fall-back folder, no lock): once, in a
+// box over the title as soon as the opening cover has lifted.
+void StartUpNotice(const TitleVisit& v) {
+  if (program.startNotice.empty() || v.coverAlpha > 0.0f) return;
+  const std::string text = program.startNotice;
+  program.startNotice.clear();
+  Notify(text, true);
+}
+
 void ExitStep(TitleVisit& v) {
   if (AppTerminate() || program.force_gexit != 0) {
     v.actionCode = -1000;
@@ -155,6 +165,7 @@ void Frame(TitleVisit& v) {
   HostedDialogs(v);
   TitleOverlay(v);
   EndOfFrame(v);
+  StartUpNotice(v);
   TitleClick(v);
   ExitStep(v);
   ++v.frames;

@@ -345,10 +345,6 @@ DrawState& S() {
 uint64_t RendererGeneration() { return gGeneration; }
 bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
 
-void StartRendererProbe() {
-  if (ProbeWanted() && gProbe.fd < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) StartProbe();
-}
-
 bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (G().videoTried && !G().videoOk) return false;
@@ -627,6 +623,10 @@ bool ProbeAnswered() {
 }  // namespace
 
 void RememberRendererIn(const std::string& file) { gNoteFile = file; }
+
+void StartRendererProbe() {
+  if (detail::ProbeWanted() && detail::gProbe.fd < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) detail::StartProbe();
+}
 
 ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   (void)flags;

@@ -32,6 +32,10 @@ void MinimiseDisplay();
 // The automatic renderer choice remembers its answer for the display and its driver in this file,
 // and starts from it next time. Set before the first display query.
 void RememberRendererIn(const std::string& file);
+// Starts the automatic renderer choice's probe (a child process that asks OpenGL which rasteriser
+// serves this display) where a display will want it, ahead of the first window. Start-up calls it
+// once it knows the program will run; otherwise the first window starts it.
+void StartRendererProbe();
 
 int DesktopWidth(int display = 0);
 int DesktopHeight(int display = 0);

@@ -51,6 +51,7 @@ InputState& I() {
 }
 
 volatile std::sig_atomic_t gSignalQuit = 0;
+volatile std::sig_atomic_t gSignalled = 0;   // a signal asked the process to end, at any time
 
 void FlushMouseState() {
   std::fill(std::begin(I().mouseHits), std::end(I().mouseHits), 0);
@@ -232,13 +233,24 @@ void ResetInputState() {
   s = InputState{};
   s.cursorVisible = visible;
   gSignalQuit = 0;
+  gSignalled = 0;
 }
 
 void SetMinimised(bool on) { SetSuspendFlags(I().focusLost, on); }
 
 bool WindowUnseen() { return I().minimised || I().hidden; }
 
-void RequestQuitFromSignal() { gSignalQuit = 1; }
+void RequestQuitFromSignal() {
+  gSignalQuit = 1;
+  gSignalled = 1;
+}
+
+bool QuitSignalled() { return gSignalled != 0; }
+
+bool QuitRequestPending() {
+  PollSystem();
+  return I().quitPending || ChordHeld();
+}
 
 }  // namespace detail
 

@@ -51,8 +51,6 @@ DrawState& S();
 uint64_t RendererGeneration();
 bool DisplayOpen();
 bool EnsureVideo();                 // SDL video initialised (false when no video is available)
-// Starts the renderer probe of the automatic choice (a child process) where a display will want it.
-void StartRendererProbe();
 bool OffscreenDriver();
 // False for a driver that shows nothing ("offscreen", "dummy") unless SDL_VIDEODRIVER names it.
 bool InvisibleDriverAllowed(const char* driver);
@@ -76,6 +74,10 @@ void ResetInputState();
 void SetMinimised(bool on);
 bool WindowUnseen();            // the window is minimised or hidden: nothing drawn can be seen
 void RequestQuitFromSignal();   // async-signal-safe
+bool QuitSignalled();           // a signal has asked the process to end since it started
+// Processes pending system events; true while a quit request waits for the game's loops (it is
+// left waiting).
+bool QuitRequestPending();
 
 // Latin-1 text to UTF-8 (for the system's message boxes and standard streams).
 std::string Latin1ToUtf8(const std::string& s);

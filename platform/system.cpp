@@ -2,12 +2,18 @@
 // the environment, start-up of the layer, and the one-call set-up of a headless test process.
 #include "platform/system.h"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <map>
 
@@ -50,6 +56,7 @@ struct SystemState {
   bool keepNotifyLog = false;            // the notify log, for the tests only
   std::vector<test::NotifyRecord> notifyLog;
   bool interceptEnd = false;
+  bool boxProcess = false;               // InitPlatform ran: boxes show in a process of their own
   std::string printed;
   std::string errors;
   std::string debug;
@@ -65,48 +72,152 @@ SystemState& Sys() {
 
 bool CurrentFullScreen() { return detail::D().window && detail::D().fullScreen; }
 
-// Shows a box with one or two buttons; returns true for OK/Yes. Over a full-screen display the
-// window leaves full screen for the box and returns to it afterwards.
-bool ShowBox(const std::string& text, bool serious, bool question, bool* shown = nullptr) {
-  if (shown) *shown = false;
-  std::string title = detail::Latin1ToUtf8(AppTitle);
-  std::string body = detail::Latin1ToUtf8(text);
-  bool haveVideo = SDL_WasInit(SDL_INIT_VIDEO) || detail::EnsureVideo();
-  if (haveVideo && !detail::OffscreenDriver()) {
-    SDL_Window* parent = detail::D().window;
-    bool wasFull = CurrentFullScreen();
-    if (wasFull) SDL_SetWindowFullscreen(parent, 0);
-    SDL_MessageBoxButtonData buttons[2];
-    int n = 0;
-    if (question) {
-      buttons[n++] = SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"};
-      buttons[n++] = SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"};
-    } else {
-      buttons[n++] = SDL_MessageBoxButtonData{
-          SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
-    }
-    SDL_MessageBoxData data{};
-    data.flags = serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    data.window = parent;
-    data.title = title.c_str();
-    data.message = body.c_str();
-    data.numbuttons = n;
-    data.buttons = buttons;
-    int pressed = -1;
-    int rc = SDL_ShowMessageBox(&data, &pressed);
-    if (wasFull) SDL_SetWindowFullscreen(parent, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Input that reached the game while the box was up is not the game's.
-    FlushKeys();
-    FlushMouse();
-    if (rc == 0) {
-      if (shown) *shown = true;
-      return pressed == 1;
-    }
+// The first argument that makes the program show one box and end (InitPlatform); the box's kind,
+// form, title and text follow it.
+constexpr const char* kBoxArgument = "--message-box";
+
+// How a box ended: answered by the player, ended by a quit request, or never shown.
+enum class BoxEnd { Answered, EndedByQuit, NotShown };
+
+// The system's box for the given texts (UTF-8), in this process; it returns only once answered.
+// SDL's return code: 0 when the box was shown.
+int ShowSystemBox(const char* title, const char* body, bool serious, bool question, SDL_Window* parent,
+                  bool& yes) {
+  SDL_MessageBoxButtonData buttons[2];
+  int n = 0;
+  if (question) {
+    buttons[n++] = SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"};
+    buttons[n++] = SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"};
+  } else {
+    buttons[n++] = SDL_MessageBoxButtonData{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
   }
-  // No box could be shown (no display): the notice goes to stderr so it is never silent.
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
+  SDL_MessageBoxData data{};
+  data.flags = serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+  data.window = parent;
+  data.title = title;
+  data.message = body;
+  data.numbuttons = n;
+  data.buttons = buttons;
+  int pressed = -1;
+  const int rc = SDL_ShowMessageBox(&data, &pressed);
+  yes = pressed == 1;
+  return rc;
+}
+
+// The box process (this program run again with kBoxArgument): shows the box and ends with 0 for
+// OK/Yes, 1 for No or a box closed otherwise, 2 when no box could be shown.
+[[noreturn]] void RunBoxProcess(char** argv) {
+  bool yes = false;
+  const int rc = ShowSystemBox(argv[4], argv[5], std::strcmp(argv[2], "warning") == 0,
+                               std::strcmp(argv[3], "question") == 0, nullptr, yes);
+  std::_Exit(rc != 0 ? 2 : yes ? 0 : 1);
+}
+
+// Starts the box process in a process group of its own (so that the box's own helpers end with
+// it), tied to this process's life. Its pid, or -1 when it could not be started.
+pid_t SpawnBox(const std::string& title, const std::string& body, bool serious, bool question) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  const char* argv[] = {"Tessaroon", kBoxArgument, serious ? "warning" : "information",
+                        question ? "question" : "notice", title.c_str(), body.c_str(), nullptr};
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    execv("/proc/self/exe", const_cast<char* const*>(argv));
+    const int err = errno;
+    ssize_t written = write(fds[1], &err, sizeof err);
+    (void)written;
+    _exit(127);
+  }
+  setpgid(pid, pid);   // whichever side runs first sets it
+  close(fds[1]);
+  int err = 0;
+  ssize_t n;
+  do {
+    n = read(fds[0], &err, sizeof err);   // nothing comes once the program runs
+  } while (n < 0 && errno == EINTR);
+  close(fds[0]);
+  if (n > 0) {
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return pid;
+}
+
+// Waits for the box process while following the quit requests: one ends the box at once.
+BoxEnd WaitForBox(pid_t pid, bool& yes) {
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return BoxEnd::NotShown;
+      yes = WEXITSTATUS(status) == 0;
+      return BoxEnd::Answered;
+    }
+    if (r < 0 && errno != EINTR) return BoxEnd::NotShown;
+    if (detail::QuitRequestPending()) {
+      if (kill(-pid, SIGKILL) != 0) kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return BoxEnd::EndedByQuit;
+    }
+    const timespec pause{0, 20 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+// Whether a box can be seen: a real display is open, or one is named and no driver that shows
+// nothing is asked for.
+bool BoxCanShow() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return !detail::OffscreenDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);   // the environment or a hint
+  if (asked && (strcasecmp(asked, "offscreen") == 0 || strcasecmp(asked, "dummy") == 0)) return false;
+  return !EnvText("DISPLAY").empty() || !EnvText("WAYLAND_DISPLAY").empty();
+}
+
+// Shows a box with one or two buttons; yes holds the answer (OK/Yes), and the default answer (OK;
+// No) when the box ends otherwise. Nobody waits on a box once a quit request is pending or the
+// process was asked to end by a signal: it is then not shown. A quit request that comes while it
+// shows ends it, and stays pending for the game's loops. Over a full-screen display the window
+// leaves full screen for the box and returns to it afterwards.
+BoxEnd ShowBox(const std::string& text, bool serious, bool question, bool& yes) {
+  yes = !question;
+  if (!BoxCanShow()) return BoxEnd::NotShown;
+  if (detail::QuitSignalled() || detail::QuitRequestPending()) return BoxEnd::NotShown;
+  const std::string title = detail::Latin1ToUtf8(AppTitle);
+  const std::string body = detail::Latin1ToUtf8(text);
+  SDL_Window* parent = SDL_WasInit(SDL_INIT_VIDEO) ? detail::D().window : nullptr;
+  const bool wasFull = CurrentFullScreen();
+  if (wasFull) SDL_SetWindowFullscreen(parent, 0);
+  BoxEnd end = BoxEnd::NotShown;
+  // In a process of its own the box can be ended; SDL's own box waits for its answer alone.
+  const pid_t box = Sys().boxProcess ? SpawnBox(title, body, serious, question) : -1;
+  if (box > 0) {
+    end = WaitForBox(box, yes);
+  } else if (ShowSystemBox(title.c_str(), body.c_str(), serious, question, parent, yes) == 0) {
+    end = BoxEnd::Answered;
+  }
+  if (end != BoxEnd::Answered) yes = !question;
+  if (wasFull) SDL_SetWindowFullscreen(parent, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Input that reached the game while the box was up is not the game's.
+  FlushKeys();
+  FlushMouse();
+  return end;
+}
+
+// A notice's text on stderr, for where no box showed it (or before a box that ends the program).
+void NoticeLine(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", detail::Latin1ToUtf8(AppTitle).c_str(), detail::Latin1ToUtf8(text).c_str());
   std::fflush(stderr);
-  return !question;
 }
 
 [[noreturn]] void Exit(int status) {
@@ -130,7 +241,9 @@ void Notify(const std::string& text, bool serious) {
     hook(text, serious, CurrentFullScreen());
     return;
   }
-  ShowBox(text, serious, false);
+  bool yes = false;
+  // No box could be shown: the notice goes to stderr so it is never silent.
+  if (ShowBox(text, serious, false, yes) == BoxEnd::NotShown) NoticeLine(text);
 }
 
 bool Confirm(const std::string& text, bool serious) {
@@ -139,7 +252,9 @@ bool Confirm(const std::string& text, bool serious) {
     auto hook = Sys().notifyHook;
     return hook(text, serious, CurrentFullScreen());
   }
-  return ShowBox(text, serious, true);
+  bool yes = false;
+  if (ShowBox(text, serious, true, yes) == BoxEnd::NotShown) NoticeLine(text);
+  return yes;
 }
 
 void End() {
@@ -156,19 +271,16 @@ void RuntimeError(const std::string& text) {
 
 void FatalNotice(const std::string& text) {
   RecordNotice(test::NotifyRecord{text, true, CurrentFullScreen(), false});
-  bool shown = false;
+  // stderr first: whoever started the program reads it even while the box waits.
+  NoticeLine(text);
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
     hook(text, true, CurrentFullScreen());
   } else {
-    ShowBox(text, true, false, &shown);
+    bool yes = false;
+    ShowBox(text, true, false, yes);
   }
   if (Sys().interceptEnd) throw test::ProgramEnded(255, text);
-  // A box shown on screen is repeated on stderr; without one, ShowBox has written it there.
-  if (shown) {
-    std::string t = detail::Latin1ToUtf8(text);
-    std::fprintf(stderr, "%s: %s\n", detail::Latin1ToUtf8(AppTitle).c_str(), t.c_str());
-  }
   Exit(255);
 }
 
@@ -222,8 +334,7 @@ std::string EnvText(const std::string& name) {
 void GCCollect() {}
 
 void InitPlatform(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  if (argc >= 6 && argv && argv[1] && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argv);
   std::string dir = AppDir();
   if (!dir.empty() && chdir(dir.c_str()) != 0) DebugLog("cannot enter the application folder " + dir);
   struct sigaction sa {};
@@ -231,7 +342,7 @@ void InitPlatform(int argc, char** argv) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
-  detail::StartRendererProbe();
+  Sys().boxProcess = true;
 }
 
 namespace test {
@@ -278,6 +389,7 @@ void SetUpHeadless() {
   ClearDrawLog();
   detail::ResetInputState();
   Sys().notifyHook = nullptr;
+  Sys().boxProcess = false;
   RecordNotices(true);
   ClearNotifyLog();
   Sys().interceptEnd = true;

@@ -7,12 +7,17 @@ namespace platform {
 
 extern std::string AppTitle;
 
+// A box with OK (Notify) or Yes and No (Confirm: true for Yes). Where no box can be shown, or a
+// quit request (SIGINT, SIGTERM, the window's close) is pending or a signal has asked the program
+// to end, the text goes to stderr instead. A quit request while the box shows ends it as OK or No,
+// and stays pending for the game's loops.
 void Notify(const std::string& text, bool serious = false);
 bool Confirm(const std::string& text, bool serious = false);
 [[noreturn]] void End();
 [[noreturn]] void RuntimeError(const std::string& text);
-// A stop that must be seen: the notice in a box where one can be shown, the text on stderr in
-// every case, then the process ends with status 255 (as RuntimeError).
+// A stop that must be seen: the text on stderr in every case, then the notice in a box where one
+// can be shown (ended by a quit request as a Notify box is), then the process ends with status 255
+// (as RuntimeError).
 [[noreturn]] void FatalNotice(const std::string& text);
 void Print(const std::string& text);
 // A failure the player must hear of: one line "<AppTitle>: text" on stderr, in every case. The text
@@ -28,7 +33,9 @@ std::string EnvText(const std::string& name);
 void GCCollect();
 
 // Called once by main before anything else: makes AppDir the working folder, installs signal
-// handlers that turn SIGINT/SIGTERM into a quit request.
+// handlers that turn SIGINT/SIGTERM into a quit request, and from then on shows boxes in a process
+// of their own (this program, started again with "--message-box", which InitPlatform serves and
+// ends), so that a quit request can end them.
 void InitPlatform(int argc, char** argv);
 
 }  // namespace platform

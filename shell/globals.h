@@ -23,6 +23,10 @@ struct ProgramState {
   int32_t suspended = 0;              // the screens treat the application as suspended
 
   platform::StreamRef dbgfile;        // "trsnlog.txt" while open, else null
+
+  // What start-up could not do as usual and the player must hear of (the settings kept in a
+  // fall-back folder, the folder not locked); the title screen shows it once, then clears it.
+  std::string startNotice;
 };
 extern ProgramState program;
 

@@ -2,6 +2,7 @@
 // ($XDG_DATA_HOME, else ~/.local/share), as the platform layer reports it.
 #include "shell/commondata/commondata.h"
 
+#include <cerrno>
 #include <vector>
 #include "platform/stream.h"
 #include "platform/strings.h"
@@ -18,15 +19,32 @@ namespace {
 constexpr size_t kMaxUserName = 20;
 
 // A folder counts as usable only when a file can be created in it.
-bool FolderWritable(const std::string& folder) {
+bool FolderWritable(const std::string& folder, std::string* why) {
   std::string dir = folder;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   const std::string probe = dir + ".tessaroon-write-probe";
+  errno = 0;
   platform::StreamRef s = platform::WriteStream(probe);
-  if (!s) return false;
+  if (!s) {
+    if (why) *why = "it cannot be written: " + platform::SystemErrorText(errno);
+    return false;
+  }
   platform::CloseStream(s);
   platform::DeleteFile(probe);
   return true;
+}
+
+// Why a folder could not be made: a file where it or one of its parents belongs, else the
+// system's reason.
+std::string CreateProblem(const std::string& folder, int error) {
+  std::string dir = folder;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (platform::FileType(dir) == 1) return "a file is in its place";
+  for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+    const std::string parent = dir.substr(0, slash);
+    if (platform::FileType(parent) == 1) return "a file is in the place of " + parent + "/";
+  }
+  return platform::SystemErrorText(error);
 }
 
 // Decodes UTF-8 when the bytes are valid UTF-8, else takes one byte per character.
@@ -62,12 +80,19 @@ std::string GetCommonFolder() {
   return base + "/" + CompanyName + "/" + GameName + "/";
 }
 
-int32_t MakeCommonFolder(const std::string& folder) {
-  if (folder.empty()) return 0;
-  if (platform::FileType(folder) == 2) return FolderWritable(folder) ? 2 : 0;
-  if (!platform::CreateDir(folder, true)) return 0;
-  if (platform::FileType(folder) != 2) return 0;
-  return FolderWritable(folder) ? 1 : 0;
+int32_t MakeCommonFolder(const std::string& folder, std::string* why) {
+  if (folder.empty()) {
+    if (why) *why = "no folder is named";
+    return 0;
+  }
+  if (platform::FileType(folder) == 2) return FolderWritable(folder, why) ? 2 : 0;
+  errno = 0;
+  if (!platform::CreateDir(folder, true) || platform::FileType(folder) != 2) {
+    const int error = errno;
+    if (why) *why = CreateProblem(folder, error);
+    return 0;
+  }
+  return FolderWritable(folder, why) ? 1 : 0;
 }
 
 std::string GetCurrentUser() {

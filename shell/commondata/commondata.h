@@ -14,8 +14,9 @@ extern std::string DefaultUser;   // "Player" until start-up names it
 // Creates nothing.
 std::string GetCommonFolder();
 // 2: the folder exists and a file can be created in it; 1: it was created now (with its missing
-// parents); 0: it cannot be made or written, or the path is empty.
-int32_t MakeCommonFolder(const std::string& folder);
+// parents); 0: it cannot be made or written, or the path is empty. With 0, why (when given) says
+// what stood in the way, in plain words.
+int32_t MakeCommonFolder(const std::string& folder, std::string* why = nullptr);
 // USER as Latin-1 text without control characters, at most 20 characters; DefaultUser when empty.
 std::string GetCurrentUser();
 // A two-letter code from LANGUAGE, LC_ALL, LC_MESSAGES or LANG (the first that is set): "en",

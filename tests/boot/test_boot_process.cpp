@@ -1,6 +1,8 @@
 // The real program started as a new user's machine would start it: with no display at all, with
 // its data archive missing, and while another copy runs on the same settings folder. Each must end
-// at once with a non-zero status and say why on stderr, writing no settings file.
+// at once with a non-zero status and say why on stderr, writing no settings file. Also a settings
+// folder that cannot be used (the game says so and runs on the fall-back), and quit requests that
+// come while a box is up or about to show (on a private X server, where boxes really show).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "test_boot_support.h"
@@ -26,9 +29,10 @@ struct Outcome {
   std::string err;
 };
 
-// Runs exe with the current environment less the display variables, plus extra ones; kills it
-// after 30 s (a program left running unseen).
-Outcome RunProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile) {
+// Starts exe with the current environment less the display variables, plus extra ones; stderr goes
+// to errFile, stdout to outFile (or nowhere).
+pid_t StartProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile,
+                   const fs::path& outFile = fs::path()) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
@@ -47,15 +51,21 @@ Outcome RunProgram(const std::string& exe, const std::vector<std::string>& extra
   if (pid == 0) {
     const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int nul = open("/dev/null", O_RDWR);
+    const int out = outFile.empty() ? nul : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 2);
-    dup2(nul, 1);
+    dup2(out, 1);
     dup2(nul, 0);
     execve(exe.c_str(), argv, envp.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Waits for the program to end; kills it after the patience (a program left running unseen).
+Outcome FinishProgram(pid_t pid, const fs::path& errFile, std::chrono::seconds patience = std::chrono::seconds(30)) {
   Outcome out;
   int status = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto until = std::chrono::steady_clock::now() + patience;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > until) {
       kill(pid, SIGKILL);
@@ -70,6 +80,105 @@ Outcome RunProgram(const std::string& exe, const std::vector<std::string>& extra
   return out;
 }
 
+Outcome RunProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile) {
+  return FinishProgram(StartProgram(exe, extra, errFile), errFile);
+}
+
+// Polls until the condition holds or the time is up; answers whether it held.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds patience) {
+  const auto until = std::chrono::steady_clock::now() + patience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The lines of a text that hold every one of the parts.
+std::vector<std::string> LinesWith(const std::string& text, const std::vector<std::string>& parts) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    bool all = true;
+    for (const std::string& p : parts) all = all && line.find(p) != std::string::npos;
+    if (all) out.push_back(line);
+    start = end + 1;
+  }
+  return out;
+}
+
+// A private X server (Xvfb) for the tests that need boxes to really show; its display name, or ""
+// when none can be started here.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    int fds[2];
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int nul = open("/dev/null", O_RDWR);
+      dup2(nul, 1);
+      dup2(nul, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = 0, got = 0;
+    while (got < static_cast<ssize_t>(sizeof buf) - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
+      got += n;
+      if (std::memchr(buf, '\n', size_t(got))) break;
+    }
+    close(fds[0]);
+    if (got > 0 && buf[0] >= '0' && buf[0] <= '9') display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
+  }
+  ~PrivateXServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+  // Whether a top-level window of this title is on the server now.
+  bool HasWindow(const std::string& title) const {
+    const std::string cmd = "xwininfo -root -tree -display " + display_ + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return false;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    pclose(p);
+    return text.find("\"" + title + "\"") != std::string::npos;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The child processes of pid that have ended but were never collected.
+int ZombieChildren(pid_t pid) {
+  int zombies = 0;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadText(e.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 >= stat.size()) continue;
+    const char state = stat[close + 2];
+    const long parent = std::strtol(stat.c_str() + close + 4, nullptr, 10);
+    if (parent == pid && state == 'Z') ++zombies;
+  }
+  return zombies;
+}
+
 class ProgramProcess : public ::testing::Test {
  protected:
   void SetUp() override { root_ = harness::MakeTempDir("tsr-proc"); }
@@ -80,10 +189,22 @@ class ProgramProcess : public ::testing::Test {
             "ALSOFT_DRIVERS=null"};
   }
   fs::path SettingsFolder() const { return Root() / "user/Brevolt/Tessaroon"; }
+  static std::string Exe() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon"; }
+  // Holds the settings folder's lock, as a first copy running on it does; -1 on failure.
+  int HoldLock() const {
+    fs::create_directories(SettingsFolder());
+    const int fd = open((SettingsFolder() / "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return -1;
+    }
+    return fd;
+  }
   std::string root_;
 };
 
-// The specified text, and one line in plain English that says what failed and why.
+// The game's own short stop text (the one a box shows), and one line in plain English that says
+// what failed and why.
 TEST_F(ProgramProcess, NoDisplayEndsWithTheGraphicsModeErrorOnStderr) {
   const std::string exe = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon";
   ASSERT_TRUE(fs::exists(exe));
@@ -143,6 +264,78 @@ TEST_F(ProgramProcess, SecondCopyOnALockedSettingsFolderStopsAndWritesNothing) {
   EXPECT_EQ(names, (std::vector<std::string>{"game.lock", "players.cfg"}));
   EXPECT_EQ(ReadText(SettingsFolder() / "players.cfg"), "first copy's profiles");
   EXPECT_EQ(fs::file_size(lock), 0u);
+}
+
+// A file where the settings folder belongs: one stderr line names that folder, the reason and the
+// folder used instead; the title screen's notice says it too (on stderr here, where no box can
+// show); the game runs on the fall-back below HOME and saves there when asked to quit.
+TEST_F(ProgramProcess, AFileInPlaceOfTheSettingsFolderIsReportedAndTheGameRunsOnTheFallBack) {
+  WriteText(SettingsFolder(), "not a folder");
+  fs::create_directories(Root() / "home");
+  const std::string refused = SettingsFolder().string() + "/";
+  const std::string fallBack = (Root() / "home/Brevolt/Tessaroon").string() + "/";
+  std::vector<std::string> env = UserEnv();
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  const fs::path errFile = Root() / "err.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile);
+  const bool noticed = WaitFor([&] { return LinesWith(ReadText(errFile), {fallBack}).size() >= 2; },
+                               std::chrono::seconds(40));
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+  EXPECT_TRUE(noticed) << o.err;
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(LinesWith(o.err, {"Tessaroon: ", refused, "a file", fallBack}).size(), 1u) << o.err;
+  EXPECT_EQ(ReadText(SettingsFolder()), "not a folder");
+  for (const char* name : {"game.cfg", "scores.dat", "players.cfg"})
+    EXPECT_TRUE(fs::is_regular_file(fallBack + name)) << name;
+}
+
+// A second copy's "already running" box, closed by a quit request: the stderr line is written
+// before the box shows, no renderer probe is left behind while it shows, and SIGTERM ends the box
+// and the program (status 255, as the box's own end) without a click.
+TEST_F(ProgramProcess, SecondCopysBoxEndsOnAQuitRequest) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  const int fd = HoldLock();
+  ASSERT_GE(fd, 0);
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  const fs::path errFile = Root() / "err.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile);
+  const bool boxShown = WaitFor([&] { return x.HasWindow("Tessaroon"); }, std::chrono::seconds(20));
+  const std::string errAtBox = ReadText(errFile);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // a probe would have answered by now
+  const int zombies = ZombieChildren(pid);
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(10));
+  close(fd);
+  EXPECT_TRUE(boxShown) << o.err;
+  EXPECT_NE(errAtBox.find("already running"), std::string::npos) << "stderr as the box showed: " << errAtBox;
+  EXPECT_EQ(zombies, 0);
+  EXPECT_EQ(o.status, 255) << "-1: still waiting on its box; " << o.err;
+  EXPECT_EQ(LinesWith(o.err, {"already running"}).size(), 1u) << o.err;
+  EXPECT_TRUE(WaitFor([&] { return !x.HasWindow("Tessaroon"); }, std::chrono::seconds(5)));
+  EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+}
+
+// Asked to end by SIGTERM, the game saves as usual; saves that fail are named on stderr, and their
+// notice waits for no click: the program ends normally at once.
+TEST_F(ProgramProcess, ASaveNoticeAtShutDownWaitsForNoClickAfterAQuitSignal) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  for (const char* name : {"game.cfg", "scores.dat", "players.cfg"}) fs::create_directories(SettingsFolder() / name);
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile, outFile);
+  const bool displayed = WaitFor([&] { return ReadText(outFile).find("zip::") != std::string::npos; },
+                                 std::chrono::seconds(30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(15));
+  EXPECT_TRUE(displayed) << o.err;
+  EXPECT_EQ(o.status, 0) << "-1: still waiting on a box; " << o.err;
+  EXPECT_NE(o.err.find("could not save " + (SettingsFolder() / "game.cfg").string()), std::string::npos) << o.err;
 }
 
 }  // namespace

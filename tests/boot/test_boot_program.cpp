@@ -273,30 +273,69 @@ TEST_F(ProgramTest, DamagedOrForeignArchiveStopsWithOneNoticeAndWritesNothing) {
   }
 }
 
+// Each fall-back taken is said on one stderr line (every folder refused, with its reason, and the
+// folder used) and left as a notice for the title screen; a first choice that serves says nothing.
 TEST_F(ProgramTest, SettingsFolderFallBacks) {
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
   const std::string home = session_.root() + "/home";
   const std::string app = session_.appDir() + "/";
-  struct Case { std::string support, home, path; };
+  struct Case { std::string support, home, path; std::vector<std::string> refused; };
   const Case cases[] = {
-      {session_.userDir(), home, session_.userDir() + "/Brevolt/Tessaroon/"},
-      {"/proc/tessaroon-none", home, home + "/Brevolt/Tessaroon/"},   // exists nowhere, cannot be made
-      {"", home, home + "/.local/share/Brevolt/Tessaroon/"},          // the system's data folder
-      {"", "", app},             // no data folder and HOME unset: nothing made at the root
-      {"/proc", "relative/home", app},                                // HOME not absolute
+      {session_.userDir(), home, session_.userDir() + "/Brevolt/Tessaroon/", {}},
+      // exists nowhere, cannot be made
+      {"/proc/tessaroon-none", home, home + "/Brevolt/Tessaroon/",
+       {"/proc/tessaroon-none/Brevolt/Tessaroon/ (No such file or directory)"}},
+      {"", home, home + "/.local/share/Brevolt/Tessaroon/", {}},      // the system's data folder
+      // no data folder and HOME unset: nothing made at the root
+      {"", "", app, {"$XDG_DATA_HOME/Brevolt/Tessaroon/ (", "$HOME/Brevolt/Tessaroon/ (HOME is not set"}},
+      // HOME not absolute
+      {"/proc", "relative/home", app,
+       {"/proc/Brevolt/Tessaroon/ (No such file or directory)", "$HOME/Brevolt/Tessaroon/ (HOME is not a full path)"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.support + " / " + c.home);
     T::SetUserSupportFolder(c.support);
     T::SetEnv("HOME", c.home);
     T::ClearNotifyLog();
+    T::ClearOutputs();
+    program.startNotice.clear();   // the scripted title leaves it
     T::InjectQuit();
     ASSERT_EQ(Run(), 0);
-    EXPECT_EQ(path, c.path) << c.support << " / " << c.home;
+    EXPECT_EQ(path, c.path);
     EXPECT_TRUE(fs::exists(c.path + "players.cfg")) << c.path;
     EXPECT_TRUE(T::NotifyLog().empty());
+    const std::string err = T::ErrorOutput();
+    if (c.refused.empty()) {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(program.startNotice, "");
+      continue;
+    }
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(err.rfind("Tessaroon: the settings folder cannot be used: ", 0), 0u) << err;
+    EXPECT_NE(err.find("; the settings, records and profiles are kept in " + c.path + " instead"),
+              std::string::npos) << err;
+    for (const std::string& r : c.refused) {
+      EXPECT_NE(err.find(r), std::string::npos) << r << " in " << err;
+      EXPECT_NE(program.startNotice.find(r), std::string::npos) << r << " in " << program.startNotice;
+    }
+    EXPECT_NE(program.startNotice.find(c.path), std::string::npos) << program.startNotice;
   }
   EXPECT_FALSE(fs::exists("/Brevolt"));
   EXPECT_FALSE(fs::exists(app + "relative"));
+}
+
+// A settings folder that serves but cannot hold the lock (here a folder named like the lock file):
+// the game runs without the lock and says so, on stderr and in the title screen's notice.
+TEST_F(ProgramTest, RunningWithoutTheLockIsReported) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  fs::create_directories(Settings() / "game.lock");
+  T::InjectQuit();
+  ASSERT_EQ(Run(), 0);
+  const std::string lock = (Settings() / "game.lock").string();
+  EXPECT_EQ(T::ErrorOutput(), "Tessaroon: could not lock " + lock + " (Is a directory); the game runs without the "
+                              "lock, so a second copy started on " + Settings().string() + "/ would not be stopped\n");
+  EXPECT_NE(program.startNotice.find(lock + " (Is a directory)"), std::string::npos) << program.startNotice;
+  EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
 }
 
 // Files that cannot be saved are reported, and the game goes on: a save made while playing shows

@@ -89,6 +89,35 @@ TEST_F(TitleTest, OptionsRowHoldsTheMainPageUnderTheDialog) {
   EXPECT_NE(dialog, 0);
 }
 
+// A notice that start-up left for the title (settings kept in a fall-back folder, no lock) shows
+// once, in a box over the title as soon as the opening cover has lifted; the title runs on, and a
+// later visit shows nothing.
+TEST_F(TitleTest, StartUpNoticeShowsOnceTheCoverHasLifted) {
+  const std::string text = "The game's settings are kept in another folder.";
+  program.startNotice = text;
+  struct Shown { std::string text; bool serious; int frame; float cover; };
+  std::vector<Shown> shown;
+  T::SetNotifyHook([&](const std::string& t, bool serious, bool) {
+    shown.push_back({t, serious, Frame(), Visit().coverAlpha});
+    return true;
+  });
+  WaitUntil([] { return tScrollMenu::st.state == PAGE_MAIN; }, [] { T::InjectQuit(); });
+  EXPECT_EQ(TitleScreen(), -1000);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, text);
+  EXPECT_TRUE(shown[0].serious);
+  EXPECT_EQ(shown[0].frame, 112);
+  EXPECT_EQ(shown[0].cover, 0.0f);
+  EXPECT_EQ(program.startNotice, "");
+
+  shown.clear();
+  FreshFrontend();
+  Then([] { T::InjectQuit(); });
+  EXPECT_EQ(TitleScreen(), -1000);
+  EXPECT_TRUE(shown.empty());
+  T::SetNotifyHook(nullptr);
+}
+
 // --- the opening and the scroll's frames -----------------------------------------------------------
 
 TEST_F(TitleTest, OpeningFadesThenUnrollsAndRollsUpFrameByFrame) {
