@@ -189,16 +189,31 @@ size_t ReadExactly(const StreamRef& s, void* buf, size_t n) {
 
 namespace detail {
 
+// Only a regular file is served, and opening never waits: a named pipe or a device in a file's place
+// would hold the open (or every read) until something else came to its other end. Such a file does
+// not open, as a missing one; the test is made on the opened file, so nothing can be swapped in
+// between.
 StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) {
   if (path.empty()) return nullptr;
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
+  const int access = writeable ? (readable ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
+  const int fd = open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = why;
     return nullptr;
   }
   const char* mode = writeable ? (readable ? "r+b" : "wb") : "rb";
-  std::FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) return nullptr;
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    const int why = errno;
+    close(fd);
+    errno = why;
+    return nullptr;
+  }
   if (!readable && !writeable) readable = true;
   return std::make_shared<FileStream>(f, readable, writeable);
 }

@@ -201,8 +201,8 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
   EXPECT_EQ(ReadBytes(file("players.cfg")), before);
 }
 
-// A file larger than its records is read only as far as the records go (one that never ends
-// included) and is rewritten whole at the next save.
+// A file larger than its records is read only as far as the records go and is rewritten whole at
+// the next save; a device that never ends in its place is no file at all.
 TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
   std::string bytes(static_cast<size_t>(GameConfig::scoresFileBytes), '\0');
   PutIntAt(bytes, 0, 7);
@@ -217,7 +217,7 @@ TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
   gameConfig.save();
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
   EXPECT_EQ(ReadBytes(file("scores.dat")), bytes);
-  // A records file that never ends.
+  // A device in the file's place: no records, and the save puts a regular file there.
   fs::remove(file("scores.dat"));
   fs::create_symlink("/dev/zero", file("scores.dat"));
   gameConfig.questHighScore[0] = 5;
