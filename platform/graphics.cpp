@@ -127,12 +127,18 @@ bool DesktopMode(int display, SDL_DisplayMode& mode) {
 enum class RendererChoice { Auto, Software, Accelerated };
 
 RendererChoice ForcedRenderer() {
-  const char* e = std::getenv("TESSAROON_RENDERER");
-  if (!e) return RendererChoice::Auto;
-  std::string v(e);
+  const std::string value = EnvText("TESSAROON_RENDERER");
+  std::string v = value;
   for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (v == "software") return RendererChoice::Software;
   if (v == "opengl" || v == "accelerated") return RendererChoice::Accelerated;
+  // A value the game does not know is said once, so a misspelt choice is not taken silently.
+  static std::string reported;
+  if (!value.empty() && value != reported) {
+    reported = value;
+    ErrorLine("TESSAROON_RENDERER=" + value +
+              " is not a renderer this game knows (software or opengl); the renderer is chosen automatically");
+  }
   return RendererChoice::Auto;
 }
 

@@ -11,12 +11,15 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <new>
+#include <set>
 
 #include "platform/prefetch.h"
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
 #include "platform/strings.h"
+#include "platform/system.h"
 #include "platform/testhooks.h"
 
 namespace platform {
@@ -394,6 +397,42 @@ bool detail::ReadBytes(const std::string& url, std::vector<uint8_t>& out, size_t
   s->close();
   if (!ok) out.clear();
   return ok;
+}
+
+namespace {
+
+// Where the file a URL names is, in words: "<member> in <archive>", "the built-in <name>" or the
+// file's path; "" when nothing is there.
+std::string WhereFileIs(const std::string& url) {
+  size_t sep = url.find("::");
+  if (sep == std::string::npos) {
+    const std::string path = ResolvePath(url);
+    return !url.empty() && FileType(path) == 1 ? path : "";
+  }
+  const std::string scheme = Lower(url.substr(0, sep));
+  const std::string arg = url.substr(sep + 2);
+  if (scheme == "littleendian") return WhereFileIs(arg);
+  if (scheme == "incbin") return EmbeddedFiles().count(arg) ? "the built-in " + arg : "";
+  const size_t split = arg.find("//");
+  if (scheme != "zip" || split == std::string::npos) return "";
+  const std::string archive = arg.substr(0, split), member = arg.substr(split + 2);
+  if (archive.find("::") != std::string::npos || !detail::ZipMemberListed(archive, member)) return "";
+  return member + " in " + ResolvePath(archive);
+}
+
+}  // namespace
+
+void ReportUnusableFile(const std::string& url, const std::string& instead) {
+  const std::string where = WhereFileIs(url);
+  if (where.empty()) return;
+  const std::string line = where + " is damaged or cannot be read; " + instead;
+  static std::mutex lock;
+  static std::set<std::string> said;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!said.insert(line).second) return;
+  }
+  ErrorLine(line);
 }
 
 int RegisterEmbeddedFile(const std::string& name, const void* bytes, size_t length) {
