@@ -51,6 +51,9 @@ constexpr double kMinSpaceEm = 0.25;
 // Sizes kept per face: a text shown at a few scales keeps its glyphs; a zoom renders afresh.
 constexpr size_t kKeptSizes = 8;
 
+// The largest face size, in pixels, a font is opened at.
+constexpr int kMaxFontPixels = 2048;
+
 class TrueTypeFont : public ImageFont {
  public:
   ~TrueTypeFont() override {
@@ -59,7 +62,7 @@ class TrueTypeFont : public ImageFont {
 
   bool open(std::vector<uint8_t> bytes, int px, bool smooth) {
     FT_Library lib = Library();
-    if (!lib || bytes.empty() || px <= 0 || px > 2048) return false;
+    if (!lib || bytes.empty() || px <= 0 || px > kMaxFontPixels) return false;
     bytes_ = std::move(bytes);
     if (FT_New_Memory_Face(lib, bytes_.data(), FT_Long(bytes_.size()), 0, &face_) != 0) {
       face_ = nullptr;
@@ -248,11 +251,21 @@ FontRef Current() { return S().font ? S().font : DefaultFont(); }
 using namespace detail;
 
 FontRef LoadImageFont(const std::string& url, int size, int style) {
+  if (size <= 0 || size > kMaxFontPixels) return nullptr;   // no face takes such a size
   try {
+    // A font file that is there but does not read, or is no font, is said once: the text then
+    // comes out in the default font.
+    const char* const instead = "its text is drawn in the default font";
     std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes)) return nullptr;
+    if (!LoadBytes(url, bytes)) {
+      ReportUnusableFile(url, instead);
+      return nullptr;
+    }
     auto f = std::make_shared<TrueTypeFont>();
-    if (!f->open(std::move(bytes), size, (style & SMOOTHFONT) != 0)) return nullptr;
+    if (!f->open(std::move(bytes), size, (style & SMOOTHFONT) != 0)) {
+      ReportUnusableFile(url, instead);
+      return nullptr;
+    }
     return f;
   } catch (...) {
     return nullptr;

@@ -24,6 +24,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sdl_backend.h"
+#include "platform/streamimpl.h"
 #include "platform/system.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
@@ -126,12 +127,18 @@ bool DesktopMode(int display, SDL_DisplayMode& mode) {
 enum class RendererChoice { Auto, Software, Accelerated };
 
 RendererChoice ForcedRenderer() {
-  const char* e = std::getenv("TESSAROON_RENDERER");
-  if (!e) return RendererChoice::Auto;
-  std::string v(e);
+  const std::string value = EnvText("TESSAROON_RENDERER");
+  std::string v = value;
   for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (v == "software") return RendererChoice::Software;
   if (v == "opengl" || v == "accelerated") return RendererChoice::Accelerated;
+  // A value the game does not know is said once, so a misspelt choice is not taken silently.
+  static std::string reported;
+  if (!value.empty() && value != reported) {
+    reported = value;
+    ErrorLine("TESSAROON_RENDERER=" + value +
+              " is not a renderer this game knows (software or opengl); the renderer is chosen automatically");
+  }
   return RendererChoice::Auto;
 }
 
@@ -233,15 +240,17 @@ std::string DisplayKey() {
 }
 
 // The note holds the key and the answer on two lines. -1: no answer for this key; 1: software; 0: not.
+// The note is opened as the settings are: only a regular file, and never waiting on what stands in
+// its place (anything else counts as no note).
 int RememberedAnswer() {
   if (gNoteFile.empty()) return -1;
-  FILE* f = std::fopen(gNoteFile.c_str(), "r");
+  StreamRef f = OpenPlainFile(gNoteFile, true, false);
   if (!f) return -1;
   std::string text;
   char buf[1024];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < 8192) text.append(buf, n);
-  std::fclose(f);
+  while ((n = f->read(buf, sizeof buf)) > 0 && text.size() < 8192) text.append(buf, n);
+  f->close();
   if (text != gKey + "\nsoftware\n" && text != gKey + "\nopengl\n") return -1;
   return text.compare(gKey.size() + 1, 8, "software") == 0 ? 1 : 0;
 }
@@ -249,11 +258,12 @@ int RememberedAnswer() {
 void Remember(bool software) {
   if (gNoteFile.empty() || gKey.empty() || RememberedAnswer() == (software ? 1 : 0)) return;
   const std::string temp = gNoteFile + ".new";
-  FILE* f = std::fopen(temp.c_str(), "w");
+  StreamRef f = OpenPlainFile(temp, false, true);
   if (!f) return;
   const std::string text = gKey + (software ? "\nsoftware\n" : "\nopengl\n");
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) == 0 && ok && std::rename(temp.c_str(), gNoteFile.c_str()) == 0) return;
+  const bool ok = f->write(text.data(), text.size()) == text.size();
+  f->close();
+  if (ok && !f->failed && std::rename(temp.c_str(), gNoteFile.c_str()) == 0) return;
   std::remove(temp.c_str());
 }
 

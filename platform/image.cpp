@@ -128,10 +128,12 @@ void CopyRect(const Pixmap& src, int sx, int sy, Pixmap& dst) {
     std::memcpy(dst.row(y), src.row(sy + y) + size_t(sx) * 4, size_t(dst.width) * 4);
 }
 
+// A picture file that is there but does not read or decode is said once; it is then not drawn.
 PixmapRef LoadPicture(const std::string& url) {
   PixmapRef pic;
-  if (ClaimPrefetchedPicture(url, pic)) return pic;
-  return ReadPicture(url);
+  if (!ClaimPrefetchedPicture(url, pic)) pic = ReadPicture(url);
+  if (!pic) ReportUnusableFile(url, "the picture is left out");
+  return pic;
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <new>
+#include <set>
 
 #include "platform/prefetch.h"
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
 #include "platform/strings.h"
+#include "platform/system.h"
 #include "platform/testhooks.h"
 
 namespace platform {
@@ -189,16 +192,31 @@ size_t ReadExactly(const StreamRef& s, void* buf, size_t n) {
 
 namespace detail {
 
+// Only a regular file is served, and opening never waits: a named pipe or a device in a file's place
+// would hold the open (or every read) until something else came to its other end. Such a file does
+// not open, as a missing one; the test is made on the opened file, so nothing can be swapped in
+// between.
 StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) {
   if (path.empty()) return nullptr;
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
+  const int access = writeable ? (readable ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
+  const int fd = open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = why;
     return nullptr;
   }
   const char* mode = writeable ? (readable ? "r+b" : "wb") : "rb";
-  std::FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) return nullptr;
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) {
+    const int why = errno;
+    close(fd);
+    errno = why;
+    return nullptr;
+  }
   if (!readable && !writeable) readable = true;
   return std::make_shared<FileStream>(f, readable, writeable);
 }
@@ -379,6 +397,42 @@ bool detail::ReadBytes(const std::string& url, std::vector<uint8_t>& out, size_t
   s->close();
   if (!ok) out.clear();
   return ok;
+}
+
+namespace {
+
+// Where the file a URL names is, in words: "<member> in <archive>", "the built-in <name>" or the
+// file's path; "" when nothing is there.
+std::string WhereFileIs(const std::string& url) {
+  size_t sep = url.find("::");
+  if (sep == std::string::npos) {
+    const std::string path = ResolvePath(url);
+    return !url.empty() && FileType(path) == 1 ? path : "";
+  }
+  const std::string scheme = Lower(url.substr(0, sep));
+  const std::string arg = url.substr(sep + 2);
+  if (scheme == "littleendian") return WhereFileIs(arg);
+  if (scheme == "incbin") return EmbeddedFiles().count(arg) ? "the built-in " + arg : "";
+  const size_t split = arg.find("//");
+  if (scheme != "zip" || split == std::string::npos) return "";
+  const std::string archive = arg.substr(0, split), member = arg.substr(split + 2);
+  if (archive.find("::") != std::string::npos || !detail::ZipMemberListed(archive, member)) return "";
+  return member + " in " + ResolvePath(archive);
+}
+
+}  // namespace
+
+void ReportUnusableFile(const std::string& url, const std::string& instead) {
+  const std::string where = WhereFileIs(url);
+  if (where.empty()) return;
+  const std::string line = where + " is damaged or cannot be read; " + instead;
+  static std::mutex lock;
+  static std::set<std::string> said;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!said.insert(line).second) return;
+  }
+  ErrorLine(line);
 }
 
 int RegisterEmbeddedFile(const std::string& name, const void* bytes, size_t length) {

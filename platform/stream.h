@@ -42,6 +42,11 @@ std::vector<uint8_t> LoadByteArray(const StreamRef& s);
 // opened or read. Memory is taken as bytes arrive, never from a size the data states.
 bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 
+// Says on stderr, once for each file, that the file a URL names is there but cannot be used (its
+// bytes do not read, or its reader refuses them), and what stands in its place ("instead"). A URL
+// that names nothing that is there says nothing: loaders fall back from a missing file silently.
+void ReportUnusableFile(const std::string& url, const std::string& instead);
+
 // Whether an archive can serve its members: it exists as a file, its central directory reads
 // in full, and an encrypted member decrypts under the registered password.
 enum class ArchiveState { Ok, Missing, Unreadable, WrongPassword };

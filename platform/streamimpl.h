@@ -7,6 +7,8 @@ namespace platform::detail {
 
 // "archive//member" of a "zip::" URL; null when the member cannot be opened.
 StreamRef OpenZipMember(const std::string& archive, const std::string& member);
+// Whether the archive lists the member (which may still not read).
+bool ZipMemberListed(const std::string& archive, const std::string& member);
 // An open plain file; null when it cannot be opened.
 StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable);
 // The archive path as a registry key (resolved and normalised, so two spellings match).

@@ -141,6 +141,15 @@ class ZipMemberStream final : public Stream {
     return true;
   }
 
+  // Whether the archive lists the member, without reading it.
+  bool listed() {
+    closeArchive();
+    uf_ = unzOpen64(path_.c_str());
+    const bool found = uf_ && locate();
+    closeArchive();
+    return found;
+  }
+
   size_t read(void* buf, size_t n) override {
     auto* out = static_cast<uint8_t*>(buf);
     size_t done = 0;
@@ -396,6 +405,12 @@ StreamRef OpenZipMember(const std::string& archive, const std::string& member) {
   auto s = std::make_shared<ZipMemberStream>(path, ArchiveKey(archive), member);
   if (!s->open()) return nullptr;
   return s;
+}
+
+bool ZipMemberListed(const std::string& archive, const std::string& member) {
+  const std::string path = ResolvePath(archive);
+  if (archive.empty() || FileType(path) != 1) return false;
+  return ZipMemberStream(path, ArchiveKey(archive), member).listed();
 }
 
 }  // namespace detail

@@ -150,12 +150,15 @@ std::string GameConfig::scoresBytes() {
 
 void GameConfig::parseScores(const std::string& bytes) {
   // Whole integers present are read in file order; the rest stay 0, a trailing partial integer and
-  // bytes past the last table are ignored.
+  // bytes past the last table are ignored. Every record, score or time, lies between 0 (none) and
+  // the largest 32-bit value: a negative one (a damaged file) is read as no record, so it is neither
+  // shown nor written back.
   resetScores();
   size_t pos = 0;
   forEachScoreSlot([&](int32_t& v) {
     if (pos + 4 > bytes.size()) return;
-    v = GetLE32(bytes, pos);
+    const int32_t stored = GetLE32(bytes, pos);
+    v = stored < 0 ? 0 : stored;
     pos += 4;
   });
 }

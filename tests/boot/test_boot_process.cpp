@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,6 +240,22 @@ TEST_F(ProgramProcess, MissingArchiveNamesItsPlaceOnStderr) {
             std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("Invalid translation file!"), std::string::npos) << o.err;
   EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+}
+
+// The renderer note is read before the window opens when a display is named: a named pipe in its
+// place counts as no note and holds nothing up; with a display that is not there the program then
+// ends as it always does.
+TEST_F(ProgramProcess, ANamedPipeInThePlaceOfTheRendererNoteHoldsNothingUp) {
+  const std::string exe = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon";
+  fs::create_directories(SettingsFolder());
+  ASSERT_EQ(mkfifo((SettingsFolder() / "renderer.cfg").c_str(), 0644), 0);
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=:9997");
+  const Outcome o = RunProgram(exe, env, Root() / "err.txt");
+  EXPECT_NE(o.status, -1) << "still running: " << o.err;
+  EXPECT_EQ(o.status, 255) << o.err;
+  EXPECT_NE(o.err.find("Tessaroon: The game's window could not be opened: no desktop could be reached"),
+            std::string::npos) << o.err;
 }
 
 TEST_F(ProgramProcess, SecondCopyOnALockedSettingsFolderStopsAndWritesNothing) {

@@ -3,7 +3,13 @@
 // files saved. Also the order of the settings folder before the archive, and the fall-backs.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 #include "platform/platform.h"
 #include "shell/commondata/commondata.h"
@@ -136,6 +142,54 @@ TEST_F(ProgramTest, FirstStartAndQuitSavesEverything) {
   EXPECT_EQ(cfg.substr(0, 1), "0") << cfg;
   // No start-up log in a normal build.
   EXPECT_FALSE(fs::exists(fs::path(session_.appDir()) / "trsnlog.txt"));
+}
+
+// Anything but a regular file in the place of a stored file counts as no file: with named pipes in
+// the place of all four, start-up opens none of them in a way that waits, reaches the title on the
+// defaults, and the shut-down stores regular files where the three saved files belong. (The renderer
+// note is read only when a real display is named: see the process tests.)
+TEST_F(ProgramTest, NamedPipesInThePlaceOfTheStoredFilesCountAsMissing) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  fs::create_directories(Settings());
+  const char* const names[] = {"game.cfg", "players.cfg", "scores.dat", "renderer.cfg"};
+  for (const char* name : names) ASSERT_EQ(mkfifo((Settings() / name).c_str(), 0644), 0) << name;
+  // A start-up that waits on a pipe is let go after 10 s: the watcher opens the pipe's other end,
+  // which only succeeds while the game holds it open, closes it at once (the game then reads an
+  // empty file) and notes the pipe.
+  std::atomic<bool> done{false};
+  std::mutex m;
+  std::vector<std::string> waitedOn;
+  std::thread watcher([&] {
+    const auto letGo = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (std::chrono::steady_clock::now() < letGo) continue;
+      for (const char* name : names) {
+        const int fd = open((Settings() / name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        close(fd);
+        const std::lock_guard<std::mutex> hold(m);
+        waitedOn.push_back(name);
+      }
+    }
+  });
+  T::InjectQuit();
+  const int status = Run();
+  done = true;
+  watcher.join();
+  EXPECT_TRUE(waitedOn.empty()) << "start-up waited on " << ::testing::PrintToString(waitedOn);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(view.reached);
+  EXPECT_TRUE(T::NotifyLog().empty());
+  // No settings: full screen at the desktop's size.
+  for (const auto& e : T::DisplayLog()) {
+    if (e.op == "Graphics") {
+      EXPECT_NE(e.depth, 0);
+    }
+  }
+  EXPECT_TRUE(fs::is_regular_file(Settings() / "game.cfg"));
+  EXPECT_EQ(fs::file_size(Settings() / "scores.dat"), 40544u);
+  EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
 }
 
 TEST_F(ProgramTest, DefaultProfileNameFollowsTheLanguageChosenAtStartUp) {

@@ -237,6 +237,35 @@ TEST(ZipDamage, DamagedDeflateDataReadsToAFailedEnd) {
   harness::RemoveTree(dir);
 }
 
+// A font or picture member that is in the archive but cannot be used (damaged contents, here bytes
+// that are no font and no picture) is named on stderr once, however often and by whichever loader
+// it is asked for; the loaders still give null, so the default font stands in and no picture is
+// drawn. A member that is not there says nothing.
+TEST(ZipDamage, AnUnusableFontOrPictureMemberIsNamedOnStderrOnce) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  ASSERT_TRUE(harness::BuildArchive(dir + "/game.dat",
+                                    {{"data/fonts/face.ttf", "no font here"}, {"data/gui/panel.png", ManyLines()}},
+                                    "pw"));
+  SetZipStreamPassword("game.dat", "pw");
+  test::ClearOutputs();
+  const std::string font = "zip::game.dat//data/fonts/face.ttf", picture = "zip::game.dat//data/gui/panel.png";
+  for (int size : {12, 18, 12}) EXPECT_FALSE(LoadImageFont(font, size));
+  EXPECT_FALSE(LoadImage(picture));
+  EXPECT_FALSE(LoadAnimImage(picture, 8, 8, 0, 2));
+  EXPECT_FALSE(LoadPixmap(picture));
+  EXPECT_FALSE(LoadImageFont("zip::game.dat//data/fonts/none.ttf", 12));
+  EXPECT_FALSE(LoadImage("zip::game.dat//data/gui/none.png"));
+  const std::string archive = dir + "/game.dat";
+  EXPECT_EQ(test::ErrorOutput(),
+            "Tessaroon: data/fonts/face.ttf in " + archive +
+                " is damaged or cannot be read; its text is drawn in the default font\n"
+                "Tessaroon: data/gui/panel.png in " + archive +
+                " is damaged or cannot be read; the picture is left out\n");
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
 // Bytes of a file, and the same written back.
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 
@@ -259,6 +260,31 @@ TEST_F(System, EnvironmentReadsWithTestOverrides) {
   EXPECT_EQ(EnvText("USER"), "tester");
   EXPECT_EQ(EnvText("TSR_SURELY_UNSET_VAR"), "");
   unsetenv("TSR_PROBE_VAR");
+}
+
+// A renderer name that is not known is said on stderr, once, with the choice taken instead; the
+// known names (in any case) and an empty value say nothing. The display opens either way.
+TEST_F(System, AnUnknownRendererNameIsReportedOnceWithTheChoiceTaken) {
+  const struct { const char* value; bool reported; } cases[] = {
+      {"vulkan", true}, {"Software", false}, {"OPENGL", false}, {"", false}, {"soft", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    test::ClearOutputs();
+    s.setEnv("TESSAROON_RENDERER", c.value);
+    ASSERT_TRUE(Graphics(300, 200, 0, 60));
+    ASSERT_TRUE(Graphics(320, 240, 0, 60));
+    const std::string err = test::ErrorOutput();
+    const std::string line = std::string("TESSAROON_RENDERER=") + c.value +
+                             " is not a renderer this game knows (software or opengl); the renderer is "
+                             "chosen automatically\n";
+    if (!c.reported) {
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    ASSERT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find(line), err.size() - line.size()) << "once: " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
 }
 
 TEST_F(System, InitPlatformEntersAppDirAndTurnsSignalsIntoQuitRequests) {

@@ -1,6 +1,7 @@
 // The settings and record store: the byte layout of "game.cfg" and "scores.dat", damaged and short
 // files, saves that fail part-way, and the record lookups and their texts.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include "platform/stream.h"
 #include "tests/shell/test_records_support.h"
@@ -56,9 +57,42 @@ TEST_F(Store, ScoresFileHoldsEveryTableInFileOrder) {
   gameConfig.resetScores();
   gameConfig.Load();
   EXPECT_EQ(gameConfig.questBestTime[69], 12);
-  EXPECT_EQ(gameConfig.arcadeBestTimeS[998], -16);
+  EXPECT_EQ(gameConfig.arcadeBestTimeS[998], 0);   // below the range: read as no record
   EXPECT_EQ(gameConfig.blitzBestTime[2], 18);
-  EXPECT_EQ(gameConfig.scoresBytes(), bytes);
+  std::string inRange = bytes;
+  PutIntAt(inRange, 40516, 0);
+  EXPECT_EQ(gameConfig.scoresBytes(), inRange);
+}
+
+// A damaged records file of negative values: each record is brought into its range (0 to the
+// largest 32-bit value; 0 is no record) as it is read, so no text shows a minus sign and the next
+// save writes none back. Values in range are kept.
+TEST_F(Store, NegativeRecordsAreReadAsNoRecord) {
+  std::string bytes(static_cast<size_t>(GameConfig::scoresFileBytes), '\0');
+  for (size_t at = 0; at < bytes.size(); at += 4) PutIntAt(bytes, at, at % 8 ? -848 : INT32_MIN);
+  PutIntAt(bytes, 560, INT32_MAX);   // arcade layout 0: high score C
+  PutIntAt(bytes, 580, 75);          // arcade layout 0: best time C
+  WriteBytes(file("scores.dat"), bytes);
+  gameConfig.Load();
+  EXPECT_EQ(gameConfig.getHighScore(0, 2, 1), "2147483647");
+  EXPECT_EQ(gameConfig.getBestTime(0, 2, 1), "01'15\"");
+  // Every lookup the screens show: campaign steps, arcade layouts under each rule letter, blitz.
+  const struct { int kind, count; std::vector<int> modes; } tables[] = {
+      {1, GameConfig::numQuestSteps, {0}}, {2, GameConfig::numLevels, {1, 2, 8, 0x10, 0x20}},
+      {3, GameConfig::numBlitz, {0}}};
+  for (const auto& t : tables)
+    for (int mode : t.modes)
+      for (int i = t.kind == 2 && mode == 1 ? 1 : 0; i < t.count; ++i) {
+        ASSERT_EQ(gameConfig.getHighScore(i, t.kind, mode), "00000") << t.kind << " " << mode << " " << i;
+        ASSERT_EQ(gameConfig.getBestTime(i, t.kind, mode), "00'00\"") << t.kind << " " << mode << " " << i;
+      }
+  gameConfig.save();
+  const std::string saved = ReadBytes(file("scores.dat"));
+  ASSERT_EQ(saved.size(), bytes.size());
+  for (size_t at = 0; at < saved.size(); at += 4) {
+    const int32_t expected = at == 560 ? INT32_MAX : at == 580 ? 75 : 0;
+    ASSERT_EQ(IntAt(saved, at), expected) << "byte " << at;
+  }
 }
 
 TEST_F(Store, ShortScoresFileKeepsTheWholeIntegersPresent) {
@@ -201,8 +235,8 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
   EXPECT_EQ(ReadBytes(file("players.cfg")), before);
 }
 
-// A file larger than its records is read only as far as the records go (one that never ends
-// included) and is rewritten whole at the next save.
+// A file larger than its records is read only as far as the records go and is rewritten whole at
+// the next save; a device that never ends in its place is no file at all.
 TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
   std::string bytes(static_cast<size_t>(GameConfig::scoresFileBytes), '\0');
   PutIntAt(bytes, 0, 7);
@@ -217,7 +251,7 @@ TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
   gameConfig.save();
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
   EXPECT_EQ(ReadBytes(file("scores.dat")), bytes);
-  // A records file that never ends.
+  // A device in the file's place: no records, and the save puts a regular file there.
   fs::remove(file("scores.dat"));
   fs::create_symlink("/dev/zero", file("scores.dat"));
   gameConfig.questHighScore[0] = 5;

@@ -148,7 +148,7 @@ TEST_F(Players, ShortFileIsReadWithoutOverReading) {
   }
 }
 
-// Bytes after the five records are never read, even from a file that never ends.
+// Bytes after the five records are never read; a device that never ends is no file at all.
 TEST_F(Players, OversizedFileIsReadOnlyAsFarAsTheRecords) {
   for (int j = 0; j < 5; ++j) {
     FillProfile(*players[j], j);
@@ -162,11 +162,12 @@ TEST_F(Players, OversizedFileIsReadOnlyAsFarAsTheRecords) {
   for (int j = 0; j < 5; ++j) EXPECT_EQ(players[j]->name, "P" + std::to_string(j));
   savePlayers();
   EXPECT_EQ(ReadBytes(file("players.cfg")), records);
+  // A device in the file's place is no players file: the slots stay free.
   fs::remove(file("players.cfg"));
   fs::create_symlink("/dev/zero", file("players.cfg"));
   fillPlayerSlots();
-  loadPlayers();   // five records of zero bytes: nameless, slot 0 each, brought into range
-  EXPECT_EQ(players[4]->index, 4);
+  loadPlayers();
+  EXPECT_EQ(players[4]->index, -1);
 }
 
 TEST_F(Players, LastPlayerChoosesTheCurrentProfile) {
