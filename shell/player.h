@@ -13,7 +13,7 @@ enum Trophy : int32_t {
   TROPHY_FAST_ROW = 0,       // five fast pairs in a row
   TROPHY_ALL = 1,            // trophies 3 to 13 all won
   TROPHY_BONUS_ROW = 2,      // ten bonus pairs in a row
-  TROPHY_CHAPTER1 = 3,       // the campaign's chapter ends (steps 14, 28, 42 and 56)
+  TROPHY_CHAPTER1 = 3,       // won at the campaign's four chapter ends
   TROPHY_CHAPTER2 = 4,
   TROPHY_CAMPAIGN = 5,       // the campaign finished; opens the blitz challenges
   TROPHY_CHAPTER4 = 6,
