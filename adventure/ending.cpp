@@ -19,6 +19,7 @@
 #include "ui/trophyroom.h"
 #include "play/game.h"
 #include "shell/assets.h"
+#include "shell/campaignsteps.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
@@ -485,7 +486,7 @@ bool Ending::closingCard() {
 int RunFinaleEnding(FinaleHandover& h) {
   Ending e(h);
   if (e.zoom() && e.temple() && e.credits() && e.expo() && e.office() && e.closingCard()) {
-    if (curPlayer) curPlayer->curQuest = 999;
+    if (curPlayer) curPlayer->curQuest = QUEST_FINISHED;
     SetImageFont(h.dialogFont);
     Sound::Stop(e.templeMusic);
     Sound::free(e.templeMusic);

@@ -18,8 +18,8 @@ struct FinaleHandover {
 };
 
 // Runs the zoom, temple, credits, expo, office and closing-card phases. On a normal end the
-// current player's curQuest becomes 999, dialogFont is current again, the temple music is stopped
-// and released and one black frame is shown. On a quit request force_gexit is set and everything
-// the ending loaded is released. Returns 1 in both cases; the caller still releases its own
-// effect sounds and images.
+// current player's curQuest becomes QUEST_FINISHED, dialogFont is current again, the temple music
+// is stopped and released and one black frame is shown. On a quit request force_gexit is set and
+// everything the ending loaded is released. Returns 1 in both cases; the caller still releases its
+// own effect sounds and images.
 int RunFinaleEnding(FinaleHandover& h);

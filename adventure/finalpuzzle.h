@@ -1,4 +1,4 @@
-// The campaign's last step: step 70 on the quest map (the last picture and lines, then the ring
+// The campaign's last step: the final step on the quest map (the last picture and lines, then the ring
 // puzzle with its retries) and the finale `finalPuzzle` that runs the ring chamber and hands over to
 // the ending once the rings are solved.
 #pragma once
@@ -35,7 +35,7 @@ struct FinaleState {
 // before the solve (force_gexit then set).
 int finalPuzzle(const SoundRef& music);
 
-// One interactive frame of step 70 on the quest map.
+// One interactive frame of the final step on the quest map.
 int FinalStepFrame(QuestScreen& q);
 
 // The ring puzzle's pure rules, shared with tests.

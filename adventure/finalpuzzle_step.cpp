@@ -1,4 +1,4 @@
-// Step 70 on the quest map: the last picture is uncovered, the lady speaks over it, covers it and
+// The final step on the quest map: the last picture is uncovered, the lady speaks over it, covers it and
 // speaks once more; then the ring puzzle runs, and after a quit of the puzzle the map comes back from
 // black with a line of encouragement before the next try.
 #include <algorithm>
@@ -18,7 +18,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kRetryLine = "I'm so close... I shouldn't give up now!";
-constexpr int32_t kFinalStep = 70;
 
 void SpeakLine(QuestScreen& q, const std::string& text) {
   if (q.dialogueHeight == 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);
@@ -65,8 +64,8 @@ void StartCover(QuestScreen& q) {
 }  // namespace
 
 int FinalStepFrame(QuestScreen& q) {
-  const CampaignStep& step = CampaignStepAt(kFinalStep);
-  for (const QuestRect& r : step.path) DrawPathPiece(q.mapImg, r.sx, r.sy, r.w, r.h);
+  const CampaignStep& step = CampaignStepAt(campaign.questLevel);
+  DrawPath(q.mapImg, step.path);
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   if (q.stepPhase < 2) q.stepPhase = 2;
@@ -142,7 +141,7 @@ int FinalStepFrame(QuestScreen& q) {
       if (result != 0 || program.force_gexit != 0) {
         q.exitQuest = 1;
         if (result != 0) {
-          campaign.questLevel = 999;
+          campaign.questLevel = QUEST_FINISHED;
           // The finish and the trophy that opens the blitz challenges are never recorded apart;
           // the ending's temple scene still shows and reveals it.
           if (curPlayer) curPlayer->GrantTrophy(TROPHY_CAMPAIGN);

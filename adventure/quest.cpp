@@ -40,8 +40,6 @@ namespace {
 
 const QuestScreen* activeScreen = nullptr;
 
-constexpr int32_t kStepOneX = 459, kStepOneY = 409;   // where the sign stands on step 1
-
 float LadyRestY() { return static_cast<float>(display.ScreenTop + GraphicsHeight()) - 282.0f * display.YScale; }
 
 // A line ending (after trimming) in "." or "," holds the next word back.
@@ -50,10 +48,14 @@ bool EndsInPause(const std::string& shown) {
   return !t.empty() && (t.back() == '.' || t.back() == ',');
 }
 
-// Step 0: the lady's two opening lines, typed here (wider text area than Speak's); the sign pops in
-// during the first, the first stretch of path lights and the sign walks to step 1 during the second.
+// The opening: the lady's two lines, typed here (wider text area than Speak's); the sign pops in
+// during the first, the first stretch of path lights and the sign walks to the first board during
+// the second.
 void OpeningStep(QuestScreen& q) {
   if (q.dialogueHeight != 81.0f) return;
+  const CampaignStep& opening = CampaignStepAt(campaign.questLevel);
+  const int32_t firstBoard = campaign.questLevel + 1;
+  const QuestSpot first = CampaignStepAt(firstBoard).spot;
   const std::string text = sMsg[q.questTextBase + q.curLine];
   const int32_t length = static_cast<int32_t>(text.size());
   const int64_t now = MilliSecs64();
@@ -77,11 +79,11 @@ void OpeningStep(QuestScreen& q) {
     q.pieceAlpha += 0.1f;
     if (q.pieceAlpha > 1.0f) {
       q.pieceAlpha = 1.0f;
-      Sign::st.destX = kStepOneX;
-      Sign::st.destY = kStepOneY;
+      Sign::st.destX = first.x;
+      Sign::st.destY = first.y;
     }
     SetAlpha(q.pieceAlpha);
-    DrawPathPiece(q.mapImg, 334, 293, 84, 40);
+    DrawPath(q.mapImg, {opening.reveal});
     SetAlpha(1.0f);
   }
   DrawTextArea(Left(text, q.typedPos), DX(150), DY(475), 604.0f * display.XScale, 71.0f * display.YScale, 20.0f * display.YScale);
@@ -89,13 +91,13 @@ void OpeningStep(QuestScreen& q) {
   if (Sign::st.visible != 0) Sign::draw();
 
   auto handOver = [&] {
-    campaign.questLevel = 1;
+    campaign.questLevel = firstBoard;
     q.infoAlpha = 0.0f;
     q.ladyTalking = 1;
     q.ladyFrame = 0;
     q.pieceAlpha = 1.0f;
   };
-  if (static_cast<int32_t>(Sign::st.x) == kStepOneX && static_cast<int32_t>(Sign::st.y) == kStepOneY &&
+  if (static_cast<int32_t>(Sign::st.x) == first.x && static_cast<int32_t>(Sign::st.y) == first.y &&
       q.curLine == 1 && q.pieceAlpha >= 1.0f && q.typedPos >= length) {
     handOver();
   }
@@ -109,16 +111,16 @@ void OpeningStep(QuestScreen& q) {
     if (!(q.pieceAlpha > 0.0f)) {
       q.pieceAlpha = 0.1f;
       Sign::st.visible = 1;
-      Sign::st.destX = kStepOneX;
-      Sign::st.destY = kStepOneY;
+      Sign::st.destX = first.x;
+      Sign::st.destY = first.y;
     }
   } else {
     handOver();
     Sign::st.visible = 1;
-    Sign::st.x = static_cast<float>(kStepOneX);
-    Sign::st.y = static_cast<float>(kStepOneY);
-    Sign::st.destX = kStepOneX;
-    Sign::st.destY = kStepOneY;
+    Sign::st.x = static_cast<float>(first.x);
+    Sign::st.y = static_cast<float>(first.y);
+    Sign::st.destX = first.x;
+    Sign::st.destY = first.y;
     Sign::st.first = 0;
     q.typedPos = 0;
     q.curLine = 2;
@@ -128,14 +130,10 @@ void OpeningStep(QuestScreen& q) {
 
 // Loads the picture of a found step or of the final step into foundImg.
 void LoadStepPicture(QuestScreen& q) {
-  const int32_t s = campaign.questLevel;
-  const char* name = nullptr;
-  if (s == 7 || s == 21 || s == 35 || s == 49) name = "data/gui/found01.png";
-  else if (s == 62 || s == 63) name = "data/gui/found02.png";
-  else if (s >= 70) name = "data/gui/found03.png";
-  if (name == nullptr) return;
+  const std::string picture = CampaignSceneryAt(campaign.questLevel).picture;
+  if (picture.empty()) return;
   q.foundImg = nullptr;
-  q.foundImg = LoadImage(program.dataPath + name);
+  q.foundImg = LoadImage(program.dataPath + "data/gui/" + picture);
 }
 
 void FadeInFrame(QuestScreen& q) {
@@ -248,22 +246,22 @@ void Enter(QuestScreen& q) {
     campaign.questLevel = curPlayer->curQuest;
     // A damaged profile: negative values restart the opening; steps past the end ask like a
     // finished campaign.
-    if (campaign.questLevel < 0) {
-      campaign.questLevel = 0;
+    if (campaign.questLevel < QUEST_START) {
+      campaign.questLevel = QUEST_START;
       q.curLine = 0;
     }
     if (q.curLine < 0) q.curLine = 0;
-    if (campaign.questLevel > 70) {
+    if (!IsCampaignStep(campaign.questLevel)) {
       const int32_t answer = showmsgbox(sMsg[msg::QuestFinished], sMsg[msg::FoundAllTemples], sMsg[msg::PlayQuestAgain],
                                         sMsg[msg::FromTheBeginning], 1);
       if (program.force_gexit != 0 || answer == 0) {
         q.exitQuest = 1;
       } else {
-        campaign.questLevel = 0;
+        campaign.questLevel = QUEST_START;
         q.curLine = 0;
       }
     }
-    if (campaign.questLevel > 0 && q.exitQuest == 0) {
+    if (QuestKindOf(campaign.questLevel) != QUEST_OPENING && q.exitQuest == 0) {
       updateSignPos();
       Sign::st.x = static_cast<float>(Sign::st.destX);
       Sign::st.y = static_cast<float>(Sign::st.destY);
@@ -273,12 +271,8 @@ void Enter(QuestScreen& q) {
       q.questFade = 0.0f;
     }
   }
-  if (campaign.questLevel == 0 && q.exitQuest == 0 && program.force_gexit == 0) gameIntro();
-  curTile = 0;
-  if (campaign.questLevel >= 14) curTile = 1;
-  if (campaign.questLevel >= 28) curTile = 2;
-  if (campaign.questLevel >= 42) curTile = 3;
-  if (campaign.questLevel >= 56) curTile = 4;
+  if (QuestKindOf(campaign.questLevel) == QUEST_OPENING && q.exitQuest == 0 && program.force_gexit == 0) gameIntro();
+  curTile = TileSetAt(campaign.questLevel);
   if (q.exitQuest == 0 && program.force_gexit == 0) Sound::Play(q.questMusic);
 }
 

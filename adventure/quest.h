@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 #include "shell/campaignsteps.h"
@@ -65,10 +66,10 @@ int QuestStep(QuestScreen& q, QuestStepKind kind);
 void QuestStartLine(QuestScreen& q);
 // The line a board, memory or temple step speaks: the retry line after a loss, else the current one.
 std::string QuestLineText(const QuestScreen& q);
-// Draws the rectangle (sx, sy, w, h) of the path overlay at its place on the map.
-void DrawPathPiece(const platform::ImageRef& mapImg, float sx, float sy, float w, float h);
+// Draws the pieces of the path overlay at their places on the map, in order.
+void DrawPath(const platform::ImageRef& mapImg, const std::vector<QuestRect>& pieces);
 
-// The travelled stretch of the quest path for questLevel. Always 0.
+// The path lit while the map opens on questLevel (the table's map path). Always 0.
 int drawQuestMap(const platform::ImageRef& mapImg);
 
 // The map sign: pulses on the current step and walks one unit per frame to its destination.
@@ -86,11 +87,10 @@ struct Sign {
   static int draw();
   static int free();
 };
-// Sets the sign's destination to the spot of questLevel (steps 1..70; others leave it).
+// Sets the sign's destination to the spot of questLevel (steps of the table but the opening; others
+// leave it).
 int updateSignPos();
 
-// Board number 0..50 reached at step level.
-int32_t getTrueLevel(int32_t level);
 // The info panel with its Start and Exit buttons; panelAlpha fades in by 0.05 a call and stays the
 // drawing alpha. Leaves scale 1 x 1.
 int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const platform::ImageRef& panelImg,

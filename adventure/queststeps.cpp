@@ -23,14 +23,9 @@ namespace {
 
 constexpr float kLaunchFade = 0.001f;
 constexpr float kCarriedFade = 0.0001f;
-constexpr int32_t kLastTemple = 69;
 
 // Where the click carried by clickPending was made (display pixels).
 int pendingX = 0, pendingY = 0;
-
-void DrawPath(const QuestScreen& q, const std::vector<QuestRect>& pieces) {
-  for (const QuestRect& r : pieces) DrawPathPiece(q.mapImg, r.sx, r.sy, r.w, r.h);
-}
 
 void SpeakLine(QuestScreen& q, const std::string& text) {
   if (q.dialogueHeight >= 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);
@@ -116,7 +111,7 @@ int BoardStepFrame(QuestScreen& q) {
   q.stepPhase = 0;
   const std::string text = QuestLineText(q);
   const int32_t mode = step.mode;
-  DrawPath(q, step.path);
+  DrawPath(q.mapImg, step.path);
   SpeakLine(q, text);
   Sign::draw();
   Widgets(q, step.caption);
@@ -146,7 +141,8 @@ int BoardStepFrame(QuestScreen& q) {
     q.exitQuest = 1;
     return 0;
   }
-  if (StartAt(px, py) && campaign.questLevel == 1 && q.curLine < 2) {
+  // On the board after the opening, Start launches at once while the opening's last line is current.
+  if (StartAt(px, py) && QuestKindOf(campaign.questLevel - 1) == QUEST_OPENING && q.curLine < 2) {
     q.clickPending = 1;
     QuestRememberClick();
     q.curLine = 2;
@@ -164,7 +160,7 @@ int MemoryStepFrame(QuestScreen& q) {
   const CampaignStep& step = CampaignStepAt(s);
   DebugLog(">>>>>> questlevel:" + std::to_string(campaign.questLevel) + " curline:" + std::to_string(q.curLine));
   const std::string text = QuestLineText(q);
-  DrawPath(q, step.path);
+  DrawPath(q.mapImg, step.path);
   SpeakLine(q, text);
   Sign::draw();
   Widgets(q, step.caption);
@@ -197,7 +193,7 @@ int MemoryStepFrame(QuestScreen& q) {
 int TempleStepFrame(QuestScreen& q) {
   const CampaignStep& step = CampaignStepAt(campaign.questLevel);
   const std::string text = QuestLineText(q);
-  DrawPath(q, step.path);
+  DrawPath(q.mapImg, step.path);
   SpeakLine(q, text);
   Sign::draw();
   Widgets(q, step.caption);
@@ -219,9 +215,9 @@ int TempleStepFrame(QuestScreen& q) {
 }
 
 int LastTempleStepFrame(QuestScreen& q) {
-  const CampaignStep& step = CampaignStepAt(kLastTemple);
+  const CampaignStep& step = CampaignStepAt(campaign.questLevel);
   if (q.curLine < campaign.questLevel + 1) q.curLine = campaign.questLevel + 1;
-  DrawPath(q, step.path);
+  DrawPath(q.mapImg, step.path);
   const std::string text = sMsg[q.questTextBase + q.curLine];
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
@@ -247,7 +243,7 @@ int LastTempleStepFrame(QuestScreen& q) {
     const bool played = stateBefore != -1 && q.questScreenState == -1;
     if (played && board.gameCleared != 0) {
       board.gameCleared = 0;
-      campaign.questLevel = 70;
+      campaign.questLevel += 1;   // the final step
       QuestStartLine(q);
       q.stepPhase = 2;
       q.pictureHidden = 239.0f;
@@ -265,7 +261,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
   const QuestSpot nextSign = CampaignStepAt(campaign.questLevel + 1).spot;
   if (q.curLine < campaign.questLevel + 1) q.curLine = campaign.questLevel + 1;
   const std::string text = sMsg[q.questTextBase + q.curLine];
-  DrawPath(q, step.path);
+  DrawPath(q.mapImg, step.path);
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   GrantChapterRewards(step);
@@ -294,7 +290,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
       SetAlpha(q.pieceAlpha);
       q.pieceAlpha += 0.05f;
       if (q.pieceAlpha > 1.0f) q.pieceAlpha = 1.0f;
-      DrawPath(q, {step.reveal});
+      DrawPath(q.mapImg, {step.reveal});
       SetAlpha(1.0f);
       SpeakLine(q, sMsg[msg::OnWeGo]);
       Sign::draw();
@@ -321,7 +317,7 @@ int FoundStepFrame(QuestScreen& q) {
   const QuestSpot nextSign = CampaignStepAt(campaign.questLevel + 1).spot;
   q.curLine = campaign.questLevel + 1;
   const std::string text = sMsg[q.questTextBase + q.curLine];
-  DrawPath(q, step.path);
+  DrawPath(q.mapImg, step.path);
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
   drawTrophyButton(q.trophiesImg, q.trophyButtonState, q.trophyEmitter, q.infoFont);
   SetScale(display.XScale, display.YScale);
@@ -378,11 +374,12 @@ int FoundStepFrame(QuestScreen& q) {
       SetAlpha(1.0f);
       break;
     case 4: {
-      DrawPathPiece(q.mapImg, 334, 293, 84, 40);
+      // The first stretch, as the opening lit it, shows under the next one.
+      DrawPath(q.mapImg, {CampaignStepAt(QUEST_START).reveal});
       SetAlpha(q.pictureAlpha);
       q.pictureAlpha += 0.05f;
       if (q.pictureAlpha > 1.0f) q.pictureAlpha = 1.0f;
-      DrawPath(q, {step.reveal});
+      DrawPath(q.mapImg, {step.reveal});
       SetAlpha(1.0f);
       SpeakLine(q, sMsg[msg::OnWeGo]);
       Sign::draw();

@@ -22,7 +22,7 @@ int FoundStepFrame(QuestScreen& q);
 int TempleStepFrame(QuestScreen& q);
 int ChapterEndStepFrame(QuestScreen& q);
 int LastTempleStepFrame(QuestScreen& q);
-// The final step (70): its picture, lines and the ring puzzle; built with the finale.
+// The final step: its picture, lines and the ring puzzle; built with the finale.
 int FinalStepFrame(QuestScreen& q);
 
 // A click carried into the next frame (clickPending) is tested where it was made: the step that

@@ -197,7 +197,7 @@ void RunTopLevelLoop() {
         break;
       case 4:
         testCurPlayer();
-        campaign.questLevel = 0;
+        campaign.questLevel = QUEST_START;
         gameMode = 0x81;
         resetMenuLayout();
         bakeBanners();

@@ -52,7 +52,7 @@ void RecordKey(int& kind, int& key) {
   if ((gameMode & (MODE_QUEST | MODE_MEMORY)) != 0) {
     kind = 1;
     key = campaign.questLevel;
-    if (key < 0 || key >= 70) kind = 0;
+    if (key < 0 || key >= GameConfig::numQuestSteps) kind = 0;
   } else if ((gameMode & MODE_BLITZ) != 0) {
     kind = 0;
     key = 0;

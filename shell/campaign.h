@@ -5,11 +5,13 @@
 #include <string>
 
 struct CampaignProgress {
-  int32_t questLevel = 0;   // current campaign step 0..70, 999 once finished
+  int32_t questLevel = 0;   // current campaign step 0..70, QUEST_FINISHED once finished
   int32_t failed = 0;       // 1 after a lost step: the steps then speak the retry line
   int32_t hideStart = 0;    // 0: the info panel shows its Start button
 };
 extern CampaignProgress campaign;
 
-// The background picture under "data/bgs/" of the step in campaign.questLevel; "" for story steps.
+// The background picture under "data/bgs/" of the step in campaign.questLevel (the step table's
+// scenery of that step); "" for found steps and chapter ends. A Search board of the arcade shows the
+// one of the step the campaign was left at.
 std::string GetBackground();

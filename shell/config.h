@@ -7,6 +7,9 @@
 
 struct GameConfig {
   static constexpr int numLevels = 999;     // arcade layouts the record tables hold
+  // The campaign steps the record tables hold, 0..69: every step that plays a game (the final step,
+  // the table's last row, plays none); the file layout fixes the count. NUM_QUEST_STEPS
+  // (shell/tables.h) counts the step table's rows, 71 with the final step.
   static constexpr int numQuestSteps = 70;
   static constexpr int numBlitz = 3;
   static constexpr int64_t scoresFileBytes = 40544;

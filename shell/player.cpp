@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "shell/campaignsteps.h"
+
 #include <algorithm>
 
 #include "platform/stream.h"
@@ -66,8 +68,8 @@ void bringIntoRange(tPlayer& p, int slot) {
   if (p.curQuest < 0) {
     p.curQuest = 0;
     p.curLine = 0;
-  } else if (p.curQuest > 70 && p.curQuest != 999) {
-    p.curQuest = 999;   // past the last step: a finished campaign
+  } else if (!IsCampaignStep(p.curQuest) && p.curQuest != QUEST_FINISHED) {
+    p.curQuest = QUEST_FINISHED;   // past the last step: a finished campaign
   }
   if (p.curLine < 0) p.curLine = 0;
 }

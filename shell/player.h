@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "shell/config.h"
+
 // The fourteen trophies, by their entry in tPlayer::achUnlocked.
 enum Trophy : int32_t {
   TROPHY_FAST_ROW = 0,       // five fast pairs in a row
   TROPHY_ALL = 1,            // trophies 3 to 13 all won
   TROPHY_BONUS_ROW = 2,      // ten bonus pairs in a row
-  TROPHY_CHAPTER1 = 3,       // the campaign's chapter ends (steps 14, 28, 42 and 56)
+  TROPHY_CHAPTER1 = 3,       // won at the campaign's four chapter ends
   TROPHY_CHAPTER2 = 4,
   TROPHY_CAMPAIGN = 5,       // the campaign finished; opens the blitz challenges
   TROPHY_CHAPTER4 = 6,
@@ -33,8 +35,8 @@ class tPlayer {
 
   std::string name;             // at most 20 Latin-1 characters in the player file
   int32_t index = -1;           // slot 0..4, -1 none
-  std::array<int32_t, 70> questScore{};
-  int32_t curQuest = 0;         // campaign step reached; 999 once finished
+  std::array<int32_t, GameConfig::numQuestSteps> questScore{};   // kept in the player file, unused
+  int32_t curQuest = 0;         // campaign step reached; QUEST_FINISHED once finished
   int32_t curLine = 0;          // campaign dialogue line reached
   int32_t curBG = 0;            // background of the level-select screen (picture curBG + 1)
   // Boards won and lost per layout index under the rule letters C, G, T, F, S; counters stop at 255.

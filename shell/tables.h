@@ -69,6 +69,8 @@ struct tFreeCellSlot {
 extern std::shared_ptr<tFreeCellSlot> freeCellSlot[2];
 
 // --- campaign and memory game --------------------------------------------------------------------
+// The rows of the campaign's step table, steps 0..70 from the opening to the final step. The record
+// tables hold one fewer (GameConfig::numQuestSteps): the final step plays no game.
 constexpr int NUM_QUEST_STEPS = 71;
 extern std::string questFiles[NUM_QUEST_STEPS];   // board steps' layouts of the step table, "" for others
 // The campaign layout of a step; "" outside 0..70.

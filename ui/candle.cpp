@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "shell/campaign.h"
+#include "shell/campaignsteps.h"
 #include "board/scoring.h"
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -95,7 +96,7 @@ int32_t Candle::limitSeconds(int32_t extra) {
   if ((gameMode & MODE_GOLD) != 0) s -= 60;
   if ((gameMode & MODE_ADDICTION) != 0) s -= 50;
   if ((gameMode & MODE_SEARCH) != 0) s += 40;
-  if ((gameMode & MODE_QUEST) != 0 && (gameMode & MODE_CLASSIC) != 0 && campaign.questLevel > 25) s -= 20;
+  if ((gameMode & MODE_QUEST) != 0) s -= CampaignStepAt(campaign.questLevel).candleSecondsLess;
   return s;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shell/campaignsteps.h"
 #include "tests/data/data_archive_fixture.h"
 
 namespace {
@@ -32,6 +33,19 @@ TEST_F(Backgrounds, EveryPictureAtItsSizeOpaqueAndWithoutPureBlack) {
     // The flare is added onto the scene, where black adds nothing, masked or not.
     if (name != "data/bgs/flare.jpg") {
       EXPECT_EQ(MaskedBlackPixels(p), 0);
+    }
+  }
+}
+
+// The campaign's steps name their backgrounds and pictures from the archive.
+TEST_F(Backgrounds, EveryCampaignBackgroundAndPictureIsInTheArchive) {
+  for (int32_t s = 0; IsCampaignStep(s); ++s) {
+    const CampaignStep& step = CampaignStepAt(s);
+    if (*step.background != 0) {
+      EXPECT_TRUE(Load(std::string("data/bgs/") + step.background)) << s << ": " << step.background;
+    }
+    if (*step.picture != 0) {
+      EXPECT_TRUE(Load(std::string("data/gui/") + step.picture)) << s << ": " << step.picture;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/campaignsteps.h"
 #include "tests/data/test_lang_archive.h"
 
 namespace {
@@ -145,26 +146,28 @@ TEST_F(GuiArt, TutorialCutsLieInsideAndCarryTheirOwnGround) {
 TEST_F(GuiArt, QuestMapPiecesLieInsideTheOverlay) {
   auto p = Load("data/gui/questmap.png");
   ASSERT_TRUE(p);
-  const Rect pieces[] = {{334, 293, 84, 40}, {284, 232, 139, 51}, {168, 218, 255, 128}, {46, 159, 143, 51},
-                         {2, 147, 187, 63},  {13, 120, 87, 17},   {13, 86, 236, 51},    {2, 86, 260, 124},
-                         {270, 175, 108, 17}, {270, 145, 143, 52}, {419, 74, 16, 117},  {255, 37, 160, 54},
-                         {396, 232, 27, 51}, {162, 159, 27, 51},  {13, 86, 121, 51},    {221, 16, 194, 75},
-                         {236, 232, 187, 116}, {2, 172, 39, 37},  {347, 36, 68, 55},    {106, 51, 108, 17},
-                         {2, 0, 432, 210},
-                         // Reveal pieces of the step animations.
-                         {284, 232, 139, 51}, {46, 192, 110, 17}, {142, 121, 107, 16}, {168, 218, 61, 63},
-                         {13, 120, 87, 43},   {270, 175, 108, 17}, {255, 50, 85, 39},  {2, 86, 261, 124},
-                         {334, 293, 84, 40}};
-  for (const Rect& r : pieces) EXPECT_TRUE(Inside(r, p->width, p->height)) << r.x << "," << r.y << "," << r.w << "," << r.h;
-  // The final picture (steps 69 and above) shows a lit trail near the start and near the end.
+  // Every piece of the step table: lit while a step runs, as the map opens on it, and revealed.
+  for (int32_t s = 0; IsCampaignStep(s); ++s) {
+    const CampaignStep& step = CampaignStepAt(s);
+    std::vector<QuestRect> pieces = step.path;
+    pieces.insert(pieces.end(), step.mapPath.begin(), step.mapPath.end());
+    if (step.kind == QUEST_OPENING || step.kind == QUEST_FOUND || step.kind == QUEST_CHAPTER_END) pieces.push_back(step.reveal);
+    for (const QuestRect& q : pieces) {
+      const Rect r{q.sx, q.sy, q.w, q.h};
+      EXPECT_TRUE(Inside(r, p->width, p->height)) << "step " << s << ": " << r.x << "," << r.y << "," << r.w << "," << r.h;
+    }
+  }
+  // The final picture (the last temple and the final step) shows a lit trail near the start and
+  // near the end.
   auto litNear = [&](int dx, int dy) {
     for (int y = dy - 6; y <= dy + 6; ++y)
       for (int x = dx - 6; x <= dx + 6; ++x)
         if (At(p, x - 117, y - 84).a > 128) return true;
     return false;
   };
-  EXPECT_TRUE(litNear(459, 409)) << "step 1";
-  EXPECT_TRUE(litNear(171, 139)) << "steps 69 and 70";
+  const QuestSpot first = CampaignStepAt(QUEST_START + 1).spot, last = CampaignStepAt(NUM_QUEST_STEPS - 1).spot;
+  EXPECT_TRUE(litNear(first.x, first.y)) << "the first board";
+  EXPECT_TRUE(litNear(last.x, last.y)) << "the last temple and the final step";
 }
 
 // The lit trail lies on the campaign route, and the pieces drawn at a step never light a leg that
@@ -173,37 +176,11 @@ TEST_F(GuiArt, QuestMapTrailFollowsTheRouteAndNeverLightsAhead) {
   auto p = Load("data/gui/questmap.png");
   ASSERT_TRUE(p);
   // Sign spot of steps 1..70 (design units).
-  const int spots[70][2] = {
-      {459, 409}, {482, 409}, {503, 409}, {526, 409}, {526, 387}, {526, 355}, {526, 355}, {499, 357}, {475, 357},
-      {451, 357}, {429, 357}, {408, 357}, {373, 357}, {373, 357}, {338, 356}, {315, 357}, {292, 357}, {292, 332},
-      {292, 310}, {292, 283}, {292, 283}, {264, 285}, {241, 285}, {217, 285}, {193, 285}, {170, 285}, {139, 287},
-      {139, 287}, {137, 239}, {137, 213}, {160, 213}, {184, 213}, {208, 213}, {236, 210}, {236, 210}, {266, 213},
-      {289, 213}, {312, 213}, {335, 213}, {358, 213}, {359, 269}, {359, 269}, {394, 268}, {417, 268}, {440, 268},
-      {463, 268}, {486, 268}, {514, 270}, {514, 270}, {543, 267}, {543, 241}, {543, 215}, {543, 189}, {543, 167},
-      {498, 171}, {498, 171}, {448, 165}, {425, 165}, {425, 143}, {402, 143}, {379, 143}, {350, 139}, {350, 139},
-      {322, 143}, {299, 143}, {276, 143}, {253, 143}, {230, 143}, {171, 139}, {171, 139}};
-  // Pieces drawn per step (steps 69 and above as 69..70).
-  struct Piece { int lo, hi; Rect r; };
-  const Piece pieces[] = {
-      {2, 12, {334, 293, 84, 40}}, {8, 12, {284, 232, 139, 51}}, {15, 19, {168, 218, 255, 128}},
-      {22, 26, {168, 218, 255, 128}}, {22, 26, {46, 159, 143, 51}}, {29, 33, {168, 218, 255, 128}},
-      {29, 33, {2, 147, 187, 63}}, {29, 33, {13, 120, 87, 17}}, {36, 40, {168, 218, 255, 128}},
-      {36, 40, {2, 147, 187, 63}}, {36, 40, {13, 86, 236, 51}}, {43, 47, {168, 218, 255, 128}},
-      {43, 47, {2, 86, 260, 124}}, {43, 47, {270, 175, 108, 17}}, {50, 54, {168, 218, 255, 128}},
-      {50, 54, {2, 86, 260, 124}}, {50, 54, {270, 145, 143, 52}}, {50, 54, {419, 74, 16, 117}},
-      {57, 61, {168, 218, 255, 128}}, {57, 61, {2, 86, 260, 124}}, {57, 61, {270, 145, 143, 52}},
-      {57, 61, {419, 74, 16, 117}}, {57, 61, {255, 37, 160, 54}}, {6, 7, {396, 232, 27, 51}},
-      {6, 7, {334, 293, 84, 40}}, {20, 21, {168, 218, 255, 128}}, {20, 21, {162, 159, 27, 51}},
-      {34, 35, {168, 218, 255, 128}}, {34, 35, {2, 147, 187, 63}}, {34, 35, {13, 86, 121, 51}},
-      {48, 49, {168, 218, 255, 128}}, {48, 49, {2, 86, 260, 124}}, {48, 49, {270, 145, 143, 52}},
-      {62, 63, {168, 218, 255, 128}}, {62, 63, {2, 86, 260, 124}}, {62, 63, {270, 145, 143, 52}},
-      {62, 63, {419, 74, 16, 117}}, {62, 63, {221, 16, 194, 75}}, {13, 15, {236, 232, 187, 116}},
-      {27, 29, {168, 218, 255, 128}}, {27, 29, {46, 159, 143, 51}}, {27, 29, {2, 172, 39, 37}},
-      {41, 43, {168, 218, 255, 128}}, {41, 43, {2, 86, 260, 124}}, {55, 57, {168, 218, 255, 128}},
-      {55, 57, {2, 86, 260, 124}}, {55, 57, {270, 145, 143, 52}}, {55, 57, {419, 74, 16, 117}},
-      {55, 57, {347, 36, 68, 55}}, {64, 68, {168, 218, 255, 128}}, {64, 68, {2, 86, 260, 124}},
-      {64, 68, {270, 145, 143, 52}}, {64, 68, {419, 74, 16, 117}}, {64, 68, {221, 16, 194, 75}},
-      {64, 68, {106, 51, 108, 17}}, {69, 70, {168, 218, 255, 128}}, {69, 70, {2, 0, 432, 210}}};
+  int spots[NUM_QUEST_STEPS - 1][2];
+  for (int32_t k = 1; k < NUM_QUEST_STEPS; ++k) {
+    spots[k - 1][0] = CampaignStepAt(k).spot.x;
+    spots[k - 1][1] = CampaignStepAt(k).spot.y;
+  }
   // Stretches travelled as one: per chapter of 14 steps its first boards, memory and found steps,
   // last boards, and temple with chapter end plus the next chapter's first step.
   auto stretchEnd = [](int step) {
@@ -236,12 +213,12 @@ TEST_F(GuiArt, QuestMapTrailFollowsTheRouteAndNeverLightsAhead) {
       }
   ASSERT_GT(lit, 500);
   EXPECT_EQ(offRoute, 0) << "lit pixels away from the route";
-  for (int step = 2; step <= 70; ++step) {
+  // The pieces the map lights as it opens on a step (past the table: as on the last row).
+  for (int step = QUEST_START + 2; step < NUM_QUEST_STEPS; ++step) {
     int ahead = 0;
-    for (const Piece& pc : pieces) {
-      if (step < pc.lo || step > pc.hi) continue;
-      for (int y = pc.r.y; y < pc.r.y + pc.r.h; ++y)
-        for (int x = pc.r.x; x < pc.r.x + pc.r.w; ++x) ahead += leg[size_t(y) * p->width + x] > stretchEnd(step);
+    for (const QuestRect& r : CampaignSceneryAt(step).mapPath) {
+      for (int y = r.sy; y < r.sy + r.h; ++y)
+        for (int x = r.sx; x < r.sx + r.w; ++x) ahead += leg[size_t(y) * p->width + x] > stretchEnd(step);
     }
     EXPECT_EQ(ahead, 0) << "step " << step << " lights the route ahead of the player";
   }

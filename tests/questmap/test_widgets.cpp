@@ -132,7 +132,7 @@ TEST_F(WidgetTest, StepTables) {
     Sign::st.destX = -7;
     Sign::st.destY = -7;
     updateSignPos();
-    EXPECT_EQ(getTrueLevel(r.step), r.trueLevel) << r.step;
+    EXPECT_EQ(BoardNumberAt(r.step), r.trueLevel) << r.step;
     EXPECT_EQ(GetBackground(), r.background) << r.step;
     EXPECT_EQ(Sign::st.destX, r.signX == -1 ? -7 : r.signX) << r.step;
     EXPECT_EQ(Sign::st.destY, r.signY == -1 ? -7 : r.signY) << r.step;

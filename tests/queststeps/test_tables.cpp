@@ -1,11 +1,28 @@
 // The campaign's step table: the chapters' order of steps, the rule sets and paths of the boards,
-// the sign's walk after a won board, and the story steps' games and rewards.
+// the sign's walk after a won board, the story steps' games and rewards, and what the map, the info
+// panel, the boards and the record tables read from it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 #include "adventure/quest.h"
 #include "adventure/queststeps.h"
+#include "shell/config.h"
+#include "shell/msgid.h"
 
 namespace {
+
+bool SameRect(const QuestRect& a, const QuestRect& b) { return a.sx == b.sx && a.sy == b.sy && a.w == b.w && a.h == b.h; }
+
+// The rows of the table of one of the kinds, in campaign order.
+std::vector<int32_t> StepsOfKind(std::initializer_list<QuestStepKind> kinds) {
+  std::vector<int32_t> steps;
+  for (int32_t s = 0; IsCampaignStep(s); ++s)
+    for (QuestStepKind k : kinds)
+      if (QuestKindOf(s) == k) steps.push_back(s);
+  return steps;
+}
 
 // The map's spot of a step (the place the sign is put when the map opens there).
 QuestSpot MapSpot(int32_t level) {
@@ -75,18 +92,21 @@ TEST(QuestTables, SignAfterEveryWonBoardGoesToTheMapsSpotOfTheNextStep) {
     EXPECT_EQ(spot.y, map.y) << s + 1;
   }
   QuestSpot spot{-1, -1};
-  for (int32_t key : {1, 7, 8, 14, 15, 21, 28, 35, 42, 49, 56, 63, 70}) EXPECT_FALSE(QuestSignAfterBoard(key, spot)) << key;
+  for (int32_t key = 0; key <= NUM_QUEST_STEPS; ++key)
+    if (QuestKindOf(key - 1) != QUEST_BOARD || !IsCampaignStep(key - 1)) {
+      EXPECT_FALSE(QuestSignAfterBoard(key, spot)) << key;
+    }
   EXPECT_EQ(spot.x, -1);
 }
 
 TEST(QuestTables, StoryStepsSendTheSignWhereTheMapPutsTheNextStep) {
-  for (int32_t s : {7, 21, 35, 49, 63, 14, 28, 42, 56}) {
+  for (int32_t s : StepsOfKind({QUEST_FOUND, QUEST_CHAPTER_END})) {
     const QuestSpot next = CampaignStepAt(s + 1).spot;
     const QuestSpot map = MapSpot(s + 1);
     EXPECT_EQ(next.x, map.x) << s;
     EXPECT_EQ(next.y, map.y) << s;
   }
-  for (int32_t s : {6, 20, 34, 48, 62}) {
+  for (int32_t s : StepsOfKind({QUEST_MEMORY})) {
     EXPECT_EQ(CampaignStepAt(s).spot.x, MapSpot(s).x) << s;
     EXPECT_EQ(CampaignStepAt(s).spot.y, MapSpot(s).y) << s;
   }
@@ -106,11 +126,98 @@ TEST(QuestTables, MemoryTypesTemplesAndChapterRewards) {
   // Trophies 3, 4, 7, 6 in that order; tile sets 1..4.
   const int32_t trophies[] = {3, 4, 7, 6};
   int i = 0;
-  for (int32_t s : {14, 28, 42, 56}) {
+  ASSERT_EQ(StepsOfKind({QUEST_CHAPTER_END}).size(), 4u);
+  for (int32_t s : StepsOfKind({QUEST_CHAPTER_END})) {
     EXPECT_EQ(CampaignStepAt(s).trophy, trophies[i]);
     EXPECT_EQ(CampaignStepAt(s).tileSet, i + 1);
     ++i;
   }
+}
+
+// The record tables hold every step that plays a game: all but the final step, the table's last row.
+TEST(QuestTables, EveryStepThatPlaysAGameHasARecordSlot) {
+  for (int32_t s : StepsOfKind({QUEST_BOARD, QUEST_MEMORY, QUEST_TEMPLE, QUEST_LAST_TEMPLE}))
+    EXPECT_LT(s, GameConfig::numQuestSteps) << s;
+  EXPECT_EQ(QuestKindOf(GameConfig::numQuestSteps), QUEST_FINAL);
+  EXPECT_FALSE(IsCampaignStep(GameConfig::numQuestSteps + 1));
+}
+
+// Each game has its half chapter's background, the opening and the final step the first and last
+// one (read past the table too); found steps and the final step have a picture.
+TEST(QuestTables, GamesHaveBackgroundsAndStoryStepsPictures) {
+  std::set<std::string> backgrounds;
+  for (int32_t s = 0; IsCampaignStep(s); ++s) {
+    const CampaignStep& step = CampaignStepAt(s);
+    const bool story = step.kind == QUEST_FOUND || step.kind == QUEST_CHAPTER_END;
+    EXPECT_EQ(std::string(step.background).empty(), story) << s;
+    if (!story) backgrounds.insert(step.background);
+    EXPECT_EQ(std::string(step.picture).empty(), step.kind != QUEST_FOUND && step.kind != QUEST_FINAL) << s;
+    // A board shares its background with the step before it unless that one closed a half.
+    if (s > 0 && !story && QuestKindOf(s - 1) != QUEST_FOUND && QuestKindOf(s - 1) != QUEST_CHAPTER_END) {
+      EXPECT_STREQ(step.background, CampaignStepAt(s - 1).background) << s;
+    }
+  }
+  EXPECT_EQ(backgrounds.size(), 10u);
+  EXPECT_STREQ(CampaignSceneryAt(QUEST_FINISHED).background, CampaignStepAt(NUM_QUEST_STEPS - 1).background);
+  EXPECT_STREQ(CampaignSceneryAt(QUEST_FINISHED).picture, CampaignStepAt(NUM_QUEST_STEPS - 1).picture);
+  EXPECT_STREQ(CampaignSceneryAt(-1).background, "");
+}
+
+// The info panel counts the boards and names each one; story steps carry the treasure hunt's or the
+// temple's title.
+TEST(QuestTables, InfoPanelNumbersAndNamesEveryBoard) {
+  std::set<int32_t> names;
+  for (int32_t s = 0; IsCampaignStep(s); ++s) {
+    const int32_t title = StepTitleAt(s);
+    switch (QuestKindOf(s)) {
+      case QUEST_BOARD:
+        EXPECT_EQ(BoardNumberAt(s), BoardNumberAt(s - 1) + 1) << s;
+        EXPECT_EQ(title, msg::FirstBoardName + BoardNumberAt(s) - 1) << s;
+        names.insert(title);
+        break;
+      case QUEST_MEMORY:
+      case QUEST_FOUND: EXPECT_EQ(title, msg::TreasureHunt) << s; break;
+      case QUEST_OPENING: break;
+      default: EXPECT_EQ(title, msg::TempleBoard) << s; break;
+    }
+    if (QuestKindOf(s) != QUEST_BOARD) {
+      EXPECT_EQ(BoardNumberAt(s), BoardNumberAt(s - 1)) << s;
+    }
+  }
+  EXPECT_EQ(static_cast<int32_t>(names.size()), CampaignBoardCount());
+  EXPECT_EQ(BoardNumberAt(QUEST_FINISHED), CampaignBoardCount());
+}
+
+// A map opened on any step after a chapter end uses the tile set that chapter end granted.
+TEST(QuestTables, TileSetOfTheMapIsTheLastChapterEndsGrant) {
+  const int saved = curTile;
+  int32_t granted = 0;
+  for (int32_t s = QUEST_START; IsCampaignStep(s); ++s) {
+    if (QuestKindOf(s) == QUEST_CHAPTER_END) {
+      GrantChapterRewards(CampaignStepAt(s));
+      granted = curTile;
+    }
+    EXPECT_EQ(TileSetAt(s), granted) << s;
+  }
+  EXPECT_EQ(TileSetAt(QUEST_FINISHED), granted);
+  curTile = saved;
+}
+
+// The opening lights the first board's stretch, which the map shows again under a found step's
+// reveal; the map as it opens lights only pieces the steps themselves light.
+TEST(QuestTables, MapPiecesAreTheStepsOwn) {
+  const QuestRect opening = CampaignStepAt(QUEST_START).reveal;
+  ASSERT_EQ(CampaignStepAt(QUEST_START + 1).path.size(), 1u);
+  EXPECT_TRUE(SameRect(opening, CampaignStepAt(QUEST_START + 1).path[0]));
+  std::vector<QuestRect> lit;
+  for (int32_t s = 0; IsCampaignStep(s); ++s) {
+    lit.insert(lit.end(), CampaignStepAt(s).path.begin(), CampaignStepAt(s).path.end());
+    if (CampaignStepAt(s).reveal.w > 0) lit.push_back(CampaignStepAt(s).reveal);
+  }
+  for (int32_t s = 0; IsCampaignStep(s); ++s)
+    for (const QuestRect& r : CampaignStepAt(s).mapPath)
+      EXPECT_TRUE(std::any_of(lit.begin(), lit.end(), [&](const QuestRect& l) { return SameRect(l, r); }))
+          << "step " << s << " piece " << r.sx << "," << r.sy << "," << r.w << "," << r.h;
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ TEST_F(CandleTest, LimitFollowsTheRuleBitsAndTheCampaignStep) {
   } cases[] = {
       {MODE_CLASSIC, 0, 420},           {MODE_FREECELL, 0, 420},       {MODE_GOLD, 0, 360},
       {MODE_ADDICTION, 0, 370},         {MODE_SEARCH, 0, 460},         {MODE_BLITZ, 0, 420},
-      {MODE_MEMORY, 0, 420},            {MODE_QUEST | MODE_CLASSIC, 25, 420},
-      {MODE_QUEST | MODE_CLASSIC, 26, 400}, {MODE_QUEST | MODE_GOLD, 40, 360},
+      // The campaign's first Classic chapter (last board 12) keeps the full candle; its last one
+      // (first board 57) burns 20 seconds shorter.
+      {MODE_MEMORY, 0, 420},            {MODE_QUEST | MODE_CLASSIC, 12, 420},
+      {MODE_QUEST | MODE_CLASSIC, 57, 400}, {MODE_QUEST | MODE_GOLD, 40, 360},
       {MODE_QUEST | MODE_SEARCH, 40, 460},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/campaignsteps.h"
 #include "tools/mkdata/draw.h"
 #include "tools/mkdata/generator.h"
 
@@ -672,9 +673,9 @@ Canvas questMap() {
     cairo_fill(cr);
   }
   // Pagoda marks at the temple steps.
-  const auto& spots = questSignSpots();
-  for (int step : {13, 27, 41, 55, 69}) {
-    auto p = spots[step - 1];
+  for (int step = QUEST_START; IsCampaignStep(step); ++step) {
+    if (QuestKindOf(step) != QUEST_TEMPLE && QuestKindOf(step) != QUEST_LAST_TEMPLE) continue;
+    const QuestSpot p = CampaignStepAt(step).spot;
     pagoda(cr, p.x, p.y - 6, 16, 3, pal::lacquerRed.withAlpha(0.85));
   }
   // Frame, info panel backing and compass rose.

@@ -128,7 +128,8 @@ void savePNG(Canvas& c, const std::string& path);
 // The campaign route of the quest map, shared by the map background (unlit trail) and the lit-trail
 // overlay so that both line up. Design units (the map overlay's pixel (0,0) lies at (117,84)).
 struct RoutePoint { double x, y; };
-// The sign spot of every campaign step 1..70 (index step-1); neighbouring steps may share a spot.
+// The sign spot of every campaign step 1..70 (index step-1), from the campaign's step table;
+// neighbouring steps may share a spot.
 const std::vector<RoutePoint>& questSignSpots();
 // Beads of the trail, evenly spaced along the straight legs between consecutive spots; `step` is the
 // step whose journey the bead belongs to (the leg from spot step-1 to spot step); `spot` marks the

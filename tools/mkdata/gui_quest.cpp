@@ -2,44 +2,19 @@
 // and the three pictures of what the lady finds.
 //
 // The overlay is laid at design (117,84) and only fixed rectangles of it are ever drawn, chosen by
-// the current step. A bead of the trail is kept only if no rectangle shows it before the stretch of
-// the campaign in which its leg is travelled, so the route never lights up ahead of the player.
+// the current step: the map paths of the campaign's step table. A bead of the trail is kept only if
+// no rectangle shows it before the stretch of the campaign in which its leg is travelled, so the
+// route never lights up ahead of the player.
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <cmath>
 #include <vector>
 
+#include "shell/campaignsteps.h"
 #include "tools/mkdata/gui_art.h"
 
 namespace mkdata::gui {
-
-// One draw of the map's path table: steps lo..hi show the rectangle (x,y,w,h) of the overlay.
-struct PathPiece { int lo, hi, x, y, w, h; };
-// The table of draws by step, in drawing order; steps 69 and above use lo = 69, hi = 70.
-const std::vector<PathPiece>& questPathPieces() {
-  static const std::vector<PathPiece> t = {
-      {2, 12, 334, 293, 84, 40},   {8, 12, 284, 232, 139, 51},  {15, 19, 168, 218, 255, 128},
-      {22, 26, 168, 218, 255, 128}, {22, 26, 46, 159, 143, 51},  {29, 33, 168, 218, 255, 128},
-      {29, 33, 2, 147, 187, 63},    {29, 33, 13, 120, 87, 17},   {36, 40, 168, 218, 255, 128},
-      {36, 40, 2, 147, 187, 63},    {36, 40, 13, 86, 236, 51},   {43, 47, 168, 218, 255, 128},
-      {43, 47, 2, 86, 260, 124},    {43, 47, 270, 175, 108, 17}, {50, 54, 168, 218, 255, 128},
-      {50, 54, 2, 86, 260, 124},    {50, 54, 270, 145, 143, 52}, {50, 54, 419, 74, 16, 117},
-      {57, 61, 168, 218, 255, 128}, {57, 61, 2, 86, 260, 124},   {57, 61, 270, 145, 143, 52},
-      {57, 61, 419, 74, 16, 117},   {57, 61, 255, 37, 160, 54},  {6, 7, 396, 232, 27, 51},
-      {6, 7, 334, 293, 84, 40},     {20, 21, 168, 218, 255, 128}, {20, 21, 162, 159, 27, 51},
-      {34, 35, 168, 218, 255, 128}, {34, 35, 2, 147, 187, 63},   {34, 35, 13, 86, 121, 51},
-      {48, 49, 168, 218, 255, 128}, {48, 49, 2, 86, 260, 124},   {48, 49, 270, 145, 143, 52},
-      {62, 63, 168, 218, 255, 128}, {62, 63, 2, 86, 260, 124},   {62, 63, 270, 145, 143, 52},
-      {62, 63, 419, 74, 16, 117},   {62, 63, 221, 16, 194, 75},  {13, 15, 236, 232, 187, 116},
-      {27, 29, 168, 218, 255, 128}, {27, 29, 46, 159, 143, 51},  {27, 29, 2, 172, 39, 37},
-      {41, 43, 168, 218, 255, 128}, {41, 43, 2, 86, 260, 124},   {55, 57, 168, 218, 255, 128},
-      {55, 57, 2, 86, 260, 124},    {55, 57, 270, 145, 143, 52}, {55, 57, 419, 74, 16, 117},
-      {55, 57, 347, 36, 68, 55},    {64, 68, 168, 218, 255, 128}, {64, 68, 2, 86, 260, 124},
-      {64, 68, 270, 145, 143, 52},  {64, 68, 419, 74, 16, 117},  {64, 68, 221, 16, 194, 75},
-      {64, 68, 106, 51, 108, 17},   {69, 70, 168, 218, 255, 128}, {69, 70, 2, 0, 432, 210}};
-  return t;
-}
 
 // The first step of the stretch of the campaign that holds `step`. Each chapter of fourteen steps
 // (14k+1 .. 14k+14) is travelled in stretches that the map reveals as one: its first boards (14k+1 to
@@ -82,14 +57,15 @@ void litBead(cairo_t* cr, double x, double y, bool spot) {
 }
 
 void questMap(mkdata::Context& ctx) {
-  // First step at which each overlay pixel is shown by the table.
+  // First step at which the map, as it opens, shows each overlay pixel.
   std::vector<int> first(size_t(kMapW) * kMapH, INT_MAX);
-  for (auto& piece : questPathPieces())
-    for (int y = piece.y; y < piece.y + piece.h && y < kMapH; ++y)
-      for (int x = piece.x; x < piece.x + piece.w && x < kMapW; ++x) {
-        int& f = first[size_t(y) * kMapW + x];
-        f = std::min(f, piece.lo);
-      }
+  for (int step = QUEST_START; IsCampaignStep(step); ++step)
+    for (const QuestRect& piece : CampaignStepAt(step).mapPath)
+      for (int y = piece.sy; y < piece.sy + piece.h && y < kMapH; ++y)
+        for (int x = piece.sx; x < piece.sx + piece.w && x < kMapW; ++x) {
+          int& f = first[size_t(y) * kMapW + x];
+          f = std::min(f, step);
+        }
   Canvas c(kMapW, kMapH);
   for (auto& b : questTrailBeads()) {
     double x = b.x - kOriginX, y = b.y - kOriginY;
