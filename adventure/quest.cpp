@@ -238,7 +238,7 @@ void Enter(QuestScreen& q) {
   Sign::st.visible = 0;
   Sign::st.first = 1;
 
-  gameMode = 0x80;
+  play.gameMode = 0x80;
   if (gui.Menu) gui.Menu->ResetOptions();
   campaign.failed = 0;
   q.clickPending = 0;
@@ -274,11 +274,11 @@ void Enter(QuestScreen& q) {
     }
   }
   if (campaign.questLevel == 0 && q.exitQuest == 0 && program.force_gexit == 0) gameIntro();
-  curTile = 0;
-  if (campaign.questLevel >= 14) curTile = 1;
-  if (campaign.questLevel >= 28) curTile = 2;
-  if (campaign.questLevel >= 42) curTile = 3;
-  if (campaign.questLevel >= 56) curTile = 4;
+  play.curTile = 0;
+  if (campaign.questLevel >= 14) play.curTile = 1;
+  if (campaign.questLevel >= 28) play.curTile = 2;
+  if (campaign.questLevel >= 42) play.curTile = 3;
+  if (campaign.questLevel >= 56) play.curTile = 4;
   if (q.exitQuest == 0 && program.force_gexit == 0) Sound::Play(q.questMusic);
 }
 

@@ -25,9 +25,6 @@ constexpr float kLaunchFade = 0.001f;
 constexpr float kCarriedFade = 0.0001f;
 constexpr int32_t kLastTemple = 69;
 
-// Where the click carried by clickPending was made (display pixels).
-int pendingX = 0, pendingY = 0;
-
 void DrawPath(const QuestScreen& q, const std::vector<QuestRect>& pieces) {
   for (const QuestRect& r : pieces) DrawPathPiece(q.mapImg, r.sx, r.sy, r.w, r.h);
 }
@@ -84,16 +81,16 @@ void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade, bool ne
   Sign::st.destY = sign.y;
   if (carried) {
     q.questFade = fade;
-    q.clickPending = 1;
-    QuestRememberClick();
+    QuestRememberClick(q);
   }
 }
 
 }  // namespace
 
-void QuestRememberClick() {
-  pendingX = MouseX();
-  pendingY = MouseY();
+void QuestRememberClick(QuestScreen& q) {
+  q.clickPending = 1;
+  q.pendingX = MouseX();
+  q.pendingY = MouseY();
 }
 
 int QuestStep(QuestScreen& q, QuestStepKind kind) {
@@ -137,8 +134,8 @@ int BoardStepFrame(QuestScreen& q) {
   const bool hit = MouseHit(1) != 0;
   if (!hit && q.clickPending == 0) return 0;
   const bool carried = !hit;
-  const int px = carried ? pendingX : MouseX();
-  const int py = carried ? pendingY : MouseY();
+  const int px = carried ? q.pendingX : MouseX();
+  const int py = carried ? q.pendingY : MouseY();
   q.clickPending = 0;
   if (carried ? TrophyAt(q, px, py) != 0 : checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0)
     return 0;
@@ -147,8 +144,7 @@ int BoardStepFrame(QuestScreen& q) {
     return 0;
   }
   if (StartAt(px, py) && campaign.questLevel == 1 && q.curLine < 2) {
-    q.clickPending = 1;
-    QuestRememberClick();
+    QuestRememberClick(q);
     q.curLine = 2;
     q.questFade = kLaunchFade;
     q.typedPos = 0;

@@ -133,8 +133,8 @@ void MenuFrame(const Snapshot& s, int32_t fadeLevel, bool dialogs) {
 // The menu of the board in play: campaign, blitz or arcade.
 enum class MenuKind { Campaign, Blitz, Arcade };
 MenuKind CurrentMenu() {
-  if ((gameMode & MODE_QUEST) != 0) return MenuKind::Campaign;
-  if ((gameMode & MODE_BLITZ) != 0) return MenuKind::Blitz;
+  if ((play.gameMode & MODE_QUEST) != 0) return MenuKind::Campaign;
+  if ((play.gameMode & MODE_BLITZ) != 0) return MenuKind::Blitz;
   return MenuKind::Arcade;
 }
 
@@ -215,7 +215,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
 
 int32_t renderSmall(int32_t mode) {
   Snapshot snap = TakeSnapshot(true);
-  int32_t rememberedTile = curTile;
+  int32_t rememberedTile = play.curTile;
   int32_t fadeLevel = mode == -1 ? 250 : 100;
   int32_t result = PAUSE_CLOSED;
   const MenuKind kind = CurrentMenu();
@@ -241,7 +241,7 @@ int32_t renderSmall(int32_t mode) {
   };
   auto openTiles = [&] {
     if (gui.Menu) gui.Menu->state = MENU_DIALOG;
-    rememberedTile = curTile;
+    rememberedTile = play.curTile;
     SelectTilesDialog::init();
     SelectTilesDialog::st.state = 1;
   };
@@ -267,11 +267,11 @@ int32_t renderSmall(int32_t mode) {
     if (TOptions::st.state == 0 && TTutorial::st.state == 0 && SelectTilesDialog::st.state == 0 && gui.Menu &&
         gui.Menu->state == MENU_DIALOG) {
       gui.Menu->state = MENU_OPEN;
-      if (curTile != rememberedTile) {
-        const int32_t set = SafeSetIndex(curTile);
+      if (play.curTile != rememberedTile) {
+        const int32_t set = SafeSetIndex(play.curTile);
         assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
         snap = TakeSnapshot(false);
-        rememberedTile = curTile;
+        rememberedTile = play.curTile;
       }
     }
 

@@ -15,7 +15,7 @@ class BlitzTest : public ModesTest {
   // board it then clicks the summary's OK.
   void ClearEachBoard() {
     hook = [this](const T::FrameInfo&) {
-      if (gameMode != MODE_BLITZ || (!InPlay() && board.gameCleared == 0)) return;
+      if (play.gameMode != MODE_BLITZ || (!InPlay() && board.gameCleared == 0)) return;
       if (board.gameCleared != 0) {
         ClickDesign(399, 498);
         return;
@@ -67,7 +67,7 @@ TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {
   ClearEachBoard();
   auto clear = hook;
   hook = [&, clear](const T::FrameInfo& f) {
-    if (gameMode == MODE_BLITZ && InPlay() && blitzSeries.curBlitzMap == 1 && boardOf == 0 && clicks == 2) {
+    if (play.gameMode == MODE_BLITZ && InPlay() && blitzSeries.curBlitzMap == 1 && boardOf == 0 && clicks == 2) {
       T::InjectQuit();
       return;
     }
@@ -85,7 +85,7 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
   ClearEachBoard();
   auto clear = hook;
   hook = [&, clear](const T::FrameInfo& f) {
-    if (gameMode == MODE_BLITZ && blitzSeries.curBlitzMap == 1) {
+    if (play.gameMode == MODE_BLITZ && blitzSeries.curBlitzMap == 1) {
       if (board.timeOut != 0) {
         ClickDesign(399, 498);
       } else if (InPlay()) {
