@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "adventure/questlaunch.h"
 #include "play/summary.h"
@@ -35,6 +36,8 @@ struct MemoryGameState {
   int tilesFree = 0;                    // unpaired cards, counted every frame
   int32_t exitMemGame = 0;              // 1 ends the memory loop
   platform::ImageRef turnImg;           // card back and turning frames, loaded by the game
+  int maxTilesno = 72;                  // cards of the game (72 before the first game)
+  std::vector<std::shared_ptr<TMemTile>> memtiles = std::vector<std::shared_ptr<TMemTile>>(72);
 };
 extern MemoryGameState memGame;
 

@@ -30,20 +30,20 @@ bool MemoryBoardSize(int32_t type, int& cards, int& perLine) {
 }
 
 void DealMemoryTiles() {
-  const int n = maxTilesno;
-  memtiles.assign(static_cast<size_t>(n), nullptr);
-  for (int i = 0; i < n; ++i) memtiles[static_cast<size_t>(i)] = std::make_shared<TMemTile>();
+  const int n = memGame.maxTilesno;
+  memGame.memtiles.assign(static_cast<size_t>(n), nullptr);
+  for (int i = 0; i < n; ++i) memGame.memtiles[static_cast<size_t>(i)] = std::make_shared<TMemTile>();
   // Card i and card i + h share a face before the shuffle, so every face comes in pairs.
   const int h = n / 2;
   for (int i = 0; i < h; ++i) {
-    memtiles[static_cast<size_t>(i)]->image = Rand(45, 86);
-    memtiles[static_cast<size_t>(i + h)]->image = memtiles[static_cast<size_t>(i)]->image;
+    memGame.memtiles[static_cast<size_t>(i)]->image = Rand(45, 86);
+    memGame.memtiles[static_cast<size_t>(i + h)]->image = memGame.memtiles[static_cast<size_t>(i)]->image;
   }
   if (n <= 0) return;
   for (int k = 0; k <= 1000; ++k) {
     const int a = Rand(0, n - 1);
     const int b = Rand(0, n - 1);
-    std::swap(memtiles[static_cast<size_t>(a)]->image, memtiles[static_cast<size_t>(b)]->image);
+    std::swap(memGame.memtiles[static_cast<size_t>(a)]->image, memGame.memtiles[static_cast<size_t>(b)]->image);
   }
 }
 
@@ -60,7 +60,7 @@ MemoryLayout MemoryGrid() {
   g.scaleX = 0.65f * xs;
   g.scaleY = 0.65f * ys;
   const int perLine = memGame.tilesPerLine > 0 ? memGame.tilesPerLine : 1;
-  const int rows = maxTilesno / perLine;
+  const int rows = memGame.maxTilesno / perLine;
   g.x0 = static_cast<float>(video::display.ScreenLeft) + 90.0f * xs +
          (635.0f * xs - static_cast<float>(perLine) * 70.0f * g.scaleX) / 2.0f;
   g.y0 = static_cast<float>(video::display.ScreenTop) + 64.0f * ys +
@@ -72,9 +72,9 @@ int DrawMemoryTiles() {
   const MemoryLayout g = MemoryGrid();
   SetScale(g.scaleX, g.scaleY);
   SetBlend(ALPHABLEND);
-  const int n = std::min<int>(maxTilesno, static_cast<int>(memtiles.size()));
+  const int n = std::min<int>(memGame.maxTilesno, static_cast<int>(memGame.memtiles.size()));
   for (int i = 0; i < n; ++i) {
-    const auto& t = memtiles[static_cast<size_t>(i)];
+    const auto& t = memGame.memtiles[static_cast<size_t>(i)];
     if (!t) continue;
     if (t->paired != 0)
       SetColor(127, 127, 127);
@@ -127,7 +127,7 @@ int DrawMemGUI(int full, int updateCandle) {
   const float w = static_cast<float>(ImageWidth(assets.placar)), h = static_cast<float>(ImageHeight(assets.placar));
   const float px = static_cast<float>(video::display.ScreenLeft) + (static_cast<float>(video::display.ScreenWidth) - w * xs) / 2.0f;
   const float py = static_cast<float>(video::display.ScreenTop) + static_cast<float>(video::display.ScreenHeight) - (h - 1.0f) * ys;
-  const std::string found = Padded((maxTilesno - memGame.tilesFree) / 2, 2);
+  const std::string found = Padded((memGame.maxTilesno - memGame.tilesFree) / 2, 2);
   const std::string left = Padded(memGame.tilesFree / 2, 3);
   const std::string score = Padded(TScore::st.points, 8);
   const std::string la = Msg(msg::Pairs) + ":", lb = Msg(msg::PairsLeft) + ":", lc = Msg(msg::Score) + ":";

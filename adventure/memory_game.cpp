@@ -57,8 +57,8 @@ void Burst(float x, float y) {
 
 // The two picks of an attempt, evaluated when a card finishes turning up.
 void Evaluate(Round& r, const MemoryLayout& g) {
-  TMemTile& a = *memtiles[static_cast<size_t>(r.picks[1])];
-  TMemTile& b = *memtiles[static_cast<size_t>(r.picks[2])];
+  TMemTile& a = *memGame.memtiles[static_cast<size_t>(r.picks[1])];
+  TMemTile& b = *memGame.memtiles[static_cast<size_t>(r.picks[2])];
   if (a.image == b.image) {
     a.paired = 1;
     b.paired = 1;
@@ -90,9 +90,9 @@ void Evaluate(Round& r, const MemoryLayout& g) {
 
 // One pass over the cards: turning steps, the pair test, and the count of unpaired cards.
 void CardPass(Round& r, const MemoryLayout& g) {
-  const int n = std::min<int>(maxTilesno, static_cast<int>(memtiles.size()));
+  const int n = std::min<int>(memGame.maxTilesno, static_cast<int>(memGame.memtiles.size()));
   for (int k = 0; k < n; ++k) {
-    TMemTile& t = *memtiles[static_cast<size_t>(k)];
+    TMemTile& t = *memGame.memtiles[static_cast<size_t>(k)];
     switch (t.state) {
       case MEM_TURNING_UP:
         if (Since(t.time) > 100) {
@@ -131,7 +131,7 @@ void Restore(const Round& r) {
   Sound::Stop(assets.gameMusic);
   Candle::stop();
   memGame.turnImg = nullptr;
-  gameMode = r.savedGameMode;
+  play.gameMode = r.savedGameMode;
   if (gui.Menu) gui.Menu->ResetOptions();
 }
 
@@ -150,9 +150,9 @@ bool PauseEnds(int32_t pr, const Round& r, int32_t& result) {
 // The clicked face-down card starts turning.
 void CardClick(Round& r, const MemoryLayout& g) {
   const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-  const int n = std::min<int>(maxTilesno, static_cast<int>(memtiles.size()));
+  const int n = std::min<int>(memGame.maxTilesno, static_cast<int>(memGame.memtiles.size()));
   for (int i = 0; i < n; ++i) {
-    TMemTile& t = *memtiles[static_cast<size_t>(i)];
+    TMemTile& t = *memGame.memtiles[static_cast<size_t>(i)];
     if (t.state != MEM_DOWN) continue;
     const float x = g.cardX(i), y = g.cardY(i);
     if (mx < x || mx > x + 64.0f * g.scaleX || my < y || my > y + 88.0f * g.scaleY) continue;
@@ -200,11 +200,11 @@ EndSummary MemorySummary() {
 
 int32_t MemoryGame(int32_t memoryType) {
   Round r;
-  MemoryBoardSize(memoryType, maxTilesno, memGame.tilesPerLine);
+  MemoryBoardSize(memoryType, memGame.maxTilesno, memGame.tilesPerLine);
   memGame.exitMemGame = 0;
   board.fastCount = 0;
-  r.savedGameMode = gameMode;
-  gameMode = MODE_MEMORY;
+  r.savedGameMode = play.gameMode;
+  play.gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());
   assets.bkg = LoadImage(program.dataPath + "data/bgs/" + GetBackground(), -1);
   assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
@@ -222,7 +222,7 @@ int32_t MemoryGame(int32_t memoryType) {
 
   // The deal.
   TScore::init(1);
-  gameMode = MODE_MEMORY;
+  play.gameMode = MODE_MEMORY;
   if (gui.Menu) gui.Menu->ResetOptions();
   DealMemoryTiles();
   for (ButtonRef* b : slots)

@@ -236,7 +236,7 @@ void Enter(QuestScreen& q) {
   Sign::st.visible = 0;
   Sign::st.first = 1;
 
-  gameMode = 0x80;
+  play.gameMode = 0x80;
   if (gui.Menu) gui.Menu->ResetOptions();
   campaign.failed = 0;
   q.clickPending = 0;
@@ -272,7 +272,7 @@ void Enter(QuestScreen& q) {
     }
   }
   if (QuestKindOf(campaign.questLevel) == QUEST_OPENING && q.exitQuest == 0 && program.force_gexit == 0) gameIntro();
-  curTile = TileSetAt(campaign.questLevel);
+  play.curTile = TileSetAt(campaign.questLevel);
   if (q.exitQuest == 0 && program.force_gexit == 0) Sound::Play(q.questMusic);
 }
 

@@ -40,6 +40,7 @@ struct QuestScreen {
   int32_t trophyButtonState = 0;
   tEmitterRef trophyEmitter;
   int32_t clickPending = 0;       // board steps take a click next frame as if pressed
+  int pendingX = 0, pendingY = 0; // where the carried click was made (display pixels)
   int32_t stepPhase = 0;
   float pictureAlpha = 0.0f;
   float pictureHidden = 0.0f;

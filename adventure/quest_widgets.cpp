@@ -109,8 +109,8 @@ int DrawInfoPanel(float& panelAlpha, int32_t goalMsg, const ImageRef& panelImg, 
   centred(sMsg[msg::BestTime], 260);
   centred(sMsg[msg::HighScore], 312);
   SetColor(255, 255, 255);
-  centred(gameConfig.getBestTime(campaign.questLevel, 1, gameMode), 280);
-  centred(gameConfig.getHighScore(campaign.questLevel, 1, gameMode), 334);
+  centred(gameConfig.getBestTime(campaign.questLevel, 1, play.gameMode), 280);
+  centred(gameConfig.getHighScore(campaign.questLevel, 1, play.gameMode), 334);
   centred(sMsg[goalMsg], 224);
   if (campaign.hideStart == 0) {
     if (CheckStart() == 1) SetColor(255, 255, 64);

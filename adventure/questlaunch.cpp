@@ -112,7 +112,7 @@ void BookQuestBoard(int32_t step) {
   ForgetSummaryTime();
   const int32_t used = static_cast<int32_t>(burnt / 1000);
   // A relaxed candle gives no time bonus, as the shown end summary and the arcade booking.
-  const int64_t left = Candle::st.relaxed != 0 && (gameMode & MODE_SEARCH) == 0
+  const int64_t left = Candle::st.relaxed != 0 && (play.gameMode & MODE_SEARCH) == 0
                            ? 0
                            : (limit - burnt) / 1000;
   TScore::st.points += EndOfBoardBonus(left);
@@ -137,9 +137,9 @@ int PlayQuestGame(const std::string& layout, int mode) {
   const std::string background = GetBackground();
   Button::free();
   Warning::clear();
-  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(play.curTile)], 64, 88, 0, 88, 3);
   assets.bkg = background.empty() ? nullptr : LoadImage(program.dataPath + "data/bgs/" + background, -1);
-  gameMode = mode | MODE_QUEST;
+  play.gameMode = mode | MODE_QUEST;
   Load_Selected_Map(layout);
   tParticleSystem::update(0.0f);
   board.tile1 = -1;
@@ -147,7 +147,7 @@ int PlayQuestGame(const std::string& layout, int mode) {
 
   int r = 0;
   bool quitSeen = false;
-  if ((gameMode & MODE_SEARCH) != 0) {
+  if ((play.gameMode & MODE_SEARCH) != 0) {
     r = TempleGame(layout);
   } else {
     InitGame(1, 1);

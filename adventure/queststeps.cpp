@@ -24,9 +24,6 @@ namespace {
 constexpr float kLaunchFade = 0.001f;
 constexpr float kCarriedFade = 0.0001f;
 
-// Where the click carried by clickPending was made (display pixels).
-int pendingX = 0, pendingY = 0;
-
 void SpeakLine(QuestScreen& q, const std::string& text) {
   if (q.dialogueHeight >= 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);
 }
@@ -79,16 +76,16 @@ void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade, bool ne
   Sign::st.destY = sign.y;
   if (carried) {
     q.questFade = fade;
-    q.clickPending = 1;
-    QuestRememberClick();
+    QuestRememberClick(q);
   }
 }
 
 }  // namespace
 
-void QuestRememberClick() {
-  pendingX = MouseX();
-  pendingY = MouseY();
+void QuestRememberClick(QuestScreen& q) {
+  q.clickPending = 1;
+  q.pendingX = MouseX();
+  q.pendingY = MouseY();
 }
 
 int QuestStep(QuestScreen& q, QuestStepKind kind) {
@@ -132,8 +129,8 @@ int BoardStepFrame(QuestScreen& q) {
   const bool hit = MouseHit(1) != 0;
   if (!hit && q.clickPending == 0) return 0;
   const bool carried = !hit;
-  const int px = carried ? pendingX : MouseX();
-  const int py = carried ? pendingY : MouseY();
+  const int px = carried ? q.pendingX : MouseX();
+  const int py = carried ? q.pendingY : MouseY();
   q.clickPending = 0;
   if (carried ? TrophyAt(q, px, py) != 0 : checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0)
     return 0;
@@ -143,8 +140,7 @@ int BoardStepFrame(QuestScreen& q) {
   }
   // On the board after the opening, Start launches at once while the opening's last line is current.
   if (StartAt(px, py) && QuestKindOf(campaign.questLevel - 1) == QUEST_OPENING && q.curLine < 2) {
-    q.clickPending = 1;
-    QuestRememberClick();
+    QuestRememberClick(q);
     q.curLine = 2;
     q.questFade = kLaunchFade;
     q.typedPos = 0;

@@ -25,6 +25,6 @@ int LastTempleStepFrame(QuestScreen& q);
 // The final step: its picture, lines and the ring puzzle; built with the finale.
 int FinalStepFrame(QuestScreen& q);
 
-// A click carried into the next frame (clickPending) is tested where it was made: the step that
-// sets clickPending records the pointer here.
-void QuestRememberClick();
+// Carries a click into the next frame (clickPending), to be tested where it was made: records the
+// pointer with it.
+void QuestRememberClick(QuestScreen& q);

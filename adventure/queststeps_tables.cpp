@@ -15,5 +15,5 @@ void GrantChapterRewards(const CampaignStep& chapterEnd) {
     curPlayer->GrantTrophy(chapterEnd.trophy);
     curPlayer->tileset[static_cast<size_t>(chapterEnd.tileSet)] = 1;
   }
-  curTile = chapterEnd.tileSet;
+  play.curTile = chapterEnd.tileSet;
 }

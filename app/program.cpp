@@ -303,8 +303,8 @@ void ShutDown() {
   board.tileMap.reset();
   board.bkpMap.reset();
   ReleaseAudio();
-  freeCellSlot[0].reset();
-  freeCellSlot[1].reset();
+  board.freeCellSlot[0].reset();
+  board.freeCellSlot[1].reset();
   FreeGraphics();
   if (debugfile != 0 && program.dbgfile) {
     platform::CloseFile(program.dbgfile);

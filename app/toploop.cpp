@@ -113,7 +113,7 @@ void arcadeBookkeeping(bool searchBoard) {
     TScore::st.points += static_cast<int64_t>(Product32(board.fastCount, 10));
     TScore::st.points += static_cast<int64_t>(Product32(board.doubleCount, 10));
     for (const RuleBook& book : kRuleBooks) {
-      if ((gameMode & book.records.bit) == 0) continue;
+      if ((play.gameMode & book.records.bit) == 0) continue;
       if (recordKeyValid(board.curMap)) {
         int32_t& high = book.records.highScore[board.curMap];
         if (TScore::st.points > static_cast<int64_t>(high)) high = recordScore(TScore::st.points);
@@ -124,7 +124,7 @@ void arcadeBookkeeping(bool searchBoard) {
     }
   } else if (board.timeOut != 0) {
     for (const RuleBook& book : kRuleBooks) {
-      if ((gameMode & book.records.bit) == 0) continue;
+      if ((play.gameMode & book.records.bit) == 0) continue;
       if (curPlayer && counterKeyValid(board.curMap)) bumpCounter(((*curPlayer).*book.defeats)[board.curMap]);
     }
   }
@@ -135,25 +135,25 @@ void arcadeBookkeeping(bool searchBoard) {
 
 void arcadeVisit(int32_t& quitLoop) {
   testCurPlayer();
-  gameMode = 1;
+  play.gameMode = 1;
   resetMenuLayout();
   int leaveArcade = 0;
   while (leaveArcade == 0) {
     suspensionEdge();
     if (hasSlot(curPlayer)) {
       board.curMap = curPlayer->curMap;
-      curEstilo = curPlayer->curEstilo;
-      curTile = curPlayer->curTile;
+      play.curEstilo = curPlayer->curEstilo;
+      play.curTile = curPlayer->curTile;
     }
     leaveArcade = screens.chooseLevel() == 0 ? 1 : 0;
     if (hasSlot(curPlayer)) {
       curPlayer->curMap = board.curMap;
-      curPlayer->curEstilo = curEstilo;
-      curPlayer->curTile = curTile;
+      curPlayer->curEstilo = play.curEstilo;
+      curPlayer->curTile = play.curTile;
     }
     if (leaveArcade != 0) break;
 
-    const bool search = (gameMode & MODE_SEARCH) != 0;
+    const bool search = (play.gameMode & MODE_SEARCH) != 0;
     if (search) {
       leaveArcade = screens.templeGame("0");
     } else {
@@ -198,7 +198,7 @@ void RunTopLevelLoop() {
       case 4:
         testCurPlayer();
         campaign.questLevel = QUEST_START;
-        gameMode = 0x81;
+        play.gameMode = 0x81;
         resetMenuLayout();
         bakeBanners();
         screens.doQuest();

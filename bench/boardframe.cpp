@@ -59,7 +59,7 @@ struct Board {
           p->x = x;
           p->y = y;
           p->layer = l;
-          p->image = allTiles[n];
+          p->image = board.allTiles[n];
           p->alpha = 1.0f;
           board.tileMap->map[n++] = p;
         }

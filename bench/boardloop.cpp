@@ -48,7 +48,7 @@ std::unique_ptr<harness::Session> StartGame(int w, int h) {
   StartUp();
   assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
   Candle::st.relaxed = 0;
   return session;
 }

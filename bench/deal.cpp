@@ -87,7 +87,7 @@ void BM_DealEveryLayout(benchmark::State& state) {
   platform::test::UseVirtualClock(true);
   CreateFaceDeck();
   CreateStartTables();
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
   std::vector<Layout> layouts = ArchiveLayouts();
   const bool fromArchive = !layouts.empty();
   if (!fromArchive) layouts = HandMadeLayouts();

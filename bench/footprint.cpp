@@ -200,7 +200,7 @@ void StartBoard(const std::string& name) {
   Warning::clear();
   if (!assets.tileImg) assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   if (!assets.bkg) assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
   Candle::st.relaxed = 0;
   Load_Selected_Map(name);
   MoveList::free();

@@ -68,7 +68,7 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
       state.PauseTiming();
       {
         platform::Prefetch title;
-        for (const std::string& url : LevelSelectPictures(curTile)) title.keptPicture(url);
+        for (const std::string& url : LevelSelectPictures(play.curTile)) title.keptPicture(url);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
       }
       state.ResumeTiming();

@@ -64,7 +64,7 @@ void PutBoard(Case c) {
     p->x = l[i].x;
     p->y = l[i].y;
     p->layer = l[i].layer;
-    p->image = Faced(c, l[i], i) ? allTiles[face++] : -1;
+    p->image = Faced(c, l[i], i) ? board.allTiles[face++] : -1;
     p->alpha = 1.0f;
     board.tileMap->map[i] = p;
   }
@@ -78,7 +78,7 @@ void BM_Reshuffle(benchmark::State& state) {
   CreateFaceDeck();
   CreateStartTables();
   const Case c = static_cast<Case>(state.range(0));
-  gameMode = c == kStack4FreeCell ? MODE_FREECELL : MODE_CLASSIC;
+  play.gameMode = c == kStack4FreeCell ? MODE_FREECELL : MODE_CLASSIC;
 
   std::vector<double> ms;
   int acted = 0, worstRestarts = 0;
@@ -101,7 +101,7 @@ void BM_Reshuffle(benchmark::State& state) {
   state.counters["worst_ms"] = ms.back();
   state.counters["acted"] = acted;
   state.counters["worst_restarts"] = worstRestarts;
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
 }
 
 }  // namespace

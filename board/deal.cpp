@@ -90,8 +90,8 @@ void ShuffleDeck() {
     do {
       b = 142 - 2 * platform::Rand(0, 71);
     } while (b == a);
-    std::swap(allTiles[a], allTiles[b]);
-    std::swap(allTiles[a + 1], allTiles[b + 1]);
+    std::swap(board.allTiles[a], board.allTiles[b]);
+    std::swap(board.allTiles[a + 1], board.allTiles[b + 1]);
   }
 }
 
@@ -153,26 +153,26 @@ int ForwardSolve() {
     const int d = 2 * k;
     tilePos& p1 = *board.tileMap->map[pairList[k]->pos1];
     tilePos& p2 = *board.tileMap->map[pairList[k]->pos2];
-    if (gameMode & MODE_GOLD) {
+    if (play.gameMode & MODE_GOLD) {
       if (k == gold) {
         p1.image = GOLD_TILE;
         p2.image = GOLD_TILE;
       } else {
-        p1.image = allTiles[d];
-        p2.image = allTiles[d + 1];
+        p1.image = board.allTiles[d];
+        p2.image = board.allTiles[d + 1];
       }
-    } else if (gameMode & MODE_ADDICTION) {
+    } else if (play.gameMode & MODE_ADDICTION) {
       const int lo = platform::Rand(1, 5);
       const int hi = 10 - lo;
       const int base = 43 + 9 * platform::Rand(0, 2);
       p1.image = lo + base;
       p2.image = hi + base;
     } else {
-      p1.image = allTiles[d];
-      p2.image = allTiles[d + 1];
+      p1.image = board.allTiles[d];
+      p2.image = board.allTiles[d + 1];
     }
   }
-  if (gameMode & MODE_FREECELL) {
+  if (play.gameMode & MODE_FREECELL) {
     for (int s = 0; s < 6; ++s) {
       const int i = platform::Rand(0, n - 1);
       const int j = (n - 1) - platform::Rand(0, n - 1);
@@ -200,7 +200,7 @@ int ShuffleMap_new() {
 }
 
 int GetMaxStack() {
-  if ((gameMode & MODE_GOLD) == 0) return -1;
+  if ((play.gameMode & MODE_GOLD) == 0) return -1;
   const int pairs = std::min<int>(tPair::count, static_cast<int>(pairList.size()));
   const int n = boardCount();
   auto place = [&](int index) -> const tilePos* {

@@ -31,21 +31,21 @@ std::shared_ptr<tPair> FindMatch() {
     }
   }
 
-  if ((gameMode & MODE_FREECELL) == 0) return nullptr;
+  if ((play.gameMode & MODE_FREECELL) == 0) return nullptr;
   auto settled = [](const std::shared_ptr<tFreeCellSlot>& c) { return c && c->alpha == 1.0f; };
   for (int i = 0; i < n; ++i) {
     if (face(i) == -1) continue;
     for (int c = 0; c < 2; ++c) {
-      if (settled(freeCellSlot[c]) && ImageMatch(face(i), freeCellSlot[c]->image) && isFree(i)) {
-        freeCellSlot[c]->selected = 1;
+      if (settled(board.freeCellSlot[c]) && ImageMatch(face(i), board.freeCellSlot[c]->image) && isFree(i)) {
+        board.freeCellSlot[c]->selected = 1;
         return result(i, -1);
       }
     }
   }
-  if (settled(freeCellSlot[0]) && settled(freeCellSlot[1]) &&
-      ImageMatch(freeCellSlot[0]->image, freeCellSlot[1]->image)) {
-    freeCellSlot[0]->selected = 1;
-    freeCellSlot[1]->selected = 1;
+  if (settled(board.freeCellSlot[0]) && settled(board.freeCellSlot[1]) &&
+      ImageMatch(board.freeCellSlot[0]->image, board.freeCellSlot[1]->image)) {
+    board.freeCellSlot[0]->selected = 1;
+    board.freeCellSlot[1]->selected = 1;
     return result(-1, -1);
   }
   return nullptr;

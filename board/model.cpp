@@ -9,7 +9,28 @@
 #include "shell/globals.h"
 #include "shell/video/video.h"
 
+namespace {
+
+// The deck in its initial order: four of each face, one of each member of the two matching groups.
+void FillDeck(int (&deck)[DECK_SIZE]) {
+  int k = 0;
+  for (int f = 44; f <= 70; ++f)
+    for (int c = 0; c < 4; ++c) deck[k++] = f;
+  for (int f = 71; f <= 74; ++f) deck[k++] = f;
+  for (int f = 75; f <= 78; ++f)
+    for (int c = 0; c < 4; ++c) deck[k++] = f;
+  for (int f = 79; f <= 82; ++f) deck[k++] = f;
+  for (int f = 83; f <= 85; ++f)
+    for (int c = 0; c < 4; ++c) deck[k++] = f;
+}
+
+}  // namespace
+
+BoardState::BoardState() { FillDeck(allTiles); }
+
 BoardState board;
+
+void CreateFaceDeck() { FillDeck(board.allTiles); }
 
 int LoadKyodai(const std::string& url) {
   platform::StreamRef s = platform::ReadStream("littleendian::" + url);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/tables.h"
+
 // One position of a board.
 class tilePos {
  public:
@@ -48,6 +50,8 @@ inline constexpr float layerOffsetY = 9.0f;
 // and the screens that book or resume a board share, and what the rules, the scoring and the drawing
 // keep between calls. A fresh BoardState{} is the state before the first board.
 struct BoardState {
+  BoardState();   // the deck in its initial order
+
   TMapRef tileMap = std::make_shared<tMap>();   // the board in play
   TMapRef bkpMap = std::make_shared<tMap>();    // the board as dealt, in drawing order
   int MAX_TILES = MAP_CAPACITY;   // positions in use in both boards (144 before a layout is read)
@@ -79,8 +83,16 @@ struct BoardState {
 
   float alphaGlow = 0.0f; // current alpha of the selection glow
   float alphaDir = 0.0f;  // step added to alphaGlow after each board draw
+
+  // The deck: entries 2k and 2k+1 always match. Only the deal reorders it, by whole-pair swaps.
+  int allTiles[DECK_SIZE] = {};
+  // The FreeCell holding cells (also the Search target slots); empty before the first board.
+  std::shared_ptr<tFreeCellSlot> freeCellSlot[2];
 };
 extern BoardState board;
+
+// Puts the deck of the board in play back in its initial order (start-up step of the shared objects).
+void CreateFaceDeck();
 
 // A face's corner in board units: x * TILEW - layer * layerOffsetX (and the same for y).
 float FaceX(const tilePos& t);

@@ -16,17 +16,17 @@ tilePos* boardTile(int index) {
 }
 
 void fadeCellOut(int cell) {
-  if (cell < 0 || cell > 1 || !freeCellSlot[cell]) return;
-  freeCellSlot[cell]->alpha = 0.99f;
-  freeCellSlot[cell]->alphaSpd = -1;
+  if (cell < 0 || cell > 1 || !board.freeCellSlot[cell]) return;
+  board.freeCellSlot[cell]->alpha = 0.99f;
+  board.freeCellSlot[cell]->alphaSpd = -1;
 }
 
 void fadeCellIn(int cell, int face) {
   if (cell < 0 || cell > 1) return;
-  if (!freeCellSlot[cell]) freeCellSlot[cell] = std::make_shared<tFreeCellSlot>();
-  freeCellSlot[cell]->image = face;
-  freeCellSlot[cell]->alpha = 0.001f;
-  freeCellSlot[cell]->alphaSpd = 1;
+  if (!board.freeCellSlot[cell]) board.freeCellSlot[cell] = std::make_shared<tFreeCellSlot>();
+  board.freeCellSlot[cell]->image = face;
+  board.freeCellSlot[cell]->alpha = 0.001f;
+  board.freeCellSlot[cell]->alphaSpd = 1;
 }
 
 void restoreFace(int index, int face) {

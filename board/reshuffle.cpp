@@ -36,7 +36,7 @@ void MixFaces(std::vector<int>& faces) {
   }
 }
 
-bool CellHoldsFace(int cell) { return freeCellSlot[cell] && freeCellSlot[cell]->image != -1; }
+bool CellHoldsFace(int cell) { return board.freeCellSlot[cell] && board.freeCellSlot[cell]->image != -1; }
 
 // An exhaustive search for an order that takes the positions holding a face (face[i] != -1) off two
 // free ones at a time until `target` are left (0, or 1 when their number is odd). It remembers the
@@ -151,7 +151,7 @@ bool TakePairs(int n) {
   FreeIndex index;
   index.build(*board.tileMap, n);
   readFaces();
-  const bool freeCell = (gameMode & MODE_FREECELL) != 0;
+  const bool freeCell = (play.gameMode & MODE_FREECELL) != 0;
 
   auto startOver = [&] {
     for (int k = 0; k < tPair::count; ++k) {
@@ -280,13 +280,13 @@ void GiveFaces(const std::vector<int>& faces, int n) {
     const int p2 = pairList[k]->pos2;
     const int d = 2 * k;
     auto fromList = [&](int i) { return i < static_cast<int>(faces.size()) ? faces[i] : -1; };
-    if (gameMode & MODE_FREECELL) {
+    if (play.gameMode & MODE_FREECELL) {
       put(p1, fromList(d));
       put(p2, fromList(d + 1));
-    } else if (gameMode & MODE_GOLD) {
-      put(p1, k == gold ? GOLD_TILE : allTiles[d]);
-      put(p2, k == gold ? GOLD_TILE : allTiles[d + 1]);
-    } else if (gameMode & MODE_ADDICTION) {
+    } else if (play.gameMode & MODE_GOLD) {
+      put(p1, k == gold ? GOLD_TILE : board.allTiles[d]);
+      put(p2, k == gold ? GOLD_TILE : board.allTiles[d + 1]);
+    } else if (play.gameMode & MODE_ADDICTION) {
       const int lo = platform::Rand(1, 5);
       const int suit = platform::Rand(0, 2);
       put(p1, lo + 43 + 9 * suit);
@@ -300,7 +300,7 @@ void GiveFaces(const std::vector<int>& faces, int n) {
 
 void FreeCellSwaps(int faceCount) {
   const int m = faceCount <= 80 ? 0 : faceCount <= 99 ? 1 : faceCount <= 129 ? 2 : 3;
-  if (!(gameMode & MODE_FREECELL) || m == 0) return;
+  if (!(play.gameMode & MODE_FREECELL) || m == 0) return;
   for (int s = 0; s <= m; ++s) {
     // A swap that meets an empty position is drawn again (the first one just passes); the draws are
     // bounded although a board with this many faces finds a pair almost at once.
@@ -331,7 +331,7 @@ int ReshuffleCanHelp() {
   if (faces < 2) return 0;
   // Two tiles are always set side by side; FreeCell's cells can still dig out what no pairing of
   // the board alone could clear.
-  if (faces == 2 || (gameMode & MODE_FREECELL) != 0) return 1;
+  if (faces == 2 || (play.gameMode & MODE_FREECELL) != 0) return 1;
   return RemainderVerdict(n) == EmptyingSearch::kNever ? 0 : 1;
 }
 

@@ -107,8 +107,8 @@ void ChooseSelected(int32_t& check) {
   curPlayer = chosen;
   gameConfig.lastPlayer = s;
   board.curMap = chosen->curMap;
-  curEstilo = chosen->curEstilo;
-  curTile = chosen->curTile;
+  play.curEstilo = chosen->curEstilo;
+  play.curTile = chosen->curTile;
 }
 
 }  // namespace

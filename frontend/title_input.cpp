@@ -74,7 +74,7 @@ void TitleClick(TitleVisit& v) {
   v.actionCode = tScrollMenu::testClick();
   if (v.actionCode == kArcadeChoice && !v.levelSelectAhead) {
     v.levelSelectAhead = std::make_shared<platform::Prefetch>();
-    for (const std::string& url : LevelSelectPictures(curPlayer ? curPlayer->curTile : curTile))
+    for (const std::string& url : LevelSelectPictures(curPlayer ? curPlayer->curTile : play.curTile))
       v.levelSelectAhead->keptPicture(url);
   }
   if (v.actionCode != -1) return;

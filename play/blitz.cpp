@@ -43,7 +43,7 @@ const char* const kBlitzBackgrounds[3] = {"data/bgs/bkg10.jpg", "data/bgs/bkg07.
 
 int doBlitzGame(int n) {
   if (n < 0 || n > 2) return 0;
-  gameMode = MODE_BLITZ;
+  play.gameMode = MODE_BLITZ;
   if (gui.Menu) gui.Menu->ResetOptions();
   blitzSeries.curBlitzMap = 4 * n;
   blitzSeries.maxBlitzMaps = 4 * n + 3;

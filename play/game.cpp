@@ -64,7 +64,7 @@ bool SafeLayoutName(const std::string& name) {
 int Load_Selected_Map(const std::string& name) {
   if (name.empty()) return 0;
   if (!SafeLayoutName(name) || PrepareLayout(name) == 0) LevelNotFound(name);
-  if ((gameMode & MODE_FREECELL) != 0) {
+  if ((play.gameMode & MODE_FREECELL) != 0) {
     for (int k = 0; k < 6; ++k) {
       const int a = Rand(0, board.MAX_TILES - 1);
       const int b = (board.MAX_TILES - 1) - Rand(0, board.MAX_TILES - 1);
@@ -85,7 +85,7 @@ int ChooseLevel() {
   FlushMouse();
   const std::string name = SelectLevel(board.curMap);
   if (name.empty()) return 0;
-  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(play.curTile)], 64, 88, 0, 88, 3);
   const int bg = (curPlayer ? curPlayer->curBG : 0) + 1;
   char n[16];
   std::snprintf(n, sizeof n, "%02d", bg);
@@ -176,7 +176,7 @@ bool HandleSuspension() {
   return false;
 }
 
-bool LastBlitzBoard() { return (gameMode & MODE_BLITZ) == 0 || blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps; }
+bool LastBlitzBoard() { return (play.gameMode & MODE_BLITZ) == 0 || blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps; }
 
 }  // namespace
 
@@ -231,7 +231,7 @@ int MainGame() {
       if (SummaryOkClicked()) {
         Sound::Play(assets.clickSound);
         board.ExitGame = 1;
-        if ((gameMode & MODE_BLITZ) != 0 && (blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps || board.timeOut == 1)) result = 1;
+        if ((play.gameMode & MODE_BLITZ) != 0 && (blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps || board.timeOut == 1)) result = 1;
       }
       if (board.timeOut == 1) tail = true;
       if (!tail) {
@@ -247,7 +247,7 @@ int MainGame() {
           return result;
         }
         if (!BoardButtonClick()) {
-          if ((gameMode & MODE_FREECELL) != 0) {
+          if ((play.gameMode & MODE_FREECELL) != 0) {
             if (!CellStageClick()) TileStageClick();
           } else {
             TileStageClick();

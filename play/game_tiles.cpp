@@ -38,7 +38,7 @@ void RestartGlow() {
 float CellCentreX(int k) { return DX(k == 0 ? 660.0f : 710.0f); }
 
 bool CellReady(int k) {
-  const tFreeCellSlot* c = freeCellSlot[k].get();
+  const tFreeCellSlot* c = board.freeCellSlot[k].get();
   return c != nullptr && c->selected != 0 && c->alpha == 1.0f;
 }
 
@@ -49,7 +49,7 @@ void RaiseBlockNotice() {
 
 // The selected tile tile1 against the selected settled cell k. Either way nothing stays picked.
 void CellPairing(int k) {
-  tFreeCellSlot& cell = *freeCellSlot[k];
+  tFreeCellSlot& cell = *board.freeCellSlot[k];
   tilePos& t = TileAt(board.tile1);
   if (ImageMatch(cell.image, t.image) != 0) {
     cell.selected = 0;
@@ -78,7 +78,7 @@ void CellPairing(int k) {
 
 // A click on cell k: parks the one selected tile in an empty cell, or toggles a settled cell.
 void ClickCell(int k) {
-  tFreeCellSlot& cell = *freeCellSlot[k];
+  tFreeCellSlot& cell = *board.freeCellSlot[k];
   if (cell.source == -1 && cell.alpha <= 0.0f) {
     if (board.tile1 == -1 || board.tile2 != -1) return;
     IdleReset();
@@ -115,11 +115,11 @@ void TakeMatchedPair(tilePos& a, tilePos& b) {
 }  // namespace
 
 bool CellStageClick() {
-  if ((gameMode & MODE_FREECELL) == 0 || !freeCellSlot[0] || !freeCellSlot[1]) return false;
+  if ((play.gameMode & MODE_FREECELL) == 0 || !board.freeCellSlot[0] || !board.freeCellSlot[1]) return false;
   if (PointerIn(644, 11, 676, 55)) ClickCell(0);
   if (PointerIn(694, 11, 726, 55)) ClickCell(1);
-  tFreeCellSlot& c0 = *freeCellSlot[0];
-  tFreeCellSlot& c1 = *freeCellSlot[1];
+  tFreeCellSlot& c0 = *board.freeCellSlot[0];
+  tFreeCellSlot& c1 = *board.freeCellSlot[1];
   if (c0.selected != 1 || c1.selected != 1) return false;
   IdleReset();
   if (ImageMatch(c0.image, c1.image) != 0) {
@@ -144,7 +144,7 @@ bool CellStageClick() {
 
 void TileStageClick() {
   if (!board.tileMap) return;
-  const bool freeCell = (gameMode & MODE_FREECELL) != 0;
+  const bool freeCell = (play.gameMode & MODE_FREECELL) != 0;
   const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
 
   if (board.tile1 == -1) {
@@ -198,7 +198,7 @@ void TileStageClick() {
   tilePos& b = TileAt(board.tile2);
   if ((hit == board.tile1 || hit == board.tile2) && tileMatch(board.tileMap->map[board.tile1], board.tileMap->map[board.tile2]) != 0) {
     IdleReset();
-    if (!freeCell && (gameMode & MODE_GOLD) != 0 && a.image == GOLD_TILE) {
+    if (!freeCell && (play.gameMode & MODE_GOLD) != 0 && a.image == GOLD_TILE) {
       TakeMatchedPair(a, b);
       GoldenEnd();
       // The counts the interface shows follow the emptied board.

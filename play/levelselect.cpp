@@ -52,11 +52,11 @@ ImageRef Img(const std::string& member, int flags = -1) { return LoadImage(progr
 int FontSize(int design, float scale) { return static_cast<int>(design * static_cast<double>(scale)); }
 
 bool TileSetOpen() {
-  return curPlayer && curTile >= 0 && curTile <= kMaxTiles && curPlayer->tileset[static_cast<size_t>(curTile)] != 0;
+  return curPlayer && play.curTile >= 0 && play.curTile <= kMaxTiles && curPlayer->tileset[static_cast<size_t>(play.curTile)] != 0;
 }
 
 ImageRef LoadTileSheet() {
-  return LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+  return LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(play.curTile)], 64, 88, 0, 88, 3);
 }
 
 // Elapsed milliseconds since a reading of the 64-bit frame clock.
@@ -93,9 +93,9 @@ void DrawPicture(SelectScreenState& s, FrameKind kind) {
   drawScreenTop(s.bkgbtnImg, s.trophiesImg, s.trophySparkleOn, s.trophySparkle, s.seag22);
   DesignScale();
   SetBlend(ALPHABLEND);
-  if (curEstilo >= 0 && curEstilo < NUM_ESTILOS) {
-    DrawImage(s.ruleImg[static_cast<size_t>(curEstilo)], DX(122), DY(413), 0);
-    if (kind == FrameKind::FadeIn) gameMode = EstiloBit(curEstilo);
+  if (play.curEstilo >= 0 && play.curEstilo < NUM_ESTILOS) {
+    DrawImage(s.ruleImg[static_cast<size_t>(play.curEstilo)], DX(122), DY(413), 0);
+    if (kind == FrameKind::FadeIn) play.gameMode = EstiloBit(play.curEstilo);
   }
   SetScale(0.45f * display.XScale, 0.45f * display.YScale);
   const bool open = TileSetOpen();
@@ -153,7 +153,7 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
 // first, so the set-up's own loads meet them finished. The three large pictures stay decoded for
 // the next visit.
 void ReadAhead(Prefetch& ahead) {
-  for (const std::string& url : LevelSelectPictures(curTile)) ahead.keptPicture(url);
+  for (const std::string& url : LevelSelectPictures(play.curTile)) ahead.keptPicture(url);
   ahead.bytes(program.dataPath + "data/music/song02.ogg");
   ahead.bytes(program.dataPath + "data/fonts/seag.ttf");
   for (const char* member : {"gui/next.png", "gui/prev.png", "gui/stars.png", "gui/smalltile.png", "gui/lock.png",
@@ -184,7 +184,7 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   s.nextImg = Img("data/gui/next.png");
   s.prevImg = Img("data/gui/prev.png");
   s.starsImg = LoadAnimImage(program.dataPath + "data/gui/stars.png", 19, 16, 0, 2, -1);
-  curTile = SafeSetIndex(curTile);
+  play.curTile = SafeSetIndex(play.curTile);
   s.previewTiles = LoadTileSheet();
   s.lockImg = Img("data/gui/lock.png", 3);
   s.btnNext = Button::add("Next", 710, 203, s.nextImg, 23, 4, 2);
@@ -369,13 +369,13 @@ ClickEnd HandleClick(SelectScreenState& s) {
       s.previewTiles = nullptr;   // the old sheet goes before the next one loads
       GCCollect();
       Sound::Play(assets.clickSound);
-      curTile = curTile + 1 > kMaxTiles ? 0 : curTile + 1;
+      play.curTile = play.curTile + 1 > kMaxTiles ? 0 : play.curTile + 1;
       s.previewTiles = LoadTileSheet();
     }
     if (Hit(mx, my, 108, 388, 206, 500)) {
-      curEstilo = NextEstilo(curEstilo);
+      play.curEstilo = NextEstilo(play.curEstilo);
       Sound::Play(assets.clickSound);
-      gameMode = EstiloBit(curEstilo);
+      play.gameMode = EstiloBit(play.curEstilo);
     }
     int x0 = 0, y0 = 0;
     CellTests(s, mx, my, x0, y0);

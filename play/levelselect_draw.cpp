@@ -104,11 +104,11 @@ void WinsAndLosses(int layout, int& wins, int& losses) {
   if (!curPlayer || layout < 0 || layout >= tPlayer::numLayoutCounters) return;
   const size_t k = static_cast<size_t>(layout);
   const tPlayer& p = *curPlayer;
-  if (gameMode & MODE_CLASSIC) { wins = p.victoriesC[k]; losses = p.defeatsC[k]; }
-  if (gameMode & MODE_GOLD) { wins = p.victoriesG[k]; losses = p.defeatsG[k]; }
-  if (gameMode & MODE_ADDICTION) { wins = p.victoriesT[k]; losses = p.defeatsT[k]; }
-  if (gameMode & MODE_FREECELL) { wins = p.victoriesF[k]; losses = p.defeatsF[k]; }
-  if (gameMode & MODE_SEARCH) { wins = p.victoriesS[k]; losses = p.defeatsS[k]; }
+  if (play.gameMode & MODE_CLASSIC) { wins = p.victoriesC[k]; losses = p.defeatsC[k]; }
+  if (play.gameMode & MODE_GOLD) { wins = p.victoriesG[k]; losses = p.defeatsG[k]; }
+  if (play.gameMode & MODE_ADDICTION) { wins = p.victoriesT[k]; losses = p.defeatsT[k]; }
+  if (play.gameMode & MODE_FREECELL) { wins = p.victoriesF[k]; losses = p.defeatsF[k]; }
+  if (play.gameMode & MODE_SEARCH) { wins = p.victoriesS[k]; losses = p.defeatsS[k]; }
 }
 
 void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counterFont, const FontRef& infoFont,
@@ -126,16 +126,16 @@ void DrawInformationPanel(int32_t selMap, int32_t lastMap, const FontRef& counte
   TextCentredOnDisplay(Msg(msg::Board) + sep + IntText(n) + "/" + IntText(lastMap + 1), 395);
 
   SetImageFont(infoFont);
-  TextCentredOnDisplay(Msg(msg::BestTime) + ": " + gameConfig.getBestTime(selMap, 2, gameMode), 446);
+  TextCentredOnDisplay(Msg(msg::BestTime) + ": " + gameConfig.getBestTime(selMap, 2, play.gameMode), 446);
   TextCentredOnDisplay(
-      Msg(msg::HighScore) + ": " + gameConfig.getHighScore(selMap, 2, gameMode) + " " + Msg(msg::Points), 470);
+      Msg(msg::HighScore) + ": " + gameConfig.getHighScore(selMap, 2, play.gameMode) + " " + Msg(msg::Points), 470);
   int wins = 0, losses = 0;
   WinsAndLosses(selMap, wins, losses);
   TextCentredOnDisplay(Msg(msg::Wins) + ": " + IntText(wins) + " - " + Msg(msg::Losses) + ": " + IntText(losses), 494);
 
   TextCentredOnColumn(Msg(msg::GameType), 108, 45, 392);
   TextCentredOnColumn(Msg(msg::TileSet), 588, 45, 392);
-  const std::string ruleName = (curEstilo >= 0 && curEstilo < NUM_ESTILOS) ? estilos[curEstilo] : std::string();
+  const std::string ruleName = (play.curEstilo >= 0 && play.curEstilo < NUM_ESTILOS) ? play.estilos[play.curEstilo] : std::string();
   TextCentredOnColumn(ruleName, 108, 45, 479);
 
   SetImageFont(captionFont);

@@ -64,7 +64,7 @@ std::string levelList::at(int32_t slot) {
 }
 
 int32_t SL_loadmap(const std::string& url) {
-  std::memset(map, 0, sizeof map);
+  std::memset(levelList::st.map, 0, sizeof levelList::st.map);
   StreamRef in = OpenStream("littleendian::" + url, true, false);
   if (!in) return 0;
   ReadLine(in);
@@ -80,7 +80,7 @@ int32_t SL_loadmap(const std::string& url) {
     const size_t layer = k / (GRID_ROWS * GRID_COLS);
     const size_t row = (k / GRID_COLS) % GRID_ROWS;
     const size_t col = k % GRID_COLS;
-    map[layer][row][col] = 1;
+    levelList::st.map[layer][row][col] = 1;
   }
   return 1;
 }
@@ -93,7 +93,7 @@ ImageRef SL_DrawMap(const ImageRef& smallTile) {
     for (int layer = 0; layer < GRID_LAYERS; ++layer)
       for (int row = 0; row < GRID_ROWS; ++row)
         for (int col = 0; col < GRID_COLS; ++col) {
-          if (map[layer][row][col] != 1) continue;
+          if (levelList::st.map[layer][row][col] != 1) continue;
           const int x = static_cast<int>(3.0 * col + 1.25 * (4 - layer));
           const int y = static_cast<int>(3.5 * row + static_cast<double>(1.4f) * (4 - layer));
           Paste(pix, tile, x, y);

@@ -9,6 +9,11 @@
 
 #include "platform/types.h"
 
+// The thumbnail grid's size.
+constexpr int GRID_LAYERS = 5;
+constexpr int GRID_ROWS = 20;
+constexpr int GRID_COLS = 34;
+
 struct levelList {
   static constexpr int capacity = 999;   // slots 0..998
 
@@ -18,6 +23,8 @@ struct levelList {
     std::vector<std::string> list = std::vector<std::string>(capacity);
     // Slot of the last name, -1 when there is none.
     int32_t fileCount = -1;
+    // The thumbnail grid of the layout SL_loadmap read last: [layer][row][column], 1 where a tile stands.
+    int map[GRID_LAYERS][GRID_ROWS][GRID_COLS] = {};
   };
   static State st;
 

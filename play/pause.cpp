@@ -226,9 +226,9 @@ PauseScreen BoardScreen() {
   screen.backdrop = DrawBoardBackdrop;
   screen.leave = [] { board.ExitGame = 1; };
   using E = PauseEntry;
-  if ((gameMode & MODE_QUEST) != 0)
+  if ((play.gameMode & MODE_QUEST) != 0)
     screen.entries = {E::Leave, E::Release, E::Options, E::TileSets, E::Help};
-  else if ((gameMode & MODE_BLITZ) != 0)
+  else if ((play.gameMode & MODE_BLITZ) != 0)
     screen.entries = {E::LeaveClosing, E::Options, E::TileSets, E::Help};
   else
     screen.entries = {E::LeaveClosing, E::Release, E::Options, E::TileSets, E::Help};
@@ -245,7 +245,7 @@ int32_t menu_fade_out(const ImageRef& picture) {
 
 int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
   Snapshot snap = TakeSnapshot(screen.scene);
-  int32_t rememberedTile = curTile;
+  int32_t rememberedTile = play.curTile;
   int32_t fadeLevel = mode == -1 ? 250 : 100;
   int32_t result = PAUSE_CLOSED;
 
@@ -274,7 +274,7 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
         break;
       case PauseEntry::TileSets:
         gui.Menu->state = MENU_DIALOG;
-        rememberedTile = curTile;
+        rememberedTile = play.curTile;
         SelectTilesDialog::init();
         SelectTilesDialog::st.state = 1;
         break;
@@ -303,11 +303,11 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
     if (TOptions::st.state == 0 && TTutorial::st.state == 0 && SelectTilesDialog::st.state == 0 && gui.Menu &&
         gui.Menu->state == MENU_DIALOG) {
       gui.Menu->state = MENU_OPEN;
-      if (screen.tileSets && curTile != rememberedTile) {
-        const int32_t set = SafeSetIndex(curTile);
+      if (screen.tileSets && play.curTile != rememberedTile) {
+        const int32_t set = SafeSetIndex(play.curTile);
         assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
         snap = TakeSnapshot([] { DrawBoardScene(0, false); });
-        rememberedTile = curTile;
+        rememberedTile = play.curTile;
       }
     }
 

@@ -49,11 +49,11 @@ int64_t keptLimit = 0;
 // The win summary's record table: kind and key, or kind 0 for no comparison. Keys outside the
 // tables give no record (nothing could be stored under them).
 void RecordKey(int& kind, int& key) {
-  if ((gameMode & (MODE_QUEST | MODE_MEMORY)) != 0) {
+  if ((play.gameMode & (MODE_QUEST | MODE_MEMORY)) != 0) {
     kind = 1;
     key = campaign.questLevel;
     if (key < 0 || key >= GameConfig::numQuestSteps) kind = 0;
-  } else if ((gameMode & MODE_BLITZ) != 0) {
+  } else if ((play.gameMode & MODE_BLITZ) != 0) {
     kind = 0;
     key = 0;
   } else {
@@ -187,7 +187,7 @@ void EndSummaryPanel(const EndSummary& s) {
 
 int BoardEndStep() {
   if (board.gameCleared == 0) return 0;
-  if ((gameMode & MODE_BLITZ) != 0 && blitzSeries.curBlitzMap < blitzSeries.maxBlitzMaps) {
+  if ((play.gameMode & MODE_BLITZ) != 0 && blitzSeries.curBlitzMap < blitzSeries.maxBlitzMaps) {
     board.ExitGame = 1;
     return 1;
   }
@@ -215,7 +215,11 @@ void TimeOutDimStep() {
 
 int64_t SummaryBurntTime() { return endTimeKept ? keptBurnt : Candle::st.time; }
 int64_t SummaryTimeLimit() { return endTimeKept ? keptLimit : Candle::st.totalTime; }
-void ForgetSummaryTime() { endTimeKept = false; }
+void ForgetSummaryTime() {
+  endTimeKept = false;
+  keptBurnt = 0;
+  keptLimit = 0;
+}
 
 int64_t WinTotal() {
   const int32_t secs = Candle::st.relaxed != 0 ? 0 : SecondsLeft();
@@ -227,10 +231,10 @@ std::string RecordText(int64_t total) {
   RecordKey(kind, key);
   if (kind == 0) return "";
   std::string text;
-  if (total > static_cast<int64_t>(gameConfig.getHighScoreInt(key, kind, gameMode))) text = sMsg[msg::NewHighScore];
+  if (total > static_cast<int64_t>(gameConfig.getHighScoreInt(key, kind, play.gameMode))) text = sMsg[msg::NewHighScore];
   if (Candle::st.relaxed == 0) {
     const int32_t t = static_cast<int32_t>(Candle::st.time / 1000);
-    const int32_t best = gameConfig.getBestTimeInt(key, kind, gameMode);
+    const int32_t best = gameConfig.getBestTimeInt(key, kind, play.gameMode);
     if (t < best || best == 0) text = text.empty() ? sMsg[msg::NewBestTime] : sMsg[msg::NewHighScoreAndTime];
   }
   return text;

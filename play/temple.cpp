@@ -136,7 +136,7 @@ int TempleGame(const std::string& layout) {
   if (layout != "0") {
     Load_Selected_Map(layout);
     assets.bkg = LoadImage(program.dataPath + "data/bgs/" + GetBackground(), -1);
-    assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(curTile)], 64, 88, 0, 88, 3);
+    assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(play.curTile)], 64, 88, 0, 88, 3);
   }
   InitGame(0, 0);
   TScore::st.points = 0;

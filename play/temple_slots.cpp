@@ -27,16 +27,16 @@ SearchBoard searchBoard;
 
 namespace {
 
-int SlotSource(int k) { return freeCellSlot[k] ? freeCellSlot[k]->source : -1; }
+int SlotSource(int k) { return board.freeCellSlot[k] ? board.freeCellSlot[k]->source : -1; }
 
 // A slot takes face f when it shows f and has settled.
 bool SlotTakes(int k, int f) {
-  const tFreeCellSlot* s = freeCellSlot[k].get();
+  const tFreeCellSlot* s = board.freeCellSlot[k].get();
   return s != nullptr && s->image == f && s->alpha >= 1.0f && s->source > -1;
 }
 
 void FillSlot(int k, int32_t& global, int exclude1, int exclude2) {
-  tFreeCellSlot* s = freeCellSlot[k].get();
+  tFreeCellSlot* s = board.freeCellSlot[k].get();
   if (s == nullptr) return;
   if (global != -1 || !(s->alpha < 1.0f) || s->source != -1) return;
   global = GetNewTile(exclude1, exclude2);
@@ -96,7 +96,7 @@ void TempleTileClick(int64_t& lastMatchTime) {
     board.tile1 = -1;
     return;
   }
-  tFreeCellSlot& slot = *freeCellSlot[k];
+  tFreeCellSlot& slot = *board.freeCellSlot[k];
   const int s0 = SlotSource(0);
   const int s1 = SlotSource(1);
   slot.source = -1;

@@ -158,7 +158,7 @@ bool OnPageButton(int32_t step) {
   SetImageFont(TTutorial::st.tutFont);
   bool on = false;
   for (const Page& page : Pages()) {
-    if ((gameMode & page.bit) != page.bit) continue;
+    if ((play.gameMode & page.bit) != page.bit) continue;
     if (page.step >= 0 && page.step != step) continue;
     if (OnButton(page, TTutorial::st.bigDY)) on = true;
   }
@@ -192,7 +192,7 @@ int32_t TTutorial::init(int32_t /*kind*/, int32_t force) {
   st.curMsg = 0;
   st.maxMsg = 0;
   for (const StepRow& row : kSteps) {
-    if ((gameMode & row.bit) != row.bit) continue;
+    if ((play.gameMode & row.bit) != row.bit) continue;
     if (row.lastStep >= 0) st.maxMsg = row.lastStep;
     uint8_t dummy = 0;
     uint8_t& flag = curPlayer ? curPlayer->tutorial[row.flag] : dummy;
@@ -209,7 +209,7 @@ int32_t TTutorial::DrawTutorialMessage(int32_t step, float y, const ImageRef& im
   PlaceDialog();
   int32_t hover = 0;
   for (const Page& page : Pages()) {
-    if ((gameMode & page.bit) != page.bit) continue;
+    if ((play.gameMode & page.bit) != page.bit) continue;
     if (page.step >= 0 && page.step != step) continue;
     const bool on = DrawPage(page, y, image, font);
     if (on) hover = 1;

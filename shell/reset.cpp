@@ -14,9 +14,7 @@ void ResetShellState() {
   gameConfig = GameConfig{};
   Sound::st = Sound::State{};
   campaign = CampaignProgress{};
-  gameMode = 1;
-  curEstilo = 0;
-  curTile = 0;
+  ResetKeeping(play, &PlayChoice::estilos);
   read_again = 0;
   fireworks.fwTimer = 0;
 }

@@ -5,21 +5,10 @@
 
 #include "shell/campaignsteps.h"
 
-int FIRST_TILE = 44;
-int GOLD_TILE = 86;
-int allTiles[DECK_SIZE];
+PlayChoice play;
 
-int gameMode = 1;
-int curEstilo = 0;
-int curTile = 0;
-
-std::string estilos[NUM_ESTILOS];
 std::string tileFiles[NUM_TILESETS];
-int map[GRID_LAYERS][GRID_ROWS][GRID_COLS];
-std::shared_ptr<tFreeCellSlot> freeCellSlot[2];
 std::string questFiles[NUM_QUEST_STEPS];
-int maxTilesno = 72;
-std::vector<std::shared_ptr<TMemTile>> memtiles;
 
 namespace {
 
@@ -53,31 +42,12 @@ std::string QuestFile(int step) {
   return questFiles[step];
 }
 
-void CreateFaceDeck() {
-  int k = 0;
-  for (int f = 44; f <= 70; ++f)
-    for (int c = 0; c < 4; ++c) allTiles[k++] = f;
-  for (int f = 71; f <= 74; ++f) allTiles[k++] = f;
-  for (int f = 75; f <= 78; ++f)
-    for (int c = 0; c < 4; ++c) allTiles[k++] = f;
-  for (int f = 79; f <= 82; ++f) allTiles[k++] = f;
-  for (int f = 83; f <= 85; ++f)
-    for (int c = 0; c < 4; ++c) allTiles[k++] = f;
-}
-
 void CreateStartTables() {
-  const char* const names[NUM_ESTILOS] = {"Classic", "FreeCell", "Gold", "Addiction", "Search"};
   const char* const sheets[NUM_TILESETS] = {"default2.png", "art.png", "cards2.png", "pastel.png", "o2.png"};
-  for (int i = 0; i < NUM_ESTILOS; ++i) estilos[i] = names[i];
   for (int i = 0; i < NUM_TILESETS; ++i) tileFiles[i] = sheets[i];
-  std::fill(&map[0][0][0], &map[0][0][0] + GRID_LAYERS * GRID_ROWS * GRID_COLS, 0);
-  freeCellSlot[0].reset();
-  freeCellSlot[1].reset();
   pairList.assign(PAIR_LIST_SIZE, nullptr);
   for (int i = 0; i < NUM_QUEST_STEPS; ++i) {
     const CampaignStep& step = CampaignStepAt(i);
     questFiles[i] = step.kind == QUEST_BOARD ? step.layout : "";
   }
-  maxTilesno = 72;
-  memtiles.assign(maxTilesno, nullptr);
 }

@@ -195,5 +195,5 @@ void Translation::resetState() {
 void RefreshRuleSetNames() {
   static const int kNames[NUM_ESTILOS] = {msg::Classic, msg::FreeCells, msg::GoldenPair, msg::MakeTen, msg::Search};
   for (int i = 0; i < NUM_ESTILOS; ++i)
-    if (kNames[i] < sMsg.size()) estilos[i] = sMsg[kNames[i]];
+    if (kNames[i] < sMsg.size()) play.estilos[i] = sMsg[kNames[i]];
 }

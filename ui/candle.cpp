@@ -93,17 +93,17 @@ int32_t Candle::reset() {
 
 int32_t Candle::limitSeconds(int32_t extra) {
   int32_t s = extra + 180;
-  if ((gameMode & MODE_GOLD) != 0) s -= 60;
-  if ((gameMode & MODE_ADDICTION) != 0) s -= 50;
-  if ((gameMode & MODE_SEARCH) != 0) s += 40;
-  if ((gameMode & MODE_QUEST) != 0) s -= CampaignStepAt(campaign.questLevel).candleSecondsLess;
+  if ((play.gameMode & MODE_GOLD) != 0) s -= 60;
+  if ((play.gameMode & MODE_ADDICTION) != 0) s -= 50;
+  if ((play.gameMode & MODE_SEARCH) != 0) s += 40;
+  if ((play.gameMode & MODE_QUEST) != 0) s -= CampaignStepAt(campaign.questLevel).candleSecondsLess;
   return s;
 }
 
 int32_t Candle::start(int32_t extra) {
   const int32_t s = limitSeconds(extra);
   // The no-burn toggle of the select screen belongs to the arcade.
-  if ((gameMode & (MODE_QUEST | MODE_BLITZ | MODE_MEMORY)) != 0) st.relaxed = 0;
+  if ((play.gameMode & (MODE_QUEST | MODE_BLITZ | MODE_MEMORY)) != 0) st.relaxed = 0;
   TScore::st.idleTime = MilliSecs64();
   DropEmitter(st.emitter, true);
   DropEmitter(st.emitter2, true);

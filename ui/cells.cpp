@@ -1,10 +1,12 @@
 // Holding cells: the empty state of a new board and the fade steps.
 #include "ui/cells.h"
 
+#include "board/model.h"
+
 #include <memory>
 
 int InitFreeCell() {
-  for (auto& cell : freeCellSlot) {
+  for (auto& cell : board.freeCellSlot) {
     if (!cell) cell = std::make_shared<tFreeCellSlot>();
     cell->image = -1;
     cell->source = -1;

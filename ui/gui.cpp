@@ -61,10 +61,10 @@ void GateButtons(int enable) {
     if (hintOff) gui.btnHint->state = BTN_DISABLED;
     else if (enable == 1 && gui.btnHint->state < BTN_PRESSED) gui.btnHint->state = BTN_NORMAL;
   }
-  if (!hintOff || (gameMode & MODE_MEMORY) != 0) return;
+  if (!hintOff || (play.gameMode & MODE_MEMORY) != 0) return;
 
-  const bool cellsFull = (gameMode & MODE_FREECELL) == 0 ||
-                         (CellSettled(freeCellSlot[0].get()) && CellSettled(freeCellSlot[1].get()));
+  const bool cellsFull = (play.gameMode & MODE_FREECELL) == 0 ||
+                         (CellSettled(board.freeCellSlot[0].get()) && CellSettled(board.freeCellSlot[1].get()));
   if (board.numMatchs > 0 || !cellsFull) return;
   if (Msgbox::st.state == 0 && Msgbox::st.done == 0 && board.gameCleared == 0 && board.timeOut == 0) {
     Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
@@ -85,7 +85,7 @@ void DrawCells() {
   SetScale(tileZoom * display.XScale, tileZoom * display.YScale);
   const float cellX[2] = {641.0f, 691.0f};
   for (int i = 0; i < 2; ++i) {
-    tFreeCellSlot* cell = freeCellSlot[i].get();
+    tFreeCellSlot* cell = board.freeCellSlot[i].get();
     if (cell == nullptr || cell->image <= 0) continue;
     if (StepCellFade(*cell) != 0) board.numMatchs = CountMatchs(-1);
     if (cell->image <= 0) continue;   // emptied in this step: drawn at alpha 0, unseen
@@ -110,8 +110,8 @@ int TilesStillToClear() {
   const int n = BoardCount();
   for (int i = 0; i < n; ++i)
     if (board.tileMap->map[i] && board.tileMap->map[i]->image != -1) ++left;
-  if ((gameMode & MODE_FREECELL) != 0)
-    for (const auto& cell : freeCellSlot)
+  if ((play.gameMode & MODE_FREECELL) != 0)
+    for (const auto& cell : board.freeCellSlot)
       if (cell && cell->image != -1) ++left;
   return left;
 }
@@ -185,7 +185,7 @@ std::string TilesText(int32_t tiles) { return ZeroPadded(tiles, 3); }
 std::string PointsText(int64_t points) { return ZeroPadded(points, 8); }
 
 int DrawGameGUI(int enable, int full, int updateCandle) {
-  if ((gameMode & MODE_SEARCH) == 0) GateButtons(enable);
+  if ((play.gameMode & MODE_SEARCH) == 0) GateButtons(enable);
 
   if (gui.btnHint && std::llabs(MilliSecs64() - TScore::st.idleTime) > 30000 &&
       gui.btnHint->blinking == 0 && Candle::st.state == 0)
@@ -193,7 +193,7 @@ int DrawGameGUI(int enable, int full, int updateCandle) {
 
   Button::update();
 
-  if ((gameMode & (MODE_FREECELL | MODE_SEARCH)) != 0) DrawCells();
+  if ((play.gameMode & (MODE_FREECELL | MODE_SEARCH)) != 0) DrawCells();
 
   SetAlpha(1.0f);
   SetColor(255, 255, 255);

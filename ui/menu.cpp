@@ -78,13 +78,13 @@ int32_t tMenu::ResetText() {
   static constexpr int kArcade[6] = {MenuTitleScreen, MenuChooseBoard, MenuOptions, MenuTileSet, MenuHelp, MenuResume};
   const int* msgs = kArcade;
   numOptions = 5;
-  if ((gameMode & MODE_QUEST) != 0) {
+  if ((play.gameMode & MODE_QUEST) != 0) {
     msgs = kCampaign;
-  } else if ((gameMode & MODE_BLITZ) != 0) {
+  } else if ((play.gameMode & MODE_BLITZ) != 0) {
     msgs = kBlitz;
     numOptions = 4;
     bottom = 187;
-  } else if ((gameMode & MODE_MEMORY) != 0) {
+  } else if ((play.gameMode & MODE_MEMORY) != 0) {
     msgs = kMemory;
     numOptions = 4;
     bottom = 187;
@@ -94,7 +94,7 @@ int32_t tMenu::ResetText() {
 }
 
 int32_t tMenu::ResetOptions() {
-  bottom = ((gameMode & (MODE_BLITZ | MODE_MEMORY)) != 0) ? 187 : 211;
+  bottom = ((play.gameMode & (MODE_BLITZ | MODE_MEMORY)) != 0) ? 187 : 211;
   scrollY = openY();
   ResetText();
   selOption = -1;
@@ -173,7 +173,7 @@ int32_t tMenu::update(int32_t ms) {
       }
       break;
     case MENU_OPEN:
-      if ((gameMode & (MODE_BLITZ | MODE_MEMORY)) != 0) bottom = 187;
+      if ((play.gameMode & (MODE_BLITZ | MODE_MEMORY)) != 0) bottom = 187;
       scrollY = openY();
       break;
     case MENU_CLOSING:

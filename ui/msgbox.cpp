@@ -37,9 +37,6 @@ bool OverButton(float left, int mx, int my) {
   return fx >= x0 && fx <= x1 && fy >= y0 && fy <= y1;
 }
 
-// Whether the open box has been drawn: a box not yet seen takes no click.
-bool drawnSinceInit = false;
-
 // The buttons under the pointer where it is now (for the look and for a click alike).
 void TrackPointer() {
   const int mx = MouseX(), my = MouseY();
@@ -88,7 +85,7 @@ int32_t Msgbox::init(const std::string& t, const std::string& line1, const std::
   st.justOk = oneButton;
   st.over1 = 0;
   st.over2 = 0;
-  drawnSinceInit = false;
+  Msgbox::st.drawnSinceInit = false;
   st.btn1text = sMsg[msg::Yes];
   st.btn2text = sMsg[msg::No];
   if (!caption1.empty()) st.btn1text = caption1;
@@ -101,7 +98,7 @@ int32_t Msgbox::draw() {
   PlaceCorner();
   if (!(st.state != 0 && st.done == 0 && st.retval == -1)) return 0;
   DebugLog("drawing messagebox!");
-  drawnSinceInit = true;
+  Msgbox::st.drawnSinceInit = true;
   SetImageFont(TOptions::st.diagFont);
   SetScale(display.XScale, display.YScale);
   DrawImage(st.img, st.dx, st.dy, 0);
@@ -137,7 +134,7 @@ int32_t Msgbox::draw() {
 int32_t Msgbox::click() {
   DebugLog("messagebox: click!");
   PlaceCorner();
-  if (!drawnSinceInit) return 0;
+  if (!Msgbox::st.drawnSinceInit) return 0;
   TrackPointer();
   if (st.justOk != 0) {
     if (st.over1 == 1) {

@@ -18,6 +18,7 @@ struct Msgbox {
     std::string btn1text, btn2text;        // captions of a two-button box
     int32_t over1 = 0, over2 = 0;   // pointer over the first / second button when last judged (drawing or click)
     float dx = 0.0f, dy = 0.0f;     // panel corner in display pixels
+    bool drawnSinceInit = false;    // the open box has been drawn: a box not yet seen takes no click
     platform::ImageRef img;
   };
   static State st;

@@ -106,7 +106,7 @@ int32_t SelectTilesDialog::update(float ms) {
       if (mx >= PX(kRowLeft) && mx <= PX(kRowRight)) {
         for (int32_t n = 0; n < NUM_TILESETS; ++n) {
           if (my >= PY(kRows[n].clickTop) && my <= PY(kRows[n].clickBottom) && selectable(n) != 0) {
-            curTile = n;
+            play.curTile = n;
             break;
           }
         }
@@ -124,7 +124,7 @@ int32_t SelectTilesDialog::draw() {
   st.xPos = static_cast<float>(display.ScreenLeft) + 251 * display.XScale;
   SetScale(display.XScale, display.YScale);
   DrawImage(st.bgImage, st.xPos, st.yPos, 0);
-  if (curTile >= 0 && curTile < NUM_TILESETS) DrawImage(st.selImage, PX(18), PY(kRows[curTile].indicator), 0);
+  if (play.curTile >= 0 && play.curTile < NUM_TILESETS) DrawImage(st.selImage, PX(18), PY(kRows[play.curTile].indicator), 0);
 
   SetScale(1, 1);
   SetColor(0, 0, 0);

@@ -122,7 +122,7 @@ int32_t Warning::add(int32_t kind) {
       break;
     default:
       // The Addiction wording only on an arcade Addiction board.
-      if (gameMode == MODE_ADDICTION) Queue(kind, 0, sMsg[msg::NotTen], sMsg[msg::NotTen1], sMsg[msg::NotTen2]);
+      if (play.gameMode == MODE_ADDICTION) Queue(kind, 0, sMsg[msg::NotTen], sMsg[msg::NotTen1], sMsg[msg::NotTen2]);
       else Queue(kind, 0, sMsg[msg::NoMatch], sMsg[msg::NoMatch1], sMsg[msg::NoMatch2]);
       break;
   }

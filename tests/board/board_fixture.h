@@ -64,7 +64,7 @@ class BoardTest : public ::testing::Test {
     CreateFaceDeck();
     CreateStartTables();
     InstallBoardScreenHooks();   // the board screen's interface painter and notices
-    gameMode = MODE_CLASSIC;
+    play.gameMode = MODE_CLASSIC;
     ResetBoardState();
   }
 };

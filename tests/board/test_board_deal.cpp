@@ -68,7 +68,7 @@ void CheckFaces(int mode) {
     }
   }
   // Deck pairs still match.
-  for (int k = 0; k < 72; ++k) ASSERT_EQ(faceGroup(allTiles[2 * k]), faceGroup(allTiles[2 * k + 1]));
+  for (int k = 0; k < 72; ++k) ASSERT_EQ(faceGroup(board.allTiles[2 * k]), faceGroup(board.allTiles[2 * k + 1]));
 }
 
 std::vector<Tile> Block(int layer, int x0, int y0, int cols, int rows, int step = 2) {
@@ -129,8 +129,8 @@ void LiteralDeal() {
     int b;
     do b = 142 - 2 * platform::Rand(0, 71);
     while (b == a);
-    std::swap(allTiles[a], allTiles[b]);
-    std::swap(allTiles[a + 1], allTiles[b + 1]);
+    std::swap(board.allTiles[a], board.allTiles[b]);
+    std::swap(board.allTiles[a + 1], board.allTiles[b + 1]);
   }
   tPair::init();
   for (int i = 0; i < board.MAX_TILES; ++i) m[i]->image = FIRST_TILE;
@@ -162,21 +162,21 @@ void LiteralDeal() {
   for (int k = 0; k < tPair::count; ++k) {
     tilePos& a = *m[pairList[k]->pos1];
     tilePos& b = *m[pairList[k]->pos2];
-    if (gameMode & MODE_GOLD) {
-      a.image = k == g ? 86 : allTiles[2 * k];
-      b.image = k == g ? 86 : allTiles[2 * k + 1];
-    } else if (gameMode & MODE_ADDICTION) {
+    if (play.gameMode & MODE_GOLD) {
+      a.image = k == g ? 86 : board.allTiles[2 * k];
+      b.image = k == g ? 86 : board.allTiles[2 * k + 1];
+    } else if (play.gameMode & MODE_ADDICTION) {
       const int lo = platform::Rand(1, 5);
       const int suit = platform::Rand(0, 2);
       const int base[] = {43, 52, 61};
       a.image = lo + base[suit];
       b.image = 10 - lo + base[suit];
     } else {
-      a.image = allTiles[2 * k];
-      b.image = allTiles[2 * k + 1];
+      a.image = board.allTiles[2 * k];
+      b.image = board.allTiles[2 * k + 1];
     }
   }
-  if (gameMode & MODE_FREECELL)
+  if (play.gameMode & MODE_FREECELL)
     for (int s = 0; s < 6; ++s) {
       const int i = platform::Rand(0, board.MAX_TILES - 1);
       const int j = (board.MAX_TILES - 1) - platform::Rand(0, board.MAX_TILES - 1);
@@ -189,17 +189,17 @@ void LiteralDeal() {
 
 TEST_F(Deal, SameDrawsAndBoardAsTheLiteralAlgorithm) {
   int deck[DECK_SIZE];
-  std::copy(allTiles, allTiles + DECK_SIZE, deck);
+  std::copy(board.allTiles, board.allTiles + DECK_SIZE, deck);
   int restarts = 0;
   for (const auto& [name, tiles] : Shapes()) {
     for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION, MODE_FREECELL}) {
-      gameMode = mode;
+      play.gameMode = mode;
       for (int seed = 1; seed <= 4; ++seed) {
         std::vector<Tile> result[2];
         uint64_t draws[2];
         int decks[2][DECK_SIZE];
         for (int way = 0; way < 2; ++way) {
-          std::copy(deck, deck + DECK_SIZE, allTiles);
+          std::copy(deck, deck + DECK_SIZE, board.allTiles);
           LoadShape(tiles);
           platform::SeedRnd(seed);
           const uint64_t before = platform::RandomDraws();
@@ -214,7 +214,7 @@ TEST_F(Deal, SameDrawsAndBoardAsTheLiteralAlgorithm) {
             const tilePos& p = *board.tileMap->map[i];
             result[way].push_back({p.x, p.y, p.layer, p.image});
           }
-          std::copy(allTiles, allTiles + DECK_SIZE, decks[way]);
+          std::copy(board.allTiles, board.allTiles + DECK_SIZE, decks[way]);
         }
         EXPECT_EQ(draws[0], draws[1]) << name << " mode " << mode << " seed " << seed;
         EXPECT_EQ(result[0], result[1]) << name << " mode " << mode << " seed " << seed;
@@ -228,7 +228,7 @@ TEST_F(Deal, SameDrawsAndBoardAsTheLiteralAlgorithm) {
 TEST_F(Deal, EveryDealOfHandMadeShapesCanBeCleared) {
   for (const auto& [name, tiles] : Shapes()) {
     for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION, MODE_GOLD | MODE_QUEST, MODE_BLITZ}) {
-      gameMode = mode;
+      play.gameMode = mode;
       LoadShape(tiles);
       for (int seed = 1; seed <= 25; ++seed) {
         platform::SeedRnd(seed * 7919 + mode);
@@ -265,7 +265,7 @@ TEST_F(Deal, EveryLayoutOfTheGameCanBeCleared) {
     ASSERT_EQ(LoadKyodai(program.dataPath + "data/layouts/" + name), 1) << name;
     ASSERT_TRUE(LayoutCountPlayable()) << name << ": " << board.layoutTileCount << " tiles";
     for (int mode : {MODE_CLASSIC, MODE_GOLD, MODE_ADDICTION}) {
-      gameMode = mode;
+      play.gameMode = mode;
       for (int seed = 1; seed <= 8; ++seed) {
         platform::SeedRnd(seed * 104729 + mode);
         ASSERT_EQ(DealBoard(), 1) << name << " mode " << mode << " seed " << seed;
@@ -283,19 +283,19 @@ TEST_F(Deal, TwoFreeTilesTakeTheFirstDeckPair) {
   ASSERT_EQ(DealBoard(), 1);
   ASSERT_EQ(LastDealPairs().size(), 1u);
   const tPair p = LastDealPairs()[0];
-  EXPECT_EQ(board.tileMap->map[p.pos1]->image, allTiles[0]);
-  EXPECT_EQ(board.tileMap->map[p.pos2]->image, allTiles[1]);
+  EXPECT_EQ(board.tileMap->map[p.pos1]->image, board.allTiles[0]);
+  EXPECT_EQ(board.tileMap->map[p.pos2]->image, board.allTiles[1]);
   EXPECT_EQ(LastDealRestarts(), 0);
 }
 
 TEST_F(Deal, SeededDealsRepeat) {
   const auto shape = Shapes()["pyramid"];
   int deck[DECK_SIZE];
-  std::copy(allTiles, allTiles + DECK_SIZE, deck);
+  std::copy(board.allTiles, board.allTiles + DECK_SIZE, deck);
   std::vector<int> first;
   std::vector<Tile> places;
   for (int round = 0; round < 2; ++round) {
-    std::copy(deck, deck + DECK_SIZE, allTiles);
+    std::copy(deck, deck + DECK_SIZE, board.allTiles);
     LoadShape(shape);
     platform::test::SetVirtualTime(5555);  // ShuffleMap_new seeds from the clock
     ASSERT_EQ(ShuffleMap_new(), 1);
@@ -312,12 +312,12 @@ TEST_F(Deal, SeededDealsRepeat) {
 TEST_F(Deal, FreeCellAddsSixUncheckedSwaps) {
   const auto shape = Shapes()["rows"];
   int deck[DECK_SIZE];
-  std::copy(allTiles, allTiles + DECK_SIZE, deck);
+  std::copy(board.allTiles, board.allTiles + DECK_SIZE, deck);
   std::vector<int> faces[2];
   uint64_t draws[2];
   for (int round = 0; round < 2; ++round) {
-    gameMode = round == 0 ? MODE_CLASSIC : MODE_FREECELL;
-    std::copy(deck, deck + DECK_SIZE, allTiles);
+    play.gameMode = round == 0 ? MODE_CLASSIC : MODE_FREECELL;
+    std::copy(deck, deck + DECK_SIZE, board.allTiles);
     LoadShape(shape);
     platform::SeedRnd(77);
     const uint64_t before = platform::RandomDraws();
@@ -350,7 +350,7 @@ TEST_F(Deal, UnclearableLayoutsFailWithinBounds) {
 }
 
 TEST_F(Deal, AddictionPairsSumToTenWithoutTheDeck) {
-  gameMode = MODE_ADDICTION;
+  play.gameMode = MODE_ADDICTION;
   LoadShape(Shapes()["full"]);
   platform::SeedRnd(9);
   ASSERT_EQ(DealBoard(), 1);
@@ -365,7 +365,7 @@ TEST_F(Deal, AddictionPairsSumToTenWithoutTheDeck) {
 
 TEST_F(Deal, GoldFacesGoToTheChosenPair) {
   for (int seed = 1; seed <= 20; ++seed) {
-    gameMode = MODE_GOLD;
+    play.gameMode = MODE_GOLD;
     LoadShape(Shapes()["pyramid"]);
     platform::SeedRnd(seed);
     ASSERT_EQ(DealBoard(), 1);
@@ -381,8 +381,8 @@ TEST_F(Deal, GoldFacesGoToTheChosenPair) {
         EXPECT_EQ(f[p.pos1], 86);
         EXPECT_EQ(f[p.pos2], 86);
       } else {
-        EXPECT_EQ(f[p.pos1], allTiles[2 * k]);  // the gold pair's deck entries are skipped, not shifted
-        EXPECT_EQ(f[p.pos2], allTiles[2 * k + 1]);
+        EXPECT_EQ(f[p.pos1], board.allTiles[2 * k]);  // the gold pair's deck entries are skipped, not shifted
+        EXPECT_EQ(f[p.pos2], board.allTiles[2 * k + 1]);
       }
     }
   }
@@ -406,7 +406,7 @@ TEST_F(Deal, GoldPairChoiceRules) {
 
 TEST_F(Deal, GoldNeighbourCounts) {
   auto choose = [](int mode, const std::vector<Tile>& tiles, const std::vector<std::pair<int, int>>& pairs) {
-    gameMode = mode;
+    play.gameMode = mode;
     SetBoard(tiles);
     tPair::init();
     for (auto [a, b] : pairs) tPair::addPos(a, b);

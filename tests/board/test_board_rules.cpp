@@ -1,6 +1,7 @@
 // Face tables, matching, the free-tile rule, hit-testing and the open-pair count.
 #include <gtest/gtest.h>
 
+#include "adventure/memory.h"
 #include "board/freeindex.h"
 #include "board/rules.h"
 #include "board_fixture.h"
@@ -17,7 +18,7 @@ namespace {
 class Rules : public BoardTest {};
 
 bool Matches(int mode, int a, int b) {
-  gameMode = mode;
+  play.gameMode = mode;
   return ImageMatch(a, b) == 1;
 }
 
@@ -25,13 +26,13 @@ bool Matches(int mode, int a, int b) {
 
 TEST_F(Rules, DeckHoldsEveryFaceAndPairsMatch) {
   std::vector<int> count(90, 0);
-  for (int f : allTiles) ++count[f];
+  for (int f : board.allTiles) ++count[f];
   for (int f = 44; f <= 85; ++f) {
     const bool single = (f >= 71 && f <= 74) || (f >= 79 && f <= 82);
     EXPECT_EQ(count[f], single ? 1 : 4) << f;
   }
   EXPECT_EQ(count[86], 0);
-  for (int k = 0; k < 72; ++k) EXPECT_TRUE(Matches(MODE_CLASSIC, allTiles[2 * k], allTiles[2 * k + 1])) << k;
+  for (int k = 0; k < 72; ++k) EXPECT_TRUE(Matches(MODE_CLASSIC, board.allTiles[2 * k], board.allTiles[2 * k + 1])) << k;
 }
 
 TEST_F(Rules, StandardAndAddictionMatching) {
@@ -86,7 +87,7 @@ TEST_F(Rules, RuleIndexBitsAndLetters) {
   EXPECT_EQ(QuestFile(71), "");
   EXPECT_EQ(QuestFile(-3), "");
   EXPECT_EQ(pairList.size(), 99u);
-  EXPECT_EQ(memtiles.size(), 72u);
+  EXPECT_EQ(memGame.memtiles.size(), 72u);
 }
 
 TEST_F(Rules, FreeTileRule) {
@@ -173,43 +174,43 @@ TEST_F(Rules, CountMatchsCountsDisjointFreePairs) {
   EXPECT_EQ(CountMatchs(1), 1);
   EXPECT_EQ(CountMatchs(2), 0);
   // Addiction counts ten-sums.
-  gameMode = MODE_ADDICTION;
+  play.gameMode = MODE_ADDICTION;
   SetBoard(row({46, 68, 46, 46}));
   EXPECT_EQ(CountMatchs(-1), 1);
 }
 
 TEST_F(Rules, CountMatchsWithHoldingCells) {
-  gameMode = MODE_FREECELL;
-  freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
-  freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
+  play.gameMode = MODE_FREECELL;
+  board.freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
+  board.freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
   SetBoard({{0, 0, 0, 75}, {4, 0, 0, 60}});
-  freeCellSlot[0]->image = 75;
-  freeCellSlot[0]->alpha = 0.5f;  // still fading in
+  board.freeCellSlot[0]->image = 75;
+  board.freeCellSlot[0]->alpha = 0.5f;  // still fading in
   EXPECT_EQ(CountMatchs(-1), 0);
-  freeCellSlot[0]->alpha = 1.0f;
+  board.freeCellSlot[0]->alpha = 1.0f;
   EXPECT_EQ(CountMatchs(-1), 1);
-  EXPECT_EQ(freeCellSlot[0]->counted, 1);
+  EXPECT_EQ(board.freeCellSlot[0]->counted, 1);
 
   // The two cells pair with each other whether or not they are settled, unless already counted.
-  freeCellSlot[1]->image = 75;
-  freeCellSlot[1]->alpha = 0.2f;
+  board.freeCellSlot[1]->image = 75;
+  board.freeCellSlot[1]->alpha = 0.2f;
   EXPECT_EQ(CountMatchs(-1), 1);  // tile + cell 0; cell 1 left alone
   board.tileMap->map[0]->image = -1;
   EXPECT_EQ(CountMatchs(-1), 1);  // cell 0 + cell 1
 
   // An empty board with a face in a cell is not cleared.
   board.tileMap->map[1]->image = -1;
-  freeCellSlot[1]->image = -1;
+  board.freeCellSlot[1]->image = -1;
   board.gameCleared = 0;
   CountMatchs(-1);
   EXPECT_EQ(board.gameCleared, 0);
-  freeCellSlot[0]->image = -1;
+  board.freeCellSlot[0]->image = -1;
   CountMatchs(-1);
   EXPECT_EQ(board.gameCleared, 1);
 
   // Without the FreeCell bit the cells are never looked at.
-  gameMode = MODE_CLASSIC;
-  freeCellSlot[0]->image = 60;
+  play.gameMode = MODE_CLASSIC;
+  board.freeCellSlot[0]->image = 60;
   board.gameCleared = 0;
   CountMatchs(-1);
   EXPECT_EQ(board.gameCleared, 1);

@@ -230,9 +230,9 @@ TEST_F(Scoring, FloatingTextFontAndList) {
 }
 
 TEST_F(Scoring, UndoOfEachMoveKind) {
-  gameMode = MODE_FREECELL;
-  freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
-  freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
+  play.gameMode = MODE_FREECELL;
+  board.freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
+  board.freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
   MoveList::goback();  // empty history: nothing
   EXPECT_EQ(MoveList::hasMoves(), 0);
   EXPECT_TRUE(GameMessage::st.list->empty());
@@ -249,48 +249,48 @@ TEST_F(Scoring, UndoOfEachMoveKind) {
   board.tileMap->map[4]->image = 75;
   MoveList::add(4, -1, 1, -1, 0);
   board.tileMap->map[4]->image = -1;
-  freeCellSlot[1]->image = 75;
-  freeCellSlot[1]->alpha = 1.0f;
+  board.freeCellSlot[1]->image = 75;
+  board.freeCellSlot[1]->alpha = 1.0f;
 
   // A board tile matched with cell 1 (slot1 -1).
   board.tileMap->map[5]->image = 75;
   MoveList::add(5, -1, -1, 75, 2);
   board.tileMap->map[5]->image = -1;
-  freeCellSlot[1]->image = -1;
-  freeCellSlot[1]->alpha = 0.0f;
+  board.freeCellSlot[1]->image = -1;
+  board.freeCellSlot[1]->alpha = 0.0f;
 
   // The two cells matched with each other.
   MoveList::add(-1, -1, 80, 81, 1);
-  freeCellSlot[0]->image = freeCellSlot[1]->image = -1;
+  board.freeCellSlot[0]->image = board.freeCellSlot[1]->image = -1;
   EXPECT_EQ(TScore::st.list->size(), 1u);  // only the board pair scored
   EXPECT_EQ(MoveList::list->size(), 4u);
   TScore::addBonus(1000);               // points to take from: 1100
 
   // Undo in reverse order.
   MoveList::goback();  // cells: both faces fade back in, board untouched
-  EXPECT_EQ(freeCellSlot[0]->image, 80);
-  EXPECT_EQ(freeCellSlot[1]->image, 81);
-  EXPECT_FLOAT_EQ(freeCellSlot[0]->alpha, 0.001f);
-  EXPECT_EQ(freeCellSlot[1]->alphaSpd, 1);
+  EXPECT_EQ(board.freeCellSlot[0]->image, 80);
+  EXPECT_EQ(board.freeCellSlot[1]->image, 81);
+  EXPECT_FLOAT_EQ(board.freeCellSlot[0]->alpha, 0.001f);
+  EXPECT_EQ(board.freeCellSlot[1]->alphaSpd, 1);
   EXPECT_EQ(TScore::st.points, 900);
   EXPECT_EQ(lastText(), "- 200");
   EXPECT_EQ(GameMessage::st.list->back()->toY, 230.0f);
 
-  freeCellSlot[0]->image = -1;
-  freeCellSlot[1]->image = -1;
+  board.freeCellSlot[0]->image = -1;
+  board.freeCellSlot[1]->image = -1;
   MoveList::goback();  // tile with cell 1: cell 1 only gets its face back, the tile returns
-  EXPECT_EQ(freeCellSlot[0]->image, -1);
-  EXPECT_EQ(freeCellSlot[1]->image, 75);
+  EXPECT_EQ(board.freeCellSlot[0]->image, -1);
+  EXPECT_EQ(board.freeCellSlot[1]->image, 75);
   EXPECT_EQ(board.tileMap->map[5]->image, 75);
   EXPECT_EQ(TScore::st.points, 700);
 
-  freeCellSlot[1]->alpha = 1.0f;
-  freeCellSlot[1]->alphaSpd = 0;
+  board.freeCellSlot[1]->alpha = 1.0f;
+  board.freeCellSlot[1]->alphaSpd = 0;
   MoveList::goback();  // tile into cell 1: the cell fades out, the tile returns
   // The model takes the move back without its flight, which the board screen plays: the cell is
   // left fading out.
-  EXPECT_LE(freeCellSlot[1]->alpha, 0.99f);
-  EXPECT_TRUE(freeCellSlot[1]->alphaSpd == -1 || freeCellSlot[1]->image == -1);
+  EXPECT_LE(board.freeCellSlot[1]->alpha, 0.99f);
+  EXPECT_TRUE(board.freeCellSlot[1]->alphaSpd == -1 || board.freeCellSlot[1]->image == -1);
   EXPECT_EQ(board.tileMap->map[4]->image, 75);
   EXPECT_EQ(TScore::st.points, 500);
   EXPECT_EQ(TScore::st.list->size(), 1u);  // earlier pair's record stays
@@ -313,7 +313,7 @@ TEST_F(Scoring, UndoOfEachMoveKind) {
 }
 
 TEST_F(Scoring, HintSearch) {
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
   // 0 and 2 match but 2 is blocked by 1 and 3; 4 and 5 match and are free.
   SetBoard({{0, 0, 0, 60}, {2, 0, 0, 50}, {4, 0, 0, 60}, {6, 0, 0, 51}, {12, 0, 0, 70}, {16, 0, 0, 70}});
   auto h = FindMatch();
@@ -324,41 +324,41 @@ TEST_F(Scoring, HintSearch) {
   EXPECT_FALSE(FindMatch());
 
   // Cells: ignored without FreeCell; under FreeCell only settled cells count, cell 0 first.
-  freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
-  freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
-  freeCellSlot[0]->image = freeCellSlot[1]->image = 70;
-  freeCellSlot[0]->alpha = 0.5f;
-  freeCellSlot[1]->alpha = 1.0f;
+  board.freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
+  board.freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
+  board.freeCellSlot[0]->image = board.freeCellSlot[1]->image = 70;
+  board.freeCellSlot[0]->alpha = 0.5f;
+  board.freeCellSlot[1]->alpha = 1.0f;
   EXPECT_FALSE(FindMatch());
-  gameMode = MODE_FREECELL;
+  play.gameMode = MODE_FREECELL;
   h = FindMatch();
   ASSERT_TRUE(h);
   EXPECT_EQ(h->pos1, 4);
   EXPECT_EQ(h->pos2, -1);
-  EXPECT_EQ(freeCellSlot[0]->selected, 0);
-  EXPECT_EQ(freeCellSlot[1]->selected, 1);
-  freeCellSlot[1]->selected = 0;
-  freeCellSlot[0]->alpha = 1.0f;
+  EXPECT_EQ(board.freeCellSlot[0]->selected, 0);
+  EXPECT_EQ(board.freeCellSlot[1]->selected, 1);
+  board.freeCellSlot[1]->selected = 0;
+  board.freeCellSlot[0]->alpha = 1.0f;
   h = FindMatch();
   ASSERT_TRUE(h);
-  EXPECT_EQ(freeCellSlot[0]->selected, 1);
-  EXPECT_EQ(freeCellSlot[1]->selected, 0);
+  EXPECT_EQ(board.freeCellSlot[0]->selected, 1);
+  EXPECT_EQ(board.freeCellSlot[1]->selected, 0);
   // A board pair goes first.
   board.tileMap->map[5]->image = 70;
   h = FindMatch();
   ASSERT_TRUE(h);
   EXPECT_EQ(h->pos2, 5);
   // Only the two cells left to match.
-  freeCellSlot[0]->selected = 0;
+  board.freeCellSlot[0]->selected = 0;
   board.tileMap->map[4]->image = board.tileMap->map[5]->image = -1;
   h = FindMatch();
   ASSERT_TRUE(h);
   EXPECT_EQ(h->pos1, -1);
   EXPECT_EQ(h->pos2, -1);
-  EXPECT_EQ(freeCellSlot[0]->selected + freeCellSlot[1]->selected, 2);
+  EXPECT_EQ(board.freeCellSlot[0]->selected + board.freeCellSlot[1]->selected, 2);
 
   // Addiction: 3 + 7 across suits; equal faces other than 5 do not.
-  gameMode = MODE_ADDICTION;
+  play.gameMode = MODE_ADDICTION;
   SetBoard({{0, 0, 0, 46}, {4, 0, 0, 46}, {8, 0, 0, 59}});
   h = FindMatch();
   ASSERT_TRUE(h);

@@ -20,8 +20,8 @@ namespace {
 class Reshuffle : public AnimTest {
  protected:
   void TearDown() override {
-    freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
-    freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
+    board.freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
+    board.freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
     AnimTest::TearDown();
   }
 
@@ -34,7 +34,7 @@ class Reshuffle : public AnimTest {
       for (int x = 2; x <= 8; x += 2) tiles.push_back({x, y, 1});
     tiles.push_back({4, 3, 2});
     tiles.push_back({6, 3, 2});
-    for (size_t i = 0; i < tiles.size(); ++i) tiles[i].face = allTiles[i];
+    for (size_t i = 0; i < tiles.size(); ++i) tiles[i].face = board.allTiles[i];
     // Two pairs gone: the two top tiles and the first two tiles of the bottom row.
     tiles[32].face = tiles[33].face = -1;
     tiles[0].face = tiles[1].face = -1;
@@ -145,7 +145,7 @@ TEST_F(Reshuffle, EachRuleSetsFacesReplayClear) {
   // Gold and Addiction deal fresh faces; FreeCell keeps the board's, and below 81 faces swaps none.
   for (int mode : {MODE_GOLD, MODE_ADDICTION, MODE_FREECELL}) {
     SCOPED_TRACE(mode);
-    gameMode = mode;
+    play.gameMode = mode;
     MidGameBoard();
     const auto faces = SortedFaces();
     EXPECT_EQ(ReShuffle(), 1);
@@ -196,11 +196,11 @@ TEST_F(Reshuffle, TwoStackedTilesEndSideBySideOnTheLowerLayer) {
     EXPECT_TRUE(IsFree(board.tileMap->map[0]) && IsFree(board.tileMap->map[1]));
   }
   // Under Gold the last pair has no neighbours to be chosen by, so no gold face comes back.
-  gameMode = MODE_GOLD;
+  play.gameMode = MODE_GOLD;
   SetBoard({{0, 0, 0, 86}, {6, 0, 0, 86}});
   ReShuffle();
-  EXPECT_EQ(SortedFaces(), (std::vector<int>{allTiles[0], allTiles[1]}));
-  gameMode = MODE_CLASSIC;
+  EXPECT_EQ(SortedFaces(), (std::vector<int>{board.allTiles[0], board.allTiles[1]}));
+  play.gameMode = MODE_CLASSIC;
 
   // Side by side already: they stay.
   SetBoard({{6, 2, 0, 60}, {0, 4, 0, 60}});
@@ -228,7 +228,7 @@ TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
 
   // Under FreeCell the cells can dig the stack out: the faces are dealt again, every one kept, with no
   // random start spent on a pairing that cannot exist.
-  gameMode = MODE_FREECELL;
+  play.gameMode = MODE_FREECELL;
   SetBoard(stack);
   const auto faces = SortedFaces();
   EXPECT_EQ(ReShuffle(), 1);
@@ -255,19 +255,19 @@ TEST_F(Reshuffle, TallColumnRemainderIsDealtSoThatItCanBeCleared) {
 }
 
 TEST_F(Reshuffle, FreeCellLoneTileWhosePartnerIsStillFadingIntoACell) {
-  gameMode = MODE_FREECELL;
-  freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
-  freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
-  freeCellSlot[0]->image = 51;
-  freeCellSlot[0]->alpha = 0.5f;   // not settled yet
-  freeCellSlot[0]->alphaSpd = 1;
+  play.gameMode = MODE_FREECELL;
+  board.freeCellSlot[0] = std::make_shared<tFreeCellSlot>();
+  board.freeCellSlot[1] = std::make_shared<tFreeCellSlot>();
+  board.freeCellSlot[0]->image = 51;
+  board.freeCellSlot[0]->alpha = 0.5f;   // not settled yet
+  board.freeCellSlot[0]->alphaSpd = 1;
   SetBoard({{0, 0, 0, 50}, {4, 0, 0, 51}, {8, 0, 0, 50}});
   EXPECT_EQ(ReShuffle(), 1);
   EXPECT_EQ(LastReshuffleRestarts(), 0);
   EXPECT_EQ(SortedFaces(), (std::vector<int>{50, 50, 51}));
   ASSERT_EQ(LastReshufflePairs().size(), 2u);
   EXPECT_EQ(LastReshufflePairs()[1].pos2, -1);
-  EXPECT_EQ(freeCellSlot[0]->image, 51) << "the cells are not touched";
+  EXPECT_EQ(board.freeCellSlot[0]->image, 51) << "the cells are not touched";
 }
 
 TEST_F(Reshuffle, ResortPutsFacesFirstByLayerDiagonalAndColumn) {

@@ -48,7 +48,7 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
-    gameMode = MODE_CLASSIC;
+    play.gameMode = MODE_CLASSIC;
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();
   }
@@ -73,7 +73,7 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
   // A new board from the hand-made tiles, started without the fall-in, one frame drawn (which
   // centres the board, so tile points can be worked out).
   int Start(const std::vector<Tile>& tiles, int mode = MODE_CLASSIC) {
-    gameMode = mode;
+    play.gameMode = mode;
     SetBoard(tiles);
     MoveList::free();
     InitGame(1, 0);

@@ -3,6 +3,7 @@
 // undo of a park, and a hinted partner that must not stay picked behind a cell pairing.
 #include "ui/warning.h"
 #include "boardloop_fixture.h"
+#include "tests/support/fresh_state.h"
 
 namespace boardloop {
 namespace {
@@ -14,11 +15,19 @@ class FreeCellTest : public BoardLoopTest {
   static const MoveList& LastMove() { return *MoveList::list->back(); }
 };
 
+TEST_F(FreeCellTest, ResetsAfterABoardWithAFaceInACellGiveAFreshProgramsState) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
+  ClickTileFrame(0);
+  ClickDesignFrame(kCell0, kCellY);
+  ASSERT_EQ(board.freeCellSlot[0]->image, 44);
+  testsupport::ExpectFreshStateAfterResets();
+}
+
 TEST_F(FreeCellTest, CellsParkPairAndEmptyTheBoard) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}, {16, 0, 0, 46}, {20, 0, 0, 46}},
         MODE_FREECELL);
-  tFreeCellSlot& c0 = *freeCellSlot[0];
-  tFreeCellSlot& c1 = *freeCellSlot[1];
+  tFreeCellSlot& c0 = *board.freeCellSlot[0];
+  tFreeCellSlot& c1 = *board.freeCellSlot[1];
 
   // Park tile 0: the face leaves the board and fades into cell 0 over ten frames.
   ClickTileFrame(0);
@@ -109,7 +118,7 @@ TEST_F(FreeCellTest, LeftCounterCountsTheTilesParkedInTheCells) {
 
 TEST_F(FreeCellTest, UndoOfAParkBringsTheFaceBack) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}}, MODE_FREECELL);
-  tFreeCellSlot& c0 = *freeCellSlot[0];
+  tFreeCellSlot& c0 = *board.freeCellSlot[0];
   ClickTileFrame(2);
   ClickDesignFrame(kCell0, kCellY);
   Frames(10);
@@ -138,7 +147,7 @@ TEST_F(FreeCellTest, CellPairingAfterAHintLeavesNothingPicked) {
   // The click selects the cell, and the picked tile is tried against it: no match.
   ClickDesignFrame(kCell0, kCellY);
   EXPECT_EQ(Warning::st.id3, 1);
-  EXPECT_EQ(freeCellSlot[0]->selected, 0);
+  EXPECT_EQ(board.freeCellSlot[0]->selected, 0);
   EXPECT_EQ(board.tile1, -1);
   EXPECT_EQ(board.tile2, -1);
   EXPECT_EQ(Selected(), 0);

@@ -133,7 +133,7 @@ TEST_F(HelpsTest, ShuffleThatCannotActIsNotCharged) {
   Start({{0, 0, 0, 44}, {8, 0, 0, 44}}, MODE_FREECELL);
   ClickTileFrame(0);
   ClickDesignFrame(660, 33);   // parked: one face left on the board
-  ASSERT_EQ(freeCellSlot[0]->image, 44);
+  ASSERT_EQ(board.freeCellSlot[0]->image, 44);
   TScore::st.points = 5000;
   PressButton(kShuffle);
   EXPECT_EQ(TScore::st.points, 5000);

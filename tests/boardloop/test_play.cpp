@@ -50,7 +50,7 @@ class PlayTest : public BoardLoopTest {
 };
 
 TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsShown) {
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
   const auto pairs = LoadFirstLayout();
   ASSERT_EQ(static_cast<int>(pairs.size()) * 2, board.MAX_TILES);
   MoveList::free();
@@ -277,7 +277,7 @@ TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) 
   EXPECT_EQ(MainGame(), 1);
   EXPECT_EQ(board.ExitGame, 1);
   EXPECT_EQ(program.force_gexit, 1);
-  EXPECT_EQ(freeCellSlot[0]->image, 44);
+  EXPECT_EQ(board.freeCellSlot[0]->image, 44);
   program.force_gexit = 0;
 
   Msgbox::st.state = 1;
@@ -286,8 +286,8 @@ TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) 
   EXPECT_EQ(Candle::st.state, 1);
   EXPECT_EQ(Candle::st.time, 0);
   EXPECT_EQ(Candle::st.penalty, 0);
-  EXPECT_EQ(freeCellSlot[0]->image, -1);
-  EXPECT_EQ(freeCellSlot[0]->source, -1);
+  EXPECT_EQ(board.freeCellSlot[0]->image, -1);
+  EXPECT_EQ(board.freeCellSlot[0]->source, -1);
   EXPECT_EQ(MoveList::hasMoves(), 0);
   EXPECT_EQ(Msgbox::st.state, 0);
   EXPECT_TRUE(tParticleSystem::List->empty());

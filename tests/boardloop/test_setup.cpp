@@ -62,7 +62,7 @@ TEST_F(SetupTest, LoaderUsesTheArchiveThenThePlainPathAndLeavesEmptyNamesAlone) 
 }
 
 TEST_F(SetupTest, FreeCellSwapsChangeThePlayedBoardOnly) {
-  gameMode = MODE_FREECELL;
+  play.gameMode = MODE_FREECELL;
   Load_Selected_Map(FirstListedLayout());
   const std::vector<int> played = Faces(), dealt = Faces(board.bkpMap);
   int differ = 0;
@@ -168,7 +168,7 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gameConfig.resetScores();
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     board.curMap = c.map;
     campaign.questLevel = c.quest;
     Candle::st.relaxed = c.relaxed;
@@ -181,7 +181,7 @@ TEST_F(SetupTest, RecordTextComparesWithTheRightTable) {
   }
   // The campaign table answers for the step, not for the layout.
   gameConfig.resetScores();
-  gameMode = MODE_CLASSIC | MODE_QUEST;
+  play.gameMode = MODE_CLASSIC | MODE_QUEST;
   campaign.questLevel = 7;
   Candle::st.relaxed = 1;
   gameConfig.questHighScore[7] = 5000;

@@ -76,7 +76,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   auto tutorialLeaving = [] { return TTutorial::st.state == SLIDE_OUT; };
   auto runTutorial = [&](int mode) {
     Board();
-    gameMode = mode;
+    play.gameMode = mode;
     quitAfter = true;
     Tutorial(0, 1, assets.gameMusic);
   };
@@ -108,7 +108,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
         [] { return Msgbox::st.state == 0; }},
        [&] { Start(kStuck); PlayUntilTapped(); }},
       {{"a free cell", [] { return board.tile1 == 0; }, [] { return Design(660, 33); },
-        [] { return freeCellSlot[0]->image == 44; }},
+        [] { return board.freeCellSlot[0]->image == 44; }},
        [&] {
          Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
          ClickTileFrame(0);
@@ -150,9 +150,9 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"a tile-set dialog's row", [] { return SelectTilesDialog::st.state == 2; },
         [] { return P{static_cast<int>(SelectTilesDialog::st.xPos + 140 * bv::video::display.XScale),
                       static_cast<int>(SelectTilesDialog::st.yPos + 103 * bv::video::display.YScale)}; },
-        [] { return curTile == 1; }},
+        [] { return play.curTile == 1; }},
        [&] {
-         curTile = 0;
+         play.curTile = 0;
          curPlayer->tileset[1] = 1;
          OpenFromMenu([] { SelectTilesDialog::init(); SelectTilesDialog::st.state = 1; });
          PauseMenu();
@@ -181,8 +181,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     ResetBoardState();
     ResetUiState();
     ResetPlayState();
-    curTile = 0;
-    gameMode = MODE_CLASSIC;
+    play.curTile = 0;
+    play.gameMode = MODE_CLASSIC;
   }
 }
 

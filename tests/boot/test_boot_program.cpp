@@ -49,8 +49,8 @@ int ScriptedTitle() {
     view.mouseX = platform::MouseX();
     view.mouseY = platform::MouseY();
     view.mouseVisible = platform::MouseVisible();
-    view.classicName = estilos[0];
-    view.searchName = estilos[4];
+    view.classicName = play.estilos[0];
+    view.searchName = play.estilos[4];
     view.msg7 = sMsg[7];
     view.msg106 = sMsg[106];
     view.lang = lang;

@@ -191,8 +191,8 @@ TEST_F(OptionsTest, NewLanguageInGameRebakesBannersAndRefreshesTexts) {
   EXPECT_EQ(lang, "pt");
   EXPECT_NE(sMsg[48], englishHint);
   EXPECT_EQ(gui.btnUndo->hint, sMsg[48]);
-  EXPECT_EQ(estilos[0], sMsg[7]);
-  EXPECT_EQ(estilos[4], sMsg[106]);
+  EXPECT_EQ(play.estilos[0], sMsg[7]);
+  EXPECT_EQ(play.estilos[4], sMsg[106]);
   tMenu fresh;
   fresh.ResetText();
   EXPECT_EQ(gui.Menu->Options, fresh.Options);

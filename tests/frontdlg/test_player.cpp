@@ -200,8 +200,8 @@ TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
   EXPECT_EQ(check, 0);
   EXPECT_TRUE(tParticleSystem::List->items().empty());
   EXPECT_EQ(board.curMap, 17);
-  EXPECT_EQ(curEstilo, 3);
-  EXPECT_EQ(curTile, 2);
+  EXPECT_EQ(play.curEstilo, 3);
+  EXPECT_EQ(play.curTile, 2);
   EXPECT_FALSE(InputBox::st.image);
   FramesUntil([] { return SelectPlayer::st.state == 0; });
   EXPECT_FLOAT_EQ(SelectPlayer::st.posY, 610.0f);

@@ -131,22 +131,22 @@ TEST_F(ThumbnailTest, HigherLayerAndLaterCellsPasteOverEarlierOnes) {
 TEST_F(ThumbnailTest, UnreadableShortAndOddGridsAreSafe) {
   // A missing file clears the grid and gives 0.
   ASSERT_EQ(SL_loadmap(Layout("a.lay", LayoutBytes({{1, 1, 1}}))), 1);
-  EXPECT_EQ(map[1][1][1], 1);
+  EXPECT_EQ(levelList::st.map[1][1][1], 1);
   EXPECT_EQ(SL_loadmap(dataRoot + "data/layouts/none.lay"), 0);
-  EXPECT_EQ(map[1][1][1], 0);
+  EXPECT_EQ(levelList::st.map[1][1][1], 0);
 
   // A grid cut short: the cells it has are read, the missing ones stay empty.
   std::string cut = LayoutBytes({{0, 0, 3}, {4, 19, 33}}).substr(0, 10 + 100);
   ASSERT_EQ(SL_loadmap(Layout("cut.lay", cut)), 1);
-  EXPECT_EQ(map[0][0][3], 1);
-  EXPECT_EQ(map[4][19][33], 0);
+  EXPECT_EQ(levelList::st.map[0][0][3], 1);
+  EXPECT_EQ(levelList::st.map[4][19][33], 0);
 
   // LF header lines read like CR LF ones; a line end inside the grid takes one place.
   std::string shifted = LayoutBytes({{0, 0, 5}}, "id\nname\n");
   shifted.insert(shifted.begin() + 8, '\n');
   ASSERT_EQ(SL_loadmap(Layout("lf.lay", shifted)), 1);
-  EXPECT_EQ(map[0][0][5], 0);
-  EXPECT_EQ(map[0][0][6], 1);
+  EXPECT_EQ(levelList::st.map[0][0][5], 0);
+  EXPECT_EQ(levelList::st.map[0][0][6], 1);
 
   // An empty grid gives a fully transparent picture, not null.
   ASSERT_EQ(SL_loadmap(Layout("e.lay", LayoutBytes({}))), 1);

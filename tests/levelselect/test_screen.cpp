@@ -138,12 +138,12 @@ class ClickTest : public SelectTest {
 
 TEST_F(ClickTest, ControlsCellsAndSparklesInTheirOrder) {
   WriteLayouts(5);
-  curEstilo = 4;
+  play.curEstilo = 4;
   std::vector<std::string> log;
   auto note = [&](const std::string& what) {
     log.push_back(what + " sel=" + std::to_string(Screen().startMap) + " relaxed=" + std::to_string(Candle::st.relaxed) +
-                  " blitz9=" + std::to_string(curPlayer->BlitzWon[9]) + " estilo=" + std::to_string(curEstilo) +
-                  " mode=" + std::to_string(gameMode) + " emitters=" + std::to_string(Emitters()));
+                  " blitz9=" + std::to_string(curPlayer->BlitzWon[9]) + " estilo=" + std::to_string(play.curEstilo) +
+                  " mode=" + std::to_string(play.gameMode) + " emitters=" + std::to_string(Emitters()));
   };
   Then([&] { note("open"); Press(234, 470); });                 // candle
   Then([&] { note("candle"); Press(157, 444); });               // rule picture: Search -> Classic
@@ -230,21 +230,21 @@ TEST_F(ClickTest, EscapeWithTheChooserOpenKeepsTheOldBackground) {
 TEST_F(ClickTest, CyclersStepThroughLockedSetsWhichPlayRefuses) {
   WriteLayouts(4);
   curPlayer->tileset = {1, 0, 1, 0, 0};
-  curTile = 4;
-  curEstilo = 2;
+  play.curTile = 4;
+  play.curEstilo = 2;
   std::vector<int> tiles, modes;
-  auto tile = [&] { tiles.push_back(curTile); Press(638, 444); };
+  auto tile = [&] { tiles.push_back(play.curTile); Press(638, 444); };
   Then(tile);                                  // 4 -> 0
   Then(tile);                                  // 0 -> 1 (locked)
-  Then([&] { tiles.push_back(curTile); Press(kPlay[0], kPlay[1]); });   // refused
-  for (int i = 0; i < 5; ++i) Then([&] { modes.push_back(gameMode); Press(157, 444); });
-  Then([&] { modes.push_back(gameMode); Press(638, 444); });   // 1 -> 2 (open)
-  Then([&] { tiles.push_back(curTile); Press(kPlay[0], kPlay[1]); });
+  Then([&] { tiles.push_back(play.curTile); Press(kPlay[0], kPlay[1]); });   // refused
+  for (int i = 0; i < 5; ++i) Then([&] { modes.push_back(play.gameMode); Press(157, 444); });
+  Then([&] { modes.push_back(play.gameMode); Press(638, 444); });   // 1 -> 2 (open)
+  Then([&] { tiles.push_back(play.curTile); Press(kPlay[0], kPlay[1]); });
   EXPECT_EQ(Run(2), "L002.lay");
   EXPECT_EQ(tiles, (std::vector<int>{4, 0, 1, 2}));
   // The fade-in set Gold's bit; then Addiction, Search, Classic, FreeCell and Gold again.
   EXPECT_EQ(modes, (std::vector<int>{2, 8, 0x20, 1, 0x10, 2}));
-  EXPECT_EQ(curEstilo, 2);
+  EXPECT_EQ(play.curEstilo, 2);
   EXPECT_EQ(board.curMap, 2);
 }
 
@@ -331,7 +331,7 @@ TEST_F(SelectTest, AnEmptyListEndsTheProgramAfterItsNotices) {
 
 TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {
   UseArchive();
-  curEstilo = 3;
+  play.curEstilo = 3;
   T::InjectMouseMove(400, 300);
   platform::PixmapRef first;
   std::vector<int> modes;
@@ -339,7 +339,7 @@ TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {
   session->onFrame([&](const T::FrameInfo& f) {
     if (f.index == 1) first = session->frame();
     const SelectScreenState* s = ActiveSelectScreen();
-    if (s && s->stage == STAGE_FADEIN) modes.push_back(gameMode);
+    if (s && s->stage == STAGE_FADEIN) modes.push_back(play.gameMode);
     if (s && s->stage == STAGE_FADEOUT) volumes.push_back(s->selectMusic->Volume);
   });
   int lastLevel = -1, emittersAfterPick = 0;

@@ -47,8 +47,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       {{"a thumbnail", Main, [] { return Design(96 + 159 + 65, 92 + 65); },
         [] { return ActiveSelectScreen() && ActiveSelectScreen()->startMap == 1; }},
        false},
-      {{"the rules cycler", Main, [] { return Design(150, 440); }, [] { return curEstilo == 1; }}, false},
-      {{"the tile-set cycler", Main, [] { return Design(640, 440); }, [] { return curTile == 1; }}, false},
+      {{"the rules cycler", Main, [] { return Design(150, 440); }, [] { return play.curEstilo == 1; }}, false},
+      {{"the tile-set cycler", Main, [] { return Design(640, 440); }, [] { return play.curTile == 1; }}, false},
       {{"the relaxed candle", Main, [] { return Design(234, 470); }, [] { return Candle::st.relaxed == 1; }},
        false},
       {{"the background button", Main, [] { return Design(150, 50); },
@@ -64,9 +64,9 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place.name);
     curPlayer->curBG = 0;
-    curEstilo = 0;
-    curTile = 0;
-    gameMode = MODE_CLASSIC;
+    play.curEstilo = 0;
+    play.curTile = 0;
+    play.gameMode = MODE_CLASSIC;
     Candle::st.relaxed = 0;
     framesAfterTap = 0;
     steps.clear();

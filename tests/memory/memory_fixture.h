@@ -43,7 +43,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     curPlayer->tutorial[4] = 1;   // the memory pages were seen
     campaign.questLevel = 6;
-    gameMode = MODE_QUEST;
+    play.gameMode = MODE_QUEST;
     Candle::reset();
     testsupport::ResetBoardWidgets();
     session.onFrame([this](const T::FrameInfo& f) {
@@ -65,15 +65,15 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
 
   // Frames of the game's own loop: no tutorial, no pause menu, no end panel, candle burning.
   static bool InPlay() {
-    return gameMode == MODE_MEMORY && TTutorial::st.state == SLIDE_HIDDEN && gui.Menu->state == MENU_CLOSED &&
+    return play.gameMode == MODE_MEMORY && TTutorial::st.state == SLIDE_HIDDEN && gui.Menu->state == MENU_CLOSED &&
            Candle::st.state == 0 && board.gameCleared == 0 && board.timeOut == 0;
   }
 
   // Two face-down unpaired cards showing the same face; false when none is left.
   static bool FindPair(int& a, int& b) {
     std::map<int, int> seen;
-    for (int i = 0; i < maxTilesno; ++i) {
-      const TMemTile& t = *memtiles[static_cast<size_t>(i)];
+    for (int i = 0; i < memGame.maxTilesno; ++i) {
+      const TMemTile& t = *memGame.memtiles[static_cast<size_t>(i)];
       if (t.paired != 0 || t.state != MEM_DOWN) continue;
       auto it = seen.find(t.image);
       if (it != seen.end()) {
@@ -89,7 +89,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
   // Turns pair after pair, waiting for each to be matched; once cleared, confirms with OK.
   void ClearByPairs() {
     hook = [this](const T::FrameInfo&) {
-      if (gameMode != MODE_MEMORY) return;
+      if (play.gameMode != MODE_MEMORY) return;
       if (board.gameCleared != 0) {
         if (++clearedFrames >= 40) ClickOk();
         return;
@@ -103,7 +103,7 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
       } else if (pairStage == 1) {
         ClickCard(pb);
         pairStage = 2;
-      } else if (memtiles[static_cast<size_t>(pa)]->paired != 0 && memtiles[static_cast<size_t>(pb)]->paired != 0) {
+      } else if (memGame.memtiles[static_cast<size_t>(pa)]->paired != 0 && memGame.memtiles[static_cast<size_t>(pb)]->paired != 0) {
         ++matched;
         pairStage = 0;
       }

@@ -2,6 +2,7 @@
 // pairs, mismatches turning back, the time-out panel, the pause menu's entries, a suspension, quit
 // requests and the quest map's launcher.
 #include "memory_fixture.h"
+#include "tests/support/fresh_state.h"
 
 namespace memtest {
 namespace {
@@ -20,15 +21,15 @@ TEST(MemoryDeal, EveryBoardTypeDealsItsSizeInPairsOfFaces45To86) {
   bv::video::display.ScreenLeft = bv::video::display.ScreenTop = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    ASSERT_TRUE(MemoryBoardSize(c.type, maxTilesno, memGame.tilesPerLine));
-    EXPECT_EQ(maxTilesno, c.cards);
+    ASSERT_TRUE(MemoryBoardSize(c.type, memGame.maxTilesno, memGame.tilesPerLine));
+    EXPECT_EQ(memGame.maxTilesno, c.cards);
     EXPECT_EQ(memGame.tilesPerLine, c.perLine);
     for (int seed = 1; seed <= 20; ++seed) {
       platform::SeedRnd(seed);
       DealMemoryTiles();
-      ASSERT_EQ(memtiles.size(), static_cast<size_t>(c.cards));
+      ASSERT_EQ(memGame.memtiles.size(), static_cast<size_t>(c.cards));
       std::map<int, int> count;
-      for (const auto& t : memtiles) {
+      for (const auto& t : memGame.memtiles) {
         EXPECT_GE(t->image, 45);
         EXPECT_LE(t->image, 86);
         EXPECT_EQ(t->state, MEM_DOWN);
@@ -45,20 +46,20 @@ TEST(MemoryDeal, EveryBoardTypeDealsItsSizeInPairsOfFaces45To86) {
     EXPECT_FLOAT_EQ(g.cardY(c.perLine + 1) - g.y0, 65.0f);
   }
   // Other types keep the sizes of the game before.
-  for (int bad : {0, 6, -1}) EXPECT_FALSE(MemoryBoardSize(bad, maxTilesno, memGame.tilesPerLine));
-  EXPECT_EQ(maxTilesno, 72);
+  for (int bad : {0, 6, -1}) EXPECT_FALSE(MemoryBoardSize(bad, memGame.maxTilesno, memGame.tilesPerLine));
+  EXPECT_EQ(memGame.maxTilesno, 72);
   EXPECT_EQ(memGame.tilesPerLine, 12);
 }
 
 TEST(MemoryDeal, SameSeedSameDeal) {
-  MemoryBoardSize(3, maxTilesno, memGame.tilesPerLine);
+  MemoryBoardSize(3, memGame.maxTilesno, memGame.tilesPerLine);
   platform::SeedRnd(77);
   DealMemoryTiles();
   std::vector<int> first;
-  for (const auto& t : memtiles) first.push_back(t->image);
+  for (const auto& t : memGame.memtiles) first.push_back(t->image);
   platform::SeedRnd(77);
   DealMemoryTiles();
-  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(memtiles[i]->image, first[i]);
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(memGame.memtiles[i]->image, first[i]);
 }
 
 // The amount a panel line ends on, before the unit: "Score: 240 points", "... x 5 = +2065 points".
@@ -74,7 +75,7 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     pairStage = 0;
     matched = 0;
     clearedFrames = 0;
-    gameMode = MODE_QUEST;
+    play.gameMode = MODE_QUEST;
     gui.Menu->ResetOptions();
     Button::free();
     ClearByPairs();
@@ -85,8 +86,8 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
       clear(f);
     };
     ASSERT_EQ(MemoryGame(type), MEMORY_DONE);
-    const int pairs = maxTilesno / 2;
-    for (const auto& t : memtiles) EXPECT_EQ(t->paired, 1);
+    const int pairs = memGame.maxTilesno / 2;
+    for (const auto& t : memGame.memtiles) EXPECT_EQ(t->paired, 1);
     EXPECT_EQ(board.gameCleared, 1);
     EXPECT_EQ(board.timeOut, 0);
     EXPECT_EQ(memGame.tilesFree, 0);
@@ -113,7 +114,7 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
               PanelAmount(s.total.text));
 
     // What the game changed is put back.
-    EXPECT_EQ(gameMode, MODE_QUEST);
+    EXPECT_EQ(play.gameMode, MODE_QUEST);
     EXPECT_EQ(memGame.turnImg, nullptr);
     EXPECT_EQ(gui.Menu->bottom, 211);
     EXPECT_EQ(Candle::st.state, 1);
@@ -125,7 +126,7 @@ TEST_F(MemoryTest, MismatchIsShownASecondThenTurnsBackAndAThirdPickWaits) {
   int64_t shownAt = 0, downAt = 0;
   hook = [&](const T::FrameInfo&) {
     if (!InPlay()) return;
-    auto card = [](int i) -> TMemTile& { return *memtiles[static_cast<size_t>(i)]; };
+    auto card = [](int i) -> TMemTile& { return *memGame.memtiles[static_cast<size_t>(i)]; };
     if (stage == 0) {
       a = 0;
       for (b = 1; card(b).image == card(a).image; ++b) {
@@ -175,12 +176,12 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EXPECT_EQ(MemoryGame(2), MEMORY_LOST);
   EXPECT_EQ(board.timeOut, 1);
   EXPECT_EQ(board.gameCleared, 0);
-  EXPECT_EQ(memtiles[0]->state, MEM_DOWN);
+  EXPECT_EQ(memGame.memtiles[0]->state, MEM_DOWN);
   EXPECT_EQ(seen.banner, assets.timeOutImage);
   EXPECT_EQ(seen.lines.size(), 2u);
   EXPECT_EQ(seen.total.text, Msg(55) + ": 0 " + Msg(46));
   EXPECT_EQ(PanelAmount(seen.lines[0].text) + PanelAmount(seen.lines[1].text), PanelAmount(seen.total.text));
-  EXPECT_EQ(gameMode, MODE_QUEST);
+  EXPECT_EQ(play.gameMode, MODE_QUEST);
 }
 
 // Opens the pause menu from its tab, then clicks the given row once it is open.
@@ -219,7 +220,7 @@ TEST_F(MemoryTest, PauseMenuEntriesLeaveForTheTitleOrTheMapAndRestoreTheMode) {
   };
   for (const Case c : {Case{0, MEMORY_DONE}, Case{1, MEMORY_LOST}}) {
     SCOPED_TRACE(c.row);
-    gameMode = MODE_QUEST;
+    play.gameMode = MODE_QUEST;
     gui.Menu->state = MENU_CLOSED;
     gui.Menu->ResetOptions();
     MenuPick pick{c.row};
@@ -229,7 +230,7 @@ TEST_F(MemoryTest, PauseMenuEntriesLeaveForTheTitleOrTheMapAndRestoreTheMode) {
     EXPECT_EQ(board.gameCleared, 0);   // leaving is no win
     EXPECT_EQ(memGame.exitMemGame, 1);
     EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
-    EXPECT_EQ(gameMode, MODE_QUEST);
+    EXPECT_EQ(play.gameMode, MODE_QUEST);
     EXPECT_EQ(memGame.turnImg, nullptr);
     EXPECT_EQ(program.force_gexit, 0);
   }
@@ -314,8 +315,17 @@ TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(program.Terminated, 1);
   EXPECT_EQ(memGame.exitMemGame, 1);
-  EXPECT_EQ(gameMode, MODE_QUEST);
+  EXPECT_EQ(play.gameMode, MODE_QUEST);
   EXPECT_EQ(Candle::st.state, 1);
+}
+
+TEST_F(MemoryTest, ResetsAfterAMemoryGameGiveAFreshProgramsState) {
+  hook = [&](const T::FrameInfo&) {
+    if (InPlay()) T::InjectQuit();
+  };
+  MemoryGame(1);
+  ASSERT_EQ(memGame.maxTilesno, 24);
+  testsupport::ExpectFreshStateAfterResets();
 }
 
 TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
@@ -323,7 +333,7 @@ TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
   std::shared_ptr<TMemTile> firstCard;
   hook = [&](const T::FrameInfo&) {
     if (stage == 0 && InPlay()) {
-      firstCard = memtiles[0];
+      firstCard = memGame.memtiles[0];
       MenuPick::MemoryTest_ClickTab();
       stage = 1;
     } else if (stage == 1 && gui.Menu->state == MENU_OPEN) {
@@ -334,8 +344,8 @@ TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
   EXPECT_EQ(PlayMemoryGame(1), MEMORY_QUIT_IN_MENU);
   EXPECT_EQ(stage, 2);
   EXPECT_EQ(program.force_gexit, 1);
-  EXPECT_EQ(memtiles[0], firstCard);   // no fresh deal
-  EXPECT_EQ(gameMode, MODE_QUEST);
+  EXPECT_EQ(memGame.memtiles[0], firstCard);   // no fresh deal
+  EXPECT_EQ(play.gameMode, MODE_QUEST);
 }
 
 // An Escape pressed in the game stays there: none is pending when the launcher hands back to the map,

@@ -37,12 +37,12 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     }
   };
   const std::vector<Row> rows = {
-      {{"a card", InPlay, [] { return Card(0); }, [] { return memtiles[0]->state != MEM_DOWN; }}, nullptr},
+      {{"a card", InPlay, [] { return Card(0); }, [] { return memGame.memtiles[0]->state != MEM_DOWN; }}, nullptr},
       {{"the win panel's OK", [] { return board.gameCleared != 0; }, [] { return Design(399, 498); },
         [] { return memGame.exitMemGame == 1; }},
        [] {
          if (InPlay())
-           for (int i = 0; i < maxTilesno; ++i) memtiles[static_cast<size_t>(i)]->paired = 1;
+           for (int i = 0; i < memGame.maxTilesno; ++i) memGame.memtiles[static_cast<size_t>(i)]->paired = 1;
        }},
       {{"the time-out panel's OK", [] { return board.timeOut != 0; }, [] { return Design(399, 498); },
         [] { return memGame.exitMemGame == 1; }},
@@ -74,7 +74,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.place.name);
     tabClicked = false;
-    gameMode = MODE_QUEST;
+    play.gameMode = MODE_QUEST;
     gui.Menu->state = MENU_CLOSED;
     gui.Menu->ResetOptions();
     hook = [&](const T::FrameInfo&) {

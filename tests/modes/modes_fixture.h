@@ -52,7 +52,7 @@ class ModesTest : public ::testing::Test, public testsupport::DesignInput {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
-    gameMode = MODE_SEARCH;
+    play.gameMode = MODE_SEARCH;
     Candle::reset();
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();

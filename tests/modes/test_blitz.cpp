@@ -18,7 +18,7 @@ int BlitzThenArcadeTitle() {
 int chooserPasses = 0;
 int ChooseFirstClassicLayout() {
   if (chooserPasses++ > 0) return 0;
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
   board.curMap = 0;
   Load_Selected_Map("0001-butterfly.lay");
   return 1;
@@ -30,7 +30,7 @@ class BlitzTest : public ModesTest {
   // board it then clicks the summary's OK.
   void ClearEachBoard() {
     hook = [this](const T::FrameInfo&) {
-      if (gameMode != MODE_BLITZ || (!InPlay() && board.gameCleared == 0)) return;
+      if (play.gameMode != MODE_BLITZ || (!InPlay() && board.gameCleared == 0)) return;
       if (board.gameCleared != 0) {
         ClickDesign(399, 498);
         return;
@@ -82,7 +82,7 @@ TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {
   ClearEachBoard();
   auto clear = hook;
   hook = [&, clear](const T::FrameInfo& f) {
-    if (gameMode == MODE_BLITZ && InPlay() && blitzSeries.curBlitzMap == 1 && boardOf == 0 && clicks == 2) {
+    if (play.gameMode == MODE_BLITZ && InPlay() && blitzSeries.curBlitzMap == 1 && boardOf == 0 && clicks == 2) {
       T::InjectQuit();
       return;
     }
@@ -100,7 +100,7 @@ TEST_F(BlitzTest, TimeOutOnTheSecondBoardEndsTheChallengeOnItsSummaryOk) {
   ClearEachBoard();
   auto clear = hook;
   hook = [&, clear](const T::FrameInfo& f) {
-    if (gameMode == MODE_BLITZ && blitzSeries.curBlitzMap == 1) {
+    if (play.gameMode == MODE_BLITZ && blitzSeries.curBlitzMap == 1) {
       if (board.timeOut != 0) {
         ClickDesign(399, 498);
       } else if (InPlay()) {
@@ -149,7 +149,7 @@ TEST_F(BlitzTest, ArcadeBoardAfterAWonChallengeBurnsOnlyItsOwnPlayTime) {
     int64_t closedAt = -1, lastInPlay = -1, played = 0, burnt = 0, burntAtReturn = -1, quitAt = -1;
     int timeOut = 0;
     hook = [&, clear](const T::FrameInfo& f) {
-      if (gameMode == MODE_BLITZ) {
+      if (play.gameMode == MODE_BLITZ) {
         if (!charged && blitzSeries.curBlitzMap == 3 && InPlay()) {
           Candle::st.penalty += 300;   // as if Hint had been used fifteen times
           charged = true;

@@ -5,6 +5,7 @@
 #include "board/gamemessage.h"
 #include "play/summary.h"
 #include "modes_fixture.h"
+#include "tests/support/fresh_state.h"
 
 namespace modes {
 namespace {
@@ -17,7 +18,7 @@ class SearchTest : public ModesTest {
  protected:
   void SetUp() override {
     ModesTest::SetUp();
-    gameMode = MODE_SEARCH;
+    play.gameMode = MODE_SEARCH;
     SetBoard(kRow);
     curPlayer->tutorial[6] = 1;
   }
@@ -25,7 +26,7 @@ class SearchTest : public ModesTest {
   static int UnwantedTile() {
     for (int i = 0; i < board.MAX_TILES; ++i) {
       const int f = board.tileMap->map[i]->image;
-      if (f > -1 && f != freeCellSlot[0]->image && f != freeCellSlot[1]->image) return i;
+      if (f > -1 && f != board.freeCellSlot[0]->image && f != board.freeCellSlot[1]->image) return i;
     }
     return -1;
   }
@@ -43,7 +44,7 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
     if (board.gameCleared == 0) {
       // Each showing slot offers the face of a free tile still on the board.
       for (int k = 0; k < 2; ++k) {
-        const tFreeCellSlot& s = *freeCellSlot[k];
+        const tFreeCellSlot& s = *board.freeCellSlot[k];
         if (s.image > 0 && (s.source < 0 || board.tileMap->map[s.source]->image != s.image ||
                             IsFree(board.tileMap->map[s.source]) == 0))
           slotsValid = false;
@@ -53,7 +54,7 @@ TEST_F(SearchTest, BoardClearedThroughItsRefillingSlotsEndsOnTheSummaryOk) {
         ClickTile(UnwantedTile());
       } else {
         if (frame == 2) missNoticed = Warning::st.id3 == 1 && TilesLeft() == 6 ? 1 : 0;
-        const int want = freeCellSlot[0]->image > 0 ? freeCellSlot[0]->image : freeCellSlot[1]->image;
+        const int want = board.freeCellSlot[0]->image > 0 ? board.freeCellSlot[0]->image : board.freeCellSlot[1]->image;
         ClickTile(TileWithFace(want));
       }
       return;
@@ -102,7 +103,7 @@ TEST_F(SearchTest, BurntCandleShowsTheTimeOutSummaryAndOnlyItsOkEndsTheBoard) {
       return;
     }
     ++ended;
-    if (ended == 2) ClickTile(TileWithFace(freeCellSlot[0]->image));   // no tile is taken now
+    if (ended == 2) ClickTile(TileWithFace(board.freeCellSlot[0]->image));   // no tile is taken now
     if (ended >= 3) ClickOk();
   };
   EXPECT_EQ(TempleGame("0"), 0);
@@ -121,6 +122,14 @@ TEST_F(SearchTest, QuitRequestDuringPlayStopsTheCandleAndReturnsOne) {
   EXPECT_EQ(program.Terminated, 0);
   EXPECT_EQ(board.ExitGame, 1);
   EXPECT_EQ(Candle::st.state, 1);
+}
+
+TEST_F(SearchTest, ResetsAfterASearchBoardGiveAFreshProgramsState) {
+  hook = [&](const T::FrameInfo&) {
+    if (InPlay()) T::InjectQuit();
+  };
+  TempleGame("0");
+  testsupport::ExpectFreshStateAfterResets();
 }
 
 TEST_F(SearchTest, QuitRequestDuringTheOpeningTutorialReturnsBeforeTheFirstFrame) {
@@ -148,7 +157,7 @@ TEST_F(SearchTest, ResumingFromTheTabMenuTakesNoTileUnderThePointer) {
     } else if (stage == 1 && gui.Menu->state == MENU_OPEN) {
       // While the menu is open the pointer comes to rest on a wanted tile; Escape resumes.
       int x = 0, y = 0;
-      TilePoint(TileWithFace(freeCellSlot[0]->image), x, y);
+      TilePoint(TileWithFace(board.freeCellSlot[0]->image), x, y);
       T::InjectMouseMove(x, y);
       T::InjectKey(platform::KEY_ESCAPE, true);
       T::InjectKey(platform::KEY_ESCAPE, false);
@@ -199,7 +208,7 @@ TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
 }
 
 TEST_F(SearchTest, TempleLayoutIsLoadedAndDealtWithItsStepsBackground) {
-  gameMode = MODE_SEARCH | MODE_QUEST;
+  play.gameMode = MODE_SEARCH | MODE_QUEST;
   campaign.questLevel = 13;
   ResetBoardArrays();
   assets.bkg.reset();
@@ -235,7 +244,7 @@ TEST_F(SearchTest, AHitScoresTenAndOneHundredFiftyMoreWithinASecondOfThePrevious
     searchBoard.TempleTile1 = searchBoard.TempleTile2 = -1;
     GetNewTiles(-1, -1);
     DrawMap(tileZoom, 1, 0);
-    const int target = freeCellSlot[0]->source;
+    const int target = board.freeCellSlot[0]->source;
     int64_t last = platform::MilliSecs64() - c.gap;
     ClickTile(target);
     TempleTileClick(last);
@@ -247,10 +256,10 @@ TEST_F(SearchTest, AHitScoresTenAndOneHundredFiftyMoreWithinASecondOfThePrevious
     EXPECT_EQ(last, platform::MilliSecs64());
     EXPECT_EQ(board.tile1, -1);
     // Slot 0 shows a new face at once, never the removed tile's.
-    EXPECT_GT(freeCellSlot[0]->source, -1);
-    EXPECT_NE(freeCellSlot[0]->source, target);
-    EXPECT_NE(freeCellSlot[0]->source, freeCellSlot[1]->source);
-    EXPECT_EQ(freeCellSlot[0]->alpha, 1.0f);
+    EXPECT_GT(board.freeCellSlot[0]->source, -1);
+    EXPECT_NE(board.freeCellSlot[0]->source, target);
+    EXPECT_NE(board.freeCellSlot[0]->source, board.freeCellSlot[1]->source);
+    EXPECT_EQ(board.freeCellSlot[0]->alpha, 1.0f);
   }
 }
 
@@ -260,18 +269,18 @@ TEST_F(SearchTest, BothSlotsOnOneFaceGoToSlotZeroAndSlotOneKeepsItsTile) {
   InitGame(0, 0);
   searchBoard.TempleTile1 = 1;
   searchBoard.TempleTile2 = 0;
-  *freeCellSlot[0] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 1};
-  *freeCellSlot[1] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 0};
+  *board.freeCellSlot[0] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 1};
+  *board.freeCellSlot[1] = tFreeCellSlot{44, 1.0f, 0, 0, 0, 0};
   DrawMap(tileZoom, 1, 0);
   int64_t last = 0;
   ClickTile(0);
   TempleTileClick(last);
   EXPECT_EQ(board.tileMap->map[0]->image, -1);
   // Slot 1 still wants 44 through the removed tile; slot 0 was refilled from the others.
-  EXPECT_EQ(freeCellSlot[1]->image, 44);
-  EXPECT_EQ(freeCellSlot[1]->source, 0);
+  EXPECT_EQ(board.freeCellSlot[1]->image, 44);
+  EXPECT_EQ(board.freeCellSlot[1]->source, 0);
   EXPECT_EQ(searchBoard.TempleTile2, 0);
-  EXPECT_TRUE(freeCellSlot[0]->source == 2 || freeCellSlot[0]->source == 3);
+  EXPECT_TRUE(board.freeCellSlot[0]->source == 2 || board.freeCellSlot[0]->source == 3);
 
 }
 
@@ -281,8 +290,8 @@ TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft
   InitGame(0, 0);
   searchBoard.TempleTile1 = searchBoard.TempleTile2 = -1;
   GetNewTiles(-1, -1);
-  const tFreeCellSlot& s0 = *freeCellSlot[0];
-  const tFreeCellSlot& s1 = *freeCellSlot[1];
+  const tFreeCellSlot& s0 = *board.freeCellSlot[0];
+  const tFreeCellSlot& s1 = *board.freeCellSlot[1];
   ASSERT_GT(s0.source, -1);
   ASSERT_GT(s1.source, -1);
   EXPECT_NE(s0.source, s1.source);
@@ -305,16 +314,16 @@ TEST_F(SearchTest, RefillTakesFreeUnusedTilesSlotZeroFirstAndWaitsWhenNoneIsLeft
   // Slot 0 found on another tile of its face: its former tile and the last free one are passed over,
   // so it waits; the next refill may take either.
   const int former = searchBoard.TempleTile1;
-  freeCellSlot[0]->source = -1;
-  freeCellSlot[0]->image = -1;
-  freeCellSlot[0]->alpha = 0.9f;
+  board.freeCellSlot[0]->source = -1;
+  board.freeCellSlot[0]->image = -1;
+  board.freeCellSlot[0]->alpha = 0.9f;
   searchBoard.TempleTile1 = -1;
   GetNewTiles(former, rest);
   EXPECT_EQ(searchBoard.TempleTile1, -1);
-  EXPECT_EQ(freeCellSlot[0]->image, -1);
+  EXPECT_EQ(board.freeCellSlot[0]->image, -1);
   GetNewTiles(-1, -1);
   EXPECT_TRUE(searchBoard.TempleTile1 == former || searchBoard.TempleTile1 == rest);
-  EXPECT_EQ(freeCellSlot[1]->source, searchBoard.TempleTile2);
+  EXPECT_EQ(board.freeCellSlot[1]->source, searchBoard.TempleTile2);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
                                  {12, 0, 0, 47}, {16, 0, 0, 48}, {20, 0, 0, 49}};
   // A free tile whose face a target slot shows, -1 while none does.
   auto wanted = [] {
-    const int want = freeCellSlot[0]->image > 0 ? freeCellSlot[0]->image : freeCellSlot[1]->image;
+    const int want = board.freeCellSlot[0]->image > 0 ? board.freeCellSlot[0]->image : board.freeCellSlot[1]->image;
     return want > 0 ? TileWithFace(want) : -1;
   };
   struct Row {
@@ -57,7 +57,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.place.name);
-    gameMode = MODE_SEARCH;
+    play.gameMode = MODE_SEARCH;
     SetBoard(row);
     hook = [&](const T::FrameInfo&) {
       if (!tapper.tapped() && r.before) r.before();

@@ -11,7 +11,7 @@ class TutorialTest : public ModesTest {
  protected:
   // A small board set up as a board starter does, candle lit.
   void StartBoard(int mode) {
-    gameMode = mode;
+    play.gameMode = mode;
     SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
     MoveList::free();
     InitGame(1, 0);
@@ -57,7 +57,7 @@ TEST_F(TutorialTest, SeenFlagsDecideWhetherAModeShowsAndHowManyStepsItHas) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " flag " << c.before << " force " << c.force);
     curPlayer->tutorial.fill(0);
     curPlayer->tutorial[c.flag] = static_cast<uint8_t>(c.before);
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     TTutorial::st.curMsg = 3;
     EXPECT_EQ(TTutorial::init(0, c.force), c.result);
     EXPECT_EQ(TTutorial::st.curMsg, 0);
@@ -149,7 +149,7 @@ TEST_F(TutorialTest, EachPageDrawsItsPicturesCaptionsAndButton) {
   const float xs = bv::video::display.XScale;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " step " << c.step);
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     platform::SetScale(xs, bv::video::display.YScale);
     T::ClearDrawLog();
     T::RecordDraws(true);
@@ -171,7 +171,7 @@ TEST_F(TutorialTest, EachPageDrawsItsPicturesCaptionsAndButton) {
 }
 
 TEST_F(TutorialTest, CaptionsCentreOnTheirDesignPointAndTheButtonBandIsInclusive) {
-  gameMode = MODE_CLASSIC;
+  play.gameMode = MODE_CLASSIC;
   const float y = 100.0f;
   T::ClearDrawLog();
   T::RecordDraws(true);

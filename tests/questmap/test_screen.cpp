@@ -122,7 +122,7 @@ TEST_F(ScreenTest, ResumesAtTheStoredStepAndExitKeepsIt) {
       EXPECT_EQ(Sign::st.visible, 1);
       EXPECT_EQ(Sign::st.x, 475.0f);
       EXPECT_EQ(Sign::st.y, 357.0f);
-      EXPECT_EQ(curTile, 0);
+      EXPECT_EQ(play.curTile, 0);
       EXPECT_EQ(board.gameCleared, 0);
     }
     if (!exitClicked && q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f) {
@@ -146,7 +146,7 @@ TEST_F(ScreenTest, TileSetFollowsTheChapterReached) {
     curPlayer->curQuest = c[0];
     perFlip = [] { Escape(); };
     DoQuest();
-    EXPECT_EQ(curTile, c[1]) << "step " << c[0];
+    EXPECT_EQ(play.curTile, c[1]) << "step " << c[0];
   }
 }
 

@@ -101,7 +101,7 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
     Candle::st.time = c.timeMs;
     board.fastCount = 2;
     board.doubleCount = 1;
-    gameMode = 1 | MODE_QUEST;
+    play.gameMode = 1 | MODE_QUEST;
     BookQuestBoard(12);
     EXPECT_EQ(gameConfig.questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
     EXPECT_EQ(gameConfig.questBestTime[12], c.best) << c.storedHigh << "/" << c.storedBest;
@@ -116,7 +116,7 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
     Candle::st.time = 0;
     Candle::st.relaxed = 1;
     board.fastCount = board.doubleCount = 0;
-    gameMode = mode | MODE_QUEST;
+    play.gameMode = mode | MODE_QUEST;
     BookQuestBoard(3);
     EXPECT_EQ(gameConfig.questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
   }
@@ -126,7 +126,7 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
 TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag) {
   QuestLaunchHooks::playBoard = nullptr;
   campaign.questLevel = 13;
-  curTile = 0;
+  play.curTile = 0;
   gameConfig.questHighScore[13] = 0;
   Sign::st.destX = 373;
   Sign::st.destY = 357;
@@ -135,7 +135,7 @@ TEST_F(LaunchTest, AQuitRequestDuringARealTempleEndsItUnbookedAndSetsTheQuitFlag
   EXPECT_EQ(r, 1);
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(board.gameCleared, 0);
-  EXPECT_EQ(gameMode, MODE_SEARCH | MODE_QUEST);
+  EXPECT_EQ(play.gameMode, MODE_SEARCH | MODE_QUEST);
   EXPECT_EQ(gameConfig.questHighScore[13], 0);
   EXPECT_EQ(Sign::st.x, 373.0f);   // the sign stands on its destination for the return
   EXPECT_EQ(Sign::st.y, 357.0f);
@@ -148,7 +148,7 @@ TEST_F(LaunchTest, AQuitRequestDuringARealBoardEndsItAndSetsTheQuitFlag) {
   PlayQuestGame(questFiles[1], 1);
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(board.gameCleared, 0);
-  EXPECT_EQ(gameMode, 1 | MODE_QUEST);
+  EXPECT_EQ(play.gameMode, 1 | MODE_QUEST);
   EXPECT_EQ(gameConfig.questHighScore[1], 0);
 }
 

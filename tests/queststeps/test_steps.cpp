@@ -167,7 +167,7 @@ TEST_F(StepsTest, TempleWinLeadsToTheChapterEndWhichGrantsItsRewardsAtOnce) {
   Frames(1);
   EXPECT_EQ(curPlayer->achUnlocked[7], 1);
   EXPECT_EQ(curPlayer->tileset[3], 1);
-  EXPECT_EQ(curTile, 3);
+  EXPECT_EQ(play.curTile, 3);
 }
 
 TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
@@ -177,7 +177,7 @@ TEST_F(StepsTest, ChapterEndVisitsTheTrophyRoomThenRevealsAndMovesOn) {
   Frames(1);
   EXPECT_EQ(q.curLine, 29);
   EXPECT_EQ(curPlayer->achUnlocked[4], 2);
-  EXPECT_EQ(curTile, 2);
+  EXPECT_EQ(play.curTile, 2);
   Click(kMap, kMap);
   Frames(1);
   EXPECT_EQ(q.stepPhase, 1);
@@ -206,7 +206,7 @@ TEST_F(StepsTest, StartOnAChapterEndSkipsTheTrophyRoomAndPlaysTheNextChapterWith
   EXPECT_EQ(campaign.questLevel, 57);
   EXPECT_EQ(q.curLine, 58);
   EXPECT_EQ(q.questFade, 0.0001f);
-  EXPECT_EQ(curTile, 4);
+  EXPECT_EQ(play.curTile, 4);
   EXPECT_EQ(curPlayer->achUnlocked[6], 1);
   Frames(48);
   ASSERT_EQ(calls.size(), 1u);

@@ -190,17 +190,17 @@ TEST(QuestTables, InfoPanelNumbersAndNamesEveryBoard) {
 
 // A map opened on any step after a chapter end uses the tile set that chapter end granted.
 TEST(QuestTables, TileSetOfTheMapIsTheLastChapterEndsGrant) {
-  const int saved = curTile;
+  const int saved = play.curTile;
   int32_t granted = 0;
   for (int32_t s = QUEST_START; IsCampaignStep(s); ++s) {
     if (QuestKindOf(s) == QUEST_CHAPTER_END) {
       GrantChapterRewards(CampaignStepAt(s));
-      granted = curTile;
+      granted = play.curTile;
     }
     EXPECT_EQ(TileSetAt(s), granted) << s;
   }
   EXPECT_EQ(TileSetAt(QUEST_FINISHED), granted);
-  curTile = saved;
+  play.curTile = saved;
 }
 
 // The opening lights the first board's stretch, which the map shows again under a found step's

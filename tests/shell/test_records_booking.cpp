@@ -49,7 +49,7 @@ int ScriptedQuest() { ++script.quests; return 0; }
 int ScriptedBlitz(int) { ++script.blitzRuns; return script.blitzResult; }
 int ScriptedChoose() {
   const int i = script.chooses++;
-  gameMode = script.chosenMode;
+  play.gameMode = script.chosenMode;
   board.curMap = 6;
   return i < static_cast<int>(script.chooseResults.size()) ? script.chooseResults[i] : 0;
 }
@@ -158,7 +158,7 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
     SCOPED_TRACE(c.name);
     curPlayer = tPlayer::New();
     gameConfig.resetScores();
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     board.curMap = 6;
     board.gameCleared = c.cleared;
     board.timeOut = c.timedOut;
@@ -200,7 +200,7 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
 }
 
 TEST_F(Booking, TwoRuleBitsBookBothLetters) {
-  gameMode = 1 | 2;
+  play.gameMode = 1 | 2;
   board.curMap = 1;
   board.gameCleared = 1;
   Candle::st.totalTime = 10000;
@@ -214,7 +214,7 @@ TEST_F(Booking, TwoRuleBitsBookBothLetters) {
 }
 
 TEST_F(Booking, HugeScoreIsStoredClampedAndKeysOutsideTheTablesWriteNoRecord) {
-  gameMode = 1;
+  play.gameMode = 1;
   board.curMap = 2;
   board.gameCleared = 1;
   Candle::st.totalTime = 0;
@@ -234,7 +234,7 @@ TEST_F(Booking, HugeScoreIsStoredClampedAndKeysOutsideTheTablesWriteNoRecord) {
 
 TEST_F(Booking, VictoryOnTheLastMissingLayoutWinsTheTrophyAtOnce) {
   for (int j = 0; j < 104; ++j) curPlayer->victoriesF[j] = j == 40 ? 0 : 1;
-  gameMode = 0x10;
+  play.gameMode = 0x10;
   board.curMap = 40;
   board.gameCleared = 1;
   arcadeBookkeeping(false);
@@ -403,7 +403,7 @@ TEST_F(Booking, LostBlitzLeavesItsEntryAndTerminatedSkipsTheTitle) {
   RunTopLevelLoop();   // 10, 4, then the script's -1000
   EXPECT_EQ(curPlayer->BlitzWon[0], 0);
   EXPECT_EQ(script.quests, 1);
-  EXPECT_EQ(gameMode, 0x81);
+  EXPECT_EQ(play.gameMode, 0x81);
   EXPECT_EQ(campaign.questLevel, 0);
 
   script = Script{};

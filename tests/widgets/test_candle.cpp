@@ -43,7 +43,7 @@ TEST_F(CandleTest, LimitFollowsTheRuleBitsAndTheCampaignStep) {
       {MODE_QUEST | MODE_SEARCH, 40, 460},
   };
   for (const Case& c : cases) {
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     campaign.questLevel = c.quest;
     Candle::start(240);
     EXPECT_EQ(Candle::st.totalTime, int64_t{c.seconds} * 1000) << "mode " << c.mode << " step " << c.quest;
@@ -171,12 +171,12 @@ TEST_F(CandleTest, RelaxedCandleDoesNotBurnOnArcadeBoardsOnly) {
 
   for (int mode : {MODE_QUEST | MODE_CLASSIC, MODE_BLITZ, MODE_MEMORY}) {
     Candle::st.relaxed = 1;
-    gameMode = mode;
+    play.gameMode = mode;
     Candle::start(240);
     EXPECT_EQ(Candle::st.relaxed, 0) << mode;
   }
   Candle::st.relaxed = 1;
-  gameMode = MODE_SEARCH;
+  play.gameMode = MODE_SEARCH;
   Candle::start(240);
   EXPECT_EQ(Candle::st.relaxed, 1);
 }

@@ -145,7 +145,7 @@ TEST_F(GuiTest, NoMovesBoxStaysShutWhereItDoesNotBelong) {
     int mode, cleared, timedOut;
   } cases[] = {{MODE_SEARCH, 0, 0}, {MODE_MEMORY, 0, 0}, {MODE_CLASSIC, 1, 0}, {MODE_CLASSIC, 0, 1}};
   for (const Case& c : cases) {
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     board.timeOut = c.timedOut;
     NoPairsLeft();
     if (c.cleared != 0)
@@ -157,16 +157,16 @@ TEST_F(GuiTest, NoMovesBoxStaysShutWhereItDoesNotBelong) {
 }
 
 TEST_F(GuiTest, FreeCellBoxWaitsForTwoSettledCells) {
-  gameMode = MODE_FREECELL;
+  play.gameMode = MODE_FREECELL;
   NoPairsLeft();
-  freeCellSlot[0]->image = 71;
-  freeCellSlot[0]->alpha = 1.0f;
+  board.freeCellSlot[0]->image = 71;
+  board.freeCellSlot[0]->alpha = 1.0f;
   Frame();
   EXPECT_EQ(Msgbox::st.state, 0);   // one cell empty
   EXPECT_EQ(gui.btnHint->state, BTN_DISABLED);
-  freeCellSlot[1]->image = 53;
-  freeCellSlot[1]->alpha = 0.8f;
-  freeCellSlot[1]->alphaSpd = 1;
+  board.freeCellSlot[1]->image = 53;
+  board.freeCellSlot[1]->alpha = 0.8f;
+  board.freeCellSlot[1]->alphaSpd = 1;
   Frame();
   EXPECT_EQ(Msgbox::st.state, 0);   // still fading in (now 0.9)
   Frame();                       // settles in this frame; the box opens at the next
@@ -197,33 +197,33 @@ TEST_F(GuiTest, CellFadesTakeTenStepsAndRunOnlyUnderFreeCellOrSearch) {
     EXPECT_EQ(cell.source, c.dir > 0 ? 3 : -1);
   }
 
-  freeCellSlot[0]->image = 44;
-  freeCellSlot[0]->alphaSpd = 1;
+  board.freeCellSlot[0]->image = 44;
+  board.freeCellSlot[0]->alphaSpd = 1;
   Frame();
-  EXPECT_EQ(freeCellSlot[0]->alpha, 0.0f);   // Classic: the cells are not drawn or faded
-  gameMode = MODE_SEARCH;
+  EXPECT_EQ(board.freeCellSlot[0]->alpha, 0.0f);   // Classic: the cells are not drawn or faded
+  play.gameMode = MODE_SEARCH;
   Frame();
-  EXPECT_FLOAT_EQ(freeCellSlot[0]->alpha, 0.1f);
+  EXPECT_FLOAT_EQ(board.freeCellSlot[0]->alpha, 0.1f);
 
   // A settling cell counts the open pairs again: the cell pairs with a free board tile.
-  gameMode = MODE_FREECELL;
+  play.gameMode = MODE_FREECELL;
   board.numMatchs = 1;
   board.tileMap->map[1]->image = 45;   // the board alone has no pair left
-  freeCellSlot[0]->alpha = 0.95f;
+  board.freeCellSlot[0]->alpha = 0.95f;
   Frame();
-  EXPECT_EQ(freeCellSlot[0]->alpha, 1.0f);
+  EXPECT_EQ(board.freeCellSlot[0]->alpha, 1.0f);
   EXPECT_EQ(board.numMatchs, 1);
-  EXPECT_EQ(freeCellSlot[0]->counted, 1);
+  EXPECT_EQ(board.freeCellSlot[0]->counted, 1);
 }
 
 TEST_F(GuiTest, CellsAreEmptiedInPlace) {
-  auto before = freeCellSlot[0];
+  auto before = board.freeCellSlot[0];
   before->image = 50;
   before->selected = 1;
   before->alpha = 1.0f;
   before->counted = 1;
   InitFreeCell();
-  EXPECT_EQ(freeCellSlot[0], before);
+  EXPECT_EQ(board.freeCellSlot[0], before);
   EXPECT_EQ(before->image, -1);
   EXPECT_EQ(before->source, -1);
   EXPECT_EQ(before->selected, 0);

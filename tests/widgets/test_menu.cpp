@@ -39,7 +39,7 @@ TEST_F(MenuTest, EntriesFollowTheGameMode) {
       {MODE_MEMORY, 4, 187, {"m20", "m52", "m22", "m24", "m25"}},
   };
   for (const Case& c : cases) {
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     menu->Options.fill("old");
     menu->ResetOptions();
     EXPECT_EQ(menu->numOptions, c.last) << c.mode;

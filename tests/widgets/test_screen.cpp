@@ -152,12 +152,12 @@ TEST_F(ScreenTest, CandleBurnsDownStrikesTheGongAndTimesOut) {
 }
 
 TEST_F(ScreenTest, FreeCellCellsFadeInOnTheirFrame) {
-  gameMode = MODE_FREECELL;
-  freeCellSlot[0]->image = 75;
-  freeCellSlot[0]->source = 2;
-  freeCellSlot[0]->alphaSpd = 1;
+  play.gameMode = MODE_FREECELL;
+  board.freeCellSlot[0]->image = 75;
+  board.freeCellSlot[0]->source = 2;
+  board.freeCellSlot[0]->alphaSpd = 1;
   for (int i = 0; i < 10; ++i) Frame();
-  EXPECT_EQ(freeCellSlot[0]->alpha, 1.0f);
+  EXPECT_EQ(board.freeCellSlot[0]->alpha, 1.0f);
   Save("cells");
   EXPECT_TRUE(Drawn(645, 10, 670, 50));
 }
@@ -189,7 +189,7 @@ TEST_F(ScreenTest, MenuTabOpensThePanelAndTheTileDialogAnswers) {
   MoveTo(251 + 100, 130 + 150);   // set 2: unlocked
   Press();
   SelectTilesDialog::update(16);
-  EXPECT_EQ(curTile, 2);
+  EXPECT_EQ(play.curTile, 2);
 }
 
 TEST_F(ScreenTest, NoMovesBoxIsShownAndAnsweredByAClick) {

@@ -67,7 +67,7 @@ TEST_F(SelectTilesTest, RowsOfUnlockedSetsChooseAndLockedRowsDoNothing) {
   };
   for (const Case& c : cases) {
     ClickAt(c.dx, c.dy);
-    EXPECT_EQ(curTile, c.tile) << c.dx << "," << c.dy;
+    EXPECT_EQ(play.curTile, c.tile) << c.dx << "," << c.dy;
     EXPECT_EQ(SelectTilesDialog::st.state, 2);   // only OK closes
   }
 }

@@ -55,7 +55,7 @@ TEST_F(WarningTest, TextsByKindAndTheArcadeAddictionWording) {
   };
   for (const Case& c : cases) {
     Warning::clear();
-    gameMode = c.mode;
+    play.gameMode = c.mode;
     Warning::add(c.kind);
     auto w = Warning::st.list->last();
     EXPECT_EQ(w->title + w->text1 + w->text2, std::string(c.title) + c.t1 + c.t2) << c.kind << " " << c.mode;
