@@ -165,9 +165,10 @@ char ProbeRasteriser() {
   return answer;
 }
 
-// The probe runs in a child process started as the program starts, so that the rasteriser's
-// libraries and memory (tens of MB) never enter the game's own, and the game, still small then,
-// pays little for the pages the two share until the probe ends. Nothing waits for it:
+// The probe runs in a child process started early in start-up, once the program knows it will run
+// (a second copy that stops starts none), so that the rasteriser's libraries and memory (tens of
+// MB) never enter the game's own, and the game, still small then, pays little for the pages the
+// two share until the probe ends. Nothing waits for it:
 // the window opens on the remembered answer, and the probe's answer, collected at a frame's end,
 // is remembered in turn and moves an open display to the accelerated renderer when it finds one.
 struct Probe {
