@@ -209,22 +209,20 @@ void messageBox(mkdata::Context& ctx) {
   cairo_line_to(cr, kMid + 9, kRuleY);
   cairo_line_to(cr, kMid, kRuleY + 3.5);
   cairo_close_path(cr);
-  fillLinear(cr, kMid - 9, kRuleY - 3.5, pal::goldLight, kMid + 9, kRuleY + 3.5, pal::goldShadow, true);
-  setColor(cr, pal::goldShadow.scaled(0.6));
-  cairo_set_line_width(cr, 0.8);
-  cairo_stroke(cr);
-  cairo_arc(cr, kMid, kRuleY, 1.4, 0, 2 * M_PI);
-  setColor(cr, pal::lacquerRed);
-  cairo_fill(cr);
-  for (double x : {kMid - 199, kMid + 199}) {
-    cairo_arc(cr, x, kRuleY, 3.5, 0, 2 * M_PI);
-    fillLinear(cr, x - 3.5, kRuleY - 3.5, pal::goldLight, x + 3.5, kRuleY + 3.5, pal::goldShadow, true);
+  // The current path in gold, outlined, with a red heart at (x, kRuleY).
+  auto goldWithHeart = [&](double x, double halfW, double halfH, double heart) {
+    fillLinear(cr, x - halfW, kRuleY - halfH, pal::goldLight, x + halfW, kRuleY + halfH, pal::goldShadow, true);
     setColor(cr, pal::goldShadow.scaled(0.6));
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    cairo_arc(cr, x, kRuleY, 1.2, 0, 2 * M_PI);
+    cairo_arc(cr, x, kRuleY, heart, 0, 2 * M_PI);
     setColor(cr, pal::lacquerRed);
     cairo_fill(cr);
+  };
+  goldWithHeart(kMid, 9, 3.5, 1.4);
+  for (double x : {kMid - 199, kMid + 199}) {
+    cairo_arc(cr, x, kRuleY, 3.5, 0, 2 * M_PI);
+    goldWithHeart(x, 3.5, 3.5, 1.2);
   }
   cloudScroll(cr, kMid - 218, kRuleY - 1, 11, -1, pal::gold.withAlpha(0.7));
   cloudScroll(cr, kMid + 218, kRuleY - 1, 11, 1, pal::gold.withAlpha(0.7));
