@@ -22,6 +22,12 @@ namespace {
 
 int lastRestarts = 0;
 
+// The search's last verdict and the remainder it was given for (see ReshuffleCanHelp).
+struct {
+  std::vector<int> key;
+  int answer = 0;
+} lastVerdict;
+
 // The faces left, sorted and then mixed by whole-pair swaps (see the removal pass for why pairs).
 void MixFaces(std::vector<int>& faces) {
   std::sort(faces.begin(), faces.end());
@@ -324,15 +330,25 @@ int ReshuffleCanHelp() {
   if (!board.tileMap) return 0;
   const int n = BoardCount();
   int faces = 0;
+  // What the answer depends on: the rule set's cells, and each position's place and whether it holds
+  // a tile and a face. The interface asks every frame; the search runs only when these change.
+  std::vector<int> key;
+  key.reserve(1 + 4 * static_cast<size_t>(n));
+  key.push_back((play.gameMode & MODE_FREECELL) != 0 ? 1 : 0);
   for (int i = 0; i < n; ++i) {
-    if (!board.tileMap->map[i]) return 0;
-    if (board.tileMap->map[i]->image >= 0) ++faces;
+    const tilePos* t = board.tileMap->map[i].get();
+    if (!t) return 0;
+    if (t->image >= 0) ++faces;
+    key.insert(key.end(), {t->x, t->y, t->layer, std::min(t->image, 0)});
   }
   if (faces < 2) return 0;
   // Two tiles are always set side by side; FreeCell's cells can still dig out what no pairing of
   // the board alone could clear.
   if (faces == 2 || (play.gameMode & MODE_FREECELL) != 0) return 1;
-  return RemainderVerdict(n) == EmptyingSearch::kNever ? 0 : 1;
+  if (key == lastVerdict.key) return lastVerdict.answer;
+  lastVerdict.answer = RemainderVerdict(n) == EmptyingSearch::kNever ? 0 : 1;
+  lastVerdict.key = std::move(key);
+  return lastVerdict.answer;
 }
 
 void (*reshufflePairsTaken)() = nullptr;

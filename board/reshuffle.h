@@ -13,7 +13,7 @@ constexpr int RESHUFFLE_MAX_RESTARTS = 5;
 
 // 1 when a reshuffle of tileMap can help: two faces (set side by side when stacked), or more of them
 // that some order of removal can empty whatever their faces (under FreeCell, whose cells can dig
-// tiles out, any two or more).
+// tiles out, any two or more). The last verdict is kept, so asking again for the same tiles is cheap.
 int ReshuffleCanHelp();
 
 // Deals the faces left on tileMap again and clears the undo history. 1 when it did; 0 when it cannot

@@ -36,7 +36,7 @@ int GoldenEnd();
 // The click stages of a board frame (each handles the click at the pointer).
 // Interface buttons; false when no button is under the pointer.
 bool BoardButtonClick();
-// The answer to the open no-moves box.
+// The answer to the open no-moves box: reshuffle or restart (Restart alone where no shuffle can help).
 void NoMovesBoxClick();
 // FreeCell cells; false when the click goes on to the tiles.
 bool CellStageClick();

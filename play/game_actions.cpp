@@ -1,4 +1,4 @@
-// The helps of a board and their prices: the Undo, Hint, Shuffle and Restart buttons, the answer to
+// The helps of a board and their prices: the Undo, Hint, Shuffle and Restart buttons, the answers to
 // the no-moves box, the restart animation and the Gold finale.
 #include "play/game.h"
 
@@ -156,7 +156,8 @@ void NoMovesBoxClick() {
   if (Msgbox::st.done == 0) return;
   Msgbox::st.state = 0;
   Candle::resume();
-  if (Msgbox::st.retval == 1) {
+  // The one-button box (no shuffle can help) offers Restart alone.
+  if (Msgbox::st.retval == 1 && Msgbox::st.justOk == 0) {
     if (ShuffleWouldAct()) ChargeShuffle();
     ZeroStreaks();
     ReShuffle();

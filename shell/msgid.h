@@ -170,6 +170,7 @@ enum : int {
   AllBlitzChallenges = 373,
   NoMoreMoves = 387,
   ShuffleOrRestart = 388,
+  NoShuffleCanHelp = 389,
 
   // Help pages
   Next = 69,

@@ -6,6 +6,7 @@
 
 #include "board/model.h"
 #include "board/movelist.h"
+#include "board/reshuffle.h"
 #include "board/rules.h"
 #include "board/scoring.h"
 #include "board/draw.h"
@@ -42,6 +43,25 @@ std::string ZeroPadded(int64_t v, size_t width) {
   return s;
 }
 
+// Shuffle is off while the board in play holds tiles that no reshuffle can act on (a press would
+// change nothing), and back on, where the frame enables buttons, once one can. An ended board (cleared,
+// timed out, or in the Gold finale, whose candle is out) keeps the button as it was.
+void GateShuffleByUse(int enable) {
+  if (!gui.btnShuffle || board.gameCleared != 0 || board.timeOut != 0 || Candle::st.lit == 0) return;
+  const int n = BoardCount();
+  bool tilesLeft = false;
+  for (int i = 0; i < n && !tilesLeft; ++i)
+    tilesLeft = board.tileMap->map[i] && board.tileMap->map[i]->image >= 0;
+  if (!tilesLeft) return;
+  if (ReshuffleCanHelp() == 0) {
+    gui.btnShuffle->state = BTN_DISABLED;
+    gui.shuffleCannotHelp = true;
+  } else if (gui.shuffleCannotHelp && enable == 1) {
+    gui.btnShuffle->state = BTN_NORMAL;
+    gui.shuffleCannotHelp = false;
+  }
+}
+
 // Step 1: button gates and the no-moves box (not on Search boards, whose loop sets the buttons).
 void GateButtons(int enable) {
   if (gui.btnUndo) {
@@ -53,6 +73,7 @@ void GateButtons(int enable) {
   if (gui.btnShuffle && enable == 1 &&
       ((gui.ShuffleCount <= 2 && !LeftAtMost(20000)) || (gui.ShuffleCount > 2 && !LeftAtMost(30000))))
     gui.btnShuffle->state = BTN_NORMAL;
+  GateShuffleByUse(enable);
 
   if (board.numMatchs <= 0) board.numMatchs = CountMatchs(-1);
 
@@ -67,8 +88,12 @@ void GateButtons(int enable) {
                          (CellSettled(board.freeCellSlot[0].get()) && CellSettled(board.freeCellSlot[1].get()));
   if (board.numMatchs > 0 || !cellsFull) return;
   if (Msgbox::st.state == 0 && Msgbox::st.done == 0 && board.gameCleared == 0 && board.timeOut == 0) {
-    Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
-                 sMsg[msg::Restart]);
+    // Where no shuffle can help, Restart is the one answer offered.
+    if (ReshuffleCanHelp() != 0)
+      Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
+                   sMsg[msg::Restart]);
+    else
+      Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::NoShuffleCanHelp], "", 1, sMsg[msg::Restart], "");
     Sound::Play(assets.errorSound);
     Candle::pause();
   }

@@ -16,6 +16,8 @@ struct GameInterface {
   ButtonRef btnUndo, btnHint, btnShuffle, btnRestart;
   // Uses of Undo, Hint and Shuffle on the board in play; they tighten the buttons' time gates.
   int undoCount = 0, hintCount = 0, ShuffleCount = 0;
+  // Shuffle was switched off because no reshuffle could help the tiles left.
+  bool shuffleCannotHelp = false;
 
   // Blink of the free-pairs counter while no pair is left; kept from frame to frame and board to board.
   float matchAlpha = 0.0f;

@@ -90,6 +90,8 @@ int32_t Msgbox::init(const std::string& t, const std::string& line1, const std::
   st.btn2text = sMsg[msg::No];
   if (!caption1.empty()) st.btn1text = caption1;
   if (!caption2.empty()) st.btn2text = caption2;
+  // A one-button box shows OK unless it names its button.
+  if (oneButton != 0) st.btn1text = caption1;
   FlushMouse();
   return 0;
 }
@@ -123,7 +125,7 @@ int32_t Msgbox::draw() {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   if (st.justOk != 0) {
-    DrawCaption(sMsg[msg::Ok], 254.0f);
+    DrawCaption(st.btn1text.empty() ? sMsg[msg::Ok] : st.btn1text, 254.0f);
   } else {
     DrawCaption(st.btn1text, 189.0f);
     DrawCaption(st.btn2text, 323.0f);

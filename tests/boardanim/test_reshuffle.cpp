@@ -225,6 +225,15 @@ TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
   // Two columns of two pair off top with top: that one can be cleared.
   SetBoard({{4, 4, 0, 44}, {4, 4, 1, 44}, {10, 4, 0, 45}, {10, 4, 1, 45}});
   EXPECT_EQ(ReshuffleCanHelp(), 1);
+  // The verdict follows the board as it changes in place: a tile moved onto the other column, then
+  // one taken off, then put back.
+  board.tileMap->map[3]->x = 4;
+  board.tileMap->map[3]->layer = 2;
+  EXPECT_EQ(ReshuffleCanHelp(), 0);
+  board.tileMap->map[0]->image = -1;
+  EXPECT_EQ(ReshuffleCanHelp(), 1);
+  board.tileMap->map[0]->image = 44;
+  EXPECT_EQ(ReshuffleCanHelp(), 0);
 
   // Under FreeCell the cells can dig the stack out: the faces are dealt again, every one kept, with no
   // random start spent on a pairing that cannot exist.

@@ -1,7 +1,9 @@
 // Clicks of a running board: picks, refusals and matches; the Undo, Hint, Shuffle and Restart buttons
-// with their prices; the no-moves box and its two answers; the gold pair and its finale.
+// with their prices; the no-moves box and its answers, with Restart alone where no shuffle can help;
+// the gold pair and its finale.
 #include "ui/warning.h"
 #include "boardloop_fixture.h"
+#include "shell/msgid.h"
 
 namespace boardloop {
 namespace {
@@ -197,26 +199,62 @@ TEST_F(HelpsTest, NoMovesBoxPausesTheCandleAndItsAnswersCharge) {
   }
 }
 
-// A 144-position board whose last four tiles stand in one stack: no order of removal can ever free
-// two of them together, so the no-moves box's reshuffle changes nothing, costs nothing and the box
-// comes straight back.
-TEST_F(HelpsTest, ReshuffleOfAnUnclearableRemainderIsNotCharged) {
-  std::vector<Tile> tiles;
-  for (int k = 0; k < 140; ++k) tiles.push_back({(k % 14) * 2, (k / 14) * 2, 0, -1});
-  for (int layer = 0; layer < 4; ++layer) tiles.push_back({40, 4, layer, layer % 2 == 0 ? 44 : 45});
-  ASSERT_EQ(tiles.size(), 144u);
-  Start(tiles);
-  ASSERT_EQ(Msgbox::st.state, 1);
+// A 144-position deal whose play has left four tiles in one stack and one free pair: no order of
+// removal can ever free two of the stacked tiles together, so no shuffle can help. Shuffle is off
+// (a press costs and changes nothing), and once the pair is taken the no-moves box says so and offers
+// Restart alone; nothing offered leaves the player where they were.
+TEST_F(HelpsTest, FourTilesInOneStackOfferRestartAlone) {
+  std::vector<Tile> deal;
+  for (int k = 0; k < 140; ++k) deal.push_back({(k % 14) * 2, (k / 14) * 2, 0, 44 + (k % 14) / 2});
+  for (int layer = 0; layer < 4; ++layer) deal.push_back({40, 4, layer, layer % 2 == 0 ? 80 : 81});
+  ASSERT_EQ(deal.size(), 144u);
+  SetBoard(deal);
+  for (int k = 1; k < 139; ++k) board.tileMap->map[k]->image = -1;
+  board.tileMap->map[139]->image = board.tileMap->map[0]->image;   // the free pair: 0 and 139
+  MoveList::free();
+  InitGame(1, 0);
+  board.ExitGame = 0;
+  MainGame();
+  ASSERT_EQ(board.numMatchs, 1);
+  EXPECT_EQ(Msgbox::st.state, 0);
+  EXPECT_EQ(gui.btnShuffle->state, BTN_DISABLED);
+
   TScore::st.points = 3000;
-  Candle::st.penalty = 0;
-  const std::vector<int> faces = Faces();
-  ClickDesignFrame(335.5f, 371);
+  std::vector<int> faces = Faces();
+  PressButton(kShuffle);
   EXPECT_EQ(TScore::st.points, 3000);
   EXPECT_EQ(gui.ShuffleCount, 0);
   EXPECT_EQ(Candle::st.penalty, 0);
   EXPECT_EQ(Faces(), faces);
-  MainGame();
+
+  ClickTileFrame(0);
+  ClickTileFrame(139);
+  ASSERT_EQ(board.numMatchs, 0);
+  const std::vector<std::string> texts = FrameTexts();
+  ASSERT_EQ(Msgbox::st.state, 1);
+  EXPECT_EQ(Msgbox::st.justOk, 1);
+  EXPECT_EQ(Msgbox::st.title, sMsg[msg::NoMoreMoves]);
+  EXPECT_EQ(Msgbox::st.msg2, sMsg[msg::NoShuffleCanHelp]);
+  EXPECT_TRUE(Contains(texts, sMsg[msg::Restart]));
+  EXPECT_FALSE(Contains(texts, sMsg[msg::Shuffle]));
+  EXPECT_FALSE(Contains(texts, sMsg[msg::Ok]));
+  EXPECT_EQ(gui.btnShuffle->state, BTN_DISABLED);
+
+  // Where the two-button box had Shuffle there is no button now; the one button restarts the deal.
+  faces = Faces();
+  const int64_t points = TScore::st.points;
+  ClickDesignFrame(335.5f, 371);
   EXPECT_EQ(Msgbox::st.state, 1);
+  EXPECT_EQ(Faces(), faces);
+  ClickDesignFrame(400, 371);
+  EXPECT_EQ(Msgbox::st.state, 0);
+  EXPECT_EQ(TScore::st.points, std::max<int64_t>(0, points - 2000));
+  EXPECT_EQ(gui.ShuffleCount, 0);
+  EXPECT_EQ(Faces(), Faces(board.bkpMap));
+  EXPECT_EQ(Candle::st.pauseDepth, 0);
+  MainGame();
+  EXPECT_EQ(Msgbox::st.state, 0);
+  EXPECT_EQ(gui.btnShuffle->state, BTN_NORMAL);   // the full deal can be shuffled again
 }
 
 TEST_F(HelpsTest, GoldPairEndsTheBoardWithTheFinale) {

@@ -242,11 +242,11 @@ std::vector<Caption> Captions() {
       {"summary ok", "btnok", Wonton, 24, 0, CentreAt, 400, 480, Ids({56})},
       {"box titles", "msgbox@title", Seag, 18, 0, CentreAt, 400, 194 + 13, Ids({356, 367, 103, 387})},
       {"box row 2", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 56, Ids({357, 368, 371})},
-      {"box row 3", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 90, Ids({358, 372, 388})},
+      {"box row 3", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 90, Ids({358, 372, 388, 389})},
       {"box row 4", "msgbox@body", Seag, 18, 0, CentreAt, 400, 194 + 116, Ids({359, 373})},
       {"box yes", "msgbox@yes", Seag, 18, 0, CentreAt, 146.5f + 189, 194 + 165, Ids({360, 84})},
       {"box no", "msgbox@no", Seag, 18, 0, CentreAt, 146.5f + 323, 194 + 165, Ids({361, 85})},
-      {"box ok", "msgbox@ok", Seag, 18, 0, CentreAt, 146.5f + 254, 194 + 165, Ids({56})},
+      {"box ok", "msgbox@ok", Seag, 18, 0, CentreAt, 146.5f + 254, 194 + 165, Ids({56, 85})},
       {"player title", "selplayer@title", Seag, 18, 0, CentreAt, 400, 136 + 28, Ids({362})},
       {"player new", "selplayer@new", Seag, 18, 0, CentreAt, 200 + 84.5f, 136 + 273, Ids({363})},
       {"player delete", "selplayer@delete", Seag, 18, 0, CentreAt, 200 + 199.5f, 136 + 273, Ids({364})},
@@ -301,7 +301,7 @@ std::vector<Caption> Captions() {
       {"options language", "options", Seag, 18, 0, CentreAt, 400, 148 + 249,
        [](const Msgs& m) {
          std::vector<std::string> out;
-         for (int k : {390, 391, 392}) out.push_back(m[389] + ":  " + m[size_t(k)]);
+         for (int k : {391, 392, 393}) out.push_back(m[390] + ":  " + m[size_t(k)]);
          return out;
        }},
       {"options close", "options@close", Seag, 18, 0, CentreAt, 400, 148 + 289, Ids({56})},
@@ -365,7 +365,7 @@ std::map<std::string, Msgs> Languages() {
     size_t at = table.find("<" + code + ">\n");
     if (at == std::string::npos) continue;
     at = table.find('\n', at) + 1;
-    for (int i = 0; i < 393; ++i) {
+    for (int i = 0; i < 394; ++i) {
       const size_t end = table.find('\n', at);
       msg.push_back(end - at > 4 ? table.substr(at + 4, end - at - 4) : std::string());
       at = end + 1;

@@ -93,7 +93,7 @@ std::map<int, Place> Places() {
   m[343] = {Seag, 36, 780};
   m[352] = {Seag, 18, 780};
   m[355] = {Seag, 22, 145};
-  for (int i : {356, 357, 358, 359, 367, 368, 371, 372, 373, 387, 388}) m[i] = {Seag, 18, 480};
+  for (int i : {356, 357, 358, 359, 367, 368, 371, 372, 373, 387, 388, 389}) m[i] = {Seag, 18, 480};
   for (int i : {360, 361, 363, 364, 365}) m[i] = {Seag, 18, 100};
   m[362] = {Seag, 18, 380};
   m[366] = {Seag, 18, 350};
@@ -140,7 +140,7 @@ TEST(LangWidths, EveryTextFitsItsPlace) {
     size_t at = table.find("<" + code + ">\n");
     ASSERT_NE(at, std::string::npos);
     at = table.find('\n', at) + 1;
-    for (int i = 0; i < 393; ++i) {
+    for (int i = 0; i < 394; ++i) {
       size_t end = table.find('\n', at);
       msg.push_back(table.substr(at + 4, end - at - 4));
       at = end + 1;
@@ -177,7 +177,7 @@ TEST(LangWidths, EveryTextFitsItsPlace) {
     EXPECT_LE(Width(seag(14), msg[251]), 240) << code;
     for (int i : {84, 85}) EXPECT_LE(Width(seag(18), msg[i]), 100) << code << " " << i;
     // the options dialog's language line: label + ":  " + the longest name
-    for (int k : {390, 391, 392}) EXPECT_LE(Width(seag(18), msg[389] + ":  " + msg[k]), 370) << code << " " << k;
+    for (int k : {391, 392, 393}) EXPECT_LE(Width(seag(18), msg[390] + ":  " + msg[k]), 370) << code << " " << k;
   }
 }
 

@@ -65,6 +65,7 @@ TEST(MessageIds, NamesReadTheirEnglishText) {
       {msg::ToBeContinued, "To be continued..."},
       {msg::DimBlocked, "Dim blocked tiles"},
       {msg::NoMoreMoves, "No more moves"},
+      {msg::NoShuffleCanHelp, "No shuffle can free a pair: restart the board."},
   };
   for (const auto& [id, text] : cases) EXPECT_EQ(en.text[static_cast<size_t>(id)], text) << id;
 }

@@ -1,5 +1,6 @@
-// The in-game interface: button gates by uses and time left, the no-moves box, the idle blink of
-// Hint, the cells' fades, and the score plate's values.
+// The in-game interface: button gates by uses and time left, Shuffle off where no reshuffle can
+// help, the no-moves box in its two forms, the idle blink of Hint, the cells' fades, and the score
+// plate's values.
 #include "../board/board_fixture.h"
 #include "board/movelist.h"
 #include "ui/cells.h"
@@ -105,6 +106,56 @@ TEST_F(GuiTest, ShuffleGateOnlyEverSwitchesOn) {
   EXPECT_EQ(gui.btnShuffle->state, BTN_NORMAL);   // stays available at its gate
 }
 
+// Four tiles in one stack: only the top one is ever free, so no reshuffle can help them.
+const std::vector<Tile> kStackOfFour = {Tile{4, 4, 0, 44}, Tile{4, 4, 1, 45}, Tile{4, 4, 2, 44},
+                                        Tile{4, 4, 3, 45}};
+
+// Shuffle is off while no reshuffle can act on the tiles left, and back on (where the frame enables
+// buttons) as soon as one can, whatever its time gate; a board that has ended keeps it as it was.
+TEST_F(GuiTest, ShuffleIsOffWhileNoReshuffleCanHelp) {
+  SetBoard(kStackOfFour);
+  board.numMatchs = 1;   // a pair left: the no-moves box stays out of this test
+  Frame();
+  EXPECT_EQ(gui.btnShuffle->state, BTN_DISABLED);
+
+  SetBoard({Tile{0, 0, 0, 44}, Tile{10, 0, 0, 44}, Tile{20, 0, 0, 50}, Tile{30, 0, 0, 60}});
+  gui.ShuffleCount = 2;
+  LeaveMs(20000);   // at its time gate, which never switches it on by itself
+  Frame(0);
+  EXPECT_EQ(gui.btnShuffle->state, BTN_DISABLED);
+  Frame();
+  EXPECT_EQ(gui.btnShuffle->state, BTN_NORMAL);
+  Frame();
+  EXPECT_EQ(gui.btnShuffle->state, BTN_NORMAL);
+
+  // FreeCell: one tile left on the board, its partner in a cell.
+  play.gameMode = MODE_FREECELL;
+  for (int i = 1; i < 4; ++i) board.tileMap->map[i]->image = -1;
+  board.freeCellSlot[0]->image = 44;
+  board.freeCellSlot[0]->alpha = 1.0f;
+  Frame();
+  EXPECT_EQ(gui.btnShuffle->state, BTN_DISABLED);
+  board.freeCellSlot[0]->image = -1;
+  play.gameMode = MODE_CLASSIC;
+
+  struct Ended {
+    const char* what;
+    int cleared, timedOut;
+    bool candleStopped;
+  } ended[] = {{"cleared", 1, 0, false}, {"timed out", 0, 1, false}, {"gold finale", 0, 0, true}};
+  for (const Ended& e : ended) {
+    SetBoard(kStackOfFour);
+    board.gameCleared = e.cleared;
+    board.timeOut = e.timedOut;
+    if (e.candleStopped) Candle::stop();
+    gui.btnShuffle->state = BTN_NORMAL;
+    Frame();
+    EXPECT_EQ(gui.btnShuffle->state, BTN_NORMAL) << e.what;
+    board.gameCleared = board.timeOut = 0;
+    Candle::start(240);
+  }
+}
+
 TEST_F(GuiTest, WithoutEnableButtonsGoOffButNeverBackOn) {
   OneMove();
   gui.btnUndo->state = BTN_DISABLED;
@@ -137,6 +188,18 @@ TEST_F(GuiTest, NoMovesBoxOpensOncePausesTheCandleAndHoldsTheIdleClock) {
 
   Msgbox::st.done = 1;   // answered: not drawn, not reopened until the board loop resets it
   Frame();
+  EXPECT_EQ(Candle::st.pauseDepth, 1);
+}
+
+TEST_F(GuiTest, NoMovesBoxOffersRestartAloneWhereNoShuffleCanHelp) {
+  SetBoard(kStackOfFour);
+  board.numMatchs = 0;
+  Frame();
+  EXPECT_EQ(Msgbox::st.state, 1);
+  EXPECT_EQ(Msgbox::st.title, "m387");
+  EXPECT_EQ(Msgbox::st.msg2, "m389");
+  EXPECT_EQ(Msgbox::st.justOk, 1);
+  EXPECT_EQ(Msgbox::st.btn1text, "m85");
   EXPECT_EQ(Candle::st.pauseDepth, 1);
 }
 

@@ -79,27 +79,31 @@ TEST_F(MsgboxTest, TwoButtonBoxAnswersAndStaysOpenForItsCaller) {
   }
 }
 
-TEST_F(MsgboxTest, OneButtonBoxClosesItselfAndShowsOk) {
-  Msgbox::init("T", "x", "", "", 1, "Yes", "");
-  platform::test::RecordDraws(true);
-  MoveTo(347, 385);   // bottom-left corner of OK (346.5 .. 454.5 x 357 .. 385)
-  Msgbox::draw();
-  bool ok = false, yes = false;
-  for (const auto& r : platform::test::DrawLog()) {
-    ok |= r.op == "text" && r.text == "m56";
-    yes |= r.op == "text" && r.text == "Yes";
-  }
-  EXPECT_TRUE(ok);
-  EXPECT_FALSE(yes);
-  Msgbox::click();
-  EXPECT_EQ(Msgbox::st.state, 0);
-  EXPECT_EQ(Msgbox::st.done, 1);
-  EXPECT_EQ(Msgbox::st.retval, 1);
+TEST_F(MsgboxTest, OneButtonBoxClosesItselfAndShowsOkOrItsCaption) {
+  struct Case {
+    const char* caption;
+    const char* shown;
+  } cases[] = {{"", "m56"}, {"Restart", "Restart"}};
+  for (const Case& c : cases) {
+    Msgbox::init("T", "x", "", "", 1, c.caption, "");
+    platform::test::ClearDrawLog();
+    platform::test::RecordDraws(true);
+    MoveTo(347, 385);   // bottom-left corner of the button (346.5 .. 454.5 x 357 .. 385)
+    Msgbox::draw();
+    std::vector<std::string> texts;
+    for (const auto& r : platform::test::DrawLog())
+      if (r.op == "text") texts.push_back(r.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"T", "x", c.shown})) << c.caption;
+    Msgbox::click();
+    EXPECT_EQ(Msgbox::st.state, 0);
+    EXPECT_EQ(Msgbox::st.done, 1);
+    EXPECT_EQ(Msgbox::st.retval, 1);
 
-  // An answered box is no longer drawn.
-  platform::test::ClearDrawLog();
-  Msgbox::draw();
-  EXPECT_TRUE(platform::test::DrawLog().empty());
+    // An answered box is no longer drawn.
+    platform::test::ClearDrawLog();
+    Msgbox::draw();
+    EXPECT_TRUE(platform::test::DrawLog().empty());
+  }
 }
 
 TEST_F(MsgboxTest, ClickBeforeTheFirstDrawingAnswersNothing) {

@@ -104,7 +104,7 @@ std::vector<Captioned> captionedArt() {
         {{364}, 199.5, 273, C, S, 18, kWhite}, {{56}, 314.5, 273, C, S, 18, kWhite}}},
       {"data/gui/msgbox.png", "msgbox (message boxes)",
        {{{367, 103, 387, 356}, 253.5, 13, C, S, 18, kWhite}, {{368, 371, 357}, 253.5, 56, C, S, 18, kWhite},
-        {{369, 372, 388, 358}, 253.5, 90, C, S, 18, kWhite, ""}, {{373, 359}, 253.5, 116, C, S, 18, kWhite},
+        {{369, 372, 388, 389, 358}, 253.5, 90, C, S, 18, kWhite, ""}, {{373, 359}, 253.5, 116, C, S, 18, kWhite},
         {{360, 84}, 189, 165, C, S, 18, kWhite}, {{361, 85}, 323, 165, C, S, 18, kWhite}}},
       {"data/gui/msgbox.png", "msgbox (name box)",
        {{{366}, 80, 62, L, S, 18, kWhite}, {{360}, 189, 165, C, S, 18, kWhite}, {{361}, 323, 165, C, S, 18, kWhite}}},
