@@ -173,7 +173,7 @@ EndSummary MemorySummary() {
   // The score already holds the bonus (each fast pair as it came, the seconds left at the clear): its
   // line shows the points before it, so that the lines add up to the total, which is the score itself.
   BoardTally t = TallyBoard();
-  t.points -= t.bonus();
+  t.points -= t.bonus.sum();
   EndSummary s = EndSummaryFor(board.gameCleared != 0);
   if (board.gameCleared != 0)
     s.lines = {{220, ScoreText(t.points)}, {260, TimeLeftText(t)}, {300, FastPairsText(t)}};
@@ -274,7 +274,7 @@ int32_t MemoryGame(int32_t memoryType) {
     if (memGame.tilesFree == 0 && board.gameCleared == 0) {
       // The time bonus joins the score at the clear (the fast pairs scored as they came).
       board.gameCleared = 1;
-      TScore::addBonus(TallyBoard().timePart);
+      TScore::addBonus(TallyBoard().bonus.timePart);
     }
     DrawMemGUI(0, 1);
     if (gui.Menu) gui.Menu->update(1);

@@ -149,7 +149,8 @@ int TScore::noteActivity() {
 }
 
 int TScore::holdIdle(int64_t held) {
-  // The sum is cut to 32 bits, as the candle's resume always did (the clocks stay far below 2^31 ms).
+  // The sum is cut to 32 bits, as the candle's resume always did; the clock counts from the
+  // program's start, far below 2^31 ms.
   st.idleTime = static_cast<int>(st.idleTime + held);
   return 0;
 }

@@ -8,10 +8,10 @@
 // The end-of-board bonus: 5 points a second left on the candle and 10 for each fast pair and each
 // bonus pair of the board in play, each part the 32-bit product the summaries show.
 struct EndBonus {
-  int64_t time = 0;
-  int64_t fastPairs = 0;
-  int64_t bonusPairs = 0;
-  int64_t sum() const { return time + fastPairs + bonusPairs; }
+  int64_t timePart = 0;
+  int64_t fastPart = 0;
+  int64_t bonusPart = 0;
+  int64_t sum() const { return timePart + fastPart + bonusPart; }
 };
 EndBonus EndOfBoardBonus(int64_t secondsLeft);
 

@@ -2,7 +2,6 @@
 #include "play/booking.h"
 
 #include "board/model.h"
-#include "board/scoring.h"
 #include "play/summary.h"
 #include "shell/campaign.h"
 #include "shell/config.h"
@@ -19,10 +18,7 @@ BoardTally TallyBoard() {
   t.fastPairs = board.fastCount;
   t.bonusPairs = board.doubleCount;
   t.timeCounts = board.gameCleared != 0 && (Candle::st.relaxed == 0 || (gameMode & MODE_SEARCH) != 0);
-  const EndBonus bonus = EndOfBoardBonus(t.timeCounts ? t.secondsLeft : 0);
-  t.timePart = bonus.time;
-  t.fastPart = bonus.fastPairs;
-  t.bonusPart = bonus.bonusPairs;
+  t.bonus = EndOfBoardBonus(t.timeCounts ? t.secondsLeft : 0);
   return t;
 }
 
@@ -39,7 +35,7 @@ BoardTally BookBoard() {
   const BoardTally tally = TallyBoard();
   ForgetSummaryTime();
   if (board.gameCleared == 0) return tally;
-  TScore::addBonus(tally.bonus());
+  TScore::addBonus(tally.bonus.sum());
   const int64_t total = TScore::st.points;
   const auto keep = [&](int32_t& high, int32_t& best) {
     // Scores stay 64-bit; the stored record is held at the largest 32-bit value.

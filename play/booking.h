@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "board/scoring.h"
+
 // What a board that has ended counts for.
 struct BoardTally {
   int64_t points = 0;        // the score before the end bonus
@@ -14,11 +16,8 @@ struct BoardTally {
   // Whether the seconds left earn their 5 points: only on a won board, and not while the candle was
   // kept from burning (the select screen's toggle), except on a Search board.
   bool timeCounts = false;
-  int64_t timePart = 0;      // 5 a second left when timeCounts, else 0
-  int64_t fastPart = 0;      // 10 a fast pair
-  int64_t bonusPart = 0;     // 10 a bonus pair
-  int64_t bonus() const { return timePart + fastPart + bonusPart; }
-  int64_t total() const { return points + bonus(); }
+  EndBonus bonus;            // its time part 0 unless timeCounts
+  int64_t total() const { return points + bonus.sum(); }
 };
 
 // The board in play as it ended: the score, the pair counts, the outcome, gameMode and the candle as

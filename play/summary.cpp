@@ -202,15 +202,15 @@ std::string ScoreText(int64_t points) { return sMsg[msg::Score] + ": " + Num(poi
 
 std::string TimeLeftText(const BoardTally& t) {
   return sMsg[msg::TimeLeft] + ": " + SummaryTime(t.secondsLeft) + (t.timeCounts ? " x 5 = +" : " x 0 = +") +
-         Num(t.timePart) + PointsUnit();
+         Num(t.bonus.timePart) + PointsUnit();
 }
 
 std::string FastPairsText(const BoardTally& t) {
-  return sMsg[msg::FastPairs] + ": " + Num(t.fastPairs) + " x 10 = + " + Num(t.fastPart) + PointsUnit();
+  return sMsg[msg::FastPairs] + ": " + Num(t.fastPairs) + " x 10 = + " + Num(t.bonus.fastPart) + PointsUnit();
 }
 
 std::string BonusPairsText(const BoardTally& t) {
-  return sMsg[msg::DoublePairs] + ": " + Num(t.bonusPairs) + " x 10 = + " + Num(t.bonusPart) + PointsUnit();
+  return sMsg[msg::DoublePairs] + ": " + Num(t.bonusPairs) + " x 10 = + " + Num(t.bonus.bonusPart) + PointsUnit();
 }
 
 std::string TotalText(int64_t total) { return sMsg[msg::Total] + ": " + Num(total) + PointsUnit(); }

@@ -16,7 +16,7 @@ extern SearchBoard searchBoard;
 
 // Plays one Search board ("0": the board, tile sheet and background already loaded; else the layout
 // to load and deal, with the campaign step's background). 1 when the caller is to leave its mode,
-// else 0; the caller books the board from gameCleared, timeOut and the score.
+// else 0; the caller books the board (BookBoard).
 int TempleGame(const std::string& layout);
 
 // The end summary of a Search board, won or lost on time, with the figures of its booking
