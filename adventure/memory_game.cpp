@@ -22,6 +22,7 @@
 #include "play/game.h"
 #include "ui/gui.h"
 #include "ui/menu.h"
+#include "play/booking.h"
 #include "play/pause.h"
 #include "play/summary.h"
 #include "play/tutorial.h"
@@ -33,7 +34,6 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
-#include "shell/numbers.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -169,32 +169,18 @@ void CardClick(Round& r, const MemoryLayout& g) {
 }  // namespace
 
 EndSummary MemorySummary() {
-  EndSummary s;
-  if (board.gameCleared == 0 && board.timeOut == 0) return s;
-  const int32_t secs = static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000);
-  const std::string unit = " " + Msg(msg::Points);
-  // The score already holds the fast and time bonuses: its line shows the points before them, so
-  // that the lines add up to the total, which is the score itself.
-  const int64_t timePart = board.gameCleared != 0 && Candle::st.relaxed == 0 ? Product32(secs, 5) : 0;
-  const int64_t before = TScore::st.points - timePart - Product32(board.fastCount, 10);
-  const std::string score = Msg(msg::Score) + ": " + std::to_string(before) + unit;
-  const std::string fast =
-      Msg(msg::FastPairs) + ": " + std::to_string(board.fastCount) + " x 10 = + " + std::to_string(Product32(board.fastCount, 10)) +
-      unit;
-  if (board.gameCleared != 0) {
-    const std::string bonus = Candle::st.relaxed != 0 ? " x 0 = +0" : " x 5 = +" + std::to_string(timePart);
-    s.banner = assets.bigFontImage;
-    s.bannerShadow = assets.bigFontShadow;
-    s.bannerRow = 70;
-    s.lines = {{220, score}, {260, Msg(msg::TimeLeft) + ": " + SummaryTime(secs) + bonus + unit}, {300, fast}};
-  } else {
-    s.banner = assets.timeOutImage;
-    s.bannerShadow = assets.timeOutShadow;
-    s.bannerRow = 90;
-    s.lines = {{260, score}, {300, fast}};
-  }
+  if (board.gameCleared == 0 && board.timeOut == 0) return {};
+  // The score already holds the bonus (each fast pair as it came, the seconds left at the clear): its
+  // line shows the points before it, so that the lines add up to the total, which is the score itself.
+  BoardTally t = TallyBoard();
+  t.points -= t.bonus.sum();
+  EndSummary s = EndSummaryFor(board.gameCleared != 0);
+  if (board.gameCleared != 0)
+    s.lines = {{220, ScoreText(t.points)}, {260, TimeLeftText(t)}, {300, FastPairsText(t)}};
+  else
+    s.lines = {{260, ScoreText(t.points)}, {300, FastPairsText(t)}};
   s.ruleRow = 370;
-  s.total = {380, Msg(msg::Total) + ": " + std::to_string(TScore::st.points) + unit};
+  s.total = {380, TotalText(t.total())};
   return s;
 }
 
@@ -202,7 +188,10 @@ int32_t MemoryGame(int32_t memoryType) {
   Round r;
   MemoryBoardSize(memoryType, memGame.maxTilesno, memGame.tilesPerLine);
   memGame.exitMemGame = 0;
+  // A memory game has fast pairs only, and its figures come from the live candle.
   board.fastCount = 0;
+  board.doubleCount = 0;
+  ForgetSummaryTime();
   r.savedGameMode = play.gameMode;
   play.gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());
@@ -282,9 +271,10 @@ int32_t MemoryGame(int32_t memoryType) {
 
     DrawMemoryTiles();
     SetScale(video::display.XScale, video::display.YScale);
-    if (memGame.tilesFree == 0) {
-      if (board.gameCleared == 0) TScore::addBonus(Product32(static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000), 5));
+    if (memGame.tilesFree == 0 && board.gameCleared == 0) {
+      // The time bonus joins the score at the clear (the fast pairs scored as they came).
       board.gameCleared = 1;
+      TScore::addBonus(TallyBoard().bonus.timePart);
     }
     DrawMemGUI(0, 1);
     if (gui.Menu) gui.Menu->update(1);

@@ -3,21 +3,17 @@
 
 #include "adventure/quest.h"
 #include "board/rules.h"
-#include "board/scoring.h"
 #include "platform/platform.h"
 #include "ui/button.h"
-#include "ui/candle.h"
+#include "play/booking.h"
 #include "play/game.h"
-#include "play/summary.h"
 #include "play/temple.h"
 #include "play/tutorial.h"
 #include "ui/warning.h"
 #include "shell/assets.h"
-#include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "shell/tables.h"
-#include "shell/player.h"
 #include "shell/video/design.h"
 
 using namespace platform;
@@ -105,25 +101,6 @@ int FadeQuest(const LaunchMap& map, const LaunchStory& story, const std::string&
   });
 }
 
-void BookQuestBoard(int32_t step) {
-  // The figures the summary showed, also when the board was released from its pause menu.
-  const int64_t burnt = SummaryBurntTime();
-  const int64_t limit = SummaryTimeLimit();
-  ForgetSummaryTime();
-  const int32_t used = static_cast<int32_t>(burnt / 1000);
-  // A relaxed candle gives no time bonus, as the shown end summary and the arcade booking.
-  const int64_t left = Candle::st.relaxed != 0 && (play.gameMode & MODE_SEARCH) == 0
-                           ? 0
-                           : (limit - burnt) / 1000;
-  TScore::st.points += EndOfBoardBonus(left);
-  if (step < 0 || step >= GameConfig::numQuestSteps) return;
-  auto& high = gameConfig.questHighScore[static_cast<size_t>(step)];
-  // Scores stay 64-bit; the stored record is held at the largest 32-bit value.
-  if (TScore::st.points > static_cast<int64_t>(high)) high = recordScore(TScore::st.points);
-  auto& best = gameConfig.questBestTime[static_cast<size_t>(step)];
-  if ((used > 0 && used < best) || best == 0) best = used;
-}
-
 int PlayQuestGame(const std::string& layout, int mode) {
   using namespace bv::video;
   Sign::st.x = static_cast<float>(Sign::st.destX);
@@ -166,7 +143,7 @@ int PlayQuestGame(const std::string& layout, int mode) {
   }
   board.tile1 = -1;
   board.tile2 = -1;
-  if (board.gameCleared != 0) BookQuestBoard(campaign.questLevel);
+  BookBoard();
   ReleaseGame(1);
   if (quitSeen || AppTerminate()) program.force_gexit = 1;
   return r;

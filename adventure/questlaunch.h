@@ -49,9 +49,8 @@ int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::fun
 // The launch of a board or a temple's Search board; the result is the board's.
 int FadeQuest(const LaunchMap& map, const LaunchStory& story, const std::string& layout, int mode);
 
-// Sets up and plays one campaign board (temples through the Search loop), books a cleared board's
-// end bonus and records under questLevel, and releases it. 1 when the player left the campaign.
+// Sets up and plays one campaign board (temples through the Search loop), books it (BookBoard: a
+// cleared board's end bonus and records under questLevel), and releases it. 1 when the player left
+// the campaign.
 int PlayQuestGame(const std::string& layout, int mode);
 
-// The end bonus and the step's high score and best time of a cleared board (reads the candle).
-void BookQuestBoard(int32_t step);

@@ -1,9 +1,9 @@
-// The top-level loop, the arcade visit and the booking of arcade boards.
+// The top-level loop and the arcade visit, with the players' victory and defeat counts of its boards.
 #include "app/toploop.h"
 
 #include <limits>
 #include "adventure/quest.h"
-#include "board/score.h"
+#include "board/model.h"
 #include "frontend/title.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -11,15 +11,13 @@
 #include "platform/strings.h"
 #include "platform/system.h"
 #include "play/blitz.h"
-#include "ui/candle.h"
 #include "play/game.h"
 #include "ui/gui.h"
 #include "ui/menu.h"
-#include "play/summary.h"
+#include "play/booking.h"
 #include "play/temple.h"
 #include "play/tutorial.h"
 #include "app/assets.h"
-#include "shell/config.h"
 #include "shell/drawhelpers.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
@@ -27,7 +25,6 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
-#include "shell/numbers.h"
 #include "shell/suspension.h"
 
 using namespace platform;
@@ -41,23 +38,20 @@ constexpr ModeScreens kGameScreens = {
 
 ModeScreens screens = kGameScreens;
 
-// The records and counters of one rule letter.
-struct RuleBook {
-  const GameConfig::RuleRecords& records;
+// The victory and defeat counters of one rule letter, in booking order: C, G, T, F, S.
+struct RuleCounters {
+  int bit;
   tPlayer::Counters tPlayer::*victories;
   tPlayer::Counters tPlayer::*defeats;
 };
-
-// In booking order: C, G, T, F, S.
-const RuleBook kRuleBooks[] = {
-    {gameConfig.ruleRecords()[0], &tPlayer::victoriesC, &tPlayer::defeatsC},
-    {gameConfig.ruleRecords()[1], &tPlayer::victoriesG, &tPlayer::defeatsG},
-    {gameConfig.ruleRecords()[2], &tPlayer::victoriesT, &tPlayer::defeatsT},
-    {gameConfig.ruleRecords()[3], &tPlayer::victoriesF, &tPlayer::defeatsF},
-    {gameConfig.ruleRecords()[4], &tPlayer::victoriesS, &tPlayer::defeatsS},
+const RuleCounters kRuleCounters[] = {
+    {MODE_CLASSIC, &tPlayer::victoriesC, &tPlayer::defeatsC},
+    {MODE_GOLD, &tPlayer::victoriesG, &tPlayer::defeatsG},
+    {MODE_ADDICTION, &tPlayer::victoriesT, &tPlayer::defeatsT},
+    {MODE_FREECELL, &tPlayer::victoriesF, &tPlayer::defeatsF},
+    {MODE_SEARCH, &tPlayer::victoriesS, &tPlayer::defeatsS},
 };
 
-bool recordKeyValid(int key) { return key >= 0 && key < GameConfig::numLevels; }
 bool counterKeyValid(int key) { return key >= 0 && key < tPlayer::numLayoutCounters; }
 bool hasSlot(const PlayerRef& p) { return p && p->index >= 0 && p->index <= 4; }
 
@@ -101,35 +95,14 @@ void arcadeBookkeeping(bool searchBoard) {
     board.tile1 = -1;
     board.tile2 = -1;
   }
-  if (board.gameCleared != 0) {
-    // The figures the summary showed: a board left through the pause menu is released (and its
-    // candle reset) before it is booked.
-    const int32_t used = static_cast<int32_t>(SummaryBurntTime() / 1000);
-    const int32_t left = static_cast<int32_t>((SummaryTimeLimit() - SummaryBurntTime()) / 1000);
-    // The time part the end summary showed: none on a board-loop board while the candle is kept
-    // from burning; the Search loop always counts the seconds left.
-    const int32_t timePart = (!searchBoard && Candle::st.relaxed != 0) ? 0 : Product32(left, 5);
-    TScore::st.points += static_cast<int64_t>(timePart);
-    TScore::st.points += static_cast<int64_t>(Product32(board.fastCount, 10));
-    TScore::st.points += static_cast<int64_t>(Product32(board.doubleCount, 10));
-    for (const RuleBook& book : kRuleBooks) {
-      if ((play.gameMode & book.records.bit) == 0) continue;
-      if (recordKeyValid(board.curMap)) {
-        int32_t& high = book.records.highScore[board.curMap];
-        if (TScore::st.points > static_cast<int64_t>(high)) high = recordScore(TScore::st.points);
-        int32_t& best = book.records.bestTime[board.curMap];
-        if (best == 0 || (used > 0 && used < best)) best = used;
-      }
-      if (curPlayer && counterKeyValid(board.curMap)) bumpCounter(((*curPlayer).*book.victories)[board.curMap]);
-    }
-  } else if (board.timeOut != 0) {
-    for (const RuleBook& book : kRuleBooks) {
-      if ((play.gameMode & book.records.bit) == 0) continue;
-      if (curPlayer && counterKeyValid(board.curMap)) bumpCounter(((*curPlayer).*book.defeats)[board.curMap]);
+  BookBoard();
+  if (curPlayer && counterKeyValid(board.curMap) && (board.gameCleared != 0 || board.timeOut != 0)) {
+    for (const RuleCounters& rule : kRuleCounters) {
+      if ((play.gameMode & rule.bit) == 0) continue;
+      bumpCounter(((*curPlayer).*(board.gameCleared != 0 ? rule.victories : rule.defeats))[board.curMap]);
     }
   }
   if (curPlayer) curPlayer->CheckAchievements();
-  ForgetSummaryTime();
   screens.releaseGame(1);
 }
 

@@ -32,8 +32,9 @@ void bakeBanners();
 // Sets quitLoop to 1 when the program is to shut down.
 void arcadeVisit(int32_t& quitLoop);
 
-// Books the board just played: end bonus, records and victory on a cleared board, a defeat on a
-// board lost by time, nothing otherwise; then the trophy rules and the board's release.
-// searchBoard: the board was played by the Search loop.
+// Books the arcade board just played (BookBoard: end bonus and records of a cleared board), counts
+// a victory on a cleared board and a defeat on a board lost by time, nothing otherwise; then the
+// trophy rules and the board's release. searchBoard: the board was played by the Search loop (its
+// selection is its own and stays).
 void arcadeBookkeeping(bool searchBoard);
 

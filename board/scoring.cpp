@@ -14,23 +14,27 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 
-int64_t EndOfBoardBonus(int64_t secondsLeft) {
-  return static_cast<int64_t>(Product32(static_cast<int32_t>(secondsLeft), 5)) + Product32(board.fastCount, 10) +
-         Product32(board.doubleCount, 10);
+EndBonus EndOfBoardBonus(int64_t secondsLeft) {
+  return {Product32(static_cast<int32_t>(secondsLeft), 5), Product32(board.fastCount, 10),
+          Product32(board.doubleCount, 10)};
 }
 
 TScore::State TScore::st;
 
 int TScore::init(int newGame) {
-  if (newGame != 0) st.points = 0;
-  st.FastBonus = st.FastRow = st.BonusRow = st.LastBonus = st.LastFast = 0;
+  if (newGame != 0) clearPoints();
+  endStreaks();
   if (!st.list) st.list = std::make_shared<std::list<Record>>();
   st.list->clear();
-  st.idleTime = platform::MilliSecs64();
+  return noteActivity();
+}
+
+int TScore::clearPoints() {
+  st.points = 0;
   return 0;
 }
 
-int TScore::addBonus(int n) {
+int TScore::addBonus(int64_t n) {
   st.points += n;
   return 0;
 }
@@ -131,6 +135,21 @@ int TScore::remove() {
 int TScore::subtract(int n) {
   st.points -= n;
   if (st.points < 0) st.points = 0;
+  return 0;
+}
+
+int TScore::endStreaks() {
+  st.FastBonus = st.FastRow = st.BonusRow = st.LastBonus = st.LastFast = 0;
+  return 0;
+}
+
+int TScore::noteActivity() {
+  st.idleTime = platform::MilliSecs64();
+  return 0;
+}
+
+int TScore::holdIdle(int64_t held) {
+  st.idleTime += held;
   return 0;
 }
 

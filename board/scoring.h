@@ -6,8 +6,14 @@
 #include <memory>
 
 // The end-of-board bonus: 5 points a second left on the candle and 10 for each fast pair and each
-// bonus pair, each part the 32-bit product the summaries show.
-int64_t EndOfBoardBonus(int64_t secondsLeft);
+// bonus pair of the board in play, each part the 32-bit product the summaries show.
+struct EndBonus {
+  int64_t timePart = 0;
+  int64_t fastPart = 0;
+  int64_t bonusPart = 0;
+  int64_t sum() const { return timePart + fastPart + bonusPart; }
+};
+EndBonus EndOfBoardBonus(int64_t secondsLeft);
 
 class TScore {
  public:
@@ -33,12 +39,20 @@ class TScore {
 
   // Starts a board: points to 0 when newGame is non-zero, streaks 0, no records, idleTime now.
   static int init(int newGame);
-  static int addBonus(int n);
+  // Points back to 0; the records and streaks stay.
+  static int clearPoints();
+  static int addBonus(int64_t n);
   // Scores one matched pair (board indices; -1 for a tile not on the board scores nothing).
   static int add(int tile1, int tile2);
   // Takes back the last record's points and the record.
   static int remove();
   // Subtracts n, never leaving points below 0.
   static int subtract(int n);
+  // Ends the bonus and fast streaks: the next pair starts them again.
+  static int endStreaks();
+  // The player acted now: the idle wait (the hint's blinking) starts again.
+  static int noteActivity();
+  // Moves the last action on by a pause of held ms, so that the pause does not count as idle.
+  static int holdIdle(int64_t held);
   static int free();
 };

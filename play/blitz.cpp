@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "board/scoring.h"
 #include "ui/msgbox.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
@@ -49,7 +48,6 @@ int doBlitzGame(int n) {
   blitzSeries.maxBlitzMaps = 4 * n + 3;
   int finished = 0;
   int won = 0;
-  int64_t savedPoints = 0;
 
   while (finished == 0) {
     SetScale(video::display.XScale, video::display.YScale);
@@ -71,9 +69,9 @@ int doBlitzGame(int n) {
       Candle::st.totalTime = static_cast<int64_t>(15 - n) * 60000;
       Sound::Play(assets.gameMusic);
     } else {
+      // The score goes on from the board before (InitGame keeps it).
       Candle::st.state = 0;
       InitGame(0, 1);
-      TScore::st.points = savedPoints;
     }
     if (gui.Menu) gui.Menu->ResetOptions();
     board.ExitGame = 0;
@@ -88,7 +86,6 @@ int doBlitzGame(int n) {
     while (board.ExitGame == 0) MainGame();
 
     if ((board.ExitGame == 1 && board.gameCleared == 0) || program.force_gexit != 0) finished = 1;
-    savedPoints = TScore::st.points;
     if (blitzSeries.curBlitzMap < blitzSeries.maxBlitzMaps && finished == 0)
       ReleaseGame(0);
     else

@@ -215,10 +215,10 @@ int MainGame() {
   GameMessage::draw();
 
   if (board.gameCleared == 1 && LastBlitzBoard()) {
-    WinSummary();
+    EndSummaryPanel(BoardSummary());
   } else {
     if (board.gameCleared == 1) board.timeOut = 0;
-    if (board.timeOut == 1 && board.gameCleared == 0) TimeOutSummary();
+    if (board.timeOut == 1 && board.gameCleared == 0) EndSummaryPanel(BoardSummary());
   }
 
   EndFrameWithPointer();

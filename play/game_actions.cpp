@@ -39,17 +39,11 @@ tilePos* Tile(int i) {
 }
 
 void IdleReset() {
-  TScore::st.idleTime = MilliSecs64();
+  TScore::noteActivity();
   if (gui.btnHint) gui.btnHint->blinking = 0;
 }
 
-void ZeroStreaks() {
-  TScore::st.FastBonus = 0;
-  TScore::st.FastRow = 0;
-  TScore::st.BonusRow = 0;
-  TScore::st.LastBonus = 0;
-  TScore::st.LastFast = 0;
-}
+void ZeroStreaks() { TScore::endStreaks(); }
 
 void FloatText(const char* text) { GameMessage::add(text, 420.0f, 30.0f, 420.0f, 230.0f, 0.0f, 0.1f, 1.01f); }
 

@@ -25,7 +25,7 @@ namespace {
 tilePos& TileAt(int i) { return *board.tileMap->map[static_cast<size_t>(i)]; }
 
 void IdleReset() {
-  TScore::st.idleTime = MilliSecs64();
+  TScore::noteActivity();
   if (gui.btnHint) gui.btnHint->blinking = 0;
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "shell/campaign.h"
 #include "board/scoring.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -11,6 +10,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "play/blitz.h"
+#include "play/booking.h"
 #include "shell/msgid.h"
 #include "ui/candle.h"
 #include "play/game.h"
@@ -22,7 +22,6 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
-#include "shell/numbers.h"
 
 using namespace platform;
 
@@ -36,32 +35,14 @@ float CentredX(const std::string& text) {
   return static_cast<float>(display.ScreenLeft) + (static_cast<float>(display.ScreenWidth) - w) / 2.0f;
 }
 
-// Seconds left on the candle, whole and truncated.
-int32_t SecondsLeft() { return static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000); }
-
 std::string Num(int64_t v) { return std::to_string(v); }
+
+std::string PointsUnit() { return " " + sMsg[msg::Points]; }
 
 // The candle figures of an ended board (see SummaryBurntTime).
 bool endTimeKept = false;
 int64_t keptBurnt = 0;
 int64_t keptLimit = 0;
-
-// The win summary's record table: kind and key, or kind 0 for no comparison. Keys outside the
-// tables give no record (nothing could be stored under them).
-void RecordKey(int& kind, int& key) {
-  if ((play.gameMode & (MODE_QUEST | MODE_MEMORY)) != 0) {
-    kind = 1;
-    key = campaign.questLevel;
-    if (key < 0 || key >= GameConfig::numQuestSteps) kind = 0;
-  } else if ((play.gameMode & MODE_BLITZ) != 0) {
-    kind = 0;
-    key = 0;
-  } else {
-    kind = 2;
-    key = board.curMap;
-    if (key < 0 || key >= GameConfig::numLevels) kind = 0;
-  }
-}
 
 }  // namespace
 
@@ -221,43 +202,54 @@ void ForgetSummaryTime() {
   keptLimit = 0;
 }
 
-int64_t WinTotal() {
-  const int32_t secs = Candle::st.relaxed != 0 ? 0 : SecondsLeft();
-  return TScore::st.points + EndOfBoardBonus(secs);
+std::string ScoreText(int64_t points) { return sMsg[msg::Score] + ": " + Num(points) + PointsUnit(); }
+
+std::string TimeLeftText(const BoardTally& t) {
+  return sMsg[msg::TimeLeft] + ": " + SummaryTime(t.secondsLeft) + (t.timeCounts ? " x 5 = +" : " x 0 = +") +
+         Num(t.bonus.timePart) + PointsUnit();
 }
 
+std::string FastPairsText(const BoardTally& t) {
+  return sMsg[msg::FastPairs] + ": " + Num(t.fastPairs) + " x 10 = + " + Num(t.bonus.fastPart) + PointsUnit();
+}
+
+std::string BonusPairsText(const BoardTally& t) {
+  return sMsg[msg::DoublePairs] + ": " + Num(t.bonusPairs) + " x 10 = + " + Num(t.bonus.bonusPart) + PointsUnit();
+}
+
+std::string TotalText(int64_t total) { return sMsg[msg::Total] + ": " + Num(total) + PointsUnit(); }
+
 std::string RecordText(int64_t total) {
-  int kind = 0, key = 0;
-  RecordKey(kind, key);
-  if (kind == 0) return "";
+  const RecordKey r = BoardRecordKey();
+  if (r.kind == 0) return "";
   std::string text;
-  if (total > static_cast<int64_t>(gameConfig.getHighScoreInt(key, kind, play.gameMode))) text = sMsg[msg::NewHighScore];
+  if (total > static_cast<int64_t>(gameConfig.getHighScoreInt(r.key, r.kind, play.gameMode))) text = sMsg[msg::NewHighScore];
   if (Candle::st.relaxed == 0) {
     const int32_t t = static_cast<int32_t>(Candle::st.time / 1000);
-    const int32_t best = gameConfig.getBestTimeInt(key, kind, play.gameMode);
+    const int32_t best = gameConfig.getBestTimeInt(r.key, r.kind, play.gameMode);
     if (t < best || best == 0) text = text.empty() ? sMsg[msg::NewBestTime] : sMsg[msg::NewHighScoreAndTime];
   }
   return text;
 }
 
-void WinSummary() {
-  const int32_t secs = SecondsLeft();
-  const std::string unit = " " + sMsg[msg::Points];
+EndSummary EndSummaryFor(bool won) {
   EndSummary s;
-  s.banner = assets.bigFontImage;
-  s.bannerShadow = assets.bigFontShadow;
-  s.bannerRow = 70;
-  const bool relaxed = Candle::st.relaxed != 0;
-  s.lines = {
-      {200, sMsg[msg::Score] + ": " + Num(TScore::st.points) + unit},
-      {240, sMsg[msg::TimeLeft] + ": " + SummaryTime(secs) + (relaxed ? " x 0 = +" : " x 5 = +") +
-                Num(relaxed ? 0 : Product32(secs, 5)) + unit},
-      {280, sMsg[msg::FastPairs] + ": " + Num(board.fastCount) + " x 10 = + " + Num(Product32(board.fastCount, 10)) + unit},
-      {320, sMsg[msg::DoublePairs] + ": " + Num(board.doubleCount) + " x 10 = + " + Num(Product32(board.doubleCount, 10)) + unit},
-  };
-  const int64_t total = WinTotal();
-  s.total = {390, sMsg[msg::Total] + ": " + Num(total) + unit};
-  const std::string record = RecordText(total);
+  s.banner = won ? assets.bigFontImage : assets.timeOutImage;
+  s.bannerShadow = won ? assets.bigFontShadow : assets.timeOutShadow;
+  s.bannerRow = won ? 70 : 90;
+  return s;
+}
+
+EndSummary BoardSummary() {
+  const BoardTally t = TallyBoard();
+  EndSummary s = EndSummaryFor(board.gameCleared != 0);
+  s.total = {390, TotalText(t.total())};
+  if (board.gameCleared == 0) {
+    s.lines = {{240, ScoreText(t.points)}, {280, FastPairsText(t)}, {320, BonusPairsText(t)}};
+    return s;
+  }
+  s.lines = {{200, ScoreText(t.points)}, {240, TimeLeftText(t)}, {280, FastPairsText(t)}, {320, BonusPairsText(t)}};
+  const std::string record = RecordText(t.total());
   if (!record.empty()) {
     s.beforeOk = [record] {
       SetScale(board.textZoom, board.textZoom);
@@ -274,21 +266,5 @@ void WinSummary() {
       DrawText(record, mx, display.ScreenTop + 420.0f * display.YScale);
     };
   }
-  EndSummaryPanel(s);
-}
-
-void TimeOutSummary() {
-  const std::string unit = " " + sMsg[msg::Points];
-  EndSummary s;
-  s.banner = assets.timeOutImage;
-  s.bannerShadow = assets.timeOutShadow;
-  s.bannerRow = 90;
-  s.lines = {
-      {240, sMsg[msg::Score] + ": " + Num(TScore::st.points) + unit},
-      {280, sMsg[msg::FastPairs] + ": " + Num(board.fastCount) + " x 10 = + " + Num(Product32(board.fastCount, 10)) + unit},
-      {320, sMsg[msg::DoublePairs] + ": " + Num(board.doubleCount) + " x 10 = + " + Num(Product32(board.doubleCount, 10)) + unit},
-  };
-  const int64_t total = TScore::st.points + Product32(board.fastCount, 10) + Product32(board.doubleCount, 10);
-  s.total = {390, sMsg[msg::Total] + ": " + Num(total) + unit};
-  EndSummaryPanel(s);
+  return s;
 }

@@ -10,6 +10,8 @@
 
 #include "platform/types.h"
 
+struct BoardTally;
+
 // One shadowed, centred text line at a design row.
 struct SummaryLine {
   float row = 0;
@@ -26,6 +28,10 @@ struct EndSummary {
   SummaryLine total;                // the line under the rule
   std::function<void()> beforeOk;   // anything drawn between the total and the OK button
 };
+
+// An empty end summary under the banner of a won board ("cleared", row 70) or of a board lost on
+// time (row 90).
+EndSummary EndSummaryFor(bool won);
 
 // Dark area behind a summary.
 enum EndDimArea { DIM_FULL = 0, DIM_TIMEOUT = 1 };
@@ -54,15 +60,21 @@ bool SummaryOkClicked();
 std::string SummaryTime(int32_t secs);
 
 // The steps of a board frame: the cleared board's end (blitz early end, candle stop, dimming,
-// fireworks); the time-out dimming; and the summary that applies. BoardEndStep returns 1 when a blitz
-// board with more boards to follow has just ended.
+// fireworks) and the time-out dimming. BoardEndStep returns 1 when a blitz board with more boards to
+// follow has just ended.
 int BoardEndStep();
 void TimeOutDimStep();
-void WinSummary();
-void TimeOutSummary();
+// The end summary of a tile board, won or lost on time, with the figures of its booking (TallyBoard):
+// the score, the time bonus (won only), the pair bonuses, the total, and on a won board its record text.
+EndSummary BoardSummary();
 
-// The win summary's total (points, time bonus, pair bonuses) and its record text ("" for none).
-int64_t WinTotal();
+// The lines of the end summaries, from a board's tally: each amount with the points unit.
+std::string ScoreText(int64_t points);
+std::string TimeLeftText(const BoardTally& t);   // seconds left "hh:mm:ss", x 5 or x 0, the time part
+std::string FastPairsText(const BoardTally& t);
+std::string BonusPairsText(const BoardTally& t);
+std::string TotalText(int64_t total);
+
 // The candle's burnt time and limit (ms) as the end summary shows them: kept from the board's end
 // until the next board starts, so that the booking reads the shown figures even after the release
 // of the board (which resets the candle). The live candle while no board has ended.
@@ -70,4 +82,6 @@ int64_t SummaryBurntTime();
 int64_t SummaryTimeLimit();
 // Forgets the kept figures (a new board starts).
 void ForgetSummaryTime();
+// What the won board's total and the candle's burnt time beat in its record table: the new high
+// score and/or best time message, "" for none.
 std::string RecordText(int64_t total);

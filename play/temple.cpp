@@ -21,6 +21,7 @@
 #include "play/game.h"
 #include "ui/gui.h"
 #include "ui/menu.h"
+#include "play/booking.h"
 #include "play/pause.h"
 #include "play/summary.h"
 #include "play/tutorial.h"
@@ -33,7 +34,6 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
-#include "shell/numbers.h"
 #include "shell/suspension.h"
 
 using namespace platform;
@@ -91,39 +91,18 @@ void DrawScene() {
   GameMessage::draw();
 }
 
-// The summary of an ended board: the time left counts 5 points a second, relaxed candle or not.
-void Summary() {
-  const bool cleared = board.gameCleared != 0;
-  if (cleared) board.timeOut = 0;
-  if (!cleared && board.timeOut == 0) return;
-  const int32_t secs = static_cast<int32_t>((Candle::st.totalTime - Candle::st.time) / 1000);
-  const std::string unit = " " + Msg(msg::Points);
-  const std::string score = Msg(msg::Score) + ": " + std::to_string(TScore::st.points) + unit;
-  const std::string fast =
-      Msg(msg::FastPairs) + ": " + std::to_string(board.fastCount) + " x 10 = + " + std::to_string(Product32(board.fastCount, 10)) +
-      unit;
-  const int64_t total = TScore::st.points + EndOfBoardBonus(secs);
-  EndSummary s;
-  if (cleared) {
-    s.banner = assets.bigFontImage;
-    s.bannerShadow = assets.bigFontShadow;
-    s.bannerRow = 70;
-    s.lines = {{240, score},
-               {280, Msg(msg::TimeLeft) + ": " + SummaryTime(secs) + " x 5 = +" + std::to_string(Product32(secs, 5)) +
-                         unit},
-               {320, fast}};
-  } else {
-    s.banner = assets.timeOutImage;
-    s.bannerShadow = assets.timeOutShadow;
-    s.bannerRow = 90;
-    s.lines = {{280, score}, {320, fast}};
-  }
-  s.ruleRow = 380;
-  s.total = {390, Msg(msg::Total) + ": " + std::to_string(total) + unit};
-  EndSummaryPanel(s);
-}
-
 }  // namespace
+
+EndSummary SearchSummary() {
+  const BoardTally t = TallyBoard();
+  EndSummary s = EndSummaryFor(board.gameCleared != 0);
+  if (board.gameCleared != 0)
+    s.lines = {{240, ScoreText(t.points)}, {280, TimeLeftText(t)}, {320, FastPairsText(t)}};
+  else
+    s.lines = {{280, ScoreText(t.points)}, {320, FastPairsText(t)}};
+  s.total = {390, TotalText(t.total())};
+  return s;
+}
 
 int TempleGame(const std::string& layout) {
   int64_t lastMatchTime = MilliSecs64();
@@ -139,7 +118,7 @@ int TempleGame(const std::string& layout) {
     assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(play.curTile)], 64, 88, 0, 88, 3);
   }
   InitGame(0, 0);
-  TScore::st.points = 0;
+  TScore::clearPoints();
   GetNewTiles(-1, -1);
   DisableButtons();
   board.fastCount = 0;
@@ -161,7 +140,8 @@ int TempleGame(const std::string& layout) {
   while (done == 0) {
     if (const Exit e = Suspension(); e.now) return e.result;
     DrawScene();
-    Summary();
+    if (board.gameCleared != 0) board.timeOut = 0;
+    if (board.gameCleared != 0 || board.timeOut != 0) EndSummaryPanel(SearchSummary());
     EndFrameWithPointer();
 
     if (MouseHit(1) != 0 && done == 0) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "play/summary.h"
+
 // The Search board's own state; a fresh SearchBoard is the state before the first board.
 struct SearchBoard {
   // Board indices whose faces target slot 0 and slot 1 were last given, -1 while the slot waits.
@@ -14,8 +16,12 @@ extern SearchBoard searchBoard;
 
 // Plays one Search board ("0": the board, tile sheet and background already loaded; else the layout
 // to load and deal, with the campaign step's background). 1 when the caller is to leave its mode,
-// else 0; the caller books the board from gameCleared, timeOut and the score.
+// else 0; the caller books the board (BookBoard).
 int TempleGame(const std::string& layout);
+
+// The end summary of a Search board, won or lost on time, with the figures of its booking
+// (TallyBoard): the time left counts whether or not the candle was kept from burning.
+EndSummary SearchSummary();
 
 // A random free position, none of exclude1, exclude2, a selected tile, either slot's tile: one
 // Rand over the candidates in index order; -1 (and no Rand) when there is none.

@@ -114,7 +114,7 @@ void TempleTileClick(int64_t& lastMatchTime) {
   TScore::addBonus(10);
   const int64_t now = MilliSecs64();
   if (now - lastMatchTime < 1000 && lastMatchTime - now < 1000) {
-    TScore::st.points += 150;
+    TScore::addBonus(150);
     ++board.fastCount;
     const float bx = CentredBoardX(tileZoom);
     const float by = CentredBoardY(tileZoom);

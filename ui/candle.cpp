@@ -104,7 +104,7 @@ int32_t Candle::start(int32_t extra) {
   const int32_t s = limitSeconds(extra);
   // The no-burn toggle of the select screen belongs to the arcade.
   if ((play.gameMode & (MODE_QUEST | MODE_BLITZ | MODE_MEMORY)) != 0) st.relaxed = 0;
-  TScore::st.idleTime = MilliSecs64();
+  TScore::noteActivity();
   DropEmitter(st.emitter, true);
   DropEmitter(st.emitter2, true);
   const float bodyTop = static_cast<float>(static_cast<int32_t>(DY(520.0f - kFullHeight)));
@@ -123,7 +123,7 @@ int32_t Candle::pause() {
   if (st.lit == 0) return 0;
   if (st.pauseDepth++ > 0) return 0;
   st.lastTime = Clock();
-  TScore::st.idleTime = MilliSecs64();
+  TScore::noteActivity();
   if (st.emitter) st.emitter->paused = 1;
   if (st.emitter2) st.emitter2->paused = 1;
   st.state = 1;
@@ -146,7 +146,7 @@ int32_t Candle::resume() {
   if (st.emitter2) st.emitter2->paused = 0;
   const int64_t held = Clock() - st.lastTime;
   st.startTime += held;
-  TScore::st.idleTime += held;
+  TScore::holdIdle(held);
   st.state = 0;
   return 0;
 }

@@ -99,7 +99,7 @@ void GateButtons(int enable) {
   }
   if (Msgbox::st.state == 1 && Msgbox::st.done == 0) {
     Msgbox::draw();
-    TScore::st.idleTime = MilliSecs64();
+    TScore::noteActivity();
   }
 }
 

@@ -11,7 +11,7 @@
 #include "play/summary.h"
 #include "shell/config.h"
 #include "adventure/quest.h"
-#include "adventure/questlaunch.h"
+#include "play/booking.h"
 #include "boardloop_fixture.h"
 
 namespace boardloop {
@@ -144,7 +144,7 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       if (inCampaign) {
         gameConfig.questHighScore[3] = 0;
         gameConfig.questBestTime[3] = 0;
-        BookQuestBoard(3);
+        BookBoard();
         ReleaseGame(1);
         EXPECT_EQ(gameConfig.questHighScore[3], shownTotal);
         EXPECT_EQ(gameConfig.questBestTime[3], shownUsed);

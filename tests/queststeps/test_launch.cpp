@@ -1,5 +1,6 @@
 // The board launcher: the fade, the board played on the 48th call, the story state after a win or a
 // loss, and the booking of a cleared board's records.
+#include "play/booking.h"
 #include "tests/queststeps/queststeps_fixture.h"
 
 namespace queststeps {
@@ -101,8 +102,10 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
     Candle::st.time = c.timeMs;
     board.fastCount = 2;
     board.doubleCount = 1;
+    board.gameCleared = 1;
     play.gameMode = 1 | MODE_QUEST;
-    BookQuestBoard(12);
+    campaign.questLevel = 12;
+    BookBoard();
     EXPECT_EQ(gameConfig.questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
     EXPECT_EQ(gameConfig.questBestTime[12], c.best) << c.storedHigh << "/" << c.storedBest;
   }
@@ -116,8 +119,10 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
     Candle::st.time = 0;
     Candle::st.relaxed = 1;
     board.fastCount = board.doubleCount = 0;
+    board.gameCleared = 1;
     play.gameMode = mode | MODE_QUEST;
-    BookQuestBoard(3);
+    campaign.questLevel = 3;
+    BookBoard();
     EXPECT_EQ(gameConfig.questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
   }
   ResetUiState();

@@ -1,0 +1,41 @@
+// The booking of a finished board, one routine for the arcade, Search and campaign boards: what the
+// board counts for (its score, the seconds left, the end bonus under the relaxed-candle rule), which
+// its end summary shows, and the records it keeps (high score and best time).
+#pragma once
+#include <cstdint>
+
+#include "board/scoring.h"
+
+// What a board that has ended counts for.
+struct BoardTally {
+  int64_t points = 0;        // the score before the end bonus
+  int32_t secondsLeft = 0;   // whole seconds left on the candle
+  int32_t secondsUsed = 0;   // whole seconds burnt: what a best time keeps
+  int32_t fastPairs = 0;     // pairs taken fast, one after the other
+  int32_t bonusPairs = 0;    // pairs that repeated a face of the pair before
+  // Whether the seconds left earn their 5 points: only on a won board, and not while the candle was
+  // kept from burning (the select screen's toggle), except on a Search board.
+  bool timeCounts = false;
+  EndBonus bonus;            // its time part 0 unless timeCounts
+  int64_t total() const { return points + bonus.sum(); }
+};
+
+// The board in play as it ended: the score, the pair counts, the outcome, gameMode and the candle as
+// the end summary shows it (SummaryBurntTime), also after the board's release.
+BoardTally TallyBoard();
+
+// The record table a board in play answers to: kind 1 the campaign step (campaign.questLevel, also
+// for the memory game), 2 the arcade layout (board.curMap), 0 none (a blitz board, or a key outside
+// the tables). The kinds are those of GameConfig's record lookups.
+struct RecordKey {
+  int kind = 0;
+  int key = 0;
+};
+RecordKey BoardRecordKey();
+
+// Books the board in play as it ended: a won board's end bonus joins its score (TScore::addBonus),
+// and its total and time replace its records where they beat them (a higher score; a shorter time
+// of a second or more, or any time where none is stored), under each rule letter of gameMode for an
+// arcade board. A lost board books nothing. Either way the kept candle figures are forgotten.
+// Returns the tally taken before the bonus joined the score.
+BoardTally BookBoard();
