@@ -18,6 +18,7 @@ struct Prefetch::Job {
   bool ok = false;
   std::string stamp;       // of the file, for a picture to keep ("" keeps nothing)
   PixmapRef kept;          // the picture kept from an earlier visit, to be copied
+  bool shared = false;     // pic is also the kept picture: whoever claims it gets a copy
 };
 
 namespace {
@@ -65,14 +66,15 @@ PixmapRef FindKept(const std::string& url, const std::string& stamp) {
   return nullptr;
 }
 
-// Keeps a copy of a picture just decoded, in place of any older one of its url; the least
-// recently used go when the budget is exceeded.
-void Keep(const Job& j) {
-  auto copy = std::make_shared<Pixmap>(*j.pic);
+// Keeps a picture just decoded, in place of any older one of its url; the least recently used go
+// when the budget is exceeded. The job's picture is the kept one until it is claimed: a read-ahead
+// whose result nobody claims (one done only to fill this store) then holds the pixels once.
+void Keep(Job& j) {
+  j.shared = true;
   std::lock_guard<std::mutex> g(gLock);
   auto& kept = KeptPictures();
   kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.url == j.url; }), kept.end());
-  kept.push_back({j.url, j.stamp, std::move(copy)});
+  kept.push_back({j.url, j.stamp, j.pic});
   int64_t total = 0;
   for (const Kept& k : kept) total += static_cast<int64_t>(k.pic->pixels.size());
   while (total > kKeptBytes && kept.size() > 1) {
@@ -84,8 +86,8 @@ void Keep(const Job& j) {
 void Run(Job& j) {
   try {
     if (j.kept) {
-      j.pic = std::make_shared<Pixmap>(*j.kept);
-      j.kept = nullptr;
+      j.pic = std::move(j.kept);
+      j.shared = true;
     } else if (j.picture) {
       j.pic = detail::ReadPicture(j.url);
       if (j.pic && !j.stamp.empty()) Keep(j);
@@ -94,6 +96,7 @@ void Run(Job& j) {
     }
   } catch (...) {
     j.pic = nullptr;
+    j.shared = false;
     j.bytes.clear();
     j.ok = false;
   }
@@ -202,7 +205,9 @@ namespace detail {
 bool ClaimPrefetchedPicture(const std::string& url, PixmapRef& out) {
   auto job = Claim(true, url);
   if (!job) return false;
-  out = std::move(job->pic);
+  // A kept picture is never handed out itself: the loaders may change the pixels they are given.
+  out = job->shared && job->pic ? std::make_shared<Pixmap>(*job->pic) : std::move(job->pic);
+  job->pic = nullptr;
   return true;
 }
 

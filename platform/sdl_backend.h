@@ -128,6 +128,9 @@ void FlushHeldCopy();
 
 // The pixels with this FrameStamp are gone: the sprite cache drops their copies before its next draw.
 void ForgetFrameStamp(uint64_t stamp);
+// Drops at once the copies of stamps forgotten so far (an image freed: its copies' memory is free for
+// what is loaded next, instead of being held until the next cached draw).
+void DropForgottenCopies();
 
 // Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,

@@ -11,6 +11,8 @@
 // The cache is bounded: when it holds too much, the least recently drawn copies go. A frame's copies
 // are found by a stamp that changes whenever its pixels are handed over again, so stale copies are
 // never drawn and simply age out.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,14 +41,16 @@ constexpr size_t kBudgetBytes = size_t(64) << 20;   // memory the copies may hol
 constexpr size_t kKeepBytes = size_t(48) << 20;     // what is left after a clean-up
 constexpr size_t kMaxEntries = 16384;
 constexpr size_t kKeepEntries = 12288;
+constexpr size_t kTrimBytes = size_t(4) << 20;      // copies dropped at once that give the heap back
 constexpr int kSmallTurnedArea = 128 * 128;         // sources turned often enough to keep their padded pixels
 // Copies not drawn in the last kIdleDraws cached draws (a few seconds of any screen) are dropped,
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
 // pile up to the budget board after board.
 constexpr uint64_t kIdleDraws = 1 << 16;
 // Small turned copies (sparkles: hundreds of sizes and angles a second, each drawn for a few frames)
-// go after far fewer draws, a few frames of a board: kept as long as the others, they fill the budget.
-constexpr uint64_t kIdleSmallTurnedDraws = 1 << 12;
+// go after fewer draws, about a second of a board: kept as long as the others, they fill the budget;
+// dropped after a few frames, the same sparkle sizes are turned again and again.
+constexpr uint64_t kIdleSmallTurnedDraws = 1 << 14;
 constexpr uint64_t kSweepDraws = 1 << 13;
 constexpr uint64_t kSweepSmallTurnedDraws = 1 << 11;
 
@@ -94,6 +98,11 @@ struct Cache {
   uint64_t clock = 0;
   size_t bytes = 0;
   std::unordered_map<Key, Entry, KeyHash> entries;
+  struct Tally {
+    uint32_t entries = 0;
+    size_t bytes = 0;
+  };
+  std::unordered_map<uint64_t, Tally> perStamp;   // each stamp's entries and the bytes of its copies
   std::unordered_set<uint64_t> dead;   // stamps of pixels no image holds any more
 };
 
@@ -103,6 +112,17 @@ Cache& C() {
 }
 
 size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
+
+// Removes one entry, keeping the tallies; returns the next.
+std::unordered_map<Key, Entry, KeyHash>::iterator Erase(Cache& c, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
+  c.bytes -= Bytes(it->second);
+  auto n = c.perStamp.find(it->first.stamp);
+  if (n != c.perStamp.end()) {
+    n->second.bytes -= Bytes(it->second);
+    if (--n->second.entries == 0) c.perStamp.erase(n);
+  }
+  return c.entries.erase(it);
+}
 
 // A large solid copy held back: later solid copies that cover parts of it row by row are written at
 // once, and it is written, where they left it showing, before anything else touches the back buffer
@@ -176,6 +196,11 @@ void FlushHeldCopy() {
 
 namespace {
 
+// After many copies went at once, the holes they leave all through the heap go back to the system.
+void GiveBack(size_t freed) {
+  if (freed >= kTrimBytes) malloc_trim(0);
+}
+
 // Removes the least recently drawn copies until the cache is back under its keep limits.
 void Trim(Cache& c) {
   if (c.bytes <= kBudgetBytes && c.entries.size() <= kMaxEntries) return;
@@ -184,12 +209,12 @@ void Trim(Cache& c) {
   order.reserve(c.entries.size());
   for (auto& [k, e] : c.entries) order.emplace_back(e.lastUse, k);
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const size_t before = c.bytes;
   for (auto& [use, k] : order) {
     if (c.bytes <= kKeepBytes && c.entries.size() <= kKeepEntries) break;
-    auto it = c.entries.find(k);
-    c.bytes -= Bytes(it->second);
-    c.entries.erase(it);
+    Erase(c, c.entries.find(k));
   }
+  GiveBack(before - c.bytes);
 }
 
 // Notes where the colour of a kept row (row points at its column 0) is not black.
@@ -364,7 +389,7 @@ Turn TurnOf(const SDL_Rect& src, float x0, float y0, int w, int h, double deg) {
   return t;
 }
 
-// Pixels [i0, i1) of row j of a turned copy, sampled at pixel centres into o. Bilinear sampling
+// std::vector<uint32_t> [i0, i1) of row j of a turned copy, sampled at pixel centres into o. Bilinear sampling
 // mixes premultiplied colours, so edges do not darken. Only the columns whose sample can fall on the
 // padded source are sampled, the others are clear; returns those columns [lo, hi).
 // The columns [lo, hi) of [i0, i1) in row j of a turned copy whose sample can fall on the padded source.
@@ -449,9 +474,10 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
 }
 #endif
 
-std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
+// std::vector<uint32_t> [i0, i1) of row j of a turned copy, sampled at pixel centres into o, whose sampled columns
+// [a, b) (SampledColumns) are known: the others are clear.
+void SampleRowIn(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, int a, int b, uint32_t* o) {
   const int pw = pad.pw, sw = pad.src.w, sh = pad.src.h;
-  const auto [a, b] = SampledColumns(t, pad, j, i0, i1);
   std::fill(o, o + (a - i0), 0u);
   std::fill(o + (b - i0), o + (i1 - i0), 0u);
   o += a - i0;
@@ -461,7 +487,7 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
       const double u = t.u0 + i * t.ui + ju, v = t.v0 + i * t.vi + jv;
       *o = (u >= 1 && v >= 1 && u < 1 + sw && v < 1 + sh) ? pad.px[size_t(int(v)) * pw + size_t(int(u))] : 0;
     }
-    return {a, b};
+    return;
   }
   int i = a;
 #if defined(TESSAROON_WIDE_BLENDS)
@@ -471,6 +497,12 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
   }
 #endif
   for (; i < b; ++i, ++o) *o = SampleFiltered(t, pad, ju, jv, i);
+}
+
+// As SampleRowIn, working out the sampled columns; returns them.
+std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, int j, int i0, int i1, uint32_t* o) {
+  const auto [a, b] = SampledColumns(t, pad, j, i0, i1);
+  SampleRowIn(t, pad, filtered, j, i0, i1, a, b, o);
   return {a, b};
 }
 
@@ -498,7 +530,8 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filter
   e.rows.assign(size_t(t.th), Entry::Row{0, 0, 0, 0, 0, 0, 0});
   e.opaque = true;
   for (int j = 0; j < t.th; ++j) {
-    const auto [a, b] = SampleRow(t, pad, filtered, j, 0, t.tw, row);
+    const auto [a, b] = spans[size_t(j)];
+    SampleRowIn(t, pad, filtered, j, 0, t.tw, a, b, row);
     if (a > 0 || b < t.tw) e.opaque = false;
     int l = a, r = b;
     while (l < r && (row[l] >> 24) == 0) ++l;
@@ -513,6 +546,9 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filter
     SetColourSpan(e.rows[size_t(j)], row);
     e.px.insert(e.px.end(), row + l, row + r);
   }
+  // The room was the sampled columns; the clear ends of the rows were not kept (most of a turned
+  // picture with see-through parts): the copy gives back what it does not hold.
+  if (e.px.capacity() != e.px.size()) e.px.shrink_to_fit();
   if (src.w * src.h >= kSmallTurnedArea) {  // only small parts are turned often enough to keep
     pad.stamp = 0;
     std::vector<uint32_t>().swap(pad.px);
@@ -801,8 +837,7 @@ void Purge(Cache& c) {
   FlushHeldCopy();
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (c.dead.count(it->first.stamp)) {
-      c.bytes -= Bytes(it->second);
-      it = c.entries.erase(it);
+      it = Erase(c, it);
     } else {
       ++it;
     }
@@ -819,8 +854,7 @@ void DropIdle(Cache& c, bool all) {
   const uint64_t beforeSmallTurned = c.clock > kIdleSmallTurnedDraws ? c.clock - kIdleSmallTurnedDraws : 0;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (it->second.lastUse < (SmallTurned(it->first) ? beforeSmallTurned : before)) {
-      c.bytes -= Bytes(it->second);
-      it = c.entries.erase(it);
+      it = Erase(c, it);
     } else {
       ++it;
     }
@@ -853,6 +887,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   if (c.generation != RendererGeneration()) {
     FlushHeldCopy();
     c.entries.clear();
+    c.perStamp.clear();
     c.dead.clear();
     c.bytes = 0;
     c.generation = RendererGeneration();
@@ -892,6 +927,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   }
 
   auto [it, fresh] = c.entries.try_emplace(k);
+  if (fresh) ++c.perStamp[k.stamp].entries;
   Entry& e = it->second;
   e.lastUse = ++c.clock;
   if (!e.made) {
@@ -915,9 +951,10 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     bool ok = turned ? MakeTurned(c, e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
                      : MakeScaled(c, e, p, filtered, src, k.w, k.h);
     if (!ok) {
-      c.entries.erase(it);
+      Erase(c, it);
       return false;
     }
+    c.perStamp[k.stamp].bytes += Bytes(e);
     Trim(c);
     it = c.entries.find(k);
     if (it == c.entries.end()) return false;
@@ -935,7 +972,20 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
 
 void ForgetFrameStamp(uint64_t stamp) {
   Cache& c = C();
-  if (stamp != 0 && !c.entries.empty()) c.dead.insert(stamp);
+  if (stamp != 0 && c.perStamp.count(stamp)) c.dead.insert(stamp);
+}
+
+void DropForgottenCopies() {
+  Cache& c = C();
+  size_t held = 0;
+  for (uint64_t stamp : c.dead) {
+    auto n = c.perStamp.find(stamp);
+    if (n != c.perStamp.end()) held += n->second.bytes;
+  }
+  // Small pictures (a caption drawn once) wait for the next draw's clean-up, which serves them all.
+  if (held < kTrimBytes) return;
+  Purge(c);
+  GiveBack(held);
 }
 
 }  // namespace platform::detail

@@ -110,6 +110,10 @@ TEST_F(Prefetching, KeptPicturesFollowTheirFile) {
     ahead.keptPicture(url);
     return LoadImage(url);
   };
+  DropKeptPictures();
+  ImageRef decoded = visit();  // decoded and kept in one go
+  EXPECT_TRUE(SamePixels(decoded, first));
+  decoded->frames[0]->pixels[0] ^= 0xff;
   EXPECT_TRUE(SamePixels(visit(), first));
   ImageRef again = visit();
   EXPECT_TRUE(SamePixels(again, first));

@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/memstats.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
 
@@ -396,3 +397,26 @@ TEST_F(GfxCache, ChangedPixelsAreDrawnAtOnce) {
 }
 
 }  // namespace
+
+// A freed picture's large copies go with it, before any further draw: the next screen's loads find
+// their memory free. A small one waits for the next draw's clean-up.
+TEST_F(GfxCache, FreedPictureLetsItsLargeCopiesGoAtOnce) {
+  ImageRef small = Gradient(40, 30, 0);
+  ImageRef large = Gradient(220, 220, 0);
+  SetBlend(ALPHABLEND);
+  SetScale(5.0f, 5.0f);  // a copy of 1100 x 1100 pixels
+  for (int k = 0; k < 2; ++k) DrawImage(large, 0.0f, 0.0f);
+  SetScale(2.0f, 2.0f);
+  for (int k = 0; k < 2; ++k) DrawImage(small, 0.0f, 0.0f);
+  const int64_t both = test::SpriteCacheBytes();
+  ASSERT_GT(both, int64_t(1100) * 1100 * 4);
+  large = nullptr;
+  EXPECT_LT(test::SpriteCacheBytes(), both - int64_t(1000) * 1000 * 4);
+  const int64_t smallOnly = test::SpriteCacheBytes();
+  EXPECT_GT(smallOnly, 0);
+  small = nullptr;
+  EXPECT_EQ(test::SpriteCacheBytes(), smallOnly);
+  ImageRef other = Gradient(10, 10, 0);
+  DrawImage(other, 0.0f, 0.0f);
+  EXPECT_EQ(test::SpriteCacheBytes(), 0);
+}
