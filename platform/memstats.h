@@ -19,6 +19,8 @@ MemoryUse MemoryInUse();
 int64_t PixmapBytes();
 int64_t TextureBytes();
 int64_t SpriteCacheBytes();
+// What the cache's copies hold now: less than SpriteCacheBytes while large turned copies are idle.
+int64_t SpriteCacheHeldBytes();
 void SoundBytes(int64_t& decoded, int64_t& encoded, int64_t& buffers);
 
 }  // namespace platform::test

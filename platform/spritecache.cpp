@@ -52,6 +52,10 @@ constexpr uint64_t kIdleDraws = 1 << 16;
 // dropped after a few frames, the same sparkle sizes are turned again and again.
 constexpr uint64_t kIdleSmallTurnedDraws = 1 << 14;
 constexpr uint64_t kSweepDraws = 1 << 13;
+// Large turned copies (the title's light at a past angle, 4 to 8 MB on large displays) let their
+// pixels go after a few frames idle.
+constexpr uint64_t kIdleGhostDraws = 1 << 12;
+constexpr size_t kGhostBytes = size_t(2) << 20;
 constexpr uint64_t kSweepSmallTurnedDraws = 1 << 11;
 
 struct Key {
@@ -91,6 +95,8 @@ struct Entry {
   std::vector<Row> rows;
   bool opaque = false;          // every pixel has alpha 255
   uint64_t lastUse = 0;
+  size_t bytes = 0;             // what the copy holds when made: what the budget counts
+  bool ghost = false;           // a large turned copy whose pixels were let go while idle (see Ghost)
 };
 
 struct Cache {
@@ -111,7 +117,8 @@ Cache& C() {
   return *c;
 }
 
-size_t Bytes(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
+size_t Bytes(const Entry& e) { return e.bytes; }
+size_t Made(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
 
 // Removes one entry, keeping the tallies; returns the next.
 std::unordered_map<Key, Entry, KeyHash>::iterator Erase(Cache& c, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
@@ -262,6 +269,7 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
   if (px.capacity() != kept) px.shrink_to_fit();
   e.px = std::move(px);
   e.made = true;
+  e.bytes = Made(e);
   c.bytes += Bytes(e);
 }
 
@@ -510,7 +518,7 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
 // sampled into a scratch row and only its non-clear columns are kept, as Keep keeps them: a large
 // picture (the title's light, its trees) is turned again at every angle step, and a whole covering
 // rectangle of scratch pixels, mostly clear, would cost as much as the sampling.
-bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const SDL_Rect& src, float x0,
+bool MakeTurned(Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const SDL_Rect& src, float x0,
                 float y0, int w, int h, double deg) {
   const Turn t = TurnOf(src, x0, y0, w, h, deg);
   Padded& pad = PaddedPart(stamp, p, src);
@@ -558,7 +566,7 @@ bool MakeTurned(Cache& c, Entry& e, const Pixmap& p, uint64_t stamp, bool filter
   e.w = t.tw;
   e.h = t.th;
   e.made = true;
-  c.bytes += Bytes(e);
+  e.bytes = Made(e);
   return true;
 }
 
@@ -847,17 +855,29 @@ void Purge(Cache& c) {
 
 bool SmallTurned(const Key& k) { return k.turn >= 0 && k.srcW * k.srcH < kSmallTurnedArea; }
 
+// A large turned copy left idle (an angle the title's light has turned past) lets its pixels go but
+// stays in the cache as it was, counted as before: what the cache keeps and drops, and so which draws
+// come from a copy, is the same as if it had kept them. Drawn again, it is turned again: a turned copy
+// is the same pixels however often it is made.
+void Ghost(Entry& e) {
+  std::vector<uint32_t>().swap(e.px);
+  e.ghost = true;
+}
+
 // Drops the copies idle for long; with `all` false, only small turned copies.
 void DropIdle(Cache& c, bool all) {
   FlushHeldCopy();
   const uint64_t before = all && c.clock > kIdleDraws ? c.clock - kIdleDraws : 0;
   const uint64_t beforeSmallTurned = c.clock > kIdleSmallTurnedDraws ? c.clock - kIdleSmallTurnedDraws : 0;
+  const uint64_t beforeGhost = c.clock > kIdleGhostDraws ? c.clock - kIdleGhostDraws : 0;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
-    if (it->second.lastUse < (SmallTurned(it->first) ? beforeSmallTurned : before)) {
+    Entry& e = it->second;
+    if (e.lastUse < (SmallTurned(it->first) ? beforeSmallTurned : before)) {
       it = Erase(c, it);
-    } else {
-      ++it;
+      continue;
     }
+    if (it->first.turn >= 0 && e.made && !e.ghost && e.bytes >= kGhostBytes && e.lastUse < beforeGhost) Ghost(e);
+    ++it;
   }
 }
 
@@ -948,8 +968,9 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
                  int(std::floor(ay + 0.5f)) + t.oy, b);
       return true;
     }
-    bool ok = turned ? MakeTurned(c, e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
+    bool ok = turned ? MakeTurned(e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
                      : MakeScaled(c, e, p, filtered, src, k.w, k.h);
+    if (ok && turned) c.bytes += Bytes(e);
     if (!ok) {
       Erase(c, it);
       return false;
@@ -958,6 +979,12 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     Trim(c);
     it = c.entries.find(k);
     if (it == c.entries.end()) return false;
+  }
+  if (it->second.ghost) {
+    Entry again;
+    MakeTurned(again, p, stamp, (img.flags & FILTEREDIMAGE) != 0, src, x0, y0, k.w, k.h, deg);
+    it->second.px = std::move(again.px);
+    it->second.ghost = false;
   }
   const Entry& hit = it->second;
   if (writesClear && !hit.opaque) return false;
@@ -992,6 +1019,12 @@ void DropForgottenCopies() {
 
 namespace platform::test {
 int64_t SpriteCacheBytes() { return int64_t(detail::C().bytes); }
+
+int64_t SpriteCacheHeldBytes() {
+  int64_t held = 0;
+  for (const auto& [k, e] : detail::C().entries) held += int64_t(detail::Made(e));
+  return held;
+}
 
 void HoldSolidCopies(bool on) {
   detail::FlushHeldCopy();

@@ -420,3 +420,36 @@ TEST_F(GfxCache, FreedPictureLetsItsLargeCopiesGoAtOnce) {
   DrawImage(other, 0.0f, 0.0f);
   EXPECT_EQ(test::SpriteCacheBytes(), 0);
 }
+
+// A large turned copy left idle lets its pixels go while the cache still counts it; drawn again it
+// shows the same pixels.
+TEST_F(GfxCache, IdleLargeTurnedCopyComesBackTheSame) {
+  ImageRef large = Gradient(200, 160, FILTEREDIMAGE);
+  ImageRef small = Gradient(8, 8, 0);
+  auto drawLarge = [&] {
+    ResetDrawState();
+    Clear(60, 90, 120);
+    SetBlend(LIGHTBLEND);
+    SetAlpha(0.8f);
+    SetTransform(3.0f, 5.0f, 5.0f);  // a turned copy of about 1000 x 800 pixels
+    DrawImage(large, 0.0f, 0.0f);
+    return frame();
+  };
+  PixmapRef first = drawLarge();
+  PixmapRef second = drawLarge();
+  EXPECT_EQ(first->pixels, second->pixels);
+  auto drawSmall = [&](int times) {   // other draws while it idles
+    ResetDrawState();
+    SetBlend(ALPHABLEND);
+    SetScale(2.0f, 2.0f);
+    for (int k = 0; k < times; ++k) DrawImage(small, 0.0f, 0.0f);
+  };
+  drawSmall(2);
+  const int64_t counted = test::SpriteCacheBytes(), held = test::SpriteCacheHeldBytes();
+  ASSERT_GT(held, int64_t(2) << 20);
+  drawSmall(20000);
+  EXPECT_EQ(test::SpriteCacheBytes(), counted);
+  EXPECT_LT(test::SpriteCacheHeldBytes(), held - (int64_t(2) << 20));
+  EXPECT_EQ(drawLarge()->pixels, first->pixels);
+  EXPECT_EQ(test::SpriteCacheHeldBytes(), held);
+}
