@@ -1,16 +1,32 @@
-// Memory and processor use of the game as a player runs it, on the software path with the real data
-// archive at 1280 x 800, 1920 x 1080 and 2560 x 1440: start-up, the title, the level select and ten
-// boards, reporting the peak resident memory with where the layer's memory goes; and the processor
-// time of 600 frames of the title and of a board, as the share of one core they take at 60 frames a
-// second.
+// Memory and processor use of the game with the real data archive at 1280 x 800, 1920 x 1080 and
+// 2560 x 1440.
+//
+// BM_MemoryRealPath runs the program as main() does (RunGame) on a fresh, empty settings folder,
+// with the renderer left to the program's own choice, and plays it as a player would, by clicks on
+// what the screens show: the title's menu once it has opened, Play then Arcade; the level select
+// with its pictures and thumbnails, and its Play button (board 001, Classic rules); the first
+// board's tutorial, closed with its close box; twelve pairs on the board; the in-game menu's
+// "Choose board" back to the level select, the next cell and Play again, six boards in all; then
+// the menu's "Title screen" and the title's Quit, through the shut-down. It reports the process's
+// peak resident memory (VmHWM) and, at start-up, the title, the level select and the first and last
+// boards, the resident memory with where the layer's memory goes. The clock is virtual (60 frames a
+// second whatever the machine) and the random generator seeded, so two runs show the same frames.
+//
+// BM_TitleCpuShare and BM_BoardCpuShare: the processor time of 600 frames of the title and of a
+// board, on the software path, as the share of one core they take at 60 frames a second.
 //
 // Each size runs in a process of its own, so that its peak is its own; the processor and wall time
 // reported are that process's (every thread of it). Headless by default (the off-screen driver on a
-// desktop of that size). With FOOTPRINT_WINDOW=1 the game opens a real window, full screen, on the
-// screen of $DISPLAY that has that size, as a player's would; for all three sizes at once:
+// desktop of that size, where the program's choice ends on the software path). With
+// FOOTPRINT_WINDOW=1 the game opens a real window, full screen, on the screen of $DISPLAY that has
+// that size, as a player's would; for all three sizes at once:
 //   Xvfb :N -screen 0 1280x800x24 -screen 1 1920x1080x24 -screen 2 2560x1440x24 &
 //   DISPLAY=:N FOOTPRINT_WINDOW=1 bench_footprint
 // A size that no screen of the display has is skipped.
+//
+// With FOOTPRINT_DIGEST=path, a digest of every frame shown is written to path-WxH, one a line, so
+// that two builds can be compared frame for frame. Reading each frame back is slow and its copies
+// raise the peak: take memory figures from runs without it.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -27,6 +43,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "board/animshine.h"
 #include "board/draw.h"
@@ -42,15 +59,19 @@
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "ui/gui.h"
+#include "ui/menu.h"
 #include "play/game.h"
 #include "play/levelselect.h"
+#include "play/tutorial.h"
 #include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
 #include "app/program.h"
+#include "app/toploop.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
+#include "shell/video/design.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "bench/board_clicks.h"
@@ -113,26 +134,31 @@ bool PickScreen() {
   return false;
 }
 
-// With FOOTPRINT_DIGEST=path, a digest of every frame shown is written to path-WxH, one a line, so
-// that two builds can be shown to draw the same frames.
+// The digests' file (FOOTPRINT_DIGEST), or null.
 std::FILE* gDigests = nullptr;
 
 void WriteDigest() {
   const platform::PixmapRef p = T::CaptureFrame();
   if (!p) return;
+  // Row by row with the library's byte hash, which keeps up with large frames; the rows' hashes
+  // chained in order.
   uint64_t h = 1469598103934665603ull;
   for (int y = 0; y < p->height; ++y) {
-    const uint8_t* row = p->row(y);
-    for (int x = 0; x < p->width * 4; ++x) h = (h ^ row[x]) * 1099511628211ull;
+    const std::string_view row(reinterpret_cast<const char*>(p->row(y)), size_t(p->width) * 4);
+    h = (h ^ std::hash<std::string_view>{}(row)) * 1099511628211ull;
   }
   std::fprintf(gDigests, "%016llx\n", static_cast<unsigned long long>(h));
+}
+
+void OpenDigests() {
+  if (const char* d = std::getenv("FOOTPRINT_DIGEST"))
+    gDigests = std::fopen((std::string(d) + "-" + std::to_string(kW) + "x" + std::to_string(kH)).c_str(), "w");
 }
 
 std::unique_ptr<harness::Session> StartGame() {
   auto session = std::make_unique<harness::Session>(99, 0);
   if (!session->linkBundle(TEST_BUILD_DIR)) return nullptr;
-  if (const char* d = std::getenv("FOOTPRINT_DIGEST"))
-    gDigests = std::fopen((std::string(d) + "-" + std::to_string(kW) + "x" + std::to_string(kH)).c_str(), "w");
+  OpenDigests();
   session->onFrame([](const T::FrameInfo& f) {
     if (gDigests) WriteDigest();
     if (gHook) gHook(f);
@@ -170,22 +196,6 @@ double VisitTitle(int frames) {
   return used;
 }
 
-void VisitLevelSelect(int frames) {
-  int shown = 0;
-  gHook = [&](const T::FrameInfo&) {
-    if (++shown >= frames) throw Leave{};
-  };
-  Button::free();
-  try {
-    SelectLevel(40);
-  } catch (const Leave&) {
-  }
-  gHook = nullptr;
-  tParticleSystem::freeEmitters();
-  levelList::drop();
-  Button::free();
-}
-
 std::string FirstLayout() {
   platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
   while (list && !platform::Eof(list)) {
@@ -207,20 +217,6 @@ void StartBoard(const std::string& name) {
   InitGame(1, 0);
   board.ExitGame = 0;
   Msgbox::st.state = 0;
-}
-
-void ClickTile(int i) {
-  benchboard::InjectTileClick(i);
-  for (int f = 0; f < 3; ++f) MainGame();
-}
-
-void PlayPairs(int pairs) {
-  for (int k = 0; k < pairs; ++k) {
-    const std::shared_ptr<tPair> p = FindMatch();
-    if (!p) break;
-    ClickTile(p->pos1);
-    ClickTile(p->pos2);
-  }
 }
 
 // What one run found, handed from its process to the benchmark: counters by name, or an error.
@@ -318,34 +314,289 @@ std::unique_ptr<harness::Session> Start(Found& found) {
   return session;
 }
 
-// Start-up, 120 title frames, the level select's first 30 frames, then ten boards of the first
-// listed layout (fall-in, twenty pairs, release). Peak = the process's peak resident memory.
-void BM_MemoryTenBoards(benchmark::State& state) {
-  RunSized(state, [](Found& found) {
-    auto session = Start(found);
-    if (!session) return;
-    Report(found, "1_startup");
-    VisitTitle(120);
-    Report(found, "2_title");
-    VisitLevelSelect(30);
-    Report(found, "3_select");
-    const std::string name = FirstLayout();
-    long rssFirst = 0, rssLast = 0, unused = 0;
-    for (int b = 0; b < 10; ++b) {
-      StartBoard(name);
-      for (int f = 0; f < 60; ++f) MainGame();
-      PlayPairs(20);
-      if (b == 0) Report(found, "4_board1");
-      ReleaseGame(1);
-      Button::free();
-      if (b == 0) ReadMemory(rssFirst, unused);
+// --- the real path ---------------------------------------------------------------------------------
+// The program runs as main() runs it (RunGame: start-up, the top-level loop, the shut-down); the run
+// acts only as a player would, by clicks on what the screens show, placed from the screens' own
+// layout. Two of the loop's screens are wrapped to watch them: the title's, to take the start-up
+// figures before its first visit, and the board frame's, to click tiles and the menu tab.
+
+constexpr int kBoards = 6;
+constexpr int kPairs = 12;           // pairs played on each board
+constexpr int kTitleFrames = 60;     // frames of the title's open main page before a choice
+constexpr int kSelectFrames = 20;    // frames of the level select before a click
+constexpr int kTutorialFrames = 60;  // frames of the open tutorial before its close box
+constexpr int kMenuFrames = 20;      // frames of the open pause menu before an entry
+constexpr int kBoxFrames = 20;       // frames of the no-moves box before its answer
+constexpr int kSettleFrames = 20;    // board frames before the first pair, and after the last
+constexpr int kRunLimit = 20000;     // frames after which a run that lost its way stops
+
+// The level select's Play box, in design units, as its click handler tests it.
+constexpr float kPlayBoxX0 = 575, kPlayBoxY0 = 513, kPlayBoxX1 = 704, kPlayBoxY1 = 564;
+// Its thumbnail cells: column c's left edge and row r's top, 130 units square.
+float CellX(int c) { return 96.0f + 159.0f * static_cast<float>(c); }
+float CellY(int r) { return r == 0 ? 92.0f : 239.0f; }
+// The message box's buttons, in design units from its corner: the first of two, and the one alone.
+constexpr float kBoxFirstLeft = 135, kBoxOkLeft = 200, kBoxButtonTop = 163, kBoxButtonW = 108, kBoxButtonH = 28;
+// The pause menu's tab, and its entries that leave the board.
+constexpr float kTabX = (7.0f + 262.0f) / 2, kTabY = (15.0f + 61.0f) / 2;
+constexpr int kEntryTitle = 0, kEntryChooseBoard = 1;
+
+enum class Step { Title, TitlePlayPage, Select, Board, Menu, TitleQuit, Quitting };
+
+const char* StepName(Step s) {
+  switch (s) {
+    case Step::Title: return "the title's main page";
+    case Step::TitlePlayPage: return "the title's play page";
+    case Step::Select: return "the level select";
+    case Step::Board: return "a board";
+    case Step::Menu: return "the pause menu";
+    case Step::TitleQuit: return "the title, to quit";
+    case Step::Quitting: return "the shut-down";
+  }
+  return "?";
+}
+
+// Where the player is and what has been done so far.
+struct Script {
+  Found* found = nullptr;
+  Step step = Step::Title;
+  int waited = 0;          // frames spent at the current step
+  int lastTitleFrame = -1;
+  int boards = 0;          // boards started
+  int boardFrames = 0;     // frames of the board in play
+  int pairs = 0;           // pairs played on it
+  int pendingTile = -1;    // second tile of the pair being played
+  int boxFrames = 0;       // frames of the no-moves box shown
+  int boxes = 0;           // no-moves boxes answered
+  bool tutorialSeen = false, tutorialClosed = false;
+  bool cellPicked = false;
+  bool started = false, titleFigures = false, selectFigures = false, boardFigures = false;
+  bool firstBoardClassic = false;   // the first board was layout 001 under the Classic rules
+};
+Script* gScript = nullptr;
+
+void Press(float x, float y) {
+  T::InjectMouseMove(static_cast<int>(x), static_cast<int>(y));
+  T::InjectMouseButton(1, true);
+  T::InjectMouseButton(1, false);
+}
+
+// A row of the title's open scroll page, where its hit test looks for it: the row's text is centred
+// in the 179-unit parchment 18.5 units right of the roller, its top 38 + 40 * row units below it.
+void PressTitleRow(int row) {
+  const tScrollMenu::State& m = tScrollMenu::st;
+  const platform::FontRef kept = platform::GetImageFont();
+  platform::SetImageFont(m.menuFont);
+  const float h = static_cast<float>(platform::TextHeight(""));
+  platform::SetImageFont(kept);
+  Press(m.scrollX + (18.5f + 179.0f / 2) * display.XScale,
+        m.scrollY + (38.0f + 40.0f * static_cast<float>(row) + h / 2) * display.YScale);
+}
+
+void Goto(Script& s, Step step) {
+  s.step = step;
+  s.waited = 0;
+}
+
+// The title frame just shown: wait for the page, then choose on it.
+void TitleFrame(Script& s, const TitleVisit& v) {
+  if (v.stage != 1 || v.inTrophyRoom != 0 || v.frames == s.lastTitleFrame) return;
+  s.lastTitleFrame = v.frames;
+  const tScrollMenu::State& m = tScrollMenu::st;
+  const bool open = m.scrollH >= 155.0f;
+  if ((s.step == Step::Title || s.step == Step::TitleQuit) && m.state == PAGE_MAIN && open) {
+    if (++s.waited < kTitleFrames) return;
+    if (s.step == Step::TitleQuit) {
+      PressTitleRow(2);   // Quit
+      Goto(s, Step::Quitting);
+      return;
     }
-    Report(found, "5_board10");
-    long peak = 0;
-    ReadMemory(rssLast, peak);
-    found.counters["board1_rss_MiB"] = double(rssFirst) / 1024;
-    found.counters["board10_rss_MiB"] = double(rssLast) / 1024;
+    if (!s.titleFigures) Report(*s.found, "2_title");
+    s.titleFigures = true;
+    PressTitleRow(0);     // Play
+    Goto(s, Step::TitlePlayPage);
+  } else if (s.step == Step::TitlePlayPage && m.state == PAGE_PLAY && open) {
+    PressTitleRow(1);     // Arcade
+    Goto(s, Step::Select);
+  }
+}
+
+// The level select's main loop: board n of the run is the layout in cell n of the first page.
+void SelectFrame(Script& s, const SelectScreenState& sel) {
+  if (s.step != Step::Select || sel.stage != STAGE_MAIN) return;
+  if (++s.waited < kSelectFrames) return;
+  const int cell = s.boards;
+  if (!s.cellPicked && sel.startMap != cell) {
+    Press(DX(CellX(cell % 4) + 65), DY(CellY(cell / 4) + 65));
+    s.cellPicked = true;
+    s.waited = 0;
+    return;
+  }
+  if (!s.selectFigures) Report(*s.found, "3_select");
+  s.selectFigures = true;
+  Press(DX((kPlayBoxX0 + kPlayBoxX1) / 2), DY((kPlayBoxY0 + kPlayBoxY1) / 2));
+  Goto(s, Step::Board);
+  s.boards += 1;
+  s.boardFrames = s.pairs = 0;
+  s.pendingTile = -1;
+  s.cellPicked = false;
+  s.boardFigures = false;
+}
+
+// The tutorial over the first board: some frames of it open, then its close box.
+void TutorialFrame(Script& s) {
+  if (s.step != Step::Board || TTutorial::st.state != SLIDE_OPEN || s.tutorialClosed) return;
+  s.tutorialSeen = true;
+  if (++s.waited < kTutorialFrames) return;
+  Press(TTutorial::st.bigDX + 455.5f * display.XScale, TTutorial::st.bigDY + 39.5f * display.YScale);
+  s.tutorialClosed = true;
+  s.waited = 0;
+}
+
+// The pause menu, open: "Choose board", or on the last board "Title screen".
+void MenuFrame(Script& s) {
+  if (s.step != Step::Menu || !gui.Menu || gui.Menu->state != MENU_OPEN) return;
+  if (++s.waited < kMenuFrames) return;
+  const bool last = s.boards >= kBoards;
+  const int entry = last ? kEntryTitle : kEntryChooseBoard;
+  Press(DX(45.0f + 185.0f / 2), (gui.Menu->rowY(entry) + gui.Menu->rowY(entry + 1)) / 2);
+  Goto(s, last ? Step::TitleQuit : Step::Select);
+}
+
+void OnFlip() {
+  Script& s = *gScript;
+  if (const TitleVisit* v = ActiveTitleScreen()) TitleFrame(s, *v);
+  else if (const SelectScreenState* sel = ActiveSelectScreen()) SelectFrame(s, *sel);
+  else if (s.step == Step::Board) TutorialFrame(s);
+  else MenuFrame(s);
+}
+
+// The title screen's visits; the first comes right after start-up.
+int WatchedTitle() {
+  if (!gScript->started) Report(*gScript->found, "1_startup");
+  gScript->started = true;
+  return TitleScreen();
+}
+
+// A board frame: once the board has settled, a tile clicked every third frame (the two of a pair
+// that the hint's search finds), then the menu tab; a no-moves box is answered as it comes.
+int WatchedBoardFrame() {
+  Script& s = *gScript;
+  // Still on the board after the tab was pressed: a box that opened in that frame took the press.
+  if (s.step == Step::Menu) Goto(s, Step::Board);
+  if (s.step == Step::Board && s.boards == 1 && s.boardFrames == 0)
+    s.firstBoardClassic = board.curMap == 0 && play.gameMode == MODE_CLASSIC;
+  if (s.step == Step::Board && Msgbox::st.state != 0) {
+    // No moves are left: the box's first button (Shuffle, or Restart when it stands alone).
+    if (Msgbox::st.drawnSinceInit && ++s.boxFrames >= kBoxFrames) {
+      const float left = Msgbox::st.justOk != 0 ? kBoxOkLeft : kBoxFirstLeft;
+      Press(Msgbox::st.dx + (left + kBoxButtonW / 2) * display.XScale,
+            Msgbox::st.dy + (kBoxButtonTop + kBoxButtonH / 2) * display.YScale);
+      s.boxFrames = 0;
+      ++s.boxes;
+    }
+  } else if (s.step == Step::Board) {
+    const int f = s.boardFrames++;
+    if (f < kSettleFrames) {
+    } else if (s.pairs < kPairs) {
+      if (f % 3 != 0) {
+      } else if (s.pendingTile >= 0) {
+        benchboard::InjectTileClick(s.pendingTile);
+        s.pendingTile = -1;
+        ++s.pairs;
+      } else if (const std::shared_ptr<tPair> p = FindMatch()) {
+        // With no pair left the game offers its no-moves box, answered above.
+        benchboard::InjectTileClick(p->pos1);
+        s.pendingTile = p->pos2;
+      }
+    } else if (++s.waited >= kSettleFrames) {
+      if (!s.boardFigures && s.boards == 1) Report(*s.found, "4_board1");
+      if (!s.boardFigures && s.boards == kBoards) Report(*s.found, "5_board" + std::to_string(kBoards));
+      s.boardFigures = true;
+      Press(DX(kTabX), DY(kTabY));
+      Goto(s, Step::Menu);
+    }
+  }
+  return MainGame();
+}
+
+// The game started as main() starts it, on a fresh settings folder, the renderer left to its own
+// choice (headless the off-screen driver then gets the software path).
+std::unique_ptr<harness::Session> OpenRealPath(Found& found) {
+  auto session = std::make_unique<harness::Session>(99, kRunLimit);
+  if (!session->linkBundle(TEST_BUILD_DIR)) {
+    found.error = "no application bundle in the build folder";
+    return nullptr;
+  }
+  session->setEnv("XDG_DATA_HOME", session->userDir());
+  OpenDigests();
+  session->onFrame([](const T::FrameInfo&) {
+    if (gDigests) WriteDigest();
+    OnFlip();
+  });
+  // What the harness sets up for tests and a player's run has not: no kept debug text (unless asked
+  // for as a player would), a sound device, and no renderer named to the display library.
+  T::KeepDebugLog(std::getenv("TESSAROON_DEBUG") != nullptr);
+  T::UseNullAudio(false);
+  T::SetNotifyHook([&found](const std::string& text, bool, bool) {
+    if (found.error.empty()) found.error = "a notice was shown: " + text;
+    return false;
+  });
+  T::InterceptEnd(true);
+  if (InWindow()) {
+    if (!PickScreen()) {
+      found.error = "no screen of that size on $DISPLAY";
+      return nullptr;
+    }
+  } else {
+    T::UseRealVideo();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    T::SetDesktop(kW, kH, 32, 60, {});
+  }
+  Translation::resetState();
+  bv::video::ResetState();
+  return session;
+}
+
+// Start-up, the title (its menu open, then Play and Arcade), the level select (its Play button; on
+// later visits the next cell first), six boards (the first under its tutorial, closed with its close
+// box; on each, twelve pairs, then the menu's "Choose board", on the last its "Title screen"), the
+// title's Quit and the shut-down. Peak = the process's peak resident memory over all of it.
+void BM_MemoryRealPath(benchmark::State& state) {
+  RunSized(state, [](Found& found) {
+    Script script;
+    script.found = &found;
+    gScript = &script;
+    auto session = OpenRealPath(found);
+    if (!session) return;
+    ModeScreens& screens = modeScreens();
+    screens.titleScreen = WatchedTitle;
+    screens.mainGame = WatchedBoardFrame;
+    int status = -1;
+    try {
+      char arg0[] = "Tessaroon";
+      char* argv[] = {arg0, nullptr};
+      platform::InitPlatform(1, argv);
+      RunGame(1, argv);
+    } catch (const T::ProgramEnded& e) {
+      status = e.status;
+    } catch (const T::RunLimitExceeded&) {
+      found.error = std::string("no way on from ") + StepName(script.step) + " after " +
+                    std::to_string(kRunLimit) + " frames";
+    }
+    if (found.error.empty() && (status != 0 || script.step != Step::Quitting || script.boards != kBoards))
+      found.error = std::string("the run ended at ") + StepName(script.step) + " after " +
+                    std::to_string(script.boards) + " boards";
+    if (found.error.empty() && !script.firstBoardClassic)
+      found.error = "the first board was not layout 001 under the Classic rules";
+    if (found.error.empty() && !script.tutorialClosed)
+      found.error = "the first board showed no tutorial";
+    long rss = 0, peak = 0;
+    ReadMemory(rss, peak);
     found.counters["peak_MiB"] = double(peak) / 1024;
+    found.counters["frames"] = T::FrameCount();
+    found.counters["no_moves_boxes"] = script.boxes;
+    gScript = nullptr;
   });
 }
 
@@ -388,6 +639,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_MemoryTenBoards)->Apply(Sizes);
+BENCHMARK(BM_MemoryRealPath)->Apply(Sizes);
 BENCHMARK(BM_TitleCpuShare)->Apply(Sizes);
 BENCHMARK(BM_BoardCpuShare)->Apply(Sizes);
