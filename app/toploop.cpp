@@ -161,6 +161,10 @@ void RunTopLevelLoop() {
   int32_t quitLoop = 0;
   while (quitLoop == 0) {
     tParticleSystem::freeEmitters();
+    // Each mode loads the tile set and the background of its boards as it starts: back at the title
+    // none is in play, and their memory is free for the title's own pictures.
+    assets.tileImg = nullptr;
+    assets.bkg = nullptr;
     const int actionCode = program.Terminated != 0 ? -1000 : screens.titleScreen();
     if (gui.Menu) gui.Menu->state = 0;
     switch (actionCode) {

@@ -37,6 +37,9 @@ void DrawOval(float x, float y, float w, float h);
 // else, and whenever anything else draws or reads the display in between, the draws simply happen.
 void BeginStillLayer();
 void EndStillLayer();
+// The screen the still layer showed is left for good (a board ended): its kept pixels, a copy of the
+// display's size, go at once instead of waiting for the next layer. The next layer is drawn whole.
+void DropStillLayer();
 
 // Back to the state of a new display (white, alpha 1, blend 1, scale 1, no rotation, origin 0,
 // viewport the whole display, black clear colour, default font).

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/draw.h"
+#include "platform/memstats.h"
 #include "platform/sdl_backend.h"
 
 namespace platform::detail {
@@ -416,8 +417,14 @@ void EndStillLayer() {
   S() = saved;
 }
 
+void DropStillLayer() {
+  FlushHeldCopy();
+  Drop(L().kept);
+}
+
 namespace test {
 void EnableStillLayers(bool on) { L().enabled = on; }
+int64_t StillLayerBytes() { return int64_t(L().kept.pixels.capacity()) * 4; }
 int64_t StillLayerRestores() { return L().restores; }
 }  // namespace test
 

@@ -21,6 +21,8 @@ int64_t TextureBytes();
 int64_t SpriteCacheBytes();
 // What the cache's copies hold now: less than SpriteCacheBytes while large turned copies are idle.
 int64_t SpriteCacheHeldBytes();
+// The pixels a still layer keeps.
+int64_t StillLayerBytes();
 void SoundBytes(int64_t& decoded, int64_t& encoded, int64_t& buffers);
 
 }  // namespace platform::test

@@ -54,7 +54,7 @@ constexpr uint64_t kIdleSmallTurnedDraws = 1 << 14;
 constexpr uint64_t kSweepDraws = 1 << 13;
 // Large turned copies (the title's light at a past angle, 4 to 8 MB on large displays) let their
 // pixels go after a few frames idle.
-constexpr uint64_t kIdleGhostDraws = 1 << 12;
+constexpr uint64_t kIdleGhostDraws = 1 << 10;
 constexpr size_t kGhostBytes = size_t(2) << 20;
 constexpr uint64_t kSweepSmallTurnedDraws = 1 << 11;
 

@@ -154,6 +154,8 @@ int ReleaseGame(int stop) {
   if (stop == 1) {
     tParticleSystem::freeEmitters();
     Sound::Stop(assets.gameMusic);
+    // The board's kept backdrop is never put back: another board draws its own.
+    DropStillLayer();
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/memstats.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
 
@@ -195,6 +196,19 @@ TEST_F(GfxLayer, LayersThatCannotBeKeptAreDrawnInOrder) {
   for (int k = 0; k < 3; ++k) notSolid(10 * k, true);
   PixmapRef got = notSolid(90, true), want = notSolid(90, false);
   EXPECT_EQ(got->pixels, want->pixels) << "a see-through first draw keeps nothing";
+}
+
+// A board left for good lets its kept backdrop go at once; the next layer drawn is the same.
+TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
+  auto sprites = [&] {
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, 40, 30);
+  };
+  ExpectSameAsDrawn("kept", sprites);
+  ASSERT_GT(test::StillLayerBytes(), int64_t(150) * 100 * 4);   // most of the display
+  DropStillLayer();
+  EXPECT_EQ(test::StillLayerBytes(), 0);
+  ExpectSameAsDrawn("after the drop", sprites);
 }
 
 }  // namespace

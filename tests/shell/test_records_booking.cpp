@@ -333,6 +333,26 @@ TEST_F(Booking, BoardLeftToTheTitleBooksNothingAndShowsTheTitleAgain) {
   EXPECT_EQ(gameConfig.arcadeHighScoreC[6], 0);
 }
 
+// Each mode loads the tile set and the background of its boards; back at the title they are let go.
+TEST_F(Booking, BackAtTheTitleTheBoardsPicturesAreLetGo) {
+  script.titleCodes = {5, -1000};
+  script.chooseResults = {1, 0};
+  static int picturesAtTitle;
+  picturesAtTitle = 0;
+  modeScreens().chooseLevel = [] {
+    assets.tileImg = platform::CreateImage(8, 8, 3, 0);
+    assets.bkg = platform::CreateImage(8, 8, 1, 0);
+    return ScriptedChoose();
+  };
+  modeScreens().titleScreen = [] {
+    picturesAtTitle += (assets.tileImg ? 1 : 0) + (assets.bkg ? 1 : 0);
+    return ScriptedTitle();
+  };
+  RunTopLevelLoop();
+  EXPECT_EQ(script.titles, 2);
+  EXPECT_EQ(picturesAtTitle, 0);
+}
+
 TEST_F(Booking, BackOnTheSelectScreenStoresTheChoiceOnly) {
   curPlayer->curMap = 2;
   script.titleCodes = {5, -1000};
