@@ -14,12 +14,15 @@ int BlitzThenArcadeTitle() {
   const int codes[] = {10, 5, 3};
   return codes[titlePasses < 2 ? titlePasses++ : 2];
 }
-// The arcade's first layout under Classic, once; Back the next time.
+// The arcade's first layout under Classic with the first tile set and background, once; Back the
+// next time.
 int chooserPasses = 0;
 int ChooseFirstClassicLayout() {
   if (chooserPasses++ > 0) return 0;
   play.gameMode = MODE_CLASSIC;
   board.curMap = 0;
+  assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
   Load_Selected_Map("0001-butterfly.lay");
   return 1;
 }
