@@ -14,6 +14,11 @@ class FreeIndex {
   // Free under the given faces (face[j] == -1: no tile at j). A position without a face is free.
   bool isFree(int i, const int* face) const;
   int size() const { return static_cast<int>(start_.size()) - 1; }
+  // The positions that can cover or flank position i: only their leaving can free it.
+  template <class F>
+  void forEachBearing(int i, F&& f) const {
+    for (int e = start_[i]; e < start_[i + 1]; ++e) f(other_[e]);
+  }
 
  private:
   // For position i: entries start_[i] .. start_[i + 1] - 1 of kind_/other_ (0 above, 1 left, 2 right).

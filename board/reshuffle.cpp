@@ -136,6 +136,57 @@ class EmptyingSearch {
   std::unordered_set<Key> dead_;
 };
 
+// Whether taking off, again and again, the two free tiles of the tallest columns (the search's first
+// path) empties the positions of tileMap that hold a face now. Each removal looks again only at the
+// positions the two tiles bore on, so a whole board costs about as much as one level of the search;
+// when it empties, an order exists and the search is not needed.
+bool FirstPathEmpties(int n) {
+  FreeIndex index;
+  index.build(*board.tileMap, n);
+  std::vector<int> face(n), column(n);
+  std::map<std::pair<int, int>, int> ids;
+  for (int i = 0; i < n; ++i) {
+    const tilePos& t = *board.tileMap->map[i];
+    face[i] = t.image;
+    column[i] = ids.emplace(std::make_pair(t.x, t.y), static_cast<int>(ids.size())).first->second;
+  }
+  std::vector<std::vector<int>> borne(n);   // borne[j]: the positions j bears on
+  std::vector<int> height(ids.size(), 0);
+  int remaining = 0;
+  for (int i = 0; i < n; ++i) {
+    index.forEachBearing(i, [&](int j) { borne[j].push_back(i); });
+    if (face[i] == -1) continue;
+    ++remaining;
+    ++height[column[i]];
+  }
+  std::vector<char> free(n);
+  for (int i = 0; i < n; ++i) free[i] = face[i] != -1 && index.isFree(i, face.data());
+  const int target = remaining % 2;
+  while (remaining > target) {
+    if (2 * *std::max_element(height.begin(), height.end()) > remaining + target) return false;
+    int a = -1, b = -1;
+    for (int i = 0; i < n; ++i) {
+      if (!free[i]) continue;
+      if (a < 0 || height[column[i]] > height[column[a]]) {
+        b = a;
+        a = i;
+      } else if (b < 0 || height[column[i]] > height[column[b]]) {
+        b = i;
+      }
+    }
+    if (b < 0) return false;
+    for (const int t : {a, b}) {
+      face[t] = -1;
+      free[t] = 0;
+      --height[column[t]];
+    }
+    remaining -= 2;
+    for (const int t : {a, b})
+      for (const int i : borne[t]) free[i] = face[i] != -1 && index.isFree(i, face.data());
+  }
+  return true;
+}
+
 // The verdict of the search on the positions of tileMap that hold a face now.
 EmptyingSearch::Verdict RemainderVerdict(int n) {
   FreeIndex index;
@@ -346,7 +397,7 @@ int ReshuffleCanHelp() {
   // the board alone could clear.
   if (faces == 2 || (play.gameMode & MODE_FREECELL) != 0) return 1;
   if (key == lastVerdict.key) return lastVerdict.answer;
-  lastVerdict.answer = RemainderVerdict(n) == EmptyingSearch::kNever ? 0 : 1;
+  lastVerdict.answer = FirstPathEmpties(n) || RemainderVerdict(n) != EmptyingSearch::kNever ? 1 : 0;
   lastVerdict.key = std::move(key);
   return lastVerdict.answer;
 }

@@ -5,6 +5,9 @@
 #include "boardanim_fixture.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
 #include <tuple>
 
 #include "board/reshuffle.h"
@@ -245,6 +248,48 @@ TEST_F(Reshuffle, AStackNoOrderCanClearIsLeftAloneExceptUnderFreeCell) {
   EXPECT_EQ(SortedFaces(), faces);
   EXPECT_TRUE(InDrawingOrder(4));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(board.tileMap->map[i]->layer, i);
+}
+
+// Whether any shuffle can help is whether some order of removal empties the positions: on small
+// boards of stacks and rows, the verdict equals trying every order.
+TEST_F(Reshuffle, VerdictMatchesEveryOrderTriedOnSmallBoards) {
+  std::mt19937 rng(11);
+  int never = 0, clearable = 0;
+  for (int round = 0; round < 2000; ++round) {
+    // Stacks of up to four tiles on a few cells of one or two rows, some upper tiles half a cell
+    // aside (covering two stacks): rows block sideways, stacks from above.
+    std::vector<Tile> tiles;
+    const int columns = 2 + static_cast<int>(rng() % 4), rows = 1 + static_cast<int>(rng() % 2);
+    for (int y = 0; y < 2 * rows; y += 2)
+      for (int x = 0; x < 2 * columns; x += 2)
+        for (int layer = 0, h = static_cast<int>(rng() % 5); layer < h; ++layer)
+          tiles.push_back({layer > 0 && rng() % 4 == 0 ? x + 1 : x, y, layer, 44});
+    if (tiles.size() < 3 || tiles.size() > 12) continue;
+    SCOPED_TRACE(round);
+    SetBoard(tiles);
+    const int n = static_cast<int>(tiles.size()), target = n % 2;
+    std::map<unsigned, bool> seen;
+    std::function<bool(unsigned, int)> empties = [&](unsigned gone, int left) {
+      if (left <= target) return true;
+      if (auto it = seen.find(gone); it != seen.end()) return it->second;
+      std::vector<int> free;
+      for (int i = 0; i < n; ++i)
+        if (!(gone >> i & 1) && IsFree(board.tileMap->map[i])) free.push_back(i);
+      bool ok = false;
+      for (size_t a = 0; a < free.size() && !ok; ++a)
+        for (size_t b = a + 1; b < free.size() && !ok; ++b) {
+          board.tileMap->map[free[a]]->image = board.tileMap->map[free[b]]->image = -1;
+          ok = empties(gone | 1u << free[a] | 1u << free[b], left - 2);
+          board.tileMap->map[free[a]]->image = board.tileMap->map[free[b]]->image = 44;
+        }
+      return seen[gone] = ok;
+    };
+    const bool expected = empties(0, n);
+    (expected ? clearable : never) += 1;
+    EXPECT_EQ(ReshuffleCanHelp(), expected ? 1 : 0);
+  }
+  EXPECT_GT(never, 10);
+  EXPECT_GT(clearable, 10);
 }
 
 // A column of three needs a partner from outside for each of its tiles: whether the random starts
