@@ -47,16 +47,17 @@ constexpr int kSmallTurnedArea = 128 * 128;         // sources turned often enou
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
 // pile up to the budget board after board.
 constexpr uint64_t kIdleDraws = 1 << 16;
-// Small turned copies (sparkles: hundreds of sizes and angles a second, each drawn for a few frames)
-// go after fewer draws, about a second of a board: kept as long as the others, they fill the budget;
-// dropped after a few frames, the same sparkle sizes are turned again and again.
-constexpr uint64_t kIdleSmallTurnedDraws = 1 << 14;
 constexpr uint64_t kSweepDraws = 1 << 13;
+// Small turned copies (sparkles: hundreds of sizes and angles a second, each drawn for a few frames)
+// hold at most this much together, the least recently drawn going first: kept as long as the others,
+// on a large display they fill the budget; dropped after a few frames, the same sparkle sizes are
+// turned again and again. On a small display they all fit.
+constexpr size_t kSmallTurnedBytes = size_t(6) << 20;
 // Large turned copies (the title's light at a past angle, 4 to 8 MB on large displays) let their
-// pixels go after a few frames idle.
+// pixels go after a few frames idle; the few of them are looked at more often than the rest.
 constexpr uint64_t kIdleGhostDraws = 1 << 10;
 constexpr size_t kGhostBytes = size_t(2) << 20;
-constexpr uint64_t kSweepSmallTurnedDraws = 1 << 11;
+constexpr uint64_t kSweepGhostDraws = 1 << 10;
 
 struct Key {
   uint64_t stamp;
@@ -110,6 +111,8 @@ struct Cache {
   };
   std::unordered_map<uint64_t, Tally> perStamp;   // each stamp's entries and the bytes of its copies
   std::unordered_set<uint64_t> dead;   // stamps of pixels no image holds any more
+  std::vector<Key> large;              // large turned copies that may hold their pixels (see Ghost)
+  size_t smallTurnedBytes = 0;         // what the small turned copies hold (see kSmallTurnedBytes)
 };
 
 Cache& C() {
@@ -118,11 +121,13 @@ Cache& C() {
 }
 
 size_t Bytes(const Entry& e) { return e.bytes; }
+bool SmallTurned(const Key& k) { return k.turn >= 0 && k.srcW * k.srcH < kSmallTurnedArea; }
 size_t Made(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
 
 // Removes one entry, keeping the tallies; returns the next.
 std::unordered_map<Key, Entry, KeyHash>::iterator Erase(Cache& c, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
   c.bytes -= Bytes(it->second);
+  if (SmallTurned(it->first)) c.smallTurnedBytes -= Bytes(it->second);
   auto n = c.perStamp.find(it->first.stamp);
   if (n != c.perStamp.end()) {
     n->second.bytes -= Bytes(it->second);
@@ -853,8 +858,6 @@ void Purge(Cache& c) {
   c.dead.clear();
 }
 
-bool SmallTurned(const Key& k) { return k.turn >= 0 && k.srcW * k.srcH < kSmallTurnedArea; }
-
 // A large turned copy left idle (an angle the title's light has turned past) lets its pixels go but
 // stays in the cache as it was, counted as before: what the cache keeps and drops, and so which draws
 // come from a copy, is the same as if it had kept them. Drawn again, it is turned again: a turned copy
@@ -864,20 +867,48 @@ void Ghost(Entry& e) {
   e.ghost = true;
 }
 
-// Drops the copies idle for long; with `all` false, only small turned copies.
-void DropIdle(Cache& c, bool all) {
+// Drops the copies idle for long.
+void DropIdle(Cache& c) {
   FlushHeldCopy();
-  const uint64_t before = all && c.clock > kIdleDraws ? c.clock - kIdleDraws : 0;
-  const uint64_t beforeSmallTurned = c.clock > kIdleSmallTurnedDraws ? c.clock - kIdleSmallTurnedDraws : 0;
-  const uint64_t beforeGhost = c.clock > kIdleGhostDraws ? c.clock - kIdleGhostDraws : 0;
+  const uint64_t before = c.clock - kIdleDraws;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
-    Entry& e = it->second;
-    if (e.lastUse < (SmallTurned(it->first) ? beforeSmallTurned : before)) {
+    if (it->second.lastUse < before) {
       it = Erase(c, it);
-      continue;
+    } else {
+      ++it;
     }
-    if (it->first.turn >= 0 && e.made && !e.ghost && e.bytes >= kGhostBytes && e.lastUse < beforeGhost) Ghost(e);
-    ++it;
+  }
+}
+
+// Drops the least recently drawn small turned copies until they hold a quarter less than allowed.
+void DropSmallTurned(Cache& c) {
+  FlushHeldCopy();
+  std::vector<std::pair<uint64_t, Key>> order;
+  for (const auto& [k, e] : c.entries)
+    if (SmallTurned(k) && e.made) order.emplace_back(e.lastUse, k);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [use, k] : order) {
+    if (c.smallTurnedBytes <= kSmallTurnedBytes / 4 * 3) break;
+    Erase(c, c.entries.find(k));
+  }
+}
+
+// Lets the pixels of large turned copies idle for a few frames go; forgets those gone or let go.
+void GhostIdle(Cache& c) {
+  const uint64_t before = c.clock > kIdleGhostDraws ? c.clock - kIdleGhostDraws : 0;
+  for (size_t i = 0; i < c.large.size();) {
+    auto it = c.entries.find(c.large[i]);
+    bool holds = it != c.entries.end() && it->second.made && !it->second.ghost;
+    if (holds && it->second.lastUse < before) {
+      Ghost(it->second);
+      holds = false;
+    }
+    if (holds) {
+      ++i;
+    } else {
+      c.large[i] = c.large.back();
+      c.large.pop_back();
+    }
   }
 }
 
@@ -907,16 +938,16 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   if (c.generation != RendererGeneration()) {
     FlushHeldCopy();
     c.entries.clear();
+    c.large.clear();
+    c.smallTurnedBytes = 0;
     c.perStamp.clear();
     c.dead.clear();
     c.bytes = 0;
     c.generation = RendererGeneration();
   }
   if (!c.dead.empty()) Purge(c);
-  if (c.clock % kSweepDraws == 0 && c.clock >= kIdleDraws)
-    DropIdle(c, true);
-  else if (c.clock % kSweepSmallTurnedDraws == 0)
-    DropIdle(c, false);
+  if (c.clock % kSweepDraws == 0 && c.clock >= kIdleDraws) DropIdle(c);
+  if (c.clock % kSweepGhostDraws == 0 && !c.large.empty()) GhostIdle(c);
   SDL_Rect src{int(srcX), int(srcY), int(srcW), int(srcH)};
   Key k{stamp, src.x, src.y, src.w, src.h, 0, 0, 0, 0, -1};
   float x0 = 0, y0 = 0;
@@ -970,12 +1001,17 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     }
     bool ok = turned ? MakeTurned(e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
                      : MakeScaled(c, e, p, filtered, src, k.w, k.h);
-    if (ok && turned) c.bytes += Bytes(e);
+    if (ok && turned) {
+      c.bytes += Bytes(e);
+      if (e.bytes >= kGhostBytes) c.large.push_back(k);
+      if (SmallTurned(k)) c.smallTurnedBytes += Bytes(e);
+    }
     if (!ok) {
       Erase(c, it);
       return false;
     }
     c.perStamp[k.stamp].bytes += Bytes(e);
+    if (c.smallTurnedBytes > kSmallTurnedBytes) DropSmallTurned(c);
     Trim(c);
     it = c.entries.find(k);
     if (it == c.entries.end()) return false;
@@ -985,6 +1021,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     MakeTurned(again, p, stamp, (img.flags & FILTEREDIMAGE) != 0, src, x0, y0, k.w, k.h, deg);
     it->second.px = std::move(again.px);
     it->second.ghost = false;
+    c.large.push_back(k);
   }
   const Entry& hit = it->second;
   if (writesClear && !hit.opaque) return false;

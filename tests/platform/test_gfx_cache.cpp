@@ -421,6 +421,30 @@ TEST_F(GfxCache, FreedPictureLetsItsLargeCopiesGoAtOnce) {
   EXPECT_EQ(test::SpriteCacheBytes(), 0);
 }
 
+// Small turned copies (sparkles) stay while they hold little, however long they idle, and together
+// never hold much more than a few megabytes: the least recently drawn go first.
+TEST_F(GfxCache, SmallTurnedCopiesAreBoundedByTheirBytesNotTheirAge) {
+  ImageRef spark = Gradient(100, 100, FILTEREDIMAGE);
+  ImageRef other = Gradient(8, 8, 0);
+  auto turned = [&](float angle) {
+    SetBlend(ALPHABLEND);
+    SetTransform(angle, 3.0f, 3.0f);   // a copy of about 400 x 400 pixels
+    for (int k = 0; k < 2; ++k) DrawImage(spark, 120.0f, 60.0f);
+    SetTransform(0, 1, 1);
+  };
+  turned(10.0f);
+  const int64_t one = test::SpriteCacheBytes();
+  ASSERT_GT(one, int64_t(200) * 1024);
+  SetScale(2.0f, 2.0f);
+  for (int k = 0; k < 30000; ++k) DrawImage(other, 0.0f, 0.0f);
+  const int64_t withOther = test::SpriteCacheBytes();
+  EXPECT_GT(withOther, one) << "the idle turned copy is kept";
+
+  for (int a = 0; a < 60; ++a) turned(20.0f + 5.0f * float(a));
+  EXPECT_LT(test::SpriteCacheBytes(), withOther + (int64_t(6) << 20));
+  EXPECT_GT(test::SpriteCacheBytes(), int64_t(3) << 20);
+}
+
 // A large turned copy left idle lets its pixels go while the cache still counts it; drawn again it
 // shows the same pixels.
 TEST_F(GfxCache, IdleLargeTurnedCopyComesBackTheSame) {
