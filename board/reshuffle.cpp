@@ -136,31 +136,57 @@ class EmptyingSearch {
   std::unordered_set<Key> dead_;
 };
 
+// What the first path needs of the positions' places, worked out again only when they change (a new
+// board, a reshuffle): who bears on whom, and the column (x, y) of each position.
+struct Places {
+  std::vector<int> key;                  // x, y, layer of each position
+  FreeIndex index;
+  std::vector<int> borneStart, borne;    // borne[borneStart[j] ..]: the positions j bears on
+  std::vector<int> column;
+  int columns = 0;
+
+  void update(int n) {
+    std::vector<int> now;
+    now.reserve(3 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const tilePos& t = *board.tileMap->map[i];
+      now.insert(now.end(), {t.x, t.y, t.layer});
+    }
+    if (now == key) return;
+    key.swap(now);
+    index.build(*board.tileMap, n);
+    std::map<std::pair<int, int>, int> ids;
+    column.assign(n, 0);
+    for (int i = 0; i < n; ++i)
+      column[i] = ids.emplace(std::make_pair(key[3 * i], key[3 * i + 1]), static_cast<int>(ids.size())).first->second;
+    columns = static_cast<int>(ids.size());
+    borneStart.assign(n + 1, 0);
+    for (int i = 0; i < n; ++i) index.forEachBearing(i, [&](int j) { ++borneStart[j + 1]; });
+    for (int j = 0; j < n; ++j) borneStart[j + 1] += borneStart[j];
+    borne.assign(borneStart[n], 0);
+    std::vector<int> at(borneStart.begin(), borneStart.end() - 1);
+    for (int i = 0; i < n; ++i) index.forEachBearing(i, [&](int j) { borne[at[j]++] = i; });
+  }
+};
+
 // Whether taking off, again and again, the two free tiles of the tallest columns (the search's first
 // path) empties the positions of tileMap that hold a face now. Each removal looks again only at the
 // positions the two tiles bore on, so a whole board costs about as much as one level of the search;
 // when it empties, an order exists and the search is not needed.
 bool FirstPathEmpties(int n) {
-  FreeIndex index;
-  index.build(*board.tileMap, n);
-  std::vector<int> face(n), column(n);
-  std::map<std::pair<int, int>, int> ids;
-  for (int i = 0; i < n; ++i) {
-    const tilePos& t = *board.tileMap->map[i];
-    face[i] = t.image;
-    column[i] = ids.emplace(std::make_pair(t.x, t.y), static_cast<int>(ids.size())).first->second;
-  }
-  std::vector<std::vector<int>> borne(n);   // borne[j]: the positions j bears on
-  std::vector<int> height(ids.size(), 0);
+  static Places& places = *new Places;
+  places.update(n);
+  const std::vector<int>& column = places.column;
+  std::vector<int> face(n), height(places.columns, 0);
   int remaining = 0;
   for (int i = 0; i < n; ++i) {
-    index.forEachBearing(i, [&](int j) { borne[j].push_back(i); });
+    face[i] = board.tileMap->map[i]->image;
     if (face[i] == -1) continue;
     ++remaining;
     ++height[column[i]];
   }
   std::vector<char> free(n);
-  for (int i = 0; i < n; ++i) free[i] = face[i] != -1 && index.isFree(i, face.data());
+  for (int i = 0; i < n; ++i) free[i] = face[i] != -1 && places.index.isFree(i, face.data());
   const int target = remaining % 2;
   while (remaining > target) {
     if (2 * *std::max_element(height.begin(), height.end()) > remaining + target) return false;
@@ -182,7 +208,10 @@ bool FirstPathEmpties(int n) {
     }
     remaining -= 2;
     for (const int t : {a, b})
-      for (const int i : borne[t]) free[i] = face[i] != -1 && index.isFree(i, face.data());
+      for (int e = places.borneStart[t]; e < places.borneStart[t + 1]; ++e) {
+        const int i = places.borne[e];
+        free[i] = face[i] != -1 && places.index.isFree(i, face.data());
+      }
   }
   return true;
 }
@@ -380,23 +409,33 @@ void FreeCellSwaps(int faceCount) {
 int ReshuffleCanHelp() {
   if (!board.tileMap) return 0;
   const int n = BoardCount();
-  int faces = 0;
   // What the answer depends on: the rule set's cells, and each position's place and whether it holds
-  // a tile and a face. The interface asks every frame; the search runs only when these change.
-  std::vector<int> key;
-  key.reserve(1 + 4 * static_cast<size_t>(n));
-  key.push_back((play.gameMode & MODE_FREECELL) != 0 ? 1 : 0);
+  // a tile and a face. The interface asks every frame; the search runs only when these change, and
+  // the frame compares them with the last ones where they lie.
+  const int cells = (play.gameMode & MODE_FREECELL) != 0 ? 1 : 0;
+  const std::vector<int>& last = lastVerdict.key;
+  bool same = last.size() == 1 + 4 * static_cast<size_t>(n) && last[0] == cells;
+  int faces = 0;
   for (int i = 0; i < n; ++i) {
     const tilePos* t = board.tileMap->map[i].get();
     if (!t) return 0;
     if (t->image >= 0) ++faces;
-    key.insert(key.end(), {t->x, t->y, t->layer, std::min(t->image, 0)});
+    if (same) {
+      const int* k = &last[1 + 4 * static_cast<size_t>(i)];
+      same = k[0] == t->x && k[1] == t->y && k[2] == t->layer && k[3] == std::min(t->image, 0);
+    }
   }
   if (faces < 2) return 0;
   // Two tiles are always set side by side; FreeCell's cells can still dig out what no pairing of
   // the board alone could clear.
-  if (faces == 2 || (play.gameMode & MODE_FREECELL) != 0) return 1;
-  if (key == lastVerdict.key) return lastVerdict.answer;
+  if (faces == 2 || cells != 0) return 1;
+  if (same) return lastVerdict.answer;
+  std::vector<int> key{cells};
+  key.reserve(1 + 4 * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const tilePos& t = *board.tileMap->map[i];
+    key.insert(key.end(), {t.x, t.y, t.layer, std::min(t.image, 0)});
+  }
   lastVerdict.answer = FirstPathEmpties(n) || RemainderVerdict(n) != EmptyingSearch::kNever ? 1 : 0;
   lastVerdict.key = std::move(key);
   return lastVerdict.answer;
