@@ -116,7 +116,12 @@ struct Cache {
 };
 
 Cache& C() {
-  static Cache* c = new Cache;  // never destroyed, so draws late at exit still find it
+  // Never destroyed, so draws late at exit still find it. Every draw looks its copy up: short chains.
+  static Cache* c = [] {
+    auto* made = new Cache;
+    made->entries.max_load_factor(0.5f);
+    return made;
+  }();
   return *c;
 }
 
