@@ -3,9 +3,11 @@
 #include "platform/boxtext.h"
 
 #include <dlfcn.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +98,16 @@ class LineFiller {
   bool started_ = false;
 };
 
+// Whether the named locale ("" for the environment's) exists and writes UTF-8; the process's
+// locale is left as it was.
+bool Utf8Locale(const char* name) {
+  const char* was = std::setlocale(LC_ALL, nullptr);
+  const std::string oldLocale = was ? was : "C";
+  const bool ok = std::setlocale(LC_ALL, name) != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_ALL, oldLocale.c_str());
+  return ok;
+}
+
 #ifdef TESSAROON_HAVE_XLIB
 
 // The font the system's box (SDL on X11) writes in: the same name, asked in the same way.
@@ -174,6 +186,37 @@ bool FitToXScreen(const std::string& text, std::string& out) {
 #endif
 
 }  // namespace
+
+bool UseUtf8LocaleForBoxes() {
+  if (Utf8Locale("")) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (Utf8Locale(name)) {
+      setenv("LC_ALL", name, 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string WithoutAccents(const std::string& text) {
+  // U+00C0 .. U+00FF without their accents.
+  static const char kBase[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+  std::string out;
+  for (const std::string& ch : Characters(text)) {
+    if (ch.size() == 1) {
+      out += ch;
+    } else if (ch.size() == 2 && static_cast<unsigned char>(ch[0]) == 0xC3) {
+      out += kBase[(static_cast<unsigned char>(ch[1]) & 0x3F)];
+    } else if (ch == "\xC2\xAA") {
+      out += 'a';
+    } else if (ch == "\xC2\xBA") {
+      out += 'o';
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
 
 std::string WrapBoxText(const std::string& text, const TextMeasure& measure, int maxWidth) {
   std::string out;

@@ -27,6 +27,14 @@ int SystemBoxWidth(int textWidth, int fontHeight);
 // where the box would otherwise come closer than a line's height to the screen's sides.
 int BoxTextLimit(int screenWidth, int fontHeight, int averageChar);
 
+// The system's box takes its locale from the environment, and writes nothing of a line past a
+// letter the locale's character set lacks: where the environment names no UTF-8 locale this system
+// has, LC_ALL is set to one every system has (C.UTF-8). False when there is none.
+bool UseUtf8LocaleForBoxes();
+// The UTF-8 text with the Latin-1 letters outside ASCII written without their accents (others as
+// "?"), for a box that has no UTF-8 locale.
+std::string WithoutAccents(const std::string& text);
+
 // The UTF-8 text broken to BoxTextLimit for the screen the system's box shows on and the font it
 // uses; where they cannot be asked for, broken at kBoxLineChars characters.
 std::string FitBoxText(const std::string& text);

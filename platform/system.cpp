@@ -84,7 +84,11 @@ enum class BoxEnd { Answered, EndedByQuit, NotShown };
 // returns only once answered. SDL's return code: 0 when the box was shown.
 int ShowSystemBox(const char* title, const char* text, bool serious, bool question, SDL_Window* parent,
                   bool& yes) {
-  const std::string body = FitBoxText(text);
+  // The locale named for the box is the box's alone.
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::string oldLcAll = lcAll ? lcAll : "";
+  const bool utf8 = UseUtf8LocaleForBoxes();
+  const std::string body = FitBoxText(utf8 ? std::string(text) : WithoutAccents(text));
   SDL_MessageBoxButtonData buttons[2];
   int n = 0;
   if (question) {
@@ -104,6 +108,8 @@ int ShowSystemBox(const char* title, const char* text, bool serious, bool questi
   int pressed = -1;
   const int rc = SDL_ShowMessageBox(&data, &pressed);
   yes = pressed == 1;
+  if (lcAll) setenv("LC_ALL", oldLcAll.c_str(), 1);
+  else unsetenv("LC_ALL");
   return rc;
 }
 

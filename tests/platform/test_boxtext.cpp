@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,22 @@ TEST(BoxText, TheLimitKeepsLinesReadableAndTheBoxOnSmallScreens) {
   const std::string text = notices::NotLocked(notices::InEnglish(), std::string(150, 'x'), "Is a directory");
   for (const std::string& line : Lines(FitBoxText(text))) EXPECT_LE(line.size(), size_t(kBoxLineChars)) << line;
   test::ClearEnv();
+}
+
+// The system's box writes nothing of a line past a letter its locale lacks ("O jogo n" of "O jogo
+// não ..."): an environment whose locale the system lacks gives the box one with UTF-8; with none
+// at all, the letters lose their accents instead of the rest of the line.
+TEST(BoxText, TheBoxWritesEveryLetterWhateverTheEnvironmentsLocale) {
+  const char* was = std::getenv("LC_ALL");
+  const std::string old = was ? was : "";
+  setenv("LC_ALL", "pt_XX.UTF-8", 1);   // named, but no system has it
+  EXPECT_TRUE(UseUtf8LocaleForBoxes());
+  const std::string now = std::getenv("LC_ALL");
+  EXPECT_TRUE(now == "C.UTF-8" || now == "C.utf8" || now == "en_US.UTF-8") << now;
+  if (was) setenv("LC_ALL", old.c_str(), 1);
+  else unsetenv("LC_ALL");
+  EXPECT_EQ(WithoutAccents("N\xC3\xA3o foi poss\xC3\xADvel: configura\xC3\xA7\xC3\xB5" "es, 1\xC2\xBA \xE2\x82\xAC"),
+            "Nao foi possivel: configuracoes, 1o ?");
 }
 
 }  // namespace
