@@ -4,6 +4,7 @@
 #include "app/program.h"
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "shell/fatalstop.h"
 #include "shell/fireworks.h"
 #include "shell/globals.h"
+#include "shell/notices.h"
 #include "shell/player.h"
 #include "shell/tables.h"
 #include "app/toploop.h"
@@ -61,11 +63,14 @@ void CheckDataArchive() {
   platform::FatalNotice(text + " Please reinstall the game.");
 }
 
-// A notice for the title screen to show; several are shown as one.
-void AddStartNotice(const std::string& text) {
-  if (!program.startNotice.empty()) program.startNotice += "\n\n";
-  program.startNotice += text;
-}
+// What start-up could not do as usual, gathered while the settings folder is settled and said to
+// the player once the message table is loaded: the folders refused and the one used instead, and
+// the lock that could not be taken.
+struct StartReport {
+  std::vector<notices::Refused> refused;   // empty when the first choice served
+  std::string used;
+  std::string lockFile, lockWhy;           // lockFile empty unless the folder runs unlocked
+};
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
   std::string out;
@@ -73,33 +78,58 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
   return out;
 }
 
+// The refused folders as stderr names them.
+std::string RefusedLine(const std::vector<notices::Refused>& refused) {
+  std::vector<std::string> parts;
+  for (const notices::Refused& r : refused) parts.push_back(notices::RefusedText(notices::InEnglish(), r));
+  return Joined(parts, "; ");
+}
+
+// A notice for the title screen to show, written in the loaded language and in English (for
+// stderr where no box can show it); several are shown as one.
+void AddStartNotice(const std::function<std::string(const notices::Words&)>& text) {
+  if (!program.startNotice.empty()) {
+    program.startNotice += "\n\n";
+    program.startNoticeLine += "\n\n";
+  }
+  program.startNotice += text(notices::Loaded());
+  program.startNoticeLine += text(notices::InEnglish());
+}
+
+// The title screen's notice for what start-up reported, once the messages are loaded.
+void LeaveStartNotices(const StartReport& report) {
+  if (!report.refused.empty())
+    AddStartNotice([&](const notices::Words& w) { return notices::SettingsElsewhere(w, report.refused, report.used); });
+  if (!report.lockFile.empty())
+    AddStartNotice([&](const notices::Words& w) { return notices::NotLocked(w, report.lockFile, report.lockWhy); });
+}
+
 // Settings kept in a fall-back folder would look lost to the player (the profiles and records are
 // elsewhere): one stderr line says which folders were refused, why, and where they are kept, and
 // the title screen says it in a notice.
-void ReportFallBack(const std::vector<std::string>& refused, const std::string& used) {
+void ReportFallBack(StartReport& report, const std::vector<notices::Refused>& refused, const std::string& used) {
   if (refused.empty()) return;
-  platform::ErrorLine("the settings folder cannot be used: " + Joined(refused, "; ") +
+  platform::ErrorLine("the settings folder cannot be used: " + RefusedLine(refused) +
                       "; the settings, records and profiles are kept in " + used + " instead");
-  AddStartNotice("Your settings, records and profiles cannot be kept where the game keeps them:\n" +
-                 Joined(refused, "\n") + "\n\nThey are kept in this folder instead:\n" + used);
+  report.refused = refused;
+  report.used = used;
 }
 
 // The settings folder: the user's data folder, then one below HOME, then the folder that holds the
 // bundle. A try counts only when the folder exists and can be written; each refused try is kept
 // with its reason for the report. True when a usable folder was found.
-bool MakeSettingsFolder() {
+bool MakeSettingsFolder(StartReport& report) {
   using namespace bv::commondata;
   const std::string below = "/" + CompanyName + "/" + GameName + "/";
-  std::vector<std::string> refused;
-  std::string why;
+  std::vector<notices::Refused> refused;
+  FolderProblem why;
   WriteLog("Trying to create common access folder");
   if (MakeCommonFolder(path, &why) != 0) {
     WriteLog("Common folder created at " + path);
     return true;
   }
-  refused.push_back(path.empty() ? "$XDG_DATA_HOME" + below + " (no user data folder: neither XDG_DATA_HOME nor "
-                                                              "HOME is set to a full path)"
-                                 : path + " (" + why + ")");
+  refused.push_back(path.empty() ? notices::Refused{"$XDG_DATA_HOME" + below, msg::NoUserDataFolder, {}}
+                                 : notices::Refused{path, 0, why});
   WriteLog("Path" + path + " failed, won't give up!");
   const std::string home = platform::EnvText("HOME");
   path = home + below;
@@ -108,35 +138,44 @@ bool MakeSettingsFolder() {
   const bool homeUsable = !home.empty() && home[0] == '/';
   if (homeUsable && MakeCommonFolder(path, &why) != 0) {
     WriteLog("Common folder created at " + path);
-    ReportFallBack(refused, path);
+    ReportFallBack(report, refused, path);
     return true;
   }
-  refused.push_back(homeUsable      ? path + " (" + why + ")"
-                    : home.empty() ? "$HOME" + below + " (HOME is not set)"
-                                   : "$HOME" + below + " (HOME is not a full path)");
+  refused.push_back(homeUsable      ? notices::Refused{path, 0, why}
+                    : home.empty() ? notices::Refused{"$HOME" + below, msg::HomeNotSet, {}}
+                                   : notices::Refused{"$HOME" + below, msg::HomeNotAFullPath, {}});
   WriteLog("Path" + path + " failed, won't give up!");
   path = platform::AppDir() + "/";
   WriteLog("Trying new path:" + path);
   if (MakeCommonFolder(path, &why) == 0) {
     WriteLog("Path" + path + " failed, no hope =(");
-    refused.push_back(path + " (" + why + ")");
-    platform::ErrorLine("no settings folder can be used: " + Joined(refused, "; ") +
+    refused.push_back(notices::Refused{path, 0, why});
+    platform::ErrorLine("no settings folder can be used: " + RefusedLine(refused) +
                         "; the settings, records and profiles will not be saved");
     platform::Notify("Error creating game settings folder!", false);
     WriteLog("Common folder created at " + path);
     return false;
   }
   WriteLog("Common folder created at " + path);
-  ReportFallBack(refused, path);
+  ReportFallBack(report, refused, path);
   return true;
+}
+
+// The words for a box shown before start-up has loaded the messages: the table in the language the
+// settings name (their one line read alone), where the archive serves it; else English.
+notices::Words EarlyWords(MessageTable& table) {
+  if (platform::CheckArchive(kArchivePath) == platform::ArchiveState::Ok)
+    table = Translation::peekLanguage(program.dataPath + "lang.def", GameConfig::storedLanguage());
+  return notices::From(table);
 }
 
 // One running copy per settings folder: two copies would each save over the other's progress when
 // they quit. The lock goes with the process, so a crash never leaves the folder locked. A second
-// copy stops before it reads or writes anything there. A folder that cannot hold the lock is used
-// unlocked, and the player hears of it (stderr and the title screen), unless the folder itself
-// could not be used: that was said already, and nothing is saved there.
-void LockSettingsFolder(bool folderUsable) {
+// copy stops before it writes anything there (it reads the settings' language line alone, to say so
+// in the player's language). A folder that cannot hold the lock is used unlocked, and the player
+// hears of it (stderr and the title screen), unless the folder itself could not be used: that was
+// said already, and nothing is saved there.
+void LockSettingsFolder(bool folderUsable, StartReport& report) {
   const std::string lockFile = path + "game.lock";
   errno = 0;
   const platform::FileLock lock = platform::LockFile(lockFile);
@@ -145,10 +184,11 @@ void LockSettingsFolder(bool folderUsable) {
     case platform::FileLock::Held:
       return;
     case platform::FileLock::Busy: {
-      const std::string text = "The game is already running with the settings in " + path +
+      const std::string line = "The game is already running with the settings in " + path +
                                ". Close it before starting the game again.";
-      WriteLog(text);
-      platform::FatalNotice(text);
+      WriteLog(line);
+      MessageTable table;
+      platform::FatalNotice(line, notices::AlreadyRunning(EarlyWords(table), path));
     }
     case platform::FileLock::Unavailable: {
       WriteLog("Could not lock " + lockFile + ", going on without the lock");
@@ -156,9 +196,8 @@ void LockSettingsFolder(bool folderUsable) {
       const std::string why = platform::SystemErrorText(error);
       platform::ErrorLine("could not lock " + lockFile + " (" + why + "); the game runs without the lock, so a " +
                           "second copy started on " + path + " would not be stopped");
-      AddStartNotice("The settings folder could not be locked:\n" + lockFile + " (" + why +
-                     ")\n\nThe game runs on, but a second copy of the game started on the same folder would "
-                     "not be stopped, and the two could save over each other's progress.");
+      report.lockFile = lockFile;
+      report.lockWhy = why;
       return;
     }
   }
@@ -256,7 +295,8 @@ void StartUp() {
   }
   // The settings folder itself and its lock; only a copy that runs on asks which renderer serves
   // the display. Then the archive once more.
-  LockSettingsFolder(MakeSettingsFolder());
+  StartReport report;
+  LockSettingsFolder(MakeSettingsFolder(report), report);
   platform::StartRendererProbe();
   SetUpArchive();
   WriteLog("dataPath:" + program.dataPath);
@@ -265,6 +305,7 @@ void StartUp() {
   SetUpDisplay();
   platform::Print(program.dataPath);
   ChooseLanguage();
+  LeaveStartNotices(report);
   NameDefaultUser();
   // Shared assets need the display's scale and the messages.
   WriteLog("loading graphics...");

@@ -141,8 +141,10 @@ void EndOfFrame(TitleVisit& v) {
 void StartUpNotice(const TitleVisit& v) {
   if (program.startNotice.empty() || v.coverAlpha > 0.0f) return;
   const std::string text = program.startNotice;
+  const std::string line = program.startNoticeLine;
   program.startNotice.clear();
-  Notify(text, true);
+  program.startNoticeLine.clear();
+  NotifyWithLine(text, line, true);
 }
 
 void ExitStep(TitleVisit& v) {

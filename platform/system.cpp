@@ -18,6 +18,7 @@
 #include <map>
 
 #include "platform/audio.h"
+#include "platform/boxtext.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -79,10 +80,15 @@ constexpr const char* kBoxArgument = "--message-box";
 // How a box ended: answered by the player, ended by a quit request, or never shown.
 enum class BoxEnd { Answered, EndedByQuit, NotShown };
 
-// The system's box for the given texts (UTF-8), in this process; it returns only once answered.
-// SDL's return code: 0 when the box was shown.
-int ShowSystemBox(const char* title, const char* body, bool serious, bool question, SDL_Window* parent,
+// The system's box for the given texts (UTF-8), in this process, its text broken to the screen; it
+// returns only once answered. SDL's return code: 0 when the box was shown.
+int ShowSystemBox(const char* title, const char* text, bool serious, bool question, SDL_Window* parent,
                   bool& yes) {
+  // The locale named for the box is the box's alone.
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::string oldLcAll = lcAll ? lcAll : "";
+  const bool utf8 = UseUtf8LocaleForBoxes();
+  const std::string body = FitBoxText(utf8 ? std::string(text) : WithoutAccents(text));
   SDL_MessageBoxButtonData buttons[2];
   int n = 0;
   if (question) {
@@ -96,12 +102,14 @@ int ShowSystemBox(const char* title, const char* body, bool serious, bool questi
   data.flags = serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
   data.window = parent;
   data.title = title;
-  data.message = body;
+  data.message = body.c_str();
   data.numbuttons = n;
   data.buttons = buttons;
   int pressed = -1;
   const int rc = SDL_ShowMessageBox(&data, &pressed);
   yes = pressed == 1;
+  if (lcAll) setenv("LC_ALL", oldLcAll.c_str(), 1);
+  else unsetenv("LC_ALL");
   return rc;
 }
 
@@ -234,16 +242,18 @@ void RecordNotice(const test::NotifyRecord& record) {
 
 }  // namespace
 
-void Notify(const std::string& text, bool serious) {
-  RecordNotice(test::NotifyRecord{text, serious, CurrentFullScreen(), false});
+void Notify(const std::string& text, bool serious) { NotifyWithLine(text, text, serious); }
+
+void NotifyWithLine(const std::string& boxText, const std::string& line, bool serious) {
+  RecordNotice(test::NotifyRecord{boxText, serious, CurrentFullScreen(), false});
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
-    hook(text, serious, CurrentFullScreen());
+    hook(boxText, serious, CurrentFullScreen());
     return;
   }
   bool yes = false;
   // No box could be shown: the notice goes to stderr so it is never silent.
-  if (ShowBox(text, serious, false, yes) == BoxEnd::NotShown) NoticeLine(text);
+  if (ShowBox(boxText, serious, false, yes) == BoxEnd::NotShown) NoticeLine(line);
 }
 
 bool Confirm(const std::string& text, bool serious) {
@@ -269,18 +279,20 @@ void RuntimeError(const std::string& text) {
   Exit(255);
 }
 
-void FatalNotice(const std::string& text) {
-  RecordNotice(test::NotifyRecord{text, true, CurrentFullScreen(), false});
+void FatalNotice(const std::string& text) { FatalNotice(text, text); }
+
+void FatalNotice(const std::string& line, const std::string& boxText) {
+  RecordNotice(test::NotifyRecord{boxText, true, CurrentFullScreen(), false});
   // stderr first: whoever started the program reads it even while the box waits.
-  NoticeLine(text);
+  NoticeLine(line);
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
-    hook(text, true, CurrentFullScreen());
+    hook(boxText, true, CurrentFullScreen());
   } else {
     bool yes = false;
-    ShowBox(text, true, false, yes);
+    ShowBox(boxText, true, false, yes);
   }
-  if (Sys().interceptEnd) throw test::ProgramEnded(255, text);
+  if (Sys().interceptEnd) throw test::ProgramEnded(255, line);
   Exit(255);
 }
 

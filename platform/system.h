@@ -10,8 +10,12 @@ extern std::string AppTitle;
 // A box with OK (Notify) or Yes and No (Confirm: true for Yes). Where no box can be shown, or a
 // quit request (SIGINT, SIGTERM, the window's close) is pending or a signal has asked the program
 // to end, the text goes to stderr instead. A quit request while the box shows ends it as OK or No,
-// and stays pending for the game's loops.
+// and stays pending for the game's loops. The box breaks the text into lines that fit the screen
+// (FitBoxText); the stderr line keeps it as given.
 void Notify(const std::string& text, bool serious = false);
+// A Notify whose box says boxText (the player's language) while stderr, where no box shows it,
+// gets line (the English form).
+void NotifyWithLine(const std::string& boxText, const std::string& line, bool serious = false);
 bool Confirm(const std::string& text, bool serious = false);
 [[noreturn]] void End();
 [[noreturn]] void RuntimeError(const std::string& text);
@@ -19,6 +23,8 @@ bool Confirm(const std::string& text, bool serious = false);
 // can be shown (ended by a quit request as a Notify box is), then the process ends with status 255
 // (as RuntimeError).
 [[noreturn]] void FatalNotice(const std::string& text);
+// The same stop where the box says it in other words than the stderr line (the player's language).
+[[noreturn]] void FatalNotice(const std::string& line, const std::string& boxText);
 void Print(const std::string& text);
 // A failure the player must hear of: one line "<AppTitle>: text" on stderr, in every case. The text
 // is written as it stands (UTF-8, as the system's paths and error texts are).

@@ -10,6 +10,7 @@
 #include "platform/strings.h"
 #include "platform/system.h"
 #include "shell/globals.h"
+#include "shell/notices.h"
 #include "shell/sound.h"
 #include "shell/video/video.h"
 #include "shell/numbers.h"
@@ -176,6 +177,13 @@ int GameConfig::Load() {
   return 0;
 }
 
+int32_t GameConfig::storedLanguage() {
+  std::string bytes;
+  if (!readFileStart(path + "game.cfg", kSettingsReadLimit, bytes)) return -1;
+  const std::vector<std::string> lines = splitLines(bytes);
+  return lines.size() > 3 ? ParseInt(lines[3]) : -1;
+}
+
 int GameConfig::save() {
   const SaveReport report;
   const int32_t oldWindowed = Windowed;
@@ -296,10 +304,8 @@ void ShowSaveFailures() {
   failures.swap(Pending().failures);
   // Without a display (start-up failed, or shut down) stderr has said it all.
   if (failures.empty() || !CurrentGraphics()) return;
-  std::string text = "The game could not save these files:\n";
-  for (const std::string& f : failures) text += "\n" + f;
-  text += "\n\nChanges since the last save could not be stored; what was saved before is left as it was.";
-  Notify(text, true);
+  NotifyWithLine(notices::NotSaved(notices::Loaded(), failures), notices::NotSaved(notices::InEnglish(), failures),
+                 true);
 }
 
 void ReportSaveFailure(const std::string& file, int error) {

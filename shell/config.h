@@ -35,6 +35,9 @@ struct GameConfig {
   // Writes both files whole; each goes through a temporary file so a failed write keeps the old one.
   int save();
   int reset();          // window mode 0, language -1, last player -1
+  // The language setting "game.cfg" in the settings folder holds, read alone and kept nowhere (-1,
+  // automatic, when the file or its line is missing): for a box shown before the settings are read.
+  static int32_t storedLanguage();
   int resetScores();    // every record 0
 
   // The arcade records of one rule letter: its bit in the play mode and its two tables.

@@ -25,8 +25,10 @@ struct ProgramState {
   platform::StreamRef dbgfile;        // "trsnlog.txt" while open, else null
 
   // What start-up could not do as usual and the player must hear of (the settings kept in a
-  // fall-back folder, the folder not locked); the title screen shows it once, then clears it.
+  // fall-back folder, the folder not locked), in the language of the settings; the title screen
+  // shows it once, then clears it.
   std::string startNotice;
+  std::string startNoticeLine;        // the same in English, for stderr where no box can show it
 };
 extern ProgramState program;
 

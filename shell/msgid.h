@@ -172,6 +172,23 @@ enum : int {
   ShuffleOrRestart = 388,
   NoShuffleCanHelp = 389,
 
+  // Notices of start-up and of the saves (the system's box)
+  SettingsKeptElsewhere = 390,
+  KeptInThisFolder = 391,
+  NoUserDataFolder = 392,
+  HomeNotSet = 393,
+  HomeNotAFullPath = 394,
+  FolderNotLocked = 395,
+  RunsWithoutTheLock = 396,
+  AlreadyRunning = 397,
+  CloseItFirst = 398,
+  FilesNotSaved = 399,
+  ChangesNotStored = 400,
+  CannotBeWritten = 401,
+  FileInItsPlace = 402,
+  FileInThePlaceOf = 403,
+  NoFolderNamed = 404,
+
   // Help pages
   Next = 69,
   GotIt = 70,

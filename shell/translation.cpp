@@ -62,6 +62,47 @@ std::vector<std::string> SplitList(const std::string& s) {
 
 void InvalidTable() { platform::Notify("Invalid translation file!", false); }
 
+enum class Header { Read, NoList, NoCount };
+
+// Reads the two header lines into the state: the language list from line 1 (NoList when it lacks
+// its tag or the table cannot be opened; nothing is changed then), then the count of line 2 (NoCount
+// when it lacks its tag or is out of range; the list stays read).
+Header ReadHeader(const platform::StreamRef& in, Translation::State& h) {
+  // A table that cannot be opened is treated like one whose first line is wrong.
+  const std::string line1 = in ? platform::ReadLine(in) : std::string();
+  if (!in || line1.find(kListTag) == std::string::npos) return Header::NoList;
+  h.supLang = DropFirst(line1, kListTag.size());
+  h.languages = SplitList(h.supLang);
+  h.numLang = static_cast<int32_t>(h.languages.size());
+  const std::string line2 = platform::ReadLine(in);
+  if (line2.find(kCountTag) == std::string::npos) return Header::NoCount;
+  const int64_t count = ParseCount(DropFirst(line2, kCountTag.size()));
+  if (count > kMaxMessages) return Header::NoCount;
+  h.numMsg = static_cast<int32_t>(count);
+  return Header::Read;
+}
+
+// Fills the table's count entries from the lines after the section line of the (lower-cased)
+// code; past the end of the file (or after a read error) every line reads as empty. Nothing is
+// changed when the table has no such section.
+void ReadSection(const std::string& url, const std::string& code, int32_t count, MessageTable& table) {
+  platform::StreamRef in = platform::ReadStream("littleendian::" + url);
+  if (!in) return;
+  const std::string section = "<" + code + ">";
+  bool found = false;
+  while (!platform::Eof(in) && !in->failed) {
+    if (platform::ReadLine(in) == section) { found = true; break; }
+  }
+  if (found) {
+    for (int32_t i = 0; i < count; ++i) {
+      std::string line;
+      if (!platform::Eof(in) && !in->failed) line = platform::ReadLine(in);
+      table.set(i, DropFirst(line, kMessagePrefix));
+    }
+  }
+  platform::CloseStream(in);
+}
+
 }  // namespace
 
 const std::string& MessageTable::operator[](int64_t index) const {
@@ -80,35 +121,15 @@ void MessageTable::set(int64_t index, const std::string& text) {
 int32_t Translation::init(const std::string& url) {
   st.sFile.clear();
   platform::StreamRef in = platform::ReadStream("littleendian::" + url);
-  // A table that cannot be opened is treated like one whose first line is wrong.
-  std::string line1 = in ? platform::ReadLine(in) : std::string();
-  if (!in || line1.find(kListTag) == std::string::npos) {
-    if (in) platform::CloseStream(in);
-    InvalidTable();
-    st.numMsg = 0;
-    st.supLang.clear();
-    return 0;
-  }
-  st.supLang = DropFirst(line1, kListTag.size());
-  st.languages = SplitList(st.supLang);
-  st.numLang = static_cast<int32_t>(st.languages.size());
-
-  std::string line2 = platform::ReadLine(in);
-  int64_t count = 0;
-  bool valid = line2.find(kCountTag) != std::string::npos;
-  if (valid) {
-    count = ParseCount(DropFirst(line2, kCountTag.size()));
-    valid = count <= kMaxMessages;
-  }
-  if (!valid) {
-    platform::CloseStream(in);
+  const Header header = ReadHeader(in, st);
+  if (in) platform::CloseStream(in);
+  if (header != Header::Read) {
+    if (header == Header::NoList) st.supLang.clear();
     st.numMsg = 0;
     InvalidTable();
     return 0;
   }
-  st.numMsg = static_cast<int32_t>(count);
   sMsg.reset(st.numMsg);
-  platform::CloseStream(in);
   st.sFile = url;
   return 0;
 }
@@ -122,23 +143,29 @@ int32_t Translation::loadLanguage(const std::string& code) {
   }
   // After a failed init there is no file to read: nothing changes.
   if (st.sFile.empty()) return 0;
-  platform::StreamRef in = platform::ReadStream("littleendian::" + st.sFile);
-  if (!in) return 0;
-  const std::string section = "<" + lower + ">";
-  bool found = false;
-  while (!platform::Eof(in) && !in->failed) {
-    if (platform::ReadLine(in) == section) { found = true; break; }
-  }
-  if (found) {
-    // Past the end of the file (or after a read error) every line reads as empty.
-    for (int32_t i = 0; i < st.numMsg; ++i) {
-      std::string line;
-      if (!platform::Eof(in) && !in->failed) line = platform::ReadLine(in);
-      sMsg.set(i, DropFirst(line, kMessagePrefix));
-    }
-  }
-  platform::CloseStream(in);
+  ReadSection(st.sFile, lower, st.numMsg, sMsg);
   return 0;
+}
+
+MessageTable Translation::peekLanguage(const std::string& url, int32_t setting) {
+  MessageTable table;
+  State h;
+  platform::StreamRef in = platform::ReadStream("littleendian::" + url);
+  const Header header = ReadHeader(in, h);
+  if (in) platform::CloseStream(in);
+  if (header != Header::Read) return table;
+  auto listed = [&](const std::string& code) {
+    for (const std::string& entry : h.languages)
+      if (!code.empty() && entry == code) return true;
+    return false;
+  };
+  std::string code = setting >= 0 && setting < h.numLang ? h.languages[static_cast<size_t>(setting)] : autoDetect();
+  code = platform::Lower(code);
+  if (!listed(code)) code = "en";
+  if (!listed(code)) return table;
+  table.reset(h.numMsg);
+  ReadSection(url, code, h.numMsg, table);
+  return table;
 }
 
 int32_t Translation::isSupported(const std::string& code) {

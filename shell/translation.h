@@ -49,6 +49,10 @@ struct Translation {
   static int32_t getLangIndex(const std::string& code);
   // The OS language (bv::commondata::GetOSLang).
   static std::string autoDetect();
+  // The messages of the language the setting chooses (as chooseCode does, without its log lines),
+  // read from the table at url without a notice and without touching sMsg or the state: for a box
+  // shown before start-up loads the table. Empty when the table or its section cannot be read.
+  static MessageTable peekLanguage(const std::string& url, int32_t setting);
   // Empties sMsg; the header globals keep their values. Always 0.
   static int32_t free();
 

@@ -19,14 +19,14 @@ namespace {
 constexpr size_t kMaxUserName = 20;
 
 // A folder counts as usable only when a file can be created in it.
-bool FolderWritable(const std::string& folder, std::string* why) {
+bool FolderWritable(const std::string& folder, FolderProblem* problem) {
   std::string dir = folder;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   const std::string probe = dir + ".tessaroon-write-probe";
   errno = 0;
   platform::StreamRef s = platform::WriteStream(probe);
   if (!s) {
-    if (why) *why = "it cannot be written: " + platform::SystemErrorText(errno);
+    if (problem) *problem = {FolderProblem::Kind::NotWritable, platform::SystemErrorText(errno)};
     return false;
   }
   platform::CloseStream(s);
@@ -36,15 +36,15 @@ bool FolderWritable(const std::string& folder, std::string* why) {
 
 // Why a folder could not be made: a file where it or one of its parents belongs, else the
 // system's reason.
-std::string CreateProblem(const std::string& folder, int error) {
+FolderProblem CreateProblem(const std::string& folder, int error) {
   std::string dir = folder;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (platform::FileType(dir) == 1) return "a file is in its place";
+  if (platform::FileType(dir) == 1) return {FolderProblem::Kind::FileInItsPlace, ""};
   for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
     const std::string parent = dir.substr(0, slash);
-    if (platform::FileType(parent) == 1) return "a file is in the place of " + parent + "/";
+    if (platform::FileType(parent) == 1) return {FolderProblem::Kind::FileInThePlaceOf, parent + "/"};
   }
-  return platform::SystemErrorText(error);
+  return {FolderProblem::Kind::System, platform::SystemErrorText(error)};
 }
 
 // Decodes UTF-8 when the bytes are valid UTF-8, else takes one byte per character.
@@ -80,19 +80,19 @@ std::string GetCommonFolder() {
   return base + "/" + CompanyName + "/" + GameName + "/";
 }
 
-int32_t MakeCommonFolder(const std::string& folder, std::string* why) {
+int32_t MakeCommonFolder(const std::string& folder, FolderProblem* problem) {
   if (folder.empty()) {
-    if (why) *why = "no folder is named";
+    if (problem) *problem = {FolderProblem::Kind::NoFolderNamed, ""};
     return 0;
   }
-  if (platform::FileType(folder) == 2) return FolderWritable(folder, why) ? 2 : 0;
+  if (platform::FileType(folder) == 2) return FolderWritable(folder, problem) ? 2 : 0;
   errno = 0;
   if (!platform::CreateDir(folder, true) || platform::FileType(folder) != 2) {
     const int error = errno;
-    if (why) *why = CreateProblem(folder, error);
+    if (problem) *problem = CreateProblem(folder, error);
     return 0;
   }
-  return FolderWritable(folder, why) ? 1 : 0;
+  return FolderWritable(folder, problem) ? 1 : 0;
 }
 
 std::string GetCurrentUser() {

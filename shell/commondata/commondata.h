@@ -13,10 +13,16 @@ extern std::string DefaultUser;   // "Player" until start-up names it
 // The user's data folder + "/" + CompanyName + "/" + GameName + "/"; "" when there is none.
 // Creates nothing.
 std::string GetCommonFolder();
+// What stood in the way of a folder: its kind and, for some kinds, a detail.
+struct FolderProblem {
+  enum class Kind { None, NoFolderNamed, FileInItsPlace, FileInThePlaceOf, NotWritable, System };
+  Kind kind = Kind::None;
+  std::string detail;   // the parent that is a file (with its "/"), or the system's words
+};
 // 2: the folder exists and a file can be created in it; 1: it was created now (with its missing
-// parents); 0: it cannot be made or written, or the path is empty. With 0, why (when given) says
-// what stood in the way, in plain words.
-int32_t MakeCommonFolder(const std::string& folder, std::string* why = nullptr);
+// parents); 0: it cannot be made or written, or the path is empty. With 0, problem (when given)
+// says what stood in the way.
+int32_t MakeCommonFolder(const std::string& folder, FolderProblem* problem = nullptr);
 // USER as Latin-1 text without control characters, at most 20 characters; DefaultUser when empty.
 std::string GetCurrentUser();
 // A two-letter code from LANGUAGE, LC_ALL, LC_MESSAGES or LANG (the first that is set): "en",

@@ -440,7 +440,7 @@ TEST_F(ProgramTest, SecondCopyOnALockedSettingsFolderStopsWithOneNotice) {
   close(fd);
   EXPECT_EQ(status, 255);
   ASSERT_EQ(T::NotifyLog().size(), 1u);
-  EXPECT_EQ(T::NotifyLog()[0].text, error);
+  EXPECT_NE(T::NotifyLog()[0].text.find(Settings().string()), std::string::npos) << T::NotifyLog()[0].text;
   EXPECT_NE(error.find("already running"), std::string::npos) << error;
   EXPECT_NE(error.find(Settings().string()), std::string::npos) << error;
   EXPECT_FALSE(platform::CurrentGraphics());
@@ -452,6 +452,57 @@ TEST_F(ProgramTest, SecondCopyOnALockedSettingsFolderStopsWithOneNotice) {
   T::InjectQuit();
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
+}
+
+// The boxes of start-up speak the language of the settings (line 4 of "game.cfg"), also the
+// second copy's, shown before the settings are read; stderr keeps its English lines as they were.
+TEST_F(ProgramTest, StartUpBoxesSpeakTheSettingsLanguageAndStderrStaysEnglish) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  T::SetEnv("LANGUAGE", "en");   // the automatic choice would be English: only the setting says Portuguese
+  struct Case { const char* setting; const char* unlocked; const char* running; };
+  const Case cases[] = {
+      {"0", "The settings folder could not be locked:", "The game is already running with the settings in this folder:"},
+      {"1", "N\xE3o foi poss\xEDvel travar a pasta de configura\xE7\xF5" "es:",
+       "O jogo j\xE1 est\xE1 aberto com as configura\xE7\xF5" "es desta pasta:"},
+  };
+  const std::string folder = Settings().string() + "/";
+  const std::string lock = folder + "game.lock";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Translation::resetState();
+    bv::video::ResetState();
+    bv::commondata::ResetNames();
+    fs::remove_all(Settings());
+    WriteText(Settings() / "game.cfg", std::string("0\n0.8\n1\n") + c.setting + "\n-1\n");
+    // The folder runs without its lock: the title's notice in the setting's language.
+    fs::create_directories(Settings() / "game.lock");
+    T::ClearOutputs();
+    program.startNotice.clear();
+    program.startNoticeLine.clear();
+    T::InjectQuit();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(program.startNotice.rfind(std::string(c.unlocked) + "\n" + lock + " (Is a directory)\n\n", 0), 0u)
+        << program.startNotice;
+    EXPECT_EQ(program.startNoticeLine.rfind("The settings folder could not be locked:\n" + lock, 0), 0u);
+    EXPECT_EQ(T::ErrorOutput(), "Tessaroon: could not lock " + lock + " (Is a directory); the game runs without the "
+                                "lock, so a second copy started on " + folder + " would not be stopped\n");
+
+    // A second copy: its box in the setting's language, its stderr line in English.
+    fs::remove_all(Settings() / "game.lock");
+    const int fd = open((Settings() / "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    T::ClearNotifyLog();
+    std::string error;
+    const int status = Run(&error);
+    close(fd);
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(error, "The game is already running with the settings in " + folder +
+                         ". Close it before starting the game again.");
+    ASSERT_EQ(T::NotifyLog().size(), 1u);
+    EXPECT_EQ(T::NotifyLog()[0].text.rfind(std::string(c.running) + "\n" + folder + "\n\n", 0), 0u)
+        << T::NotifyLog()[0].text;
+  }
 }
 
 TEST_F(ProgramTest, DisplayFailureAtStartUpLeavesTheFilesAlone) {

@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "shell/msgid.h"
+#include "shell/notices.h"
 #include "tools/mkdata/lang_table.h"
 
 namespace lt = mkdata::lang;
 
 namespace {
 
-lt::Source English() {
+lt::Source Language(const std::string& code) {
   const std::string dir = std::string(TEST_SOURCE_DIR) + "/data/lang/";
-  return lt::ParseSource(lt::ReadTextFile(dir + "en.txt"), "data/lang/en.txt", "en");
+  return lt::ParseSource(lt::ReadTextFile(dir + code + ".txt"), "data/lang/" + code + ".txt", code);
 }
+
+lt::Source English() { return Language("en"); }
 
 // Every "Name = value," line of the header.
 std::vector<std::pair<std::string, int>> HeaderNames() {
@@ -68,6 +71,24 @@ TEST(MessageIds, NamesReadTheirEnglishText) {
       {msg::NoShuffleCanHelp, "No shuffle can free a pair: restart the board."},
   };
   for (const auto& [id, text] : cases) EXPECT_EQ(en.text[static_cast<size_t>(id)], text) << id;
+}
+
+// The lines of the notices that start-up and the saves show in the system's box: written in both
+// languages (the Portuguese ones translated), and the English words the code keeps for stderr, and
+// for a table that could not be read, are the English table's own.
+TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
+  const lt::Source en = English();
+  const lt::Source pt = Language("pt");
+  for (int id = msg::SettingsKeptElsewhere; id <= msg::NoFolderNamed; ++id) {
+    SCOPED_TRACE(id);
+    const std::string& english = en.text[static_cast<size_t>(id)];
+    const std::string& portuguese = pt.text[static_cast<size_t>(id)];
+    EXPECT_FALSE(english.empty());
+    EXPECT_FALSE(portuguese.empty());
+    EXPECT_NE(portuguese, english);
+    EXPECT_EQ(notices::English(id), english);
+  }
+  EXPECT_EQ(notices::English(msg::NoFolderNamed + 1), "");
 }
 
 }  // namespace

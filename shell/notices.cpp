@@ -1,0 +1,82 @@
+// The notices' texts: their English words and how each notice is put together from its lines.
+#include "shell/notices.h"
+
+#include "shell/msgid.h"
+
+namespace notices {
+
+std::string English(int id) {
+  switch (id) {
+    case msg::SettingsKeptElsewhere: return "Your settings, records and profiles cannot be kept where the game keeps them:";
+    case msg::KeptInThisFolder: return "They are kept in this folder instead:";
+    case msg::NoUserDataFolder: return "no user data folder: neither XDG_DATA_HOME nor HOME is set to a full path";
+    case msg::HomeNotSet: return "HOME is not set";
+    case msg::HomeNotAFullPath: return "HOME is not a full path";
+    case msg::FolderNotLocked: return "The settings folder could not be locked:";
+    case msg::RunsWithoutTheLock:
+      return "The game runs on, but a second copy of the game started on the same folder would not be stopped, "
+             "and the two could save over each other's progress.";
+    case msg::AlreadyRunning: return "The game is already running with the settings in this folder:";
+    case msg::CloseItFirst: return "Close it before starting the game again.";
+    case msg::FilesNotSaved: return "The game could not save these files:";
+    case msg::ChangesNotStored:
+      return "Changes since the last save could not be stored; what was saved before is left as it was.";
+    case msg::CannotBeWritten: return "it cannot be written:";
+    case msg::FileInItsPlace: return "a file is in its place";
+    case msg::FileInThePlaceOf: return "a file is in the place of";
+    case msg::NoFolderNamed: return "no folder is named";
+    default: return "";
+  }
+}
+
+// The table is read when a line is asked for: it must outlive the words.
+Words From(const MessageTable& table) {
+  return [&table](int id) {
+    const std::string& text = table[id];
+    return text.empty() ? English(id) : text;
+  };
+}
+
+Words Loaded() { return From(sMsg); }
+
+Words InEnglish() { return [](int id) { return English(id); }; }
+
+std::string ProblemText(const Words& words, const bv::commondata::FolderProblem& problem) {
+  using Kind = bv::commondata::FolderProblem::Kind;
+  switch (problem.kind) {
+    case Kind::NoFolderNamed: return words(msg::NoFolderNamed);
+    case Kind::FileInItsPlace: return words(msg::FileInItsPlace);
+    case Kind::FileInThePlaceOf: return words(msg::FileInThePlaceOf) + " " + problem.detail;
+    case Kind::NotWritable: return words(msg::CannotBeWritten) + " " + problem.detail;
+    case Kind::System: return problem.detail;
+    case Kind::None: break;
+  }
+  return "";
+}
+
+std::string RefusedText(const Words& words, const Refused& refused) {
+  return refused.folder + " (" + (refused.reason != 0 ? words(refused.reason) : ProblemText(words, refused.problem)) +
+         ")";
+}
+
+std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& refused, const std::string& used) {
+  std::string text = words(msg::SettingsKeptElsewhere);
+  for (const Refused& r : refused) text += "\n" + RefusedText(words, r);
+  return text + "\n\n" + words(msg::KeptInThisFolder) + "\n" + used;
+}
+
+std::string NotLocked(const Words& words, const std::string& lockFile, const std::string& why) {
+  return words(msg::FolderNotLocked) + "\n" + lockFile + " (" + why + ")\n\n" + words(msg::RunsWithoutTheLock);
+}
+
+std::string AlreadyRunning(const Words& words, const std::string& folder) {
+  return words(msg::AlreadyRunning) + "\n" + folder + "\n\n" + words(msg::CloseItFirst);
+}
+
+std::string NotSaved(const Words& words, const std::vector<std::string>& failures) {
+  std::string text = words(msg::FilesNotSaved) + "\n";
+  for (const std::string& f : failures) text += "\n" + f;
+  return text + "\n\n" + words(msg::ChangesNotStored);
+}
+
+}  // namespace notices

@@ -1,0 +1,48 @@
+// The notices that start-up and the saves show in the system's box: in the player's language from
+// the message table, and in English for stderr, which says the same where no box can show it.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/commondata/commondata.h"
+#include "shell/translation.h"
+
+namespace notices {
+
+// Where a notice's lines come from: a message of the table, by its index.
+using Words = std::function<std::string(int)>;
+
+// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::NoFolderNamed).
+std::string English(int id);
+// The message from the table given (which must outlive the words), or its English text where the
+// table lacks it (it could not be read).
+Words From(const MessageTable& table);
+// From the loaded table (sMsg).
+Words Loaded();
+// English alone: the stderr form of a notice.
+Words InEnglish();
+
+// What stood in the way of a folder, in words (the system's own words as they come).
+std::string ProblemText(const Words& words, const bv::commondata::FolderProblem& problem);
+
+// A settings folder refused, as the notice names it: the folder and why, either a reason of the
+// table's own (a message index) or, with reason 0, the problem met when it was made.
+struct Refused {
+  std::string folder;
+  int reason = 0;
+  bv::commondata::FolderProblem problem;
+};
+// "<folder> (<why>)"
+std::string RefusedText(const Words& words, const Refused& refused);
+
+// The settings kept in a fall-back folder: each folder refused with its reason, and the folder used.
+std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& refused, const std::string& used);
+// The settings folder could not hold its lock: the lock file, the system's reason, what it risks.
+std::string NotLocked(const Words& words, const std::string& lockFile, const std::string& why);
+// Another copy of the game holds the settings folder.
+std::string AlreadyRunning(const Words& words, const std::string& folder);
+// Files a save could not write, each "<file>: <reason>".
+std::string NotSaved(const Words& words, const std::vector<std::string>& failures);
+
+}  // namespace notices
