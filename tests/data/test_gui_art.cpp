@@ -251,6 +251,34 @@ TEST_F(GuiArt, CandleCutsFitAndEveryBodyRowCanBeTheTop) {
   EXPECT_GT(At(p, 41, 7).a, 128);
 }
 
+// The candle stands in its holder: no wax shows below the holder's rim (beside the stem), and the
+// board draws the foot (picture row r at design y r + 91, column x at x + 6) as far above the
+// screen's bottom edge as the candle stands right of its left edge.
+TEST_F(GuiArt, CandleStandsInItsHolderClearOfTheScreensEdge) {
+  auto p = Load("data/misc/candle.png");
+  ASSERT_TRUE(p);
+  int rim = 429, widest = 0, lastRow = 0, firstColumn = p->width;
+  for (int y = 25; y < p->height; ++y) {
+    int opaque = 0;
+    for (int x = 0; x < p->width; ++x)
+      if (At(p, x, y).a > 24) {
+        ++opaque;
+        lastRow = y;
+        firstColumn = std::min(firstColumn, x);
+      }
+    if (y >= 429 && opaque > widest) widest = opaque, rim = y;
+  }
+  int wax = 0;
+  for (int y = rim + 5; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x) {
+      const Px c = At(p, x, y);
+      wax += c.a > 128 && c.r > 2 * c.g;
+    }
+  EXPECT_EQ(wax, 0) << "wax pixels below the rim at row " << rim;
+  const int bottomMargin = 600 - (lastRow + 91 + 1), leftMargin = 6 + firstColumn;
+  EXPECT_GE(bottomMargin, leftMargin) << "the foot ends at picture row " << lastRow;
+}
+
 TEST_F(GuiArt, FixedPlacesOfPanelsLieInside) {
   struct Case { const char* name; Rect r; };
   const Case cases[] = {
@@ -639,13 +667,11 @@ TEST_F(GuiArt, PauseMenuEntriesReadOnTheSilk) {
     for (int x : {2, 184}) EXPECT_GT(At(p, x, y).r, 2 * At(p, x, y).g) << x << "," << y;
 }
 
-// The FreeCell picture of the tutorial keeps three rows and columns of its ground inside the frame
-// line on every side, as the other pictures do, and its windows stay where the Search page drops
-// its two tiles (40..76 and 90..126 across, from 7 down, in the picture at (78,142)).
-TEST_F(GuiArt, TutorialCellsPictureKeepsClearOfItsFrame) {
-  auto p = Load("data/gui/tutorial.png");
-  ASSERT_TRUE(p);
-  const Rect pic{78, 142, 170, 75};
+namespace {
+
+// Pixels of a tutorial picture within three units inside its frame line that are not its dark
+// jade ground (a picture's content keeps that margin, glows included).
+int TouchingTheFrame(const platform::PixmapRef& p, const Rect& pic) {
   auto ground = [&](int x, int y) {
     const Px c = At(p, x, y);
     return c.g > c.r + 10 && c.r + c.g + c.b < 240;   // dark jade felt
@@ -655,7 +681,21 @@ TEST_F(GuiArt, TutorialCellsPictureKeepsClearOfItsFrame) {
     for (int x = pic.x + 1; x < pic.x + pic.w - 1; ++x) touching += !ground(x, pic.y + d) + !ground(x, pic.y + pic.h - 1 - d);
     for (int y = pic.y + 1; y < pic.y + pic.h - 1; ++y) touching += !ground(pic.x + d, y) + !ground(pic.x + pic.w - 1 - d, y);
   }
-  EXPECT_EQ(touching, 0) << "pixels of the plate or the tile within three units of the frame";
+  return touching;
+}
+
+}  // namespace
+
+// The FreeCell picture and the two candle pictures (the Classic page's and the blitz page's) keep
+// their ground inside the frame line on every side, as the other pictures do; the cells' windows
+// stay where the Search page drops its two tiles (40..76 and 90..126 across, from 7 down, in the
+// picture at (78,142)).
+TEST_F(GuiArt, TutorialPicturesKeepClearOfTheirFrames) {
+  auto p = Load("data/gui/tutorial.png");
+  ASSERT_TRUE(p);
+  for (const Rect& pic : {Rect{78, 142, 170, 75}, Rect{4, 158, 59, 92}, Rect{336, 312, 147, 65}})
+    EXPECT_EQ(TouchingTheFrame(p, pic), 0) << "pixels of the picture at (" << pic.x << "," << pic.y << ") within three units of the frame";
+  const Rect pic{78, 142, 170, 75};
   for (int x0 : {40, 90}) {
     int light = 0;
     for (int y = pic.y + 9; y < pic.y + 54; ++y)
