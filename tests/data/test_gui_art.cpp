@@ -60,7 +60,7 @@ const Shape kShapes[] = {
     {"gui/ten.png", 62, 62, 62, 62, 1},            {"gui/search.png", 62, 62, 62, 62, 1},
     {"gui/smallcandle.png", 41, 57, 41, 57, 1},    {"gui/not.png", 48, 48, 48, 48, 1},
     {"gui/lock.png", 34, 40, 34, 40, 1},           {"gui/selbkg.png", 498, 240, 498, 240, 1},
-    {"gui/menu.png", 270, 48, 270, 48, 1},         {"gui/menu-bg.png", 187, 220, 187, 220, 1},
+    {"gui/menu.png", 270, 48, 270, 48, 1},         {"gui/menu-bg.png", 187, 208, 187, 208, 1},
     {"gui/placar.png", 540, 48, 540, 48, 1},       {"gui/slots.png", 186, 84, 186, 84, 1},
     {"gui/dialog.png", 205, 64, 205, 64, 1},       {"gui/msgbox.png", 507, 210, 507, 210, 1},
     {"gui/bigdialog.png", 480, 232, 480, 232, 1},  {"gui/tutorial.png", 504, 377, 504, 377, 1},
@@ -665,6 +665,30 @@ TEST_F(GuiArt, PauseMenuEntriesReadOnTheSilk) {
   EXPECT_GE(worst, 4.5) << "at (" << wx << "," << wy << ")";
   for (int y = 0; y < p->height; y += 20)
     for (int x : {2, 184}) EXPECT_GT(At(p, x, y).r, 2 * At(p, x, y).g) << x << "," << y;
+}
+
+// The pause menu's silk is drawn whole from (45,15) and the lower roller over it at x -4 with its top
+// at 211, or at 187 on the blitz boards and in the memory game: at either place the silk's last row
+// lies behind the roller's opaque rod, two rows or more from its edges, so no silk hangs below it
+// and none is missing above it.
+TEST_F(GuiArt, PauseMenuSilkEndsBehindItsRoller) {
+  auto silk = Load("data/gui/menu-bg.png");
+  auto roller = Load("data/gui/menu.png");
+  ASSERT_TRUE(silk && roller);
+  // The rod: the roller's rows that are opaque across the whole width of the silk.
+  int rodTop = -1, rodBottom = -1;
+  for (int y = 0; y < roller->height; ++y) {
+    bool opaque = true;
+    for (int x = 45 + 4; x < 45 + 4 + silk->width; ++x) opaque = opaque && At(roller, x, y).a == 255;
+    if (opaque && rodTop < 0) rodTop = y;
+    if (opaque) rodBottom = y;
+  }
+  ASSERT_GE(rodTop, 0);
+  const int lastSilkRow = 15 + silk->height - 1;
+  for (int edge : {187, 211}) {
+    EXPECT_GE(lastSilkRow, edge + rodTop + 2) << "roller at " << edge << ": the silk stops short of the rod";
+    EXPECT_LE(lastSilkRow, edge + rodBottom - 2) << "roller at " << edge << ": the silk hangs below the rod";
+  }
 }
 
 namespace {

@@ -118,23 +118,26 @@ void menuRoller(mkdata::Context& ctx) {
   emit(ctx, "data/gui/menu.png", c);
 }
 
-// The pause-menu silk behind the entries (187x220, opaque). The entries are olive (127,127,0), which
+// The pause-menu silk behind the entries (187x208, opaque). The entries are olive (127,127,0), which
 // reads at 4.5:1 only on a ground of relative luminance 0.0048 or less: the silk between the hems is
 // a deep brown-black, darker than the lacquer of the other panels, with its weave only a shade lighter.
+// The game draws it whole from y 15 and the lower roller over it, whose rod covers the roller's rows
+// 6..41, at 211 or (blitz boards, memory game) at 187: 208 rows end at y 222, behind the rod at both.
 void menuSilk(mkdata::Context& ctx) {
-  Canvas c(187, 220);
+  constexpr int kW = 187, kH = 208;
+  Canvas c(kW, kH);
   cairo_t* cr = c.cr;
-  verticalGradient(cr, 0, 0, 187, 220, {{0, Color::hex(0x0F0A08)}, {0.5, Color::hex(0x0D0907)}, {1, Color::hex(0x0B0806)}});
-  silk(cr, 0, 0, 187, 220, Color::hex(0x2C1F17).withAlpha(0.22));
+  verticalGradient(cr, 0, 0, kW, kH, {{0, Color::hex(0x0F0A08)}, {0.5, Color::hex(0x0D0907)}, {1, Color::hex(0x0B0806)}});
+  silk(cr, 0, 0, kW, kH, Color::hex(0x2C1F17).withAlpha(0.22));
   // Side hems in red lacquer with gold thread.
   for (double x : {0.0, 181.0}) {
-    cairo_rectangle(cr, x, 0, 6, 220);
+    cairo_rectangle(cr, x, 0, 6, kH);
     setColor(cr, pal::lacquerRed.scaled(0.8));
     cairo_fill(cr);
   }
   for (double x : {7.5, 179.5}) {
     cairo_move_to(cr, x, 0);
-    cairo_line_to(cr, x, 220);
+    cairo_line_to(cr, x, kH);
   }
   setColor(cr, pal::gold.withAlpha(0.8));
   cairo_set_line_width(cr, 1);
