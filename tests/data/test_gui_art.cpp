@@ -579,7 +579,7 @@ TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
       {"gui/login.png", {33, 36, 222, 30}},        // name, centred on x 144, inside x 33..255, y 36..66
       {"gui/login.png", {10, 76, 258, 19}},        // hint, centred, y 78..93
       {"bgs/level_select.png", {226, 393, 334, 38}},   // board heading centred on x 400 at y 395
-      {"gui/msgbox.png", {64, 10, 380, 31}},       // a box's title, y 13, ink to y 38
+      {"gui/msgbox.png", {64, 16, 380, 24}},       // a box's title from y 13: its ink, y 18..38, and air above
       {"gui/msgbox.png", {16, 50, 476, 108}},      // the rows at y 56, 90, 116 and the name box's caption at y 62
   };
   for (const Band& b : bands) {
@@ -610,9 +610,10 @@ double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 }  // namespace
 
-// The message box's picture serves the name box too, which has no title: where a title stands there
-// is the panel's own silk, no band of another colour, and a slim gold ornament runs under it.
-TEST_F(GuiArt, MessageBoxShowsNoEmptyTitleBand) {
+// The message box's picture serves the name box too, which has no title (its caption stands at
+// y 62): the box's top is finished by a slim gold ornament along the rim, above a box's title, and
+// below it lies the panel's own silk, with no band of another colour and no rule lower down.
+TEST_F(GuiArt, MessageBoxOrnamentRunsAlongItsRim) {
   auto p = Load("data/gui/msgbox.png");
   ASSERT_TRUE(p);
   auto mean = [&](const Rect& r) {
@@ -625,25 +626,25 @@ TEST_F(GuiArt, MessageBoxShowsNoEmptyTitleBand) {
     const double n = double(r.w) * r.h;
     return std::vector<double>{sum[0] / n, sum[1] / n, sum[2] / n};
   };
-  // The title's place (above the ornament) against the body under the name box's caption.
-  const std::vector<double> top = mean({64, 10, 380, 30}), body = mean({64, 128, 380, 30});
+  // The title's place against the body under the name box's caption.
+  const std::vector<double> top = mean({64, 16, 380, 24}), body = mean({64, 128, 380, 30});
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(top[i], body[i], 6.0) << "channel " << i << ": a band shows where the title stands";
-  int red = 0;
-  for (int y = 8; y < 41; ++y)
-    for (int x = 40; x < 467; ++x) {
+  auto gold = [](const Px& c) { return c.r > 90 && c.g > 70 && c.r - c.b > 50; };
+  int red = 0, lowGold = 0;
+  for (int y = 15; y < 50; ++y)
+    for (int x = 16; x < 491; ++x) {
       const Px c = At(p, x, y);
       red += c.r > 60 && c.r > 2 * c.g;
+      lowGold += gold(c);
     }
   EXPECT_EQ(red, 0) << "red lacquer in the title's place";
-  // The ornament: gold across most of the box's width, in rows 41..48 between the title and the rows.
+  EXPECT_EQ(lowGold, 0) << "gold below the rim's ornament, above the rows";
+  // The ornament: gold across most of the box's width in rows 6..14, between the rim and the title.
   int columns = 0;
   for (int x = 40; x < 467; ++x) {
-    bool gold = false;
-    for (int y = 41; y <= 48; ++y) {
-      const Px c = At(p, x, y);
-      gold = gold || (c.r > 90 && c.g > 70 && c.r - c.b > 50);
-    }
-    columns += gold;
+    bool g = false;
+    for (int y = 6; y <= 14; ++y) g = g || gold(At(p, x, y));
+    columns += g;
   }
   EXPECT_GT(columns, 360);
 }

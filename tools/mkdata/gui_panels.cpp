@@ -185,19 +185,19 @@ void notice(mkdata::Context& ctx) {
 }
 
 // The message box: a dark lacquer panel; code adds the text field and buttons. The same picture
-// serves the name box, which has no title (its caption stands lower, at (80,62)), so no title band
-// is drawn: the title stands on the panel's own silk over a slim gold rule, a lozenge at its centre
-// and a medallion and a cloud scroll at each end, which reads as finished with or without a title.
-// Inner boxes (seag 18, white): the title row (top y 13, ink y 18..38) inside x 64..443, y 10..40;
+// serves the name box, which has no title (its caption stands lower, at (80,62)), so the box's top is
+// finished by the art itself: a slim gold rule along the rim, a lozenge at its centre and a medallion
+// and a cloud scroll at each end, above a box's title, and under it only the panel's own silk.
+// Inner boxes (seag 18, white): the title row (top y 13, ink y 18..38) inside x 64..443, y 16..40;
 // the rows at y 56, 90 and 116 and the name box's caption at (80,62) inside x 16..491, y 48..158.
-// The ornament keeps between the title's ink (to y 38) and the rows' (from y 60).
+// The ornament keeps between the rim's inner edge (y 5) and the title's ink.
 void messageBox(mkdata::Context& ctx) {
   Canvas c(507, 210);
   cairo_t* cr = c.cr;
   dropShadow(c, 2, 4, 3, 0.5, [](cairo_t* s) { roundedRect(s, 2, 2, 501, 202, 14); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
   darkPlate(cr, 2, 2, 501, 202, 14, 3);
   silk(cr, 8, 8, 489, 190, Color::hex(0x4A3426).withAlpha(0.25));
-  constexpr double kRuleY = 44.5, kMid = 253.5;
+  constexpr double kRuleY = 9.5, kMid = 253.5;
   // The rule, broken by the lozenge, between the two medallions.
   for (double side : {-1.0, 1.0}) {
     cairo_move_to(cr, kMid + side * 12, kRuleY);
