@@ -52,6 +52,9 @@ struct SlotPlace {
 // A thumbnail holds the whole 34x20 grid at its top left: the grid's pictures span x 0..108 of the
 // 128 wide image, so the image stands 10 units right of the slot's inset to sit centred in the slot.
 constexpr int kThumbLeft = 8 + 10, kThumbTop = 18;
+// The row of five stars (19 wide, 20 apart: 99 units) under the thumbnail, centred with the grid's
+// pictures (slot x 18..126) and in the slot's frame (about 145 wide).
+constexpr int kStarsLeft = 23;
 constexpr SlotPlace kSlots[8] = {
     {96, 92, 197}, {255, 92, 197}, {414, 92, 197}, {573, 92, 197},
     {96, 229, 337}, {255, 229, 337}, {414, 229, 337}, {573, 229, 337},
@@ -87,7 +90,7 @@ void DrawSlots(const std::array<ImageRef, 8>& thumbs, int32_t selMap, const std:
     DrawImage(thumb, DX(p.x + kThumbLeft), DY(p.y + kThumbTop), 0);
     SetAlpha(isSel ? 1.0f * a : 0.65f * a);
     for (int star = 0; star < 5; ++star)
-      DrawImage(starsImage, DX(p.x + 14 + 20 * star), DY(p.starsRow), Won(star, first + s) ? 1 : 0);
+      DrawImage(starsImage, DX(p.x + kStarsLeft + 20 * star), DY(p.starsRow), Won(star, first + s) ? 1 : 0);
     if (isSel) {
       SetBlend(LIGHTBLEND);
       SetAlpha(0.2f * a);

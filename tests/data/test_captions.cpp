@@ -119,8 +119,8 @@ const std::map<std::string, Box>& Art() {
       // The dialogue box (609x81) at (142,470): its rim is one and a half units wide, along the
       // picture's left edge and three rows down from its top.
       {"questDialog", {143.5f, 474.5f, 749, 542}},
-      // Pause menu silk (187x220) at (45,15): between the gold threads of its hems (x 7..8, 179..180).
-      {"menu@rows", {53, 15, 224, 235}},
+      // Pause menu silk (187x208) at (45,15): between the gold threads of its hems (x 7..8, 179..180).
+      {"menu@rows", {53, 15, 224, 223}},
       // Tutorial dialog (480x232) centred at (160,184): inside the inner line of its paper.
       {"tutorial", {173.5f, 197.5f, 626.5f, 404.5f}},
   };

@@ -60,7 +60,7 @@ const Shape kShapes[] = {
     {"gui/ten.png", 62, 62, 62, 62, 1},            {"gui/search.png", 62, 62, 62, 62, 1},
     {"gui/smallcandle.png", 41, 57, 41, 57, 1},    {"gui/not.png", 48, 48, 48, 48, 1},
     {"gui/lock.png", 34, 40, 34, 40, 1},           {"gui/selbkg.png", 498, 240, 498, 240, 1},
-    {"gui/menu.png", 270, 48, 270, 48, 1},         {"gui/menu-bg.png", 187, 220, 187, 220, 1},
+    {"gui/menu.png", 270, 48, 270, 48, 1},         {"gui/menu-bg.png", 187, 208, 187, 208, 1},
     {"gui/placar.png", 540, 48, 540, 48, 1},       {"gui/slots.png", 186, 84, 186, 84, 1},
     {"gui/dialog.png", 205, 64, 205, 64, 1},       {"gui/msgbox.png", 507, 210, 507, 210, 1},
     {"gui/bigdialog.png", 480, 232, 480, 232, 1},  {"gui/tutorial.png", 504, 377, 504, 377, 1},
@@ -249,6 +249,34 @@ TEST_F(GuiArt, CandleCutsFitAndEveryBodyRowCanBeTheTop) {
   EXPECT_EQ(differing, 0);
   // The wick tip of the top part is there for the flame.
   EXPECT_GT(At(p, 41, 7).a, 128);
+}
+
+// The candle stands in its holder: no wax shows below the holder's rim (beside the stem), and the
+// board draws the foot (picture row r at design y r + 91, column x at x + 6) as far above the
+// screen's bottom edge as the candle stands right of its left edge.
+TEST_F(GuiArt, CandleStandsInItsHolderClearOfTheScreensEdge) {
+  auto p = Load("data/misc/candle.png");
+  ASSERT_TRUE(p);
+  int rim = 429, widest = 0, lastRow = 0, firstColumn = p->width;
+  for (int y = 25; y < p->height; ++y) {
+    int opaque = 0;
+    for (int x = 0; x < p->width; ++x)
+      if (At(p, x, y).a > 24) {
+        ++opaque;
+        lastRow = y;
+        firstColumn = std::min(firstColumn, x);
+      }
+    if (y >= 429 && opaque > widest) widest = opaque, rim = y;
+  }
+  int wax = 0;
+  for (int y = rim + 5; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x) {
+      const Px c = At(p, x, y);
+      wax += c.a > 128 && c.r > 2 * c.g;
+    }
+  EXPECT_EQ(wax, 0) << "wax pixels below the rim at row " << rim;
+  const int bottomMargin = 600 - (lastRow + 91 + 1), leftMargin = 6 + firstColumn;
+  EXPECT_GE(bottomMargin, leftMargin) << "the foot ends at picture row " << lastRow;
 }
 
 TEST_F(GuiArt, FixedPlacesOfPanelsLieInside) {
@@ -551,7 +579,7 @@ TEST_F(GuiArt, OrnamentsKeepOutOfTextBands) {
       {"gui/login.png", {33, 36, 222, 30}},        // name, centred on x 144, inside x 33..255, y 36..66
       {"gui/login.png", {10, 76, 258, 19}},        // hint, centred, y 78..93
       {"bgs/level_select.png", {226, 393, 334, 38}},   // board heading centred on x 400 at y 395
-      {"gui/msgbox.png", {64, 10, 380, 31}},       // a box's title, y 13, ink to y 38
+      {"gui/msgbox.png", {64, 16, 380, 24}},       // a box's title from y 13: its ink, y 18..38, and air above
       {"gui/msgbox.png", {16, 50, 476, 108}},      // the rows at y 56, 90, 116 and the name box's caption at y 62
   };
   for (const Band& b : bands) {
@@ -582,9 +610,10 @@ double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 }  // namespace
 
-// The message box's picture serves the name box too, which has no title: where a title stands there
-// is the panel's own silk, no band of another colour, and a slim gold ornament runs under it.
-TEST_F(GuiArt, MessageBoxShowsNoEmptyTitleBand) {
+// The message box's picture serves the name box too, which has no title (its caption stands at
+// y 62): the box's top is finished by a slim gold ornament along the rim, above a box's title, and
+// below it lies the panel's own silk, with no band of another colour and no rule lower down.
+TEST_F(GuiArt, MessageBoxOrnamentRunsAlongItsRim) {
   auto p = Load("data/gui/msgbox.png");
   ASSERT_TRUE(p);
   auto mean = [&](const Rect& r) {
@@ -597,25 +626,25 @@ TEST_F(GuiArt, MessageBoxShowsNoEmptyTitleBand) {
     const double n = double(r.w) * r.h;
     return std::vector<double>{sum[0] / n, sum[1] / n, sum[2] / n};
   };
-  // The title's place (above the ornament) against the body under the name box's caption.
-  const std::vector<double> top = mean({64, 10, 380, 30}), body = mean({64, 128, 380, 30});
+  // The title's place against the body under the name box's caption.
+  const std::vector<double> top = mean({64, 16, 380, 24}), body = mean({64, 128, 380, 30});
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(top[i], body[i], 6.0) << "channel " << i << ": a band shows where the title stands";
-  int red = 0;
-  for (int y = 8; y < 41; ++y)
-    for (int x = 40; x < 467; ++x) {
+  auto gold = [](const Px& c) { return c.r > 90 && c.g > 70 && c.r - c.b > 50; };
+  int red = 0, lowGold = 0;
+  for (int y = 15; y < 50; ++y)
+    for (int x = 16; x < 491; ++x) {
       const Px c = At(p, x, y);
       red += c.r > 60 && c.r > 2 * c.g;
+      lowGold += gold(c);
     }
   EXPECT_EQ(red, 0) << "red lacquer in the title's place";
-  // The ornament: gold across most of the box's width, in rows 41..48 between the title and the rows.
+  EXPECT_EQ(lowGold, 0) << "gold below the rim's ornament, above the rows";
+  // The ornament: gold across most of the box's width in rows 6..14, between the rim and the title.
   int columns = 0;
   for (int x = 40; x < 467; ++x) {
-    bool gold = false;
-    for (int y = 41; y <= 48; ++y) {
-      const Px c = At(p, x, y);
-      gold = gold || (c.r > 90 && c.g > 70 && c.r - c.b > 50);
-    }
-    columns += gold;
+    bool g = false;
+    for (int y = 6; y <= 14; ++y) g = g || gold(At(p, x, y));
+    columns += g;
   }
   EXPECT_GT(columns, 360);
 }
@@ -639,13 +668,35 @@ TEST_F(GuiArt, PauseMenuEntriesReadOnTheSilk) {
     for (int x : {2, 184}) EXPECT_GT(At(p, x, y).r, 2 * At(p, x, y).g) << x << "," << y;
 }
 
-// The FreeCell picture of the tutorial keeps three rows and columns of its ground inside the frame
-// line on every side, as the other pictures do, and its windows stay where the Search page drops
-// its two tiles (40..76 and 90..126 across, from 7 down, in the picture at (78,142)).
-TEST_F(GuiArt, TutorialCellsPictureKeepsClearOfItsFrame) {
-  auto p = Load("data/gui/tutorial.png");
-  ASSERT_TRUE(p);
-  const Rect pic{78, 142, 170, 75};
+// The pause menu's silk is drawn whole from (45,15) and the lower roller over it at x -4 with its top
+// at 211, or at 187 on the blitz boards and in the memory game: at either place the silk's last row
+// lies behind the roller's opaque rod, two rows or more from its edges, so no silk hangs below it
+// and none is missing above it.
+TEST_F(GuiArt, PauseMenuSilkEndsBehindItsRoller) {
+  auto silk = Load("data/gui/menu-bg.png");
+  auto roller = Load("data/gui/menu.png");
+  ASSERT_TRUE(silk && roller);
+  // The rod: the roller's rows that are opaque across the whole width of the silk.
+  int rodTop = -1, rodBottom = -1;
+  for (int y = 0; y < roller->height; ++y) {
+    bool opaque = true;
+    for (int x = 45 + 4; x < 45 + 4 + silk->width; ++x) opaque = opaque && At(roller, x, y).a == 255;
+    if (opaque && rodTop < 0) rodTop = y;
+    if (opaque) rodBottom = y;
+  }
+  ASSERT_GE(rodTop, 0);
+  const int lastSilkRow = 15 + silk->height - 1;
+  for (int edge : {187, 211}) {
+    EXPECT_GE(lastSilkRow, edge + rodTop + 2) << "roller at " << edge << ": the silk stops short of the rod";
+    EXPECT_LE(lastSilkRow, edge + rodBottom - 2) << "roller at " << edge << ": the silk hangs below the rod";
+  }
+}
+
+namespace {
+
+// Pixels of a tutorial picture within three units inside its frame line that are not its dark
+// jade ground (a picture's content keeps that margin, glows included).
+int TouchingTheFrame(const platform::PixmapRef& p, const Rect& pic) {
   auto ground = [&](int x, int y) {
     const Px c = At(p, x, y);
     return c.g > c.r + 10 && c.r + c.g + c.b < 240;   // dark jade felt
@@ -655,7 +706,21 @@ TEST_F(GuiArt, TutorialCellsPictureKeepsClearOfItsFrame) {
     for (int x = pic.x + 1; x < pic.x + pic.w - 1; ++x) touching += !ground(x, pic.y + d) + !ground(x, pic.y + pic.h - 1 - d);
     for (int y = pic.y + 1; y < pic.y + pic.h - 1; ++y) touching += !ground(pic.x + d, y) + !ground(pic.x + pic.w - 1 - d, y);
   }
-  EXPECT_EQ(touching, 0) << "pixels of the plate or the tile within three units of the frame";
+  return touching;
+}
+
+}  // namespace
+
+// The FreeCell picture and the two candle pictures (the Classic page's and the blitz page's) keep
+// their ground inside the frame line on every side, as the other pictures do; the cells' windows
+// stay where the Search page drops its two tiles (40..76 and 90..126 across, from 7 down, in the
+// picture at (78,142)).
+TEST_F(GuiArt, TutorialPicturesKeepClearOfTheirFrames) {
+  auto p = Load("data/gui/tutorial.png");
+  ASSERT_TRUE(p);
+  for (const Rect& pic : {Rect{78, 142, 170, 75}, Rect{4, 158, 59, 92}, Rect{336, 312, 147, 65}})
+    EXPECT_EQ(TouchingTheFrame(p, pic), 0) << "pixels of the picture at (" << pic.x << "," << pic.y << ") within three units of the frame";
+  const Rect pic{78, 142, 170, 75};
   for (int x0 : {40, 90}) {
     int light = 0;
     for (int y = pic.y + 9; y < pic.y + 54; ++y)

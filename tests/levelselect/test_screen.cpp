@@ -327,6 +327,39 @@ TEST_F(SelectTest, AnEmptyListEndsTheProgramAfterItsNotices) {
   EXPECT_EQ(T::NotifyLog()[1].text, "N\xe3o foi poss\xedvel achar as fases!");
 }
 
+// --- the slots ----------------------------------------------------------------------------------
+
+// Each slot's row of five stars (19 units wide, 20 apart) stands centred under the pictures of its
+// thumbnail, which fill the image's left 108 of 128 units.
+TEST_F(SelectTest, StarsStandCentredUnderTheirThumbnails) {
+  WriteLayouts(8);
+  ASSERT_TRUE(platform::CreateDir(dataRoot + "data/gui", true));
+  ASSERT_TRUE(harness::WritePNG(dataRoot + "data/gui/stars.png", 38, 16, std::vector<uint8_t>(38 * 16 * 4, 200)));
+  std::vector<T::DrawRecord> drawn;
+  Then([] {
+    T::RecordDraws(true);
+    T::ClearDrawLog();
+  });
+  Then([&] {
+    drawn = T::DrawLog();
+    T::RecordDraws(false);
+  });
+  EXPECT_EQ(Run(0), "");
+  int slots = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    // A thumbnail's draw, then its five stars (the image of two 19-wide frames).
+    const T::DrawRecord& thumb = drawn[i];
+    if (thumb.op != "image" || i + 5 >= drawn.size()) continue;
+    const T::DrawRecord &first = drawn[i + 1], &last = drawn[i + 5];
+    bool row = first.image != thumb.image && first.y > thumb.y;
+    for (size_t k = i + 1; k <= i + 5; ++k) row = row && drawn[k].op == "image" && drawn[k].image == first.image;
+    if (!row) continue;
+    ++slots;
+    EXPECT_NEAR((first.x + last.x + 19.0f) / 2.0f, thumb.x + 54.0f, 1.0f) << "slot at " << thumb.x << "," << thumb.y;
+  }
+  EXPECT_EQ(slots, 8);
+}
+
 // --- the whole road on the built archive ---------------------------------------------------------
 
 TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {

@@ -118,23 +118,26 @@ void menuRoller(mkdata::Context& ctx) {
   emit(ctx, "data/gui/menu.png", c);
 }
 
-// The pause-menu silk behind the entries (187x220, opaque). The entries are olive (127,127,0), which
+// The pause-menu silk behind the entries (187x208, opaque). The entries are olive (127,127,0), which
 // reads at 4.5:1 only on a ground of relative luminance 0.0048 or less: the silk between the hems is
 // a deep brown-black, darker than the lacquer of the other panels, with its weave only a shade lighter.
+// The game draws it whole from y 15 and the lower roller over it, whose rod covers the roller's rows
+// 6..41, at 211 or (blitz boards, memory game) at 187: 208 rows end at y 222, behind the rod at both.
 void menuSilk(mkdata::Context& ctx) {
-  Canvas c(187, 220);
+  constexpr int kW = 187, kH = 208;
+  Canvas c(kW, kH);
   cairo_t* cr = c.cr;
-  verticalGradient(cr, 0, 0, 187, 220, {{0, Color::hex(0x0F0A08)}, {0.5, Color::hex(0x0D0907)}, {1, Color::hex(0x0B0806)}});
-  silk(cr, 0, 0, 187, 220, Color::hex(0x2C1F17).withAlpha(0.22));
+  verticalGradient(cr, 0, 0, kW, kH, {{0, Color::hex(0x0F0A08)}, {0.5, Color::hex(0x0D0907)}, {1, Color::hex(0x0B0806)}});
+  silk(cr, 0, 0, kW, kH, Color::hex(0x2C1F17).withAlpha(0.22));
   // Side hems in red lacquer with gold thread.
   for (double x : {0.0, 181.0}) {
-    cairo_rectangle(cr, x, 0, 6, 220);
+    cairo_rectangle(cr, x, 0, 6, kH);
     setColor(cr, pal::lacquerRed.scaled(0.8));
     cairo_fill(cr);
   }
   for (double x : {7.5, 179.5}) {
     cairo_move_to(cr, x, 0);
-    cairo_line_to(cr, x, 220);
+    cairo_line_to(cr, x, kH);
   }
   setColor(cr, pal::gold.withAlpha(0.8));
   cairo_set_line_width(cr, 1);
@@ -182,19 +185,19 @@ void notice(mkdata::Context& ctx) {
 }
 
 // The message box: a dark lacquer panel; code adds the text field and buttons. The same picture
-// serves the name box, which has no title (its caption stands lower, at (80,62)), so no title band
-// is drawn: the title stands on the panel's own silk over a slim gold rule, a lozenge at its centre
-// and a medallion and a cloud scroll at each end, which reads as finished with or without a title.
-// Inner boxes (seag 18, white): the title row (top y 13, ink y 18..38) inside x 64..443, y 10..40;
+// serves the name box, which has no title (its caption stands lower, at (80,62)), so the box's top is
+// finished by the art itself: a slim gold rule along the rim, a lozenge at its centre and a medallion
+// and a cloud scroll at each end, above a box's title, and under it only the panel's own silk.
+// Inner boxes (seag 18, white): the title row (top y 13, ink y 18..38) inside x 64..443, y 16..40;
 // the rows at y 56, 90 and 116 and the name box's caption at (80,62) inside x 16..491, y 48..158.
-// The ornament keeps between the title's ink (to y 38) and the rows' (from y 60).
+// The ornament keeps between the rim's inner edge (y 5) and the title's ink.
 void messageBox(mkdata::Context& ctx) {
   Canvas c(507, 210);
   cairo_t* cr = c.cr;
   dropShadow(c, 2, 4, 3, 0.5, [](cairo_t* s) { roundedRect(s, 2, 2, 501, 202, 14); cairo_set_source_rgb(s, 1, 1, 1); cairo_fill(s); });
   darkPlate(cr, 2, 2, 501, 202, 14, 3);
   silk(cr, 8, 8, 489, 190, Color::hex(0x4A3426).withAlpha(0.25));
-  constexpr double kRuleY = 44.5, kMid = 253.5;
+  constexpr double kRuleY = 9.5, kMid = 253.5;
   // The rule, broken by the lozenge, between the two medallions.
   for (double side : {-1.0, 1.0}) {
     cairo_move_to(cr, kMid + side * 12, kRuleY);

@@ -55,7 +55,10 @@ void miniLayout(cairo_t* cr, double x, double y, int shape) {
       }
 }
 
-// A candle of the board in miniature: top, a short body and the holder of candle.png, scaled.
+// A candle of the board in miniature: top, a short body and the holder of candle.png, scaled, with
+// its flame. The flame's glow reaches 14 * s + 6 units round a point 4 units above the wick tip
+// ((41,7) of the top part): the candle pictures place the candle so that the glow and the holder's
+// foot keep three rows of ground inside the frame line, as the other pictures do.
 void candle(cairo_t* cr, const Canvas& big, double x, double y, double s, int bodyRows) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -151,7 +154,7 @@ MKDATA_GENERATOR(gui_tutorial, 70) {
     cairo_save(cr);
     cairo_rectangle(cr, 4, 158, 59, 92);
     cairo_clip(cr);
-    candle(cr, big, 10, 172, 0.55, 40);
+    candle(cr, big, 12, 176, 0.5, 38);
     cairo_restore(cr);
   }
 
@@ -232,7 +235,7 @@ MKDATA_GENERATOR(gui_tutorial, 70) {
     cairo_save(cr);
     cairo_rectangle(cr, 336, 312, 147, 65);
     cairo_clip(cr);
-    candle(cr, big, 342, 320, 0.34, 30);
+    candle(cr, big, 342, 329, 0.34, 26);
     cairo_restore(cr);
     for (int i = 0; i < 4; ++i) miniLayout(cr, 384 + (i % 2) * 48, 316 + (i / 2) * 30, i);
     cairo_move_to(cr, 377, 318);

@@ -57,15 +57,55 @@ void bronzeHolder(cairo_t* cr, double cx, double top, double w, double h) {
 }
 
 // candle.png: rows 0-23 the top (wick tip at (41,7)), row 24 empty, rows 25-507 the body with the
-// holder in rows 429-507; every body row above the holder is the same, so any row may be the top.
+// holder in rows 429-500; every body row above the holder is the same, so any row may be the top.
+// The candle stands in the holder's bowl: its wax goes down into the rim's opening, whose front lip
+// hides the wax's foot, so no wax shows below the rim. The holder's foot ends at row 500, which the
+// board draws 8 units above the screen's bottom edge, about the margin the candle keeps on the left.
+constexpr double kRimY = 434;                   // middle line of the holder's rim
+constexpr double kHolderW = 84, kHolderH = 66;  // the holder spans rows 434-500 below its rim's middle
+constexpr double kRimRy = kHolderH * 0.06;      // the rim's half height, as bronzeHolder draws it
+constexpr double kMouthRx = kHolderW / 2 - 5, kMouthRy = kRimRy * 0.7;  // the bowl's opening
+
+void rimEllipse(cairo_t* cr, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, 43, kRimY);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
 void bigCandle(mkdata::Context& ctx) {
   Canvas c(86, 508);
   cairo_t* cr = c.cr;
-  // Body rows 25..470: a plain shaded cylinder (the holder covers its foot).
-  cairo_rectangle(cr, kLeft, 25, kRight - kLeft, 446);
   cairo_pattern_t* p = waxPattern(kLeft, kRight);
+  // The holder first, with the bowl's opening in its rim: a shadowed hollow.
+  bronzeHolder(cr, 43, kRimY, kHolderW, kHolderH);
+  rimEllipse(cr, kMouthRx, kMouthRy);
+  fillLinear(cr, 43 - kMouthRx, 0, Color::hex(0x3A240C), 43 + kMouthRx, 0, Color::hex(0x6A4418));
+  // Body rows 25..429 and on into the opening: a plain shaded cylinder down to the opening's near edge.
+  cairo_save(cr);
+  cairo_rectangle(cr, kLeft, 25, kRight - kLeft, kRimY - 25);
+  cairo_new_sub_path(cr);
+  rimEllipse(cr, kMouthRx, kMouthRy);
+  cairo_clip(cr);
+  cairo_rectangle(cr, kLeft, 25, kRight - kLeft, kRimY + kMouthRy - 25);
   cairo_set_source(cr, p);
   cairo_fill(cr);
+  cairo_restore(cr);
+  // The rim's front lip, between the opening's near edge and the rim's, over the wax's foot.
+  cairo_save(cr);
+  cairo_translate(cr, 43, kRimY);
+  cairo_save(cr);
+  cairo_scale(cr, kHolderW / 2, kRimRy);
+  cairo_arc(cr, 0, 0, 1, 0, M_PI);
+  cairo_restore(cr);
+  cairo_save(cr);
+  cairo_scale(cr, kMouthRx, kMouthRy);
+  cairo_arc_negative(cr, 0, 0, 1, M_PI, 0);
+  cairo_restore(cr);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  fillLinear(cr, 43 - kHolderW / 2, 0, pal::goldLight, 43 + kHolderW / 2, 0, pal::goldShadow);
   // Top part: the upper end of the cylinder with a melted, slightly sunken rim.
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, 86, 24);
@@ -104,8 +144,6 @@ void bigCandle(mkdata::Context& ctx) {
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_pattern_destroy(p);
-  // The holder, rows 429..507 (dish rim at 434): it hides the candle's foot.
-  bronzeHolder(cr, 43, 434, 84, 73);
   emit(ctx, "data/misc/candle.png", c);
 }
 
