@@ -268,6 +268,25 @@ TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   T::FailGraphics(0);
 }
 
+// A quit request (a logout's SIGTERM) while the full-screen board is away ends the wait for the
+// window's return at once: the board is left for the game's normal end within a second.
+TEST_F(PlayTest, AQuitRequestWhileAwayEndsTheWaitAtOnce) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  ASSERT_NE(bv::video::display.ScreenBpp, 0);
+  MainGame();
+  const int64_t quitAt = platform::MilliSecs64() + 2000;
+  T::InjectSuspend(true);
+  session.atTime(quitAt, [] { T::InjectQuit(); });
+  session.atTime(quitAt + 600000, [] { T::InjectSuspend(false); });
+  EXPECT_EQ(MainGame(), 1);
+  EXPECT_LT(platform::MilliSecs64(), quitAt + 1000);
+  EXPECT_EQ(board.ExitGame, 1);
+  EXPECT_EQ(program.force_gexit, 1);
+  T::ClearQueuedEvents();
+  T::InjectSuspend(false);
+  program.force_gexit = 0;
+}
+
 TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
   ClickTileFrame(0);
