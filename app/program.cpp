@@ -261,6 +261,8 @@ void StartUp() {
   SetUpArchive();
   WriteLog("dataPath:" + program.dataPath);
   CheckDataArchive();
+  // A display lost for good ends the game with what it has read saved first, as a fatal stop does.
+  platform::SetDisplayLostSave(SaveBeforeFatalStop);
   // Settings and display, then the one line of standard output.
   SetUpDisplay();
   platform::Print(program.dataPath);
