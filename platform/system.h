@@ -9,7 +9,7 @@ namespace platform {
 extern std::string AppTitle;
 
 // A box with OK (Notify) or Yes and No (Confirm: true for Yes). Where no box can be shown, or a
-// quit request (SIGINT, SIGTERM, the window's close) is pending or a signal has asked the program
+// quit request (SIGINT, SIGTERM, SIGHUP, the window's close) is pending or a signal has asked the program
 // to end, the text goes to stderr instead. A quit request while the box shows ends it as OK or No,
 // and stays pending for the game's loops.
 void Notify(const std::string& text, bool serious = false);
