@@ -1,8 +1,10 @@
 // The real program started as a new user's machine would start it: with no display at all, with
 // its data archive missing, and while another copy runs on the same settings folder. Each must end
 // at once with a non-zero status and say why on stderr, writing no settings file. Also a settings
-// folder that cannot be used (the game says so and runs on the fall-back), and quit requests that
-// come while a box is up or about to show (on a private X server, where boxes really show).
+// folder that cannot be used (the game says so and runs on the fall-back), quit requests that
+// come while a box is up or about to show (on a private X server, where boxes really show), a
+// hang-up and a closed output, a display that goes away, and the game killed while a box or its
+// renderer probe is up (nothing of either is left behind).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
