@@ -34,6 +34,7 @@
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -237,8 +238,8 @@ int32_t MemoryGame(int32_t memoryType) {
       const int64_t pauseStart = MilliSecs64();
       Candle::pause();
       // The game waits for the return in a window too; only a full-screen display is opened again.
-      while (AppSuspended()) Delay(250);
-      if (video::display.ScreenBpp != 0) video::ReopenDisplay();
+      // A quit request ends the wait, and the pause menu hears it at once.
+      if (WaitForReturn() && video::display.ScreenBpp != 0) video::ReopenDisplay();
       SetScale(video::display.XScale, video::display.YScale);
       gui.Menu->scrollY = video::display.ScreenTop + static_cast<float>(gui.Menu->bottom) * video::display.YScale;
       gui.Menu->state = MENU_OPEN;

@@ -1,6 +1,7 @@
 // The program body: every start-up step in its fixed order, the hand-over to the top-level loop, and
 // the orderly shut-down, which runs however the loop ended (the title's quit, a quit request from any
-// screen, the window's close button, SIGINT or SIGTERM).
+// screen, the window's close button, SIGINT, SIGTERM or SIGHUP). A display lost for good ends the
+// process from the platform layer, after the save a fatal stop makes.
 #include "app/program.h"
 
 #include <cerrno>
@@ -301,6 +302,8 @@ void StartUp() {
   SetUpArchive();
   WriteLog("dataPath:" + program.dataPath);
   CheckDataArchive();
+  // A display lost for good ends the game with what it has read saved first, as a fatal stop does.
+  platform::SetDisplayLostSave(SaveBeforeFatalStop);
   // Settings and display, then the one line of standard output.
   SetUpDisplay();
   platform::Print(program.dataPath);

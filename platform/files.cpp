@@ -144,6 +144,33 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
 }
 
+std::string FileBehindLinks(const std::string& path) {
+  if (path.empty()) return "";
+  std::string p = ResolvePath(path);
+  // The system's own bound on the links one lookup follows.
+  for (int hop = 0; hop <= 40; ++hop) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    char buf[PATH_MAX + 1];
+    const ssize_t n = readlink(p.c_str(), buf, PATH_MAX);
+    if (n <= 0) return "";
+    const std::string target(buf, static_cast<size_t>(n));
+    p = target[0] == '/' ? target : p.substr(0, p.find_last_of('/') + 1) + target;
+  }
+  errno = ELOOP;
+  return "";
+}
+
+int FileMode(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int>(st.st_mode & 07777);
+}
+
+bool SetFileMode(const std::string& path, int mode) {
+  return !path.empty() && chmod(ResolvePath(path).c_str(), static_cast<mode_t>(mode & 07777)) == 0;
+}
+
 bool SyncFolder(const std::string& path) {
   if (path.empty()) return false;
   int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_DIRECTORY);

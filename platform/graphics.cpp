@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,9 +184,25 @@ constexpr auto kProbePatience = std::chrono::seconds(10);
 std::string gNoteFile;   // where the answer is remembered ("" nowhere)
 std::string gKey;        // this display and driver, as the note names them
 
+// Closes the descriptors from..to; without close_range, one by one up to the descriptor limit.
+void CloseDescriptors(unsigned from, unsigned to) {
+  if (from > to || close_range(from, to, 0) == 0) return;
+  const long limit = sysconf(_SC_OPEN_MAX);
+  for (long fd = from; fd <= long(to) && fd < (limit > 0 ? limit : 65536); ++fd) close(int(fd));
+}
+
+// The probe holds nothing of the game's but its answer's pipe and the standard three: above all
+// not the settings folder's lock, or a game killed while its probe hangs would seem to run on.
+void CloseInheritedFiles(int keep) {
+  const unsigned k = unsigned(keep);
+  if (k > 3) CloseDescriptors(3, k - 1);
+  CloseDescriptors(std::max(3u, k + 1), ~0U);
+}
+
 void StartProbe() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
@@ -193,7 +210,10 @@ void StartProbe() {
     return;
   }
   if (pid == 0) {
-    close(fds[0]);
+    // The probe ends with the game, however the game ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(0);
+    CloseInheritedFiles(fds[1]);
     // Behind the game's own start-up where the two share a processor.
     setpriority(PRIO_PROCESS, 0, 10);
     const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? ProbeRasteriser() : 'x';
@@ -386,6 +406,7 @@ bool EnsureVideo() {
     }
     G().failure = "no desktop could be reached" + where + " (the display library says: " + why + ")";
   }
+  if (G().videoOk) WatchDisplayConnection();
   return G().videoOk;
 }
 

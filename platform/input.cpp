@@ -340,6 +340,8 @@ bool AppTerminate() {
   return q;
 }
 
+bool QuitPending() { return QuitRequestPending(); }
+
 void MoveMouse(int x, int y) {
   I().mouseX = x;
   I().mouseY = y;

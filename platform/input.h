@@ -24,7 +24,10 @@ void FlushChars();
 void FlushMouse();
 void FlushKeys();
 bool AppSuspended();
+// True once for each quit request (SIGINT, SIGTERM, SIGHUP, the window's close, the quit chord).
 bool AppTerminate();
+// Whether a quit request is pending; it stays pending for the loop that ends on it (AppTerminate).
+bool QuitPending();
 void MoveMouse(int x, int y);
 void HideMouse();
 void ShowMouse();

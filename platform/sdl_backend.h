@@ -79,6 +79,10 @@ bool QuitSignalled();           // a signal has asked the process to end since i
 // left waiting).
 bool QuitRequestPending();
 
+// Once the video driver is up: a lost connection to the X server ends the game through
+// SetDisplayLostSave's save (system.cpp) instead of the display library's bare exit.
+void WatchDisplayConnection();
+
 // Latin-1 text to UTF-8 (for the system's message boxes and standard streams).
 std::string Latin1ToUtf8(const std::string& s);
 

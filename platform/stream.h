@@ -66,6 +66,15 @@ int FileType(const std::string& path);          // 0 none, 1 file, 2 folder
 std::string AppDir();
 std::string UserSupportFolder();
 bool RenameFile(const std::string& from, const std::string& to);
+// The path a file is reached by once its symbolic links are followed (a relative link read from the
+// link's own folder): the path itself when it is no link, resolved as ResolvePath does. "" when the
+// links go round or run deeper than the system follows (errno tells why).
+std::string FileBehindLinks(const std::string& path);
+// The permission bits (07777) of the regular file a path names, links followed; -1 when it names
+// no regular file.
+int FileMode(const std::string& path);
+// Gives a file these permission bits; false when it cannot (errno tells why).
+bool SetFileMode(const std::string& path, int mode);
 bool DeleteFile(const std::string& path);
 // Makes a folder's entries (a rename into it) durable; false when it cannot.
 bool SyncFolder(const std::string& path);

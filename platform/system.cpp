@@ -2,6 +2,7 @@
 // the environment, start-up of the layer, and the one-call set-up of a headless test process.
 #include "platform/system.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/prctl.h>
@@ -64,6 +65,8 @@ struct SystemState {
   bool echoDebug = std::getenv("TESSAROON_DEBUG") != nullptr;
   bool keepDebug = echoDebug;
   std::map<std::string, std::string> env;
+  std::function<void()> displayLostSave;
+  bool displayLost = false;              // the display went away: no box can show any more
 };
 
 SystemState& Sys() {
@@ -113,9 +116,28 @@ int ShowSystemBox(const char* title, const char* text, bool serious, bool questi
   return rc;
 }
 
+// Whether the box process leads its own process group (SpawnBox makes it so): only then may it end
+// the whole group.
+volatile std::sig_atomic_t gBoxGroupOwn = 0;
+
+// The game has ended (the parent-death signal): the box process ends with every process of its
+// group, the display library's own box process included, which would otherwise stay on screen.
+void EndBoxGroup(int) {
+  if (gBoxGroupOwn) kill(0, SIGKILL);
+  _exit(1);
+}
+
 // The box process (this program run again with kBoxArgument): shows the box and ends with 0 for
 // OK/Yes, 1 for No or a box closed otherwise, 2 when no box could be shown.
 [[noreturn]] void RunBoxProcess(char** argv) {
+  // The parent-death signal set before the start (SIGKILL) ends this process alone; from here on
+  // it ends the group. A game that died in between has already sent it.
+  gBoxGroupOwn = getpgrp() == getpid();
+  struct sigaction sa {};
+  sa.sa_handler = EndBoxGroup;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   bool yes = false;
   const int rc = ShowSystemBox(argv[4], argv[5], std::strcmp(argv[2], "warning") == 0,
                                std::strcmp(argv[3], "question") == 0, nullptr, yes);
@@ -123,7 +145,8 @@ int ShowSystemBox(const char* title, const char* text, bool serious, bool questi
 }
 
 // Starts the box process in a process group of its own (so that the box's own helpers end with
-// it), tied to this process's life. Its pid, or -1 when it could not be started.
+// it), tied to this process's life: however this process ends, the box's group ends with it. Its
+// pid, or -1 when it could not be started.
 pid_t SpawnBox(const std::string& title, const std::string& body, bool serious, bool question) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
@@ -186,6 +209,7 @@ BoxEnd WaitForBox(pid_t pid, bool& yes) {
 // Whether a box can be seen: a real display is open, or one is named and no driver that shows
 // nothing is asked for.
 bool BoxCanShow() {
+  if (Sys().displayLost) return false;
   if (SDL_WasInit(SDL_INIT_VIDEO)) return !detail::OffscreenDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);   // the environment or a hint
   if (asked && (strcasecmp(asked, "offscreen") == 0 || strcasecmp(asked, "dummy") == 0)) return false;
@@ -235,6 +259,26 @@ void NoticeLine(const std::string& text) {
 }
 
 void OnSignal(int) { detail::RequestQuitFromSignal(); }
+
+// The display is gone for good: one line says why the game ends, the game saves what it can (it
+// must not reach the display: no box shows from here on), and the process ends. A second loss met
+// during that save ends the process at once.
+[[noreturn]] void EndForLostDisplay(const std::string& what) {
+  static volatile std::sig_atomic_t ending = 0;
+  if (ending) std::_Exit(1);
+  ending = 1;
+  Sys().displayLost = true;
+  ErrorLine("the game ended because the connection to its display (" + what + ") was lost");
+  if (Sys().displayLostSave) Sys().displayLostSave();
+  Exit(1);
+}
+
+// libX11's handler of a broken connection (its own prints a line and exits without a save); the
+// argument is the connection's Display.
+int OnXConnectionLost(void*) {
+  const std::string where = EnvText("DISPLAY");
+  EndForLostDisplay("the X server" + (where.empty() ? std::string() : " at DISPLAY=" + where));
+}
 
 void RecordNotice(const test::NotifyRecord& record) {
   if (Sys().keepNotifyLog) Sys().notifyLog.push_back(record);
@@ -342,6 +386,25 @@ std::string EnvText(const std::string& name) {
   return v ? v : "";
 }
 
+void SetDisplayLostSave(std::function<void()> save) { Sys().displayLostSave = std::move(save); }
+
+namespace detail {
+
+// libX11 is the one the display library loaded (it is not loaded again); only its handler setter
+// is asked for, by name.
+void WatchDisplayConnection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(OnXConnectionLost);
+  dlclose(x11);
+}
+
+}  // namespace detail
+
 // Textures are freed when their image is released, so there is no queue to flush.
 void GCCollect() {}
 
@@ -352,8 +415,10 @@ void InitPlatform(int argc, char** argv) {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  // A closed terminal (SIGHUP) asks the program to end as SIGINT and SIGTERM do.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  // An output nobody reads any more (a closed pipe) makes a write fail, nothing more.
+  std::signal(SIGPIPE, SIG_IGN);
   Sys().boxProcess = true;
 }
 

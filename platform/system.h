@@ -1,5 +1,6 @@
 // System services: title, message boxes, ending the program, standard output, environment.
 #pragma once
+#include <functional>
 #include <string>
 #include "platform/types.h"
 
@@ -8,7 +9,7 @@ namespace platform {
 extern std::string AppTitle;
 
 // A box with OK (Notify) or Yes and No (Confirm: true for Yes). Where no box can be shown, or a
-// quit request (SIGINT, SIGTERM, the window's close) is pending or a signal has asked the program
+// quit request (SIGINT, SIGTERM, SIGHUP, the window's close) is pending or a signal has asked the program
 // to end, the text goes to stderr instead. A quit request while the box shows ends it as OK or No,
 // and stays pending for the game's loops. The box breaks the text into lines that fit the screen
 // (FitBoxText); the stderr line keeps it as given.
@@ -36,12 +37,18 @@ std::string SystemErrorText(int code);
 void DebugLog(const std::string& text);
 constexpr size_t kDebugKeepLimit = 1 << 20;
 std::string EnvText(const std::string& name);
+
+// What the game saves when its display is lost for good (the X server ended, its connection
+// broke): the layer then writes one stderr line saying why the game ends, runs this (no box shows
+// from then on), and ends the process with status 1. Without it nothing is saved.
+void SetDisplayLostSave(std::function<void()> save);
 void GCCollect();
 
 // Called once by main before anything else: makes AppDir the working folder, installs signal
-// handlers that turn SIGINT/SIGTERM into a quit request, and from then on shows boxes in a process
-// of their own (this program, started again with "--message-box", which InitPlatform serves and
-// ends), so that a quit request can end them.
+// handlers that turn SIGINT, SIGTERM and SIGHUP into a quit request, ignores SIGPIPE (a write to a
+// closed output fails instead), and from then on shows boxes in a process of their own (this
+// program, started again with "--message-box", which InitPlatform serves and ends), so that a quit
+// request can end them.
 void InitPlatform(int argc, char** argv);
 
 }  // namespace platform

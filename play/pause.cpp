@@ -24,6 +24,7 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
+#include "shell/suspension.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -341,7 +342,7 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
     }
   }
 
-  while (result != PAUSE_QUIT && (KeyDown(KEY_ESCAPE) || MouseDown(1))) Delay(10);
+  while (result != PAUSE_QUIT && !QuitPending() && (KeyDown(KEY_ESCAPE) || MouseDown(1))) Delay(10);
 
   while (fadeLevel < 250 || (gui.Menu && gui.Menu->state > 0)) {
     const int64_t t0 = MilliSecs64();
@@ -358,10 +359,8 @@ int32_t renderSmall(int32_t mode) { return RunPauseMenu(BoardScreen(), mode); }
 
 int32_t SuspensionPauseMenu() {
   Candle::pause();
-  if (video::display.ScreenBpp != 0) {
-    while (AppSuspended()) Delay(250);
-    video::ReopenDisplay();
-  }
+  // A quit request while away ends the wait, and the menu below hears it at once.
+  if (video::display.ScreenBpp != 0 && WaitForReturn()) video::ReopenDisplay();
   SetScale(video::display.XScale, video::display.YScale);
   gui.Menu->scrollY = video::display.ScreenTop + 211.0f * video::display.YScale;
   gui.Menu->state = MENU_OPEN;

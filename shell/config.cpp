@@ -325,25 +325,36 @@ SaveReport::~SaveReport() {
 }
 
 bool SaveFileSafely(const std::string& file, const std::string& bytes) {
+  // A link (to a synced folder, say) stays a link: the file it names is saved, in that file's own
+  // folder. A link that leads to no file that can hold the save (a device, a folder, a loop) is
+  // replaced as a file would be.
+  std::string target = FileBehindLinks(file);
+  const int mode = target.empty() ? -1 : FileMode(target);
+  if (target.empty() || (mode < 0 && FileType(target) != 0)) target = file;
   std::string folder, name;
-  splitPath(file, folder, name);
+  splitPath(target, folder, name);
   removeLeftOvers(folder, name);
   // One temporary name per process: two running copies never write into one file.
-  const std::string temp = file + "." + IntText(ProcessId()) + ".tmp";
+  const std::string temp = target + "." + IntText(ProcessId()) + ".tmp";
   errno = 0;
   StreamRef s = WriteStream(temp);
   if (!s) {
     ReportSaveFailure(file, errno);
     return false;
   }
-  bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
+  // The new file keeps the old one's permissions (a file made private stays private); they are set
+  // before any byte is written.
+  errno = 0;
+  bool ok = mode < 0 || SetFileMode(temp, mode);
+  int error = ok ? 0 : errno;
+  ok = ok && s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
   ok = s->flush() && ok && !s->failed;
   CloseStream(s);   // closing a written plain file syncs it to disk
   ok = ok && !s->failed;
-  int error = s->error;
+  if (error == 0) error = s->error;
   if (ok) {
     errno = 0;
-    ok = RenameFile(temp, file);
+    ok = RenameFile(temp, target);
     error = errno;
   }
   if (!ok) {

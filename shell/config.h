@@ -65,7 +65,9 @@ struct GameConfig {
 extern GameConfig gameConfig;   // the settings and records in use
 
 // Writes bytes to file through "<file>.<process id>.tmp" in the same folder: written, flushed,
-// synced, renamed over file, then the folder synced. Temporary files of this file left by a
+// synced, renamed over file, then the folder synced. The new file keeps the old one's permission
+// bits; where file is a symbolic link to a regular file (or to none yet), the file it names is
+// saved so, in that file's folder, and the link stays. Temporary files of this file left by a
 // process that no longer runs are removed first. On any failure the temporary file is removed,
 // file is left as it was, the failure is reported (SaveReport) and false is returned.
 bool SaveFileSafely(const std::string& file, const std::string& bytes);

@@ -268,6 +268,48 @@ TEST_F(PlayTest, FullScreenSuspensionDoesNotBurnTheCandle) {
   T::FailGraphics(0);
 }
 
+// A quit request (a logout's SIGTERM) while the full-screen board is away ends the wait for the
+// window's return at once: the board is left for the game's normal end within a second.
+TEST_F(PlayTest, AQuitRequestWhileAwayEndsTheWaitAtOnce) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  ASSERT_NE(bv::video::display.ScreenBpp, 0);
+  MainGame();
+  const int64_t quitAt = platform::MilliSecs64() + 2000;
+  T::InjectSuspend(true);
+  session.atTime(quitAt, [] { T::InjectQuit(); });
+  session.atTime(quitAt + 600000, [] { T::InjectSuspend(false); });
+  EXPECT_EQ(MainGame(), 1);
+  EXPECT_LT(platform::MilliSecs64(), quitAt + 1000);
+  EXPECT_EQ(board.ExitGame, 1);
+  EXPECT_EQ(program.force_gexit, 1);
+  T::ClearQueuedEvents();
+  T::InjectSuspend(false);
+  program.force_gexit = 0;
+}
+
+// The pause menu closed by Escape waits for the key's release before the board goes on; a quit
+// request ends that wait too, and the board is left at once.
+TEST_F(PlayTest, AQuitRequestEndsThePauseMenusWaitForAHeldKey) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  int64_t quitAt = -1;
+  session.at(T::FrameCount() + 150, [&] {
+    T::InjectKey(platform::KEY_ESCAPE, true);   // held: it closes the menu and is not let go
+    quitAt = platform::MilliSecs64() + 1000;
+    session.atTime(quitAt, [] { T::InjectQuit(); });
+    session.atTime(quitAt + 600000, [] { T::InjectKey(platform::KEY_ESCAPE, false); });
+  });
+  ClickDesign(100, 40);
+  int frames = 0;
+  while (MainGame() == 0 && ++frames < 5) {}
+  ASSERT_GE(quitAt, 0);
+  EXPECT_LT(platform::MilliSecs64(), quitAt + 1000);
+  EXPECT_EQ(board.ExitGame, 1);
+  EXPECT_EQ(program.force_gexit, 1);
+  T::ClearQueuedEvents();
+  T::InjectKey(platform::KEY_ESCAPE, false);
+  program.force_gexit = 0;
+}
+
 TEST_F(PlayTest, QuitRequestMidBoardEndsTheFrameAndTheReleaseEmptiesEverything) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 45}, {8, 0, 0, 44}, {12, 0, 0, 45}}, MODE_FREECELL);
   ClickTileFrame(0);

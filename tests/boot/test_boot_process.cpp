@@ -1,8 +1,10 @@
 // The real program started as a new user's machine would start it: with no display at all, with
 // its data archive missing, and while another copy runs on the same settings folder. Each must end
 // at once with a non-zero status and say why on stderr, writing no settings file. Also a settings
-// folder that cannot be used (the game says so and runs on the fall-back), and quit requests that
-// come while a box is up or about to show (on a private X server, where boxes really show).
+// folder that cannot be used (the game says so and runs on the fall-back), quit requests that
+// come while a box is up or about to show (on a private X server, where boxes really show), a
+// hang-up and a closed output, a display that goes away, and the game killed while a box or its
+// renderer probe is up (nothing of either is left behind).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -139,13 +141,20 @@ class PrivateXServer {
     close(fds[0]);
     if (got > 0 && buf[0] >= '0' && buf[0] <= '9') display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
   }
-  ~PrivateXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~PrivateXServer() { End(SIGTERM); }
   const std::string& display() const { return display_; }
+  // The server stops answering (SIGSTOP) or answers again.
+  void Pause(bool paused) const {
+    if (pid_ > 0) kill(pid_, paused ? SIGSTOP : SIGCONT);
+  }
+  // The server ends (as a crashed or closed X server does, with SIGKILL).
+  void End(int sig = SIGKILL) {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGCONT);
+    kill(pid_, sig);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
   // Whether a top-level window of this title is on the server now.
   bool HasWindow(const std::string& title) const {
     const std::string cmd = "xwininfo -root -tree -display " + display_ + " 2>/dev/null";
@@ -164,20 +173,57 @@ class PrivateXServer {
   std::string display_;
 };
 
-// The child processes of pid that have ended but were never collected.
-int ZombieChildren(pid_t pid) {
-  int zombies = 0;
+// A process's state letter and parent, as /proc tells them; state 0 when there is no such process.
+struct ProcessFacts {
+  char state = 0;
+  long parent = 0;
+};
+
+ProcessFacts FactsOf(const fs::path& procEntry) {
+  ProcessFacts f;
+  const std::string stat = ReadText(procEntry / "stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 4 >= stat.size()) return f;
+  f.state = stat[close + 2];
+  f.parent = std::strtol(stat.c_str() + close + 4, nullptr, 10);
+  return f;
+}
+
+// Calls fn with the id and facts of every process.
+void ForEachProcess(const std::function<void(pid_t, const ProcessFacts&)>& fn) {
   for (const auto& e : fs::directory_iterator("/proc")) {
     const std::string name = e.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadText(e.path() / "stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 4 >= stat.size()) continue;
-    const char state = stat[close + 2];
-    const long parent = std::strtol(stat.c_str() + close + 4, nullptr, 10);
-    if (parent == pid && state == 'Z') ++zombies;
+    const ProcessFacts f = FactsOf(e.path());
+    if (f.state) fn(pid_t(std::stol(name)), f);
   }
+}
+
+// The child processes of pid that have ended but were never collected.
+int ZombieChildren(pid_t pid) {
+  int zombies = 0;
+  ForEachProcess([&](pid_t, const ProcessFacts& f) { zombies += f.parent == pid && f.state == 'Z'; });
   return zombies;
+}
+
+// The processes started below pid (its children, theirs, ...) that have not ended.
+std::vector<pid_t> Descendants(pid_t pid) {
+  std::vector<std::pair<pid_t, long>> all;
+  ForEachProcess([&](pid_t p, const ProcessFacts& f) {
+    if (f.state != 'Z') all.push_back({p, f.parent});
+  });
+  std::vector<pid_t> out{pid};
+  for (size_t i = 0; i < out.size(); ++i)
+    for (const auto& [p, parent] : all)
+      if (parent == out[i]) out.push_back(p);
+  out.erase(out.begin());
+  return out;
+}
+
+// Whether a process runs (is there and has not ended).
+bool Running(pid_t pid) {
+  const char state = FactsOf(fs::path("/proc") / std::to_string(pid)).state;
+  return state != 0 && state != 'Z';
 }
 
 class ProgramProcess : public ::testing::Test {
@@ -353,6 +399,126 @@ TEST_F(ProgramProcess, ASaveNoticeAtShutDownWaitsForNoClickAfterAQuitSignal) {
   EXPECT_TRUE(displayed) << o.err;
   EXPECT_EQ(o.status, 0) << "-1: still waiting on a box; " << o.err;
   EXPECT_NE(o.err.find("could not save " + (SettingsFolder() / "game.cfg").string()), std::string::npos) << o.err;
+}
+
+// A closed terminal (SIGHUP) is a quit request as SIGTERM is, and an output nobody reads any more
+// (stdout a closed pipe, where the game writes its one line) makes a write fail, not the game: in
+// both the game goes to its normal end, saves, and ends with 0.
+TEST_F(ProgramProcess, AHangUpIsAQuitAndAClosedOutputNoDeath) {
+  struct Case { const char* what; int signal; bool closedOutput; };
+  for (const Case& c : {Case{"SIGHUP", SIGHUP, false}, Case{"stdout closed", SIGTERM, true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Root() / "user");
+    std::vector<std::string> env = UserEnv();
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    const fs::path errFile = Root() / "err.txt";
+    int out[2] = {-1, -1};
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);   // the game gets the writing end alone
+    const pid_t pid = StartProgram(Exe(), env, errFile, c.closedOutput ? fs::path("/dev/fd/" + std::to_string(out[1]))
+                                                                      : Root() / "out.txt");
+    close(out[0]);   // nobody reads the game's output
+    close(out[1]);
+    // The lock is taken once the signals are the game's own to handle.
+    const bool started = WaitFor([&] { return fs::exists(SettingsFolder() / "game.lock"); }, std::chrono::seconds(30));
+    kill(pid, c.signal);
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(30));
+    EXPECT_TRUE(started) << o.err;
+    EXPECT_EQ(o.status, 0) << "-1: ended by a signal; " << o.err;
+    for (const char* name : {"game.cfg", "scores.dat", "players.cfg"})
+      EXPECT_TRUE(fs::is_regular_file(SettingsFolder() / name)) << name;
+  }
+}
+
+// The display lost for good (the X server ended) while the game runs: one stderr line says why
+// the game ended, and what the game holds (settings, records, profiles) is saved before it ends.
+TEST_F(ProgramProcess, ALostDisplayEndsTheGameWithItsProgressSaved) {
+  PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  env.push_back("TESSAROON_DEBUG=1");   // the debug lines tell when the profiles have been read
+  const fs::path errFile = Root() / "err.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile);
+  const bool running = WaitFor([&] { return ReadText(errFile).find("lastPlayer=") != std::string::npos; },
+                               std::chrono::seconds(30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x.End();
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+  EXPECT_TRUE(running) << o.err;
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_EQ(LinesWith(o.err, {"Tessaroon: the game ended because the connection to its display (the X server at "
+                              "DISPLAY=" + x.display() + ") was lost"}).size(), 1u) << o.err;
+  for (const char* name : {"game.cfg", "scores.dat", "players.cfg"})
+    EXPECT_TRUE(fs::is_regular_file(SettingsFolder() / name)) << name;
+  EXPECT_EQ(fs::file_size(SettingsFolder() / "scores.dat"), 40544u);
+  EXPECT_GT(fs::file_size(SettingsFolder() / "players.cfg"), 0u);
+}
+
+// A box outlives no game: the game killed (SIGKILL) while its "already running" box shows leaves no
+// process of the box behind (the display library's own box process included) and no box on screen.
+TEST_F(ProgramProcess, NoBoxOutlivesAGameKilledWhileItShows) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  const int fd = HoldLock();
+  ASSERT_GE(fd, 0);
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  const fs::path errFile = Root() / "err.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile);
+  const bool boxShown = WaitFor([&] { return x.HasWindow("Tessaroon"); }, std::chrono::seconds(20));
+  const std::vector<pid_t> box = Descendants(pid);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(fd);
+  EXPECT_TRUE(boxShown) << ReadText(errFile);
+  EXPECT_FALSE(box.empty());
+  EXPECT_TRUE(WaitFor([&] { return std::none_of(box.begin(), box.end(), Running); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(WaitFor([&] { return !x.HasWindow("Tessaroon"); }, std::chrono::seconds(5)));
+  for (pid_t p : box)
+    if (Running(p)) kill(p, SIGKILL);   // left by a failing run
+}
+
+// The renderer probe holds nothing of the game's folder and ends with the game: the probe stopped
+// (SIGSTOP) while it waits on a display that does not answer, the game killed, the next start runs.
+TEST_F(ProgramProcess, AStoppedProbeHoldsNoLockAndEndsWithTheGame) {
+  PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  x.Pause(true);   // the probe (and the game's own window) wait on the display from here on
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  const fs::path errFile = Root() / "err.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile);
+  std::vector<pid_t> probe;
+  const bool probeStarted = WaitFor([&] { return !(probe = Descendants(pid)).empty(); }, std::chrono::seconds(30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));   // its set-up done, it waits on the display
+  bool holdsLock = false;
+  for (pid_t p : probe) {
+    kill(p, SIGSTOP);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path("/proc") / std::to_string(p) / "fd", ec))
+      holdsLock = holdsLock || fs::read_symlink(e.path(), ec) == SettingsFolder() / "game.lock";
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(probeStarted) << ReadText(errFile);
+  EXPECT_FALSE(holdsLock);
+  EXPECT_TRUE(WaitFor([&] { return std::none_of(probe.begin(), probe.end(), Running); }, std::chrono::seconds(5)));
+  x.Pause(false);
+  // The next start runs: past the lock to its one line of output, then asked to end.
+  env = UserEnv();
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  const fs::path outFile = Root() / "out.txt";
+  const pid_t next = StartProgram(Exe(), env, errFile, outFile);
+  const bool ran = WaitFor([&] { return ReadText(outFile).find("zip::") != std::string::npos || !Running(next); },
+                           std::chrono::seconds(30)) &&
+                   Running(next);
+  kill(next, SIGTERM);
+  const Outcome o = FinishProgram(next, errFile, std::chrono::seconds(20));
+  EXPECT_TRUE(ran) << o.err;
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err.find("already running"), std::string::npos) << o.err;
+  for (pid_t p : probe)
+    if (Running(p)) kill(p, SIGKILL);   // left by a failing run
 }
 
 }  // namespace

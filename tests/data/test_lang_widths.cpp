@@ -158,7 +158,8 @@ TEST(LangWidths, EveryTextFitsItsPlace) {
         EXPECT_LE(Width(font, text), p.width) << code << " " << i << ": " << text;
       } else {
         platform::SetImageFont(font);
-        auto lines = WrapTextArea(text, [&](const std::string& s) { return platform::TextWidth(s) <= p.width; });
+        const int width = p.width;
+        auto lines = WrapTextArea(text, [width](const std::string& s) { return platform::TextWidth(s) <= width; });
         EXPECT_LE(int(lines.size()), p.lines) << code << " " << i << ": " << text;
       }
     }

@@ -307,6 +307,33 @@ TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
   }
 }
 
+// A quit request (a logout's SIGTERM) while the window is away ends the wait for its return at
+// once, full screen or in a window: the game ends within a second, the window still away.
+TEST_F(MemoryTest, AQuitRequestWhileAwayEndsTheWaitAtOnce) {
+  const int32_t fullScreenBpp = bv::video::display.ScreenBpp;
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen);
+    bv::video::display.ScreenBpp = fullScreen ? fullScreenBpp : 0;
+    gui.Menu->state = MENU_CLOSED;
+    int64_t quitAt = -1;
+    hook = [&](const T::FrameInfo&) {
+      if (quitAt >= 0 || !InPlay()) return;
+      const int64_t now = platform::MilliSecs64();
+      quitAt = now + 2000;
+      T::InjectSuspend(true);
+      session.atTime(quitAt, [] { T::InjectQuit(); });
+      session.atTime(now + 600000, [] { T::InjectSuspend(false); });
+    };
+    program.force_gexit = 0;
+    EXPECT_EQ(PlayMemoryGame(1), MEMORY_QUIT_IN_MENU);
+    ASSERT_GE(quitAt, 0);
+    EXPECT_LT(platform::MilliSecs64(), quitAt + 1000);
+    EXPECT_EQ(program.force_gexit, 1);
+    T::ClearQueuedEvents();
+    T::InjectSuspend(false);
+  }
+}
+
 TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
   hook = [&](const T::FrameInfo&) {
     if (InPlay()) T::InjectQuit();

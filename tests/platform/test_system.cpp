@@ -300,8 +300,12 @@ TEST_F(System, InitPlatformEntersAppDirAndTurnsSignalsIntoQuitRequests) {
   EXPECT_FALSE(AppTerminate());
   std::raise(SIGINT);
   EXPECT_TRUE(AppTerminate());
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  // A closed terminal is a quit request too, and a closed output is no death.
+  std::raise(SIGHUP);
+  EXPECT_TRUE(AppTerminate());
+  std::raise(SIGPIPE);
+  EXPECT_FALSE(AppTerminate());
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(sig, SIG_DFL);
   ASSERT_EQ(chdir(before), 0);
 }
 

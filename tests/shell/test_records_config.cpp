@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <functional>
 #include "platform/stream.h"
 #include "tests/shell/test_records_support.h"
 
@@ -288,6 +289,72 @@ TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
   fs::remove(file(own));
   EXPECT_TRUE(SaveFileSafely(file("scores.dat").string(), gameConfig.scoresBytes()));
   EXPECT_NE(ReadBytes(file("scores.dat")), before);
+}
+
+// A save keeps what the player set on the file: its permission bits, and a symbolic link (to a
+// synced folder, say), through which the file it names is saved in that file's own folder. A link
+// that names no file yet gets it; one that leads nowhere a file can be (a loop) is replaced.
+TEST_F(Store, ASaveKeepsTheFilesModeAndSavesThroughALink) {
+  namespace T = platform::test;
+  using P = fs::perms;
+  const fs::path synced = folder.parent_path() / "synced";
+  fs::create_directories(synced / "deeper");
+  struct Case {
+    const char* what;
+    std::function<void()> set;   // the file (and what it links to) before the save
+    fs::path saved;              // where the bytes must land
+    P mode;                      // the permission bits they must have there
+  };
+  const fs::path own = file("scores.dat"), there = synced / "scores.dat", deeper = synced / "deeper/scores.dat";
+  const P privateMode = P::owner_read | P::owner_write;
+  const P oddMode = P::owner_read | P::owner_write | P::others_read;
+  auto made = [](const fs::path& f, P mode) {
+    WriteBytes(f, "old");
+    fs::permissions(f, mode);
+  };
+  const Case cases[] = {
+      {"a private file", [&] { made(own, privateMode); }, own, privateMode},
+      {"a relative link",
+       [&] {
+         made(there, privateMode);
+         fs::create_symlink("../synced/scores.dat", own);
+       },
+       there, privateMode},
+      {"a link to a link",
+       [&] {
+         made(deeper, oddMode);
+         fs::create_symlink("deeper/scores.dat", there);
+         fs::create_symlink(there, own);
+       },
+       deeper, oddMode},
+      {"a link to no file yet", [&] { fs::create_symlink(there, own); }, there, P::none},
+      {"a link to itself", [&] { fs::create_symlink("scores.dat", own); }, own, P::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& f : {own, there, deeper}) fs::remove(f);
+    c.set();
+    const bool linked = c.saved != own;
+    T::ClearOutputs();
+    gameConfig.questHighScore[0] = 77;
+    EXPECT_TRUE(SaveFileSafely(own.string(), gameConfig.scoresBytes()));
+    EXPECT_EQ(T::ErrorOutput(), "");
+    EXPECT_EQ(fs::is_symlink(own), linked);
+    EXPECT_EQ(fs::symlink_status(c.saved).type(), fs::file_type::regular);
+    EXPECT_EQ(ReadBytes(c.saved), gameConfig.scoresBytes());
+    if (c.mode != P::none) EXPECT_EQ(fs::status(c.saved).permissions(), c.mode);
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(HasTempFiles(synced));
+    EXPECT_FALSE(HasTempFiles(synced / "deeper"));
+  }
+  // A profile file made private stays private through the profiles' own save.
+  savePlayers();
+  fs::permissions(file("players.cfg"), P::owner_read | P::owner_write);
+  players[0]->name = "Private";
+  players[0]->index = 0;
+  savePlayers();
+  EXPECT_EQ(fs::status(file("players.cfg")).permissions(), P::owner_read | P::owner_write);
+  EXPECT_NE(ReadBytes(file("players.cfg")).find("Private"), std::string::npos);
 }
 
 TEST_F(Store, LookupsPickTheTableOfTheLastRuleBit) {
