@@ -71,7 +71,7 @@ bool BlitzUnlocked() { return curPlayer && curPlayer->trophy(TROPHY_CAMPAIGN) > 
 }  // namespace
 
 int32_t tScrollMenu::testClick() {
-  if (TOptions::st.state != 0 || SelectPlayer::st.state != 0) return -1;
+  if (TOptions::st.state != 0 || SelectPlayer::st.state != 0) return TITLE_NONE;
   int32_t r = st.clicked > 0 ? st.clicked : TITLE_NONE;
   SetImageFont(st.menuFont);
   const int32_t page = st.state;
