@@ -220,7 +220,11 @@ bool Ending::temple() {
     if (sceneFade - 0.0009f * frameClock <= 0.0f) {
       sceneFade = 0.0f;
       if (MouseHit(1) != 0) {
-        if (curPlayer) curPlayer->trophy(TROPHY_CAMPAIGN) = 1;
+        // The campaign's trophy, won now or on an earlier finish, is revealed in the room every time.
+        if (curPlayer) {
+          curPlayer->GrantTrophy(TROPHY_CAMPAIGN);
+          curPlayer->ShowTrophyAgain(TROPHY_CAMPAIGN);
+        }
         TrophyRoom(templeMusic);
         sceneFlag = 0;
       }

@@ -192,7 +192,7 @@ int32_t MemoryGame(int32_t memoryType) {
   // A memory game has fast pairs only, and its figures come from the live candle.
   board.fastCount = 0;
   board.doubleCount = 0;
-  ForgetSummaryTime();
+  ForgetEndTime();
   r.savedGameMode = play.gameMode;
   play.gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());

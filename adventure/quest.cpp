@@ -71,8 +71,8 @@ void OpeningStep(QuestScreen& q) {
     q.speakTime = now;
     if (EndsInPause(Left(text, q.typedPos))) {
       q.speakTime += 300;
-      if (q.curLine == 0) Sign::st.visible = 1;
-      if (q.curLine == 1) q.pieceAlpha += 0.1f;
+      if (q.curLine == kOpeningFirstLine) Sign::st.visible = 1;
+      if (q.curLine == kOpeningLastLine) q.pieceAlpha += 0.1f;
     }
   }
   if (q.pieceAlpha > 0.0f) {
@@ -98,13 +98,13 @@ void OpeningStep(QuestScreen& q) {
     q.pieceAlpha = 1.0f;
   };
   if (static_cast<int32_t>(Sign::st.x) == first.x && static_cast<int32_t>(Sign::st.y) == first.y &&
-      q.curLine == 1 && q.pieceAlpha >= 1.0f && q.typedPos >= length) {
+      q.curLine == kOpeningLastLine && q.pieceAlpha >= 1.0f && q.typedPos >= length) {
     handOver();
   }
   if (MouseHit(1) == 0) return;
   q.ladyTalking = 1;
-  if (q.curLine == 0) {
-    q.curLine = 1;
+  if (q.curLine == kOpeningFirstLine) {
+    q.curLine = kOpeningLastLine;
     Sign::st.first = 0;
     QuestStartLine(q);
     q.ladyFrame = 0;
@@ -123,7 +123,7 @@ void OpeningStep(QuestScreen& q) {
     Sign::st.destY = first.y;
     Sign::st.first = 0;
     q.typedPos = 0;
-    q.curLine = 2;
+    q.curLine = StepLine(firstBoard);
     Sign::draw();
   }
 }
@@ -229,14 +229,15 @@ void Enter(QuestScreen& q) {
   q.ladyInterval = Rand(1000, 2000);
   SetImageFont(q.textFont);
 
-  Sign::st.x = 406.0f;
-  Sign::st.y = 409.0f;
-  Sign::st.destX = 406;
-  Sign::st.destY = 409;
+  const QuestSpot start = CampaignStepAt(QUEST_START).spot;
+  Sign::st.x = static_cast<float>(start.x);
+  Sign::st.y = static_cast<float>(start.y);
+  Sign::st.destX = start.x;
+  Sign::st.destY = start.y;
   Sign::st.visible = 0;
   Sign::st.first = 1;
 
-  play.gameMode = 0x80;
+  play.gameMode = MODE_QUEST;
   if (gui.Menu) gui.Menu->ResetOptions();
   campaign.failed = 0;
   q.clickPending = 0;
@@ -248,17 +249,17 @@ void Enter(QuestScreen& q) {
     // finished campaign.
     if (campaign.questLevel < QUEST_START) {
       campaign.questLevel = QUEST_START;
-      q.curLine = 0;
+      q.curLine = kOpeningFirstLine;
     }
     if (q.curLine < 0) q.curLine = 0;
     if (!IsCampaignStep(campaign.questLevel)) {
       const int32_t answer = showmsgbox(sMsg[msg::QuestFinished], sMsg[msg::FoundAllTemples], sMsg[msg::PlayQuestAgain],
-                                        sMsg[msg::FromTheBeginning], 1);
+                                        sMsg[msg::FromTheBeginning]);
       if (program.force_gexit != 0 || answer == 0) {
         q.exitQuest = 1;
       } else {
         campaign.questLevel = QUEST_START;
-        q.curLine = 0;
+        q.curLine = kOpeningFirstLine;
       }
     }
     if (QuestKindOf(campaign.questLevel) != QUEST_OPENING && q.exitQuest == 0) {

@@ -20,6 +20,12 @@ int DoQuest();
 // The campaign intro scene, played when the map opens at step 0. 0; a quit request sets force_gexit.
 int gameIntro();
 
+// The dialogue lines, sMsg[questTextBase + line]: the opening speaks its first and last line, and
+// every later step its own line, the one after its step's number (the first board's is the line
+// after the opening's last).
+constexpr int32_t kOpeningFirstLine = 0, kOpeningLastLine = 1;
+constexpr int32_t StepLine(int32_t level) { return level + 1; }
+
 // The state of one visit of the quest map, shared by the map loop and every step branch.
 struct QuestScreen {
   int32_t exitQuest = 0;          // the loop runs while it is 0
@@ -105,6 +111,7 @@ int drawTrophyButton(const platform::ImageRef& image, int32_t& state, tEmitterRe
 // Takes a click on the trophy button once readiness is above 80: opens the trophy room, 1.
 int32_t checkTrophy(const SoundRef& music, int32_t readiness);
 
-// Modal question box with up to four rows; 1 for Yes, 0 for No or a quit request (force_gexit set).
+// The shared message box as a modal yes/no question on a black screen, its four rows drawn where the
+// box draws its title and lines; 1 for Yes, 0 for No or a quit request (force_gexit set).
 int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::string& row3,
-                   const std::string& row4, int32_t yesNo);
+                   const std::string& row4);

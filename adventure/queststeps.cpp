@@ -24,6 +24,10 @@ namespace {
 constexpr float kLaunchFade = 0.001f;
 constexpr float kCarriedFade = 0.0001f;
 
+// The line a won memory game leaves behind. The found step that follows sets its own line in its
+// first frame, so this one lasts only through the map's fade-in (a profile saved then keeps it).
+constexpr int32_t kLineAfterMemoryWin = 9;
+
 void SpeakLine(QuestScreen& q, const std::string& text) {
   if (q.dialogueHeight >= 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);
 }
@@ -52,17 +56,19 @@ int32_t TrophyAt(const QuestScreen& q, int px, int py) {
 bool ExitAt(int px, int py) { return At(px, py, 605, 420, 756, 462); }
 bool StartAt(int px, int py) { return At(px, py, 605, 374, 756, 416); }
 
-// The dialogue click of a board, memory or temple step: the next line, or at the step's last line
-// the launch (the line then stays step + 1, the one the board's outcome counts from).
-void DialogueClick(QuestScreen& q, int32_t lastLine) {
+// The dialogue click of a board, memory or temple step: the next line, or once the line reaches
+// launchLine the launch. Launched from its own line the step keeps it, the one the game's outcome
+// counts from; launched from a stored line further ahead it takes the next step's.
+void DialogueClick(QuestScreen& q, int32_t launchLine) {
   if (q.questFade != 0.0f) return;
   q.curLine += 1;
-  if (q.curLine < lastLine) {
+  if (q.curLine < launchLine) {
     QuestStartLine(q);
     return;
   }
   q.ladyTalking = 1;
-  q.curLine = q.curLine == campaign.questLevel + 2 ? campaign.questLevel + 1 : campaign.questLevel + 2;
+  const int32_t own = StepLine(campaign.questLevel), next = StepLine(campaign.questLevel + 1);
+  q.curLine = q.curLine == next ? own : next;
   q.questFade = kLaunchFade;
 }
 
@@ -70,7 +76,7 @@ void DialogueClick(QuestScreen& q, int32_t lastLine) {
 // newLine: the lady starts the board's line from its first word (else the typing runs on).
 void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade, bool newLine = true) {
   campaign.questLevel += 1;
-  q.curLine = campaign.questLevel + 1;
+  q.curLine = StepLine(campaign.questLevel);
   if (newLine) QuestStartLine(q);
   Sign::st.destX = sign.x;
   Sign::st.destY = sign.y;
@@ -114,7 +120,7 @@ int BoardStepFrame(QuestScreen& q) {
   Widgets(q, step.caption);
 
   // Steps outside the campaign's table (a damaged profile) have no layout: nothing is launched.
-  const std::string layout = s >= 0 && s < NUM_QUEST_STEPS ? questFiles[s] : "";
+  const std::string layout = step.layout;
   if (layout.empty() && q.questFade > 0.0f) q.questFade = 0.0f;
   q.exitQuest = FadeQuest(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, q.curLine + 1, q.curLine}, layout, mode);
   if (board.gameCleared != 0) {
@@ -139,15 +145,15 @@ int BoardStepFrame(QuestScreen& q) {
     return 0;
   }
   // On the board after the opening, Start launches at once while the opening's last line is current.
-  if (StartAt(px, py) && QuestKindOf(campaign.questLevel - 1) == QUEST_OPENING && q.curLine < 2) {
+  if (StartAt(px, py) && QuestKindOf(campaign.questLevel - 1) == QUEST_OPENING && q.curLine < StepLine(campaign.questLevel)) {
     QuestRememberClick(q);
-    q.curLine = 2;
+    q.curLine = StepLine(campaign.questLevel);
     q.questFade = kLaunchFade;
     q.typedPos = 0;
     q.ladyTalking = 1;
     return 0;
   }
-  DialogueClick(q, campaign.questLevel + 2);
+  DialogueClick(q, StepLine(campaign.questLevel + 1));
   return 0;
 }
 
@@ -162,7 +168,7 @@ int MemoryStepFrame(QuestScreen& q) {
   Widgets(q, step.caption);
 
   const int32_t type = step.memoryType;
-  q.exitQuest = FadeMemory(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, 9, q.curLine}, type);
+  q.exitQuest = FadeMemory(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, kLineAfterMemoryWin, q.curLine}, type);
   DebugLog("exitQuest:" + std::to_string(q.exitQuest));
   if (board.gameCleared != 0) {
     board.gameCleared = 0;
@@ -182,7 +188,7 @@ int MemoryStepFrame(QuestScreen& q) {
     q.exitQuest = 1;
     return 0;
   }
-  DialogueClick(q, s + 2);
+  DialogueClick(q, StepLine(s + 1));
   return 0;
 }
 
@@ -206,13 +212,13 @@ int TempleStepFrame(QuestScreen& q) {
     q.exitQuest = 1;
     return 0;
   }
-  DialogueClick(q, campaign.questLevel + 1);
+  DialogueClick(q, StepLine(campaign.questLevel));
   return 0;
 }
 
 int LastTempleStepFrame(QuestScreen& q) {
   const CampaignStep& step = CampaignStepAt(campaign.questLevel);
-  if (q.curLine < campaign.questLevel + 1) q.curLine = campaign.questLevel + 1;
+  if (q.curLine < StepLine(campaign.questLevel)) q.curLine = StepLine(campaign.questLevel);
   DrawPath(q.mapImg, step.path);
   const std::string text = sMsg[q.questTextBase + q.curLine];
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
@@ -255,7 +261,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
   const CampaignStep& step = CampaignStepAt(campaign.questLevel);
   if (step.kind != QUEST_CHAPTER_END) return 0;
   const QuestSpot nextSign = CampaignStepAt(campaign.questLevel + 1).spot;
-  if (q.curLine < campaign.questLevel + 1) q.curLine = campaign.questLevel + 1;
+  if (q.curLine < StepLine(campaign.questLevel)) q.curLine = StepLine(campaign.questLevel);
   const std::string text = sMsg[q.questTextBase + q.curLine];
   DrawPath(q.mapImg, step.path);
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);
@@ -311,7 +317,7 @@ int FoundStepFrame(QuestScreen& q) {
   const CampaignStep& step = CampaignStepAt(campaign.questLevel);
   if (step.kind != QUEST_FOUND) return 0;
   const QuestSpot nextSign = CampaignStepAt(campaign.questLevel + 1).spot;
-  q.curLine = campaign.questLevel + 1;
+  q.curLine = StepLine(campaign.questLevel);
   const std::string text = sMsg[q.questTextBase + q.curLine];
   DrawPath(q.mapImg, step.path);
   DrawInfoPanel(q.infoAlpha, step.caption, q.infoImg, q.buttonImg);

@@ -108,7 +108,7 @@ void arcadeBookkeeping(bool searchBoard) {
 
 void arcadeVisit(int32_t& quitLoop) {
   testCurPlayer();
-  play.gameMode = 1;
+  play.gameMode = MODE_CLASSIC;
   resetMenuLayout();
   int leaveArcade = 0;
   while (leaveArcade == 0) {
@@ -165,29 +165,29 @@ void RunTopLevelLoop() {
     // none is in play, and their memory is free for the title's own pictures.
     assets.tileImg = nullptr;
     assets.bkg = nullptr;
-    const int actionCode = program.Terminated != 0 ? -1000 : screens.titleScreen();
+    const int actionCode = program.Terminated != 0 ? TITLE_QUIT_REQUEST : screens.titleScreen();
     if (gui.Menu) gui.Menu->state = 0;
     switch (actionCode) {
-      case -1000:
-      case 3:
+      case TITLE_QUIT_REQUEST:
+      case TITLE_QUIT:
         quitLoop = 1;
         break;
-      case 4:
+      case TITLE_QUEST:
         testCurPlayer();
         campaign.questLevel = QUEST_START;
-        play.gameMode = 0x81;
+        play.gameMode = MODE_QUEST | MODE_CLASSIC;
         resetMenuLayout();
         bakeBanners();
         screens.doQuest();
         break;
-      case 5:
+      case TITLE_ARCADE:
         bakeBanners();
         arcadeVisit(quitLoop);
         break;
-      case 10:
-      case 11:
-      case 12: {
-        const int n = actionCode - 10;
+      case TITLE_BLITZ_FIRST:
+      case TITLE_BLITZ_FIRST + 1:
+      case TITLE_BLITZ_FIRST + 2: {
+        const int n = actionCode - TITLE_BLITZ_FIRST;
         testCurPlayer();
         if (screens.doBlitzGame(n) != 0 && curPlayer) {
           curPlayer->BlitzWon[n] = 1;

@@ -1,6 +1,8 @@
 // The scroll menu: loading, the page state machine and the hit test of a click.
 #include "frontend/scrollmenu.h"
 
+#include "frontend/title.h"
+
 #include "shell/msgid.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
@@ -69,8 +71,8 @@ bool BlitzUnlocked() { return curPlayer && curPlayer->trophy(TROPHY_CAMPAIGN) > 
 }  // namespace
 
 int32_t tScrollMenu::testClick() {
-  if (TOptions::st.state != 0 || SelectPlayer::st.state != 0) return -1;
-  int32_t r = st.clicked > 0 ? st.clicked : -1;
+  if (TOptions::st.state != 0 || SelectPlayer::st.state != 0) return TITLE_NONE;
+  int32_t r = st.clicked > 0 ? st.clicked : TITLE_NONE;
   SetImageFont(st.menuFont);
   const int32_t page = st.state;
   if ((page != PAGE_MAIN && page != PAGE_PLAY && page != PAGE_BLITZ) || st.scrollH < 155.0f) return r;
@@ -84,31 +86,31 @@ int32_t tScrollMenu::testClick() {
     if (!PointerOnRow(left, top, w, h)) continue;
     if (page == PAGE_MAIN) {
       if (i == 0) {
-        r = 1;
+        r = TITLE_PLAY_PAGE;
         st.state = PAGE_MAIN_TO_PLAY;
       } else if (i == 1) {
-        r = -10;
+        r = TITLE_OPTIONS;
         st.state = PAGE_OPTIONS;
         TOptions::st.state = 1;
       } else {
-        r = 3;
+        r = TITLE_QUIT;
         st.state = PAGE_MAIN_LEAVE;
-        st.clicked = 3;
+        st.clicked = TITLE_QUIT;
       }
     } else if (page == PAGE_PLAY) {
       if (i < 2) {
-        r = 4 + i;
+        r = i == 0 ? TITLE_QUEST : TITLE_ARCADE;
         st.state = PAGE_PLAY_LEAVE;
         st.clicked = r;
       } else if (BlitzUnlocked()) {
-        r = 6;
+        r = TITLE_BLITZ_PAGE;
         st.state = PAGE_PLAY_TO_BLITZ;
       } else {
         Msgbox::init(sMsg[msg::Locked], sMsg[msg::BlitzClosed], sMsg[msg::FinishQuestToOpen],
                      sMsg[msg::AllBlitzChallenges], 1, "", "");
       }
     } else {
-      r = 10 + i;
+      r = TITLE_BLITZ_FIRST + i;
       st.state = PAGE_BLITZ_LEAVE;
       st.clicked = r;
     }

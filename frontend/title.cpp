@@ -149,7 +149,7 @@ void StartUpNotice(const TitleVisit& v) {
 
 void ExitStep(TitleVisit& v) {
   if (AppTerminate() || program.force_gexit != 0) {
-    v.actionCode = -1000;
+    v.actionCode = TITLE_QUIT_REQUEST;
     v.titleDone = 1;
   }
   if (tScrollMenu::st.state == PAGE_DONE) v.fadingOut = 1;
@@ -179,9 +179,9 @@ const TitleVisit* ActiveTitleScreen() { return active; }
 
 int TitleScreen() {
   TitleVisit v;
-  v.actionCode = -1;
+  v.actionCode = TITLE_NONE;
   v.titleReady = 1;
-  if (program.force_gexit != 0) return -1000;
+  if (program.force_gexit != 0) return TITLE_QUIT_REQUEST;
   ActiveGuard<const TitleVisit*> guard(active, &v);
 
   SetUp(v);

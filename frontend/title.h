@@ -12,8 +12,23 @@
 #include "shell/particles.h"
 #include "shell/sound.h"
 
-// 3 quit, 4 adventure, 5 arcade, 10..12 blitz challenge 0..2; -1000 on a quit request, and at once
-// while force_gexit is set.
+// The codes of the title's choices: what a click on the scroll menu answers and the title screen
+// returns. The title ends on a quit, the adventure, the arcade or a blitz challenge, or on a quit
+// request; the other codes only move the menu.
+enum TitleAction : int32_t {
+  TITLE_QUIT_REQUEST = -1000,   // a quit request, or force_gexit set as the title starts
+  TITLE_OPTIONS = -10,          // the options dialog opens over the main page
+  TITLE_NONE = -1,              // no choice
+  TITLE_PLAY_PAGE = 1,          // the main page rolls up for the play page
+  TITLE_QUIT = 3,
+  TITLE_QUEST = 4,              // the adventure
+  TITLE_ARCADE = 5,
+  TITLE_BLITZ_PAGE = 6,         // the play page rolls up for the blitz page
+  TITLE_BLITZ_FIRST = 10,       // blitz challenges 0, 1 and 2: 10, 11 and 12
+};
+
+// Runs one visit; the code of the choice that ended it (TITLE_QUIT_REQUEST at once while
+// force_gexit is set).
 int TitleScreen();
 
 // How often the title screen has shown the logo splash in this run.
@@ -23,7 +38,7 @@ extern int32_t show_Intro;
 struct TitleVisit {
   int32_t stage = 0;           // 0 set-up and splash, 1 frame loop, 2 clean-up
   int32_t inTrophyRoom = 0;    // 1 while the trophy room runs inside a frame
-  int32_t actionCode = -1;     // the code the visit returns
+  int32_t actionCode = TITLE_NONE;   // the code the visit returns (TitleAction)
   int32_t titleDone = 0;       // 1 ends the frame loop after the current frame
   int32_t fadingOut = 0;       // 1 while the black overlay rises
   int32_t titleReady = 1;      // 1 while clicks count and no trophy-room trip is under way

@@ -20,8 +20,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int32_t kArcadeChoice = 5;  // the menu's code for the arcade
-
 void TrophyRoomTrip(TitleVisit& v) {
   v.fadingOut = 0;
   if (v.trophySparkle) v.trophySparkle->free();
@@ -72,12 +70,12 @@ void TitleClick(TitleVisit& v) {
     return;
   }
   v.actionCode = tScrollMenu::testClick();
-  if (v.actionCode == kArcadeChoice && !v.levelSelectAhead) {
+  if (v.actionCode == TITLE_ARCADE && !v.levelSelectAhead) {
     v.levelSelectAhead = std::make_shared<platform::Prefetch>();
     for (const std::string& url : LevelSelectPictures(curPlayer ? curPlayer->curTile : play.curTile))
       v.levelSelectAhead->keptPicture(url);
   }
-  if (v.actionCode != -1) return;
+  if (v.actionCode != TITLE_NONE) return;
   if (TOptions::st.state == 0 && SelectPlayer::st.state == 0) {
     const int32_t page = tScrollMenu::st.state;
     const bool open = (page == PAGE_MAIN || page == PAGE_PLAY || page == PAGE_BLITZ) && tScrollMenu::st.scrollH >= 155.0f;

@@ -66,11 +66,11 @@ int doBlitzGame(int n) {
       assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
       assets.bkg = LoadImage(program.dataPath + kBlitzBackgrounds[n], -1);
       InitGame(1, 1);
-      Candle::st.totalTime = static_cast<int64_t>(15 - n) * 60000;
+      Candle::setLimit(static_cast<int64_t>(15 - n) * 60000);
       Sound::Play(assets.gameMusic);
     } else {
-      // The score goes on from the board before (InitGame keeps it).
-      Candle::st.state = 0;
+      // The score and the candle go on from the board before (InitGame keeps the score).
+      Candle::carryOn();
       InitGame(0, 1);
     }
     if (gui.Menu) gui.Menu->ResetOptions();

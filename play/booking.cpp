@@ -2,18 +2,41 @@
 #include "play/booking.h"
 
 #include "board/model.h"
-#include "play/summary.h"
 #include "shell/campaign.h"
 #include "shell/config.h"
 #include "shell/player.h"
 #include "shell/tables.h"
 #include "ui/candle.h"
 
+namespace {
+
+// The candle figures of an ended board (see EndBurntTime).
+bool endTimeKept = false;
+int64_t keptBurnt = 0;
+int64_t keptLimit = 0;
+
+}  // namespace
+
+void KeepEndTime() {
+  endTimeKept = true;
+  keptBurnt = Candle::st.time;
+  keptLimit = Candle::st.totalTime;
+}
+
+int64_t EndBurntTime() { return endTimeKept ? keptBurnt : Candle::st.time; }
+int64_t EndTimeLimit() { return endTimeKept ? keptLimit : Candle::st.totalTime; }
+
+void ForgetEndTime() {
+  endTimeKept = false;
+  keptBurnt = 0;
+  keptLimit = 0;
+}
+
 BoardTally TallyBoard() {
   BoardTally t;
-  const int64_t burnt = SummaryBurntTime();
+  const int64_t burnt = EndBurntTime();
   t.points = TScore::st.points;
-  t.secondsLeft = static_cast<int32_t>((SummaryTimeLimit() - burnt) / 1000);
+  t.secondsLeft = static_cast<int32_t>((EndTimeLimit() - burnt) / 1000);
   t.secondsUsed = static_cast<int32_t>(burnt / 1000);
   t.fastPairs = board.fastCount;
   t.bonusPairs = board.doubleCount;
@@ -33,7 +56,7 @@ RecordKey BoardRecordKey() {
 
 BoardTally BookBoard() {
   const BoardTally tally = TallyBoard();
-  ForgetSummaryTime();
+  ForgetEndTime();
   if (board.gameCleared == 0) return tally;
   TScore::addBonus(tally.bonus.sum());
   const int64_t total = TScore::st.points;

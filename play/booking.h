@@ -20,8 +20,17 @@ struct BoardTally {
   int64_t total() const { return points + bonus.sum(); }
 };
 
+// The candle's burnt time and limit (ms) as the board ended: kept by the board's end step
+// (KeepEndTime) until the booking or the next board's start forgets them, so that the tally, and the
+// end summary that shows it, read the same figures even after the board's release (which resets
+// the candle). The live candle while none are kept.
+void KeepEndTime();
+int64_t EndBurntTime();
+int64_t EndTimeLimit();
+void ForgetEndTime();
+
 // The board in play as it ended: the score, the pair counts, the outcome, gameMode and the candle as
-// the end summary shows it (SummaryBurntTime), also after the board's release.
+// it ended (EndBurntTime), also after the board's release.
 BoardTally TallyBoard();
 
 // The record table a board in play answers to: kind 1 the campaign step (campaign.questLevel, also

@@ -28,6 +28,7 @@
 #include "play/blitz.h"
 #include "play/levelselect.h"
 #include "ui/menu.h"
+#include "play/booking.h"
 #include "play/pause.h"
 #include "play/summary.h"
 #include "ui/warning.h"
@@ -97,7 +98,7 @@ int ChooseLevel() {
 
 int InitGame(int newGame, int intro) {
   InstallBoardScreenHooks();
-  ForgetSummaryTime();
+  ForgetEndTime();
   Msgbox::st.done = 0;
   // A box left open by the previous board would take this board's clicks.
   Msgbox::st.state = 0;

@@ -63,7 +63,7 @@ void ChargeShuffle() {
   TScore::subtract(1000);
   FloatText("- 1000");
   ++gui.ShuffleCount;
-  Candle::st.penalty += Candle::kShufflePenalty[gui.ShuffleCount == 1 ? 0 : (gui.ShuffleCount == 2 ? 1 : 2)];
+  Candle::charge(Candle::kShufflePenalty[gui.ShuffleCount == 1 ? 0 : (gui.ShuffleCount == 2 ? 1 : 2)]);
 }
 
 void UndoAction() {
@@ -74,7 +74,7 @@ void UndoAction() {
   board.numMatchs = CountMatchs(-1);
   DropSelection();
   ++gui.undoCount;
-  Candle::st.penalty += Candle::kUndoPenalty[gui.undoCount < 2 ? 0 : 1];
+  Candle::charge(Candle::kUndoPenalty[gui.undoCount < 2 ? 0 : 1]);
 }
 
 void HintAction() {
@@ -93,7 +93,7 @@ void HintAction() {
   if (p->pos1 > -1) board.tile1 = p->pos1;
   if (p->pos2 > -1) board.tile2 = p->pos2;
   ++gui.hintCount;
-  Candle::st.penalty += Candle::kHintPenalty[gui.hintCount == 1 ? 0 : 1];
+  Candle::charge(Candle::kHintPenalty[gui.hintCount == 1 ? 0 : 1]);
   if (gui.btnHint) gui.btnHint->blinking = 0;
 }
 

@@ -203,7 +203,7 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   s.btnselectImg = Img("data/gui/btnselect.png");
   s.partstarImg = Img("data/fx/partstar.png");
   s.quitting = 0;
-  Candle::st.relaxed = curPlayer ? curPlayer->BlitzWon[9] : 0;
+  Candle::setRelaxed(curPlayer ? curPlayer->BlitzWon[9] : 0);
   s.bkgbtnImg = Img("data/gui/bkgbtn.png");
   s.trophiesImg = Img("data/gui/trophies.png");
   s.trophySparkleOn = 0;
@@ -345,7 +345,7 @@ ClickEnd HandleClick(SelectScreenState& s) {
     }
     if (Hit(mx, my, 211, 442, 257, 499)) {
       Sound::Play(assets.clickSound);
-      Candle::st.relaxed = Candle::st.relaxed == 0 ? 1 : 0;
+      Candle::setRelaxed(Candle::st.relaxed == 0 ? 1 : 0);
       if (curPlayer) curPlayer->BlitzWon[9] = static_cast<uint8_t>(Candle::st.relaxed);
     }
     if (Hit(mx, my, 92, 513, 221, 564)) {

@@ -3,7 +3,7 @@
 #include "play/blitz.h"
 #include "play/levelselect_draw.h"
 #include "play/levelselect_list.h"
-#include "play/summary.h"
+#include "play/booking.h"
 #include "play/temple.h"
 #include "play/tutorial.h"
 #include "ui/reset.h"
@@ -15,5 +15,5 @@ void ResetPlayState() {
   ResetKeeping(levelList::st);
   searchBoard = SearchBoard{};
   blitzSeries = BlitzSeries{};
-  ForgetSummaryTime();
+  ForgetEndTime();
 }

@@ -39,11 +39,6 @@ std::string Num(int64_t v) { return std::to_string(v); }
 
 std::string PointsUnit() { return " " + sMsg[msg::Points]; }
 
-// The candle figures of an ended board (see SummaryBurntTime).
-bool endTimeKept = false;
-int64_t keptBurnt = 0;
-int64_t keptLimit = 0;
-
 }  // namespace
 
 std::string SummaryTime(int32_t secs) {
@@ -173,9 +168,7 @@ int BoardEndStep() {
     return 1;
   }
   Candle::stop();
-  endTimeKept = true;
-  keptBurnt = Candle::st.time;
-  keptLimit = Candle::st.totalTime;
+  KeepEndTime();
   const float a = EndDim(DIM_FULL);
   if (a >= 0.6f && board.timeOut == 0) {
     doFireworks(400, 600);
@@ -192,14 +185,6 @@ void TimeOutDimStep() {
   const float a = EndDim(DIM_TIMEOUT);
   SetScale(display.XScale, display.YScale);
   if (a >= 0.6f) tParticleSystem::draw();
-}
-
-int64_t SummaryBurntTime() { return endTimeKept ? keptBurnt : Candle::st.time; }
-int64_t SummaryTimeLimit() { return endTimeKept ? keptLimit : Candle::st.totalTime; }
-void ForgetSummaryTime() {
-  endTimeKept = false;
-  keptBurnt = 0;
-  keptLimit = 0;
 }
 
 std::string ScoreText(int64_t points) { return sMsg[msg::Score] + ": " + Num(points) + PointsUnit(); }

@@ -75,13 +75,6 @@ std::string FastPairsText(const BoardTally& t);
 std::string BonusPairsText(const BoardTally& t);
 std::string TotalText(int64_t total);
 
-// The candle's burnt time and limit (ms) as the end summary shows them: kept from the board's end
-// until the next board starts, so that the booking reads the shown figures even after the release
-// of the board (which resets the candle). The live candle while no board has ended.
-int64_t SummaryBurntTime();
-int64_t SummaryTimeLimit();
-// Forgets the kept figures (a new board starts).
-void ForgetSummaryTime();
 // What the won board's total and the candle's burnt time beat in its record table: the new high
 // score and/or best time message, "" for none.
 std::string RecordText(int64_t total);

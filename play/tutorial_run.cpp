@@ -34,8 +34,7 @@ int Tutorial(int kind, int force, const SoundRef& music) {
 }
 
 int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop& behind) {
-  const int64_t burnt = Candle::st.time;
-  const int64_t entered = MilliSecs64();
+  const Candle::Hold held = Candle::hold();
   if (TTutorial::init(kind, force) == 0) return 0;
   // Presses made before the dialog is up must not turn or close it.
   FlushMouse();
@@ -62,7 +61,6 @@ int Tutorial(int kind, int force, const SoundRef& music, const TutorialBackdrop&
   // Presses made while the dialog slid away belong to no board.
   FlushMouse();
   FlushKeys();
-  Candle::st.time = burnt;
-  Candle::st.startTime += MilliSecs64() - entered;
+  Candle::giveBack(held);
   return 0;
 }

@@ -25,10 +25,11 @@ constexpr Rules kClassic{MODE_CLASSIC, msg::Classic}, kGold{MODE_GOLD, msg::Gold
 // The last chapter plays Classic again, on a candle 20 seconds shorter than the first chapter's.
 constexpr Rules kClassicAgain{MODE_CLASSIC, msg::Classic, 20};
 
-// The opening lights the first stretch of path while the lady speaks.
-CampaignStep Opening(QuestRect firstStretch) {
+// The opening lights the first stretch of path while the lady speaks; the sign waits at its start.
+CampaignStep Opening(QuestSpot signStart, QuestRect firstStretch) {
   CampaignStep s;
   s.kind = QUEST_OPENING;
+  s.spot = signStart;
   s.reveal = firstStretch;
   return s;
 }
@@ -105,7 +106,7 @@ Steps MakeSteps() {
   // the first chapter's memory and found steps light its first stretch once more beneath theirs,
   // and a chapter's first board also shows the chapter end before it (added below).
   Steps steps{{
-      Opening(P1),
+      Opening({406, 409}, P1),
       // Chapter 1.
       OpensWith(Board(kClassic, "0061-simple.lay", {459, 409}, h1), {}),
       Board(kClassic, "0065-fortress.lay", {482, 409}, h1),

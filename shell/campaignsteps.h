@@ -43,7 +43,8 @@ struct CampaignStep {
   const char* layout = "";          // board and temple steps: the layout under "data/layouts/"
   int32_t mode = 0;                 // the rule bit of the game a board or temple step plays
   int32_t caption = 0;              // the message naming the step's game on the info panel
-  QuestSpot spot{0, 0};             // where the sign stands for the step (every step but the opening)
+  QuestSpot spot{0, 0};             // where the sign stands for the step; the opening's: where it
+                                    // waits, hidden, until the opening sends it to the first board
   std::vector<QuestRect> path;      // lit while the step runs, in drawing order
   std::vector<QuestRect> mapPath;   // lit while the map opens on the step (fade-in, the lady's entrance)
   QuestRect reveal{0, 0, 0, 0};     // opening, found and chapter-end steps: the next stretch, faded in

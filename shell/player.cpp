@@ -116,6 +116,10 @@ bool tPlayer::GrantTrophy(Trophy t) {
   return true;
 }
 
+void tPlayer::ShowTrophyAgain(Trophy t) {
+  if (trophy(t) != 0) trophy(t) = 1;
+}
+
 int tPlayer::AchievementUnlocked() const {
   for (uint8_t a : achUnlocked)
     if (a == 1) return 1;

@@ -66,6 +66,9 @@ class tPlayer {
   // Wins trophy t: 0 (locked) becomes 1 (won, not yet shown); a trophy won or shown stays as it is.
   // True when it was won just now.
   bool GrantTrophy(Trophy t);
+  // Shows a won trophy again: one already shown (2) is won and not yet shown (1) once more, so that
+  // the trophy room reveals it again; a locked trophy stays locked.
+  void ShowTrophyAgain(Trophy t);
   // The trophy's entry: 0 locked, 1 won and not yet shown, 2 shown.
   uint8_t& trophy(Trophy t) { return achUnlocked[static_cast<size_t>(t)]; }
   uint8_t trophy(Trophy t) const { return achUnlocked[static_cast<size_t>(t)]; }

@@ -3,12 +3,9 @@
 
 #include <algorithm>
 
-#include "shell/campaignsteps.h"
-
 PlayChoice play;
 
 std::string tileFiles[NUM_TILESETS];
-std::string questFiles[NUM_QUEST_STEPS];
 
 namespace {
 
@@ -37,17 +34,8 @@ char RuleLetter(int mode) {
 
 int SafeSetIndex(int index) { return (index < 0 || index > 4) ? 0 : index; }
 
-std::string QuestFile(int step) {
-  if (step < 0 || step >= NUM_QUEST_STEPS) return "";
-  return questFiles[step];
-}
-
 void CreateStartTables() {
   const char* const sheets[NUM_TILESETS] = {"default2.png", "art.png", "cards2.png", "pastel.png", "o2.png"};
   for (int i = 0; i < NUM_TILESETS; ++i) tileFiles[i] = sheets[i];
   pairList.assign(PAIR_LIST_SIZE, nullptr);
-  for (int i = 0; i < NUM_QUEST_STEPS; ++i) {
-    const CampaignStep& step = CampaignStepAt(i);
-    questFiles[i] = step.kind == QUEST_BOARD ? step.layout : "";
-  }
 }

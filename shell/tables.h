@@ -1,7 +1,7 @@
 // The program's fixed start tables: face numbers, the rule bits and the rule-set index, the tile-set
-// files, the holding cell's shape, the pair list and the campaign's layout table (read from the step
-// table, shell/campaignsteps.h); and the rule set and tile set in play (`play`). The program body
-// creates the tables once at start-up.
+// files, the holding cell's shape, the pair list and the number of campaign steps (their rows are in
+// shell/campaignsteps.h); and the rule set and tile set in play (`play`). The program body creates
+// the tables once at start-up.
 #pragma once
 #include <array>
 #include <memory>
@@ -69,10 +69,7 @@ struct tFreeCellSlot {
 // The rows of the campaign's step table, steps 0..70 from the opening to the final step. The record
 // tables hold one fewer (GameConfig::numQuestSteps): the final step plays no game.
 constexpr int NUM_QUEST_STEPS = 71;
-extern std::string questFiles[NUM_QUEST_STEPS];   // board steps' layouts of the step table, "" for others
-// The campaign layout of a step; "" outside 0..70.
-std::string QuestFile(int step);
 
 // --- creation at start-up ------------------------------------------------------------------------
-// Creates tileFiles, pairList and questFiles, in that order.
+// Creates tileFiles and pairList, in that order.
 void CreateStartTables();

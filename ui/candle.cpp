@@ -177,6 +177,35 @@ int32_t Candle::update() {
   return 0;
 }
 
+Candle::Hold Candle::hold() { return {st.time, Clock()}; }
+
+int64_t Candle::giveBack(const Hold& h) {
+  const int64_t held = Clock() - h.since;
+  st.time = h.burnt;
+  st.startTime += held;
+  return held;
+}
+
+int32_t Candle::setLimit(int64_t ms) {
+  st.totalTime = ms;
+  return 0;
+}
+
+int32_t Candle::carryOn() {
+  st.state = 0;
+  return 0;
+}
+
+int32_t Candle::charge(int32_t seconds) {
+  st.penalty += seconds;
+  return 0;
+}
+
+int32_t Candle::setRelaxed(int32_t relaxed) {
+  st.relaxed = relaxed;
+  return 0;
+}
+
 int32_t Candle::burnHeight() {
   return static_cast<int32_t>(LeftFraction() * static_cast<float>(kFullHeight));
 }

@@ -2,6 +2,9 @@
 // Its flame is a particle emitter; when it has burnt down it smokes, strikes the gong and sets timeOut.
 // Pauses nest: only the outermost pause holds the clock, and its matching resume gives the whole
 // held time back. A candle that is stopped, burnt out or never started ignores pause and resume.
+// A hold (hold, giveBack) is the other way to keep a screen shown over a board from costing time: it
+// puts the burnt time back as it was and moves the clock on, whatever the candle did meanwhile.
+// Other files read the state; they change it only through the operations below.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -55,6 +58,25 @@ struct Candle {
   // Draws the candle at the height of the time left (full: whole height) and burns it out at the
   // limit. Always 0.
   static int32_t draw(int32_t full);
+  // A hold begun: the burnt time and the clock when it began.
+  struct Hold {
+    int64_t burnt = 0;
+    int64_t since = 0;
+  };
+  static Hold hold();
+  // Ends a hold: the burnt time is the hold's again and the next burn step counts from the time
+  // held later. Returns the time held (ms).
+  static int64_t giveBack(const Hold& h);
+  // Sets the limit of the board under way (ms), for a series that keeps a limit of its own.
+  static int32_t setLimit(int64_t ms);
+  // Sets the candle burning again for the next board of a series, its time, limit, flame and
+  // pauses as they stand. Always 0.
+  static int32_t carryOn();
+  // Adds penalty seconds, burnt one a step from the next one on. Always 0.
+  static int32_t charge(int32_t seconds);
+  // The select screen's toggle: non-zero keeps the candle from burning. Always 0.
+  static int32_t setRelaxed(int32_t relaxed);
+
   // The burnt time as "hh:mm:ss".
   static std::string getTime();
 

@@ -133,29 +133,25 @@ int32_t Msgbox::draw() {
   return 0;
 }
 
-int32_t Msgbox::click() {
+int32_t Msgbox::click(bool withSound) {
   DebugLog("messagebox: click!");
   PlaceCorner();
   if (!Msgbox::st.drawnSinceInit) return 0;
   TrackPointer();
+  const auto answer = [&](int32_t value) {
+    if (withSound) Sound::Play(assets.clickSound);
+    st.done = 1;
+    st.retval = value;
+  };
   if (st.justOk != 0) {
     if (st.over1 == 1) {
-      Sound::Play(assets.clickSound);
-      st.done = 1;
+      answer(1);
       st.state = 0;
-      st.retval = 1;
     }
     return 0;
   }
-  if (st.over1 == 1) {
-    Sound::Play(assets.clickSound);
-    st.done = 1;
-    st.retval = 1;
-  } else if (st.over2 == 1) {
-    Sound::Play(assets.clickSound);
-    st.done = 1;
-    st.retval = 0;
-  }
+  if (st.over1 == 1) answer(1);
+  else if (st.over2 == 1) answer(0);
   return 0;
 }
 

@@ -32,8 +32,9 @@ struct Msgbox {
                       const std::string& caption2);
   // Draws a waiting box and records which button lies under the pointer. Always 0.
   static int32_t draw();
-  // Answers the box from the hover flags of the last drawing, with the click sound. Always 0.
-  static int32_t click();
+  // Answers the box from the buttons under the pointer where it is now, with the click sound unless
+  // the box is a silent one (the quest map's question). Always 0.
+  static int32_t click(bool withSound = true);
   // Closes the box and releases its picture. Always 0.
   static int32_t free();
   // Loads the panel picture. Always 0.

@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "shell/decrypt.h"
+#include "shell/campaignsteps.h"
 #include "shell/globals.h"
 
 using namespace boardtest;
@@ -258,8 +259,10 @@ TEST_F(Deal, EveryLayoutOfTheGameCanBeCleared) {
   platform::CloseStream(list);
   EXPECT_GE(names.size(), 1u);
   // The campaign's boards too.
-  for (const std::string& q : questFiles)
-    if (!q.empty() && std::find(names.begin(), names.end(), q) == names.end()) names.push_back(q);
+  for (int step = 0; step < NUM_QUEST_STEPS; ++step) {
+    const CampaignStep& row = CampaignStepAt(step);
+    if (row.kind == QUEST_BOARD && std::find(names.begin(), names.end(), row.layout) == names.end()) names.push_back(row.layout);
+  }
   for (const std::string& name : names) {
     ResetBoardArrays();
     ASSERT_EQ(LoadKyodai(program.dataPath + "data/layouts/" + name), 1) << name;

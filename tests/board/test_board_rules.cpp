@@ -8,6 +8,7 @@
 #include "tests/harness/harness.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "shell/campaignsteps.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
 
@@ -83,9 +84,9 @@ TEST_F(Rules, RuleIndexBitsAndLetters) {
   EXPECT_EQ(RuleLetter(0x10), 'F');
   EXPECT_EQ(RuleLetter(0x100), 0);
   const std::set<int> empty = {0, 6, 7, 13, 14, 20, 21, 27, 28, 34, 35, 41, 42, 48, 49, 55, 56, 62, 63, 69, 70};
-  for (int i = 0; i < NUM_QUEST_STEPS; ++i) EXPECT_EQ(questFiles[i].empty(), empty.count(i) == 1) << i;
-  EXPECT_EQ(QuestFile(71), "");
-  EXPECT_EQ(QuestFile(-3), "");
+  for (int i = 0; i < NUM_QUEST_STEPS; ++i) EXPECT_EQ(QuestKindOf(i) != QUEST_BOARD, empty.count(i) == 1) << i;
+  EXPECT_STREQ(CampaignStepAt(71).layout, "");
+  EXPECT_STREQ(CampaignStepAt(-3).layout, "");
   EXPECT_EQ(pairList.size(), 99u);
   EXPECT_EQ(memGame.memtiles.size(), 72u);
 }

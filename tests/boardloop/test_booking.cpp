@@ -65,7 +65,7 @@ TEST_F(BookingTest, EachRuleSetIsBookedWithTheFiguresItsSummaryShows) {
       board.doubleCount = r.search ? 0 : 2;
       board.gameCleared = o.cleared;
       board.timeOut = o.timedOut;
-      ForgetSummaryTime();
+      ForgetEndTime();
       Candle::st.totalTime = 420000;
       Candle::st.time = o.burnt;
       Candle::st.relaxed = o.relaxed;

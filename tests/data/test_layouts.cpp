@@ -108,8 +108,9 @@ TEST_F(Layouts, EveryCampaignBoardIsOnTheList) {
   auto list = List();
   int boards = 0;
   for (int step = 0; step < NUM_QUEST_STEPS; ++step) {
-    const std::string name = QuestFile(step);
-    if (name.empty()) continue;
+    const CampaignStep& row = CampaignStepAt(step);
+    if (row.kind != QUEST_BOARD) continue;
+    const std::string name = row.layout;
     ++boards;
     EXPECT_TRUE(std::binary_search(list.begin(), list.end(), name)) << "step " << step << ": " << name;
   }

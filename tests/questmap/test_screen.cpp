@@ -177,8 +177,6 @@ TEST_F(ScreenTest, EscapeInTheFadeInLeavesAfterItsFrameAndAQuitBeforeTheNext) {
 TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   curPlayer->curQuest = 5;
   curPlayer->curLine = 6;
-  const std::string savedLayout = questFiles[5];
-  questFiles[5] = "board.lay";   // the scripted board below stands in for it
   int boardAt = -1;
   QuestLaunchHooks::playBoard = [&](const std::string&, int) {
     Escape();
@@ -202,7 +200,6 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
     }
   };
   DoQuest();
-  questFiles[5] = savedLayout;
   ASSERT_GE(boardAt, 0);
   EXPECT_TRUE(exited) << "the map closed " << flips - boardAt << " frames after the board";
   EXPECT_EQ(program.Terminated, 0);

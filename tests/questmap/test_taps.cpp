@@ -35,8 +35,6 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     launched = true;
     return 0;
   };
-  const std::string savedLayout = questFiles[5];
-  questFiles[5] = "board.lay";   // the scripted board above stands in for it
   struct Row {
     TapPlace place;
     int quest, line;
@@ -76,7 +74,6 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     program.force_gexit = 0;
     program.Terminated = 0;
   }
-  questFiles[5] = savedLayout;
 }
 
 }  // namespace

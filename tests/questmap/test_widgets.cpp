@@ -1,11 +1,15 @@
 // The quest map's widgets one by one: typed speech and its pauses, the prompt arrow, the lady's
-// mouth, the sign's pop, pulse and walk, the step tables, the lit path, the panel's hit boxes and the
-// trophy button's click area.
+// mouth, the sign's pop, pulse and walk, the step tables, the lit path, the panel's hit boxes, the
+// trophy button's click area and the yes/no question's answers.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/testhooks.h"
 #include "questmap_fixture.h"
+#include "shell/assets.h"
+#include "ui/msgbox.h"
 
 namespace questtest {
 namespace {
@@ -208,6 +212,47 @@ TEST_F(WidgetTest, TrophyButtonTakesClicksOnlyWhenReady) {
   const tEmitterRef first = emitter;
   drawTrophyButton(nullptr, state, emitter, nullptr);
   EXPECT_EQ(emitter, first);
+}
+
+// The question answers 1 for Yes and 0 for No; a press beside the buttons leaves it open, and a quit
+// request answers 0. No answer makes a sound, and the box is closed afterwards.
+TEST_F(WidgetTest, QuestionAnswersByItsButtonsWithoutASound) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<float, float>> presses;   // one after each frame from the first
+    bool quit;                                      // a quit request after the second frame
+    int32_t answer;
+    int frames;
+  };
+  const Case cases[] = {
+      {"Yes", {{335.5f, 370}}, false, 1, 1},
+      {"No", {{469.5f, 370}}, false, 0, 1},
+      {"between the buttons, above them, then No's far corner", {{402, 370}, {335.5f, 355}, {523.5f, 385}}, false, 0, 3},
+      {"a quit request", {}, true, 0, 2},
+  };
+  auto clicks = [] {
+    auto live = T::LiveChannels();
+    return std::count_if(live.begin(), live.end(), [](const platform::ChannelRef& c) {
+      return c->sample == assets.clickSound->snd && c->state == platform::ChannelState::Playing;
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flips = 0;
+    program.force_gexit = 0;
+    perFlip = [&] {
+      if (flips <= static_cast<int>(c.presses.size())) Press(c.presses[flips - 1].first, c.presses[flips - 1].second);
+      if (c.quit && flips == 2) session->quit(flips);
+    };
+    const auto before = clicks();
+    EXPECT_EQ(showmsgbox("a", "b", "c", "d"), c.answer);
+    EXPECT_EQ(flips, c.frames);
+    EXPECT_EQ(program.force_gexit, c.quit ? 1 : 0);
+    EXPECT_EQ(clicks(), before);
+    EXPECT_EQ(Msgbox::st.state, 0);
+  }
+  perFlip = nullptr;
+  program.force_gexit = 0;
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(LaunchTest, AQuitRequestDuringARealBoardEndsItAndSetsTheQuitFlag) {
   QuestLaunchHooks::playBoard = nullptr;
   campaign.questLevel = 1;
   session.quit(40);
-  PlayQuestGame(questFiles[1], 1);
+  PlayQuestGame(CampaignStepAt(1).layout, 1);
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(play.gameMode, 1 | MODE_QUEST);

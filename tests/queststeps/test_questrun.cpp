@@ -30,7 +30,7 @@ TEST_F(QuestRunTest, AWonBoardIsStoredAsTheNextStepWithItsLine) {
   ScriptVisit();
   DoQuest();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].layout, questFiles[12]);
+  EXPECT_EQ(calls[0].layout, CampaignStepAt(12).layout);
   EXPECT_EQ(calls[0].step, 12);
   EXPECT_EQ(curPlayer->curQuest, 13);
   EXPECT_EQ(curPlayer->curLine, 14);

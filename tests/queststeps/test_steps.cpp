@@ -23,7 +23,7 @@ TEST_F(StepsTest, BoardStepClickLaunchesItsBoardAndAWinMovesTheSignToTheNextStep
   EXPECT_TRUE(calls.empty());
   Frames(1);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].layout, questFiles[5]);
+  EXPECT_EQ(calls[0].layout, CampaignStepAt(5).layout);
   EXPECT_EQ(calls[0].mode, 1);
   EXPECT_EQ(campaign.questLevel, 6);
   EXPECT_EQ(q.curLine, 7);

@@ -1,6 +1,6 @@
 // After a game, the layer resets must give the play state a fresh program has: the rule and tile
 // choice, the deck's order, the holding cells, the memory cards, the thumbnail grid, the message box,
-// the summary's kept figures and the help counts.
+// the booking's kept candle figures and the help counts.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "frontend/reset.h"
 #include "play/levelselect_list.h"
 #include "play/reset.h"
-#include "play/summary.h"
+#include "play/booking.h"
 #include "shell/reset.h"
 #include "shell/tables.h"
 #include "ui/candle.h"
@@ -51,8 +51,8 @@ inline void ExpectFreshStateAfterResets() {
 
   EXPECT_EQ(Msgbox::st.state, 0);
   EXPECT_FALSE(Msgbox::st.drawnSinceInit);
-  EXPECT_EQ(SummaryBurntTime(), Candle::st.time);
-  EXPECT_EQ(SummaryTimeLimit(), Candle::st.totalTime);
+  EXPECT_EQ(EndBurntTime(), Candle::st.time);
+  EXPECT_EQ(EndTimeLimit(), Candle::st.totalTime);
   EXPECT_EQ(gui.undoCount, 0);
   EXPECT_EQ(gui.hintCount, 0);
   EXPECT_EQ(gui.ShuffleCount, 0);

@@ -95,6 +95,22 @@ TEST_F(CandleTest, PenaltySecondsBurnOnePerStepAndStopAtTheLimit) {
   EXPECT_EQ(Candle::st.penalty, 1);   // still counting down at the limit
 }
 
+// A hold (a screen over the board, such as the tutorial) gives back the time it lasted: the candle
+// burns on afterwards from where it stood when the hold began.
+TEST_F(CandleTest, AHoldGivesBackTheTimeItHeld) {
+  Candle::start(240);
+  Advance(1500);
+  Candle::update();
+  const int64_t burnt = Candle::st.time;
+  const Candle::Hold h = Candle::hold();
+  Advance(4000);
+  EXPECT_EQ(Candle::giveBack(h), 4000);
+  EXPECT_EQ(Candle::st.time, burnt);
+  Advance(300);
+  Candle::update();
+  EXPECT_EQ(Candle::st.time, burnt + 300);
+}
+
 TEST_F(CandleTest, NestedPausesHoldTheWholeTimeOnce) {
   Candle::start(240);
   Advance(500);
