@@ -302,6 +302,7 @@ int32_t MemoryGame(int32_t memoryType) {
     GameMessage::draw();
     if (board.gameCleared != 0 || board.timeOut != 0) {
       EndSummaryPanel(MemorySummary());
+      SaveBookingAhead(false);   // the step won or lost is saved while the summary shows (no records)
       r.memoryResult = board.gameCleared != 0 ? MEMORY_DONE : MEMORY_LOST;
     }
 

@@ -197,6 +197,7 @@ void TimeOutDimStep() {
 int64_t SummaryBurntTime() { return endTimeKept ? keptBurnt : Candle::st.time; }
 int64_t SummaryTimeLimit() { return endTimeKept ? keptLimit : Candle::st.totalTime; }
 void ForgetSummaryTime() {
+  ForgetBookingAhead();
   endTimeKept = false;
   keptBurnt = 0;
   keptLimit = 0;

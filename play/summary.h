@@ -80,7 +80,7 @@ std::string TotalText(int64_t total);
 // of the board (which resets the candle). The live candle while no board has ended.
 int64_t SummaryBurntTime();
 int64_t SummaryTimeLimit();
-// Forgets the kept figures (a new board starts).
+// Forgets the kept figures, and that the board's end was saved ahead (a new board starts).
 void ForgetSummaryTime();
 // What the won board's total and the candle's burnt time beat in its record table: the new high
 // score and/or best time message, "" for none.
