@@ -491,6 +491,7 @@ int RunFinaleEnding(FinaleHandover& h) {
   Ending e(h);
   if (e.zoom() && e.temple() && e.credits() && e.expo() && e.office() && e.closingCard()) {
     if (curPlayer) curPlayer->curQuest = QUEST_FINISHED;
+    SaveProgress();
     SetImageFont(h.dialogFont);
     Sound::Stop(e.templeMusic);
     Sound::free(e.templeMusic);

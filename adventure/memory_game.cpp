@@ -215,6 +215,11 @@ int32_t MemoryGame(int32_t memoryType) {
   play.gameMode = MODE_MEMORY;
   if (gui.Menu) gui.Menu->ResetOptions();
   DealMemoryTiles();
+  // The bottom bar counts the cards from the first frame, the tutorial's included.
+  memGame.tilesFree = 0;
+  const int dealt = std::min<int>(memGame.maxTilesno, static_cast<int>(memGame.memtiles.size()));
+  for (int k = 0; k < dealt; ++k)
+    if (memGame.memtiles[static_cast<size_t>(k)]->paired == 0) ++memGame.tilesFree;
   for (ButtonRef* b : slots)
     if (*b) (*b)->state = BTN_DISABLED;
   board.gameCleared = 0;
@@ -298,6 +303,7 @@ int32_t MemoryGame(int32_t memoryType) {
     GameMessage::draw();
     if (board.gameCleared != 0 || board.timeOut != 0) {
       EndSummaryPanel(MemorySummary());
+      SaveBookingAhead(false);   // the step won or lost is saved while the summary shows (no records)
       r.memoryResult = board.gameCleared != 0 ? MEMORY_DONE : MEMORY_LOST;
     }
 

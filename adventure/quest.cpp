@@ -339,8 +339,11 @@ int DoQuest() {
     tParticleSystem::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));
     if (KeyHit(KEY_ESCAPE) != 0) q.exitQuest = 1;
     if (curPlayer) {
+      const bool stepReached = curPlayer->curQuest != campaign.questLevel;
       curPlayer->curLine = q.curLine;
       curPlayer->curQuest = campaign.questLevel;
+      // A step reached on the map itself (a piece found, a chapter's end, the finish) is saved then.
+      if (stepReached) SaveProgress();
     }
   }
   Leave(q);

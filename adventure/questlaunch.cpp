@@ -12,6 +12,7 @@
 #include "ui/warning.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
+#include "shell/player.h"
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/video/design.h"
@@ -79,6 +80,13 @@ LaunchMap QuestLaunchMap(QuestScreen& q) {
 int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::function<int()>& play) {
   if (!LaunchFadeFrame(map.fade, map.music)) return 0;
   campaign.failed = 1;
+  // The step and line the game leads to are the profile's as soon as it is won or lost, and are
+  // saved then: with the game's summary, and again here.
+  const ProfileBooking booking([&story](tPlayer& p) {
+    const bool won = board.gameCleared != 0;
+    p.curQuest = won ? story.nextStep : story.step;
+    p.curLine = won ? story.lineOk : story.lineFail;
+  });
   const int r = play();
   // Keys and clicks of the game stay with it: an Escape there must not close the map.
   FlushKeys();
@@ -91,6 +99,8 @@ int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::fun
     map.line = story.lineFail;
     map.questLevel = story.step;
   }
+  if (curPlayer) BookProfile(*curPlayer);
+  SaveProgress();
   MapAfterLaunch(r, map);
   return r;
 }

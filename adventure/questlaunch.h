@@ -42,8 +42,10 @@ struct LaunchStory {
 
 // One frame of the launch fade, shared by every game the map launches (fade <= 0: idle). The play
 // area darkens as fade grows and the music fades out; the call in which fade passes 1.2 stops the
-// music, sets fade to 1, plays the game (failed is 1 while it runs), sets the story by gameCleared
-// and hands the map back to its fade-in with the lady off screen. Its result is play's, else 0.
+// music, sets fade to 1, plays the game (failed is 1 while it runs), sets the story by gameCleared,
+// books the step and line reached into the profile and saves the progress (ProfileBooking names them
+// while the game runs, so its summary saves them too), and hands the map back to its fade-in with
+// the lady off screen. Its result is play's, else 0.
 int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::function<int()>& play);
 
 // The launch of a board or a temple's Search board; the result is the board's.

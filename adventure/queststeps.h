@@ -12,7 +12,8 @@
 // false (the sign left where it is) unless the step before level is a board step.
 bool QuestSignAfterBoard(int32_t level, QuestSpot& spot);
 
-// A chapter end's rewards: its trophy won (unless already won), its tile set unlocked and current.
+// A chapter end's rewards: its trophy won (unless already won), its tile set unlocked and current;
+// what it newly gives is saved at once.
 void GrantChapterRewards(const CampaignStep& chapterEnd);
 
 // One interactive frame of each step kind (called through QuestStep).

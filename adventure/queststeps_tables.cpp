@@ -12,8 +12,11 @@ bool QuestSignAfterBoard(int32_t level, QuestSpot& spot) {
 
 void GrantChapterRewards(const CampaignStep& chapterEnd) {
   if (curPlayer) {
-    curPlayer->GrantTrophy(chapterEnd.trophy);
-    curPlayer->tileset[static_cast<size_t>(chapterEnd.tileSet)] = 1;
+    const bool won = curPlayer->GrantTrophy(chapterEnd.trophy);
+    uint8_t& tileSet = curPlayer->tileset[static_cast<size_t>(chapterEnd.tileSet)];
+    const bool opened = tileSet != 1;
+    tileSet = 1;
+    if (won || opened) SaveProgress();
   }
   play.curTile = chapterEnd.tileSet;
 }

@@ -326,7 +326,7 @@ void StartUp() {
 
 void ShutDown() {
   {
-    const SaveReport report;   // one notice for whatever could not be saved
+    const SaveReport report(true);   // one notice for whatever could not be saved
     gameConfig.save();
     savePlayers();
   }

@@ -80,6 +80,18 @@ void resetMenuLayout() {
   if (gui.Menu) gui.Menu->ResetOptions();
 }
 
+// The profile's part of an arcade board's booking: a victory on a cleared board, a defeat on a
+// board lost by time, under each rule letter of the mode; then the trophy rules.
+void bookArcadeProfile(tPlayer& p) {
+  if (counterKeyValid(board.curMap) && (board.gameCleared != 0 || board.timeOut != 0)) {
+    for (const RuleCounters& rule : kRuleCounters) {
+      if ((play.gameMode & rule.bit) == 0) continue;
+      bumpCounter((p.*(board.gameCleared != 0 ? rule.victories : rule.defeats))[board.curMap]);
+    }
+  }
+  p.CheckAchievements();
+}
+
 }  // namespace
 
 ModeScreens& modeScreens() { return screens; }
@@ -96,14 +108,9 @@ void arcadeBookkeeping(bool searchBoard) {
     board.tile2 = -1;
   }
   BookBoard();
-  if (curPlayer && counterKeyValid(board.curMap) && (board.gameCleared != 0 || board.timeOut != 0)) {
-    for (const RuleCounters& rule : kRuleCounters) {
-      if ((play.gameMode & rule.bit) == 0) continue;
-      bumpCounter(((*curPlayer).*(board.gameCleared != 0 ? rule.victories : rule.defeats))[board.curMap]);
-    }
-  }
-  if (curPlayer) curPlayer->CheckAchievements();
+  if (curPlayer) bookArcadeProfile(*curPlayer);
   screens.releaseGame(1);
+  SaveProgress();
 }
 
 void arcadeVisit(int32_t& quitLoop) {
@@ -127,6 +134,7 @@ void arcadeVisit(int32_t& quitLoop) {
     if (leaveArcade != 0) break;
 
     const bool search = (play.gameMode & MODE_SEARCH) != 0;
+    const ProfileBooking booking(bookArcadeProfile);
     if (search) {
       leaveArcade = screens.templeGame("0");
     } else {
@@ -189,11 +197,19 @@ void RunTopLevelLoop() {
       case TITLE_BLITZ_FIRST + 2: {
         const int n = actionCode - TITLE_BLITZ_FIRST;
         testCurPlayer();
-        if (screens.doBlitzGame(n) != 0 && curPlayer) {
-          curPlayer->BlitzWon[n] = 1;
-          DebugLog("blitzwon[" + IntText(n) + "]=1");
+        {
+          // Its summary shows only at the series' end: a cleared board there wins the series.
+          const ProfileBooking booking([n](tPlayer& p) {
+            if (board.gameCleared != 0) p.BlitzWon[static_cast<size_t>(n)] = 1;
+            p.CheckAchievements();
+          });
+          if (screens.doBlitzGame(n) != 0 && curPlayer) {
+            curPlayer->BlitzWon[n] = 1;
+            DebugLog("blitzwon[" + IntText(n) + "]=1");
+          }
         }
         if (curPlayer) curPlayer->CheckAchievements();
+        SaveProgress();
         break;
       }
       default:

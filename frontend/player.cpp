@@ -84,6 +84,7 @@ void DeleteSelected() {
     curPlayer = tPlayer::New();
     gameConfig.lastPlayer = -1;
   }
+  SaveProgress();
   int32_t next = -1;
   for (int i = s; i >= 0 && next == -1; --i)
     if (Used(i)) next = i;
@@ -109,6 +110,7 @@ void ChooseSelected(int32_t& check) {
   board.curMap = chosen->curMap;
   play.curEstilo = chosen->curEstilo;
   play.curTile = chosen->curTile;
+  SaveProgress();
 }
 
 }  // namespace
@@ -173,6 +175,7 @@ int32_t SelectPlayer::update(float ms) {
           players[static_cast<size_t>(i)]->index = i;
           players[static_cast<size_t>(i)]->name = InputBox::st.texto;
           st.selected = i;
+          SaveProgress();
           break;
         }
         InputBox::st.texto.clear();

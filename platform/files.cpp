@@ -180,6 +180,18 @@ bool SyncFolder(const std::string& path) {
   return ok;
 }
 
+FileStamp StampOf(const std::string& path) {
+  FileStamp f;
+  struct stat st {};
+  if (path.empty() || stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return f;
+  f.device = static_cast<uint64_t>(st.st_dev);
+  f.inode = static_cast<uint64_t>(st.st_ino);
+  f.size = static_cast<int64_t>(st.st_size);
+  f.changeSec = static_cast<int64_t>(st.st_ctim.tv_sec);
+  f.changeNsec = static_cast<int64_t>(st.st_ctim.tv_nsec);
+  return f;
+}
+
 int ProcessId() { return static_cast<int>(getpid()); }
 
 bool ProcessRunning(int pid) {

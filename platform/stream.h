@@ -78,6 +78,19 @@ bool SetFileMode(const std::string& path, int mode);
 bool DeleteFile(const std::string& path);
 // Makes a folder's entries (a rename into it) durable; false when it cannot.
 bool SyncFolder(const std::string& path);
+// What tells one state of a regular file from another without reading it: its device, inode, size
+// and change time. Equal stamps: the file has not been replaced or written in between. A missing
+// file, or one that is no regular file, has the empty stamp (size -1).
+struct FileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t size = -1;
+  int64_t changeSec = 0, changeNsec = 0;
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && changeSec == o.changeSec &&
+           changeNsec == o.changeNsec;
+  }
+};
+FileStamp StampOf(const std::string& path);
 // This process's id, and whether a process of that id is running (for naming temporary files).
 int ProcessId();
 bool ProcessRunning(int pid);

@@ -1,6 +1,9 @@
 // The booking of a finished board.
 #include "play/booking.h"
 
+#include <memory>
+#include <utility>
+
 #include "board/model.h"
 #include "shell/campaign.h"
 #include "shell/config.h"
@@ -15,6 +18,10 @@ bool endTimeKept = false;
 int64_t keptBurnt = 0;
 int64_t keptLimit = 0;
 
+// The profile's part of the booking in force, and whether the board's end has been saved ahead.
+std::function<void(tPlayer&)> profileBooking;
+bool savedAhead = false;
+
 }  // namespace
 
 void KeepEndTime() {
@@ -27,6 +34,7 @@ int64_t EndBurntTime() { return endTimeKept ? keptBurnt : Candle::st.time; }
 int64_t EndTimeLimit() { return endTimeKept ? keptLimit : Candle::st.totalTime; }
 
 void ForgetEndTime() {
+  ForgetBookingAhead();
   endTimeKept = false;
   keptBurnt = 0;
   keptLimit = 0;
@@ -54,12 +62,12 @@ RecordKey BoardRecordKey() {
   return {board.curMap >= 0 && board.curMap < GameConfig::numLevels ? 2 : 0, board.curMap};
 }
 
-BoardTally BookBoard() {
-  const BoardTally tally = TallyBoard();
-  ForgetEndTime();
-  if (board.gameCleared == 0) return tally;
-  TScore::addBonus(tally.bonus.sum());
-  const int64_t total = TScore::st.points;
+namespace {
+
+// A won board's total (its score with the end bonus) and time kept in the record tables of store
+// where they beat them.
+void KeepRecords(GameConfig& store, const BoardTally& tally) {
+  const int64_t total = tally.total();
   const auto keep = [&](int32_t& high, int32_t& best) {
     // Scores stay 64-bit; the stored record is held at the largest 32-bit value.
     if (total > static_cast<int64_t>(high)) high = recordScore(total);
@@ -67,10 +75,47 @@ BoardTally BookBoard() {
   };
   const RecordKey record = BoardRecordKey();
   const auto at = static_cast<size_t>(record.key);
-  if (record.kind == 1) keep(gameConfig.questHighScore[at], gameConfig.questBestTime[at]);
+  if (record.kind == 1) keep(store.questHighScore[at], store.questBestTime[at]);
   if (record.kind == 2) {
-    for (const GameConfig::RuleRecords& rules : gameConfig.ruleRecords())
+    for (const GameConfig::RuleRecords& rules : store.ruleRecords())
       if ((play.gameMode & rules.bit) != 0) keep(rules.highScore[at], rules.bestTime[at]);
   }
+}
+
+}  // namespace
+
+BoardTally BookBoard() {
+  const BoardTally tally = TallyBoard();
+  ForgetEndTime();
+  if (board.gameCleared == 0) return tally;
+  TScore::addBonus(tally.bonus.sum());
+  KeepRecords(gameConfig, tally);
   return tally;
 }
+
+ProfileBooking::ProfileBooking(std::function<void(tPlayer&)> book) : kept_(std::move(profileBooking)) {
+  profileBooking = std::move(book);
+}
+
+ProfileBooking::~ProfileBooking() { profileBooking = std::move(kept_); }
+
+void BookProfile(tPlayer& profile) {
+  if (profileBooking) profileBooking(profile);
+}
+
+void SaveBookingAhead(bool records) {
+  if (savedAhead) return;
+  savedAhead = true;
+  GameConfig store = gameConfig;
+  if (records && board.gameCleared != 0) KeepRecords(store, TallyBoard());
+  std::array<PlayerRef, 5> slots = players;
+  if (curPlayer && profileBooking) {
+    const PlayerRef booked = std::make_shared<tPlayer>(*curPlayer);
+    profileBooking(*booked);
+    for (PlayerRef& slot : slots)
+      if (slot == curPlayer) slot = booked;
+  }
+  SaveProgressAs(store, slots);
+}
+
+void ForgetBookingAhead() { savedAhead = false; }

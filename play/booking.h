@@ -3,8 +3,11 @@
 // its end summary shows, and the records it keeps (high score and best time).
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "board/scoring.h"
+
+class tPlayer;
 
 // What a board that has ended counts for.
 struct BoardTally {
@@ -27,6 +30,7 @@ struct BoardTally {
 void KeepEndTime();
 int64_t EndBurntTime();
 int64_t EndTimeLimit();
+// Forgets the kept figures, and that the board's end was saved ahead (a booking, a new board).
 void ForgetEndTime();
 
 // The board in play as it ended: the score, the pair counts, the outcome, gameMode and the candle as
@@ -41,6 +45,31 @@ struct RecordKey {
   int key = 0;
 };
 RecordKey BoardRecordKey();
+
+// The profile's part of a board's booking, made by the screen that plays the board after it (the
+// arcade visit: the layout's counters and the trophy rules; the campaign: the step reached). That
+// screen names it for the length of the board, so that the save made as the summary shows holds it
+// too. One at a time: the latest in force, the one before it back when it ends.
+class ProfileBooking {
+ public:
+  explicit ProfileBooking(std::function<void(tPlayer&)> book);
+  ~ProfileBooking();
+  ProfileBooking(const ProfileBooking&) = delete;
+  ProfileBooking& operator=(const ProfileBooking&) = delete;
+
+ private:
+  std::function<void(tPlayer&)> kept_;
+};
+// Books the profile's part in force into profile; nothing when none is.
+void BookProfile(tPlayer& profile);
+
+// Saves the settings, records and profiles as the booking of the board in play will leave them (its
+// records when records is set and the board is won, and the profile's part in force), without
+// changing what is in use: a crash or a killed process while the summary shows keeps the board. Once
+// per board; what the booking then changes is the same, so its own save writes nothing again.
+void SaveBookingAhead(bool records);
+// Lets the next board's end be saved ahead (a board starts; ForgetEndTime calls it).
+void ForgetBookingAhead();
 
 // Books the board in play as it ended: a won board's end bonus joins its score (TScore::addBonus),
 // and its total and time replace its records where they beat them (a higher score; a shorter time

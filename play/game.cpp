@@ -26,6 +26,7 @@
 #include "ui/cells.h"
 #include "ui/gui.h"
 #include "play/blitz.h"
+#include "play/booking.h"
 #include "play/levelselect.h"
 #include "ui/menu.h"
 #include "play/booking.h"
@@ -217,11 +218,17 @@ int MainGame() {
   tParticleSystem::draw();
   GameMessage::draw();
 
+  bool summary = false;
   if (board.gameCleared == 1 && LastBlitzBoard()) {
-    EndSummaryPanel(BoardSummary());
+    summary = true;
   } else {
     if (board.gameCleared == 1) board.timeOut = 0;
-    if (board.timeOut == 1 && board.gameCleared == 0) EndSummaryPanel(BoardSummary());
+    summary = board.timeOut == 1 && board.gameCleared == 0;
+  }
+  if (summary) {
+    EndSummaryPanel(BoardSummary());
+    // The player reads the summary: the board's outcome is saved now, before its booking.
+    SaveBookingAhead(true);
   }
 
   EndFrameWithPointer();

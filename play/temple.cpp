@@ -141,7 +141,10 @@ int TempleGame(const std::string& layout) {
     if (const Exit e = Suspension(); e.now) return e.result;
     DrawScene();
     if (board.gameCleared != 0) board.timeOut = 0;
-    if (board.gameCleared != 0 || board.timeOut != 0) EndSummaryPanel(SearchSummary());
+    if (board.gameCleared != 0 || board.timeOut != 0) {
+      EndSummaryPanel(SearchSummary());
+      SaveBookingAhead(true);   // the outcome is saved while the player reads the summary
+    }
     EndFrameWithPointer();
 
     if (MouseHit(1) != 0 && done == 0) {

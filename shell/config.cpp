@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <vector>
 #include "platform/graphics.h"
 #include "platform/stream.h"
@@ -26,26 +28,26 @@ constexpr float kFxVolumeStart = 1.0f;
 
 // Every table of "scores.dat" in file order, as (table, index) slots.
 template <class Fn>
-void forEachScoreSlot(Fn&& fn) {
+void forEachScoreSlot(GameConfig& c, Fn&& fn) {
   for (int i = 0; i < GameConfig::numQuestSteps; ++i) {
-    fn(gameConfig.questHighScore[i]);
-    fn(gameConfig.questBestTime[i]);
+    fn(c.questHighScore[i]);
+    fn(c.questBestTime[i]);
   }
   for (int i = 0; i < GameConfig::numLevels; ++i) {
-    fn(gameConfig.arcadeHighScoreC[i]);
-    fn(gameConfig.arcadeHighScoreG[i]);
-    fn(gameConfig.arcadeHighScoreT[i]);
-    fn(gameConfig.arcadeHighScoreF[i]);
-    fn(gameConfig.arcadeHighScoreS[i]);
-    fn(gameConfig.arcadeBestTimeC[i]);
-    fn(gameConfig.arcadeBestTimeG[i]);
-    fn(gameConfig.arcadeBestTimeT[i]);
-    fn(gameConfig.arcadeBestTimeF[i]);
-    fn(gameConfig.arcadeBestTimeS[i]);
+    fn(c.arcadeHighScoreC[i]);
+    fn(c.arcadeHighScoreG[i]);
+    fn(c.arcadeHighScoreT[i]);
+    fn(c.arcadeHighScoreF[i]);
+    fn(c.arcadeHighScoreS[i]);
+    fn(c.arcadeBestTimeC[i]);
+    fn(c.arcadeBestTimeG[i]);
+    fn(c.arcadeBestTimeT[i]);
+    fn(c.arcadeBestTimeF[i]);
+    fn(c.arcadeBestTimeS[i]);
   }
   for (int i = 0; i < GameConfig::numBlitz; ++i) {
-    fn(gameConfig.blitzHighScore[i]);
-    fn(gameConfig.blitzBestTime[i]);
+    fn(c.blitzHighScore[i]);
+    fn(c.blitzBestTime[i]);
   }
 }
 
@@ -143,7 +145,7 @@ void GameConfig::parseSettings(const std::string& bytes) {
 std::string GameConfig::scoresBytes() {
   std::string out;
   out.reserve(static_cast<size_t>(scoresFileBytes));
-  forEachScoreSlot([&out](int32_t& v) {
+  forEachScoreSlot(*this, [&out](int32_t& v) {
     PutLE32(out, v);
   });
   return out;
@@ -156,7 +158,7 @@ void GameConfig::parseScores(const std::string& bytes) {
   // shown nor written back.
   resetScores();
   size_t pos = 0;
-  forEachScoreSlot([&](int32_t& v) {
+  forEachScoreSlot(*this, [&](int32_t& v) {
     if (pos + 4 > bytes.size()) return;
     const int32_t stored = GetLE32(bytes, pos);
     v = stored < 0 ? 0 : stored;
@@ -166,14 +168,18 @@ void GameConfig::parseScores(const std::string& bytes) {
 
 int GameConfig::Load() {
   std::string bytes;
-  if (readFileStart(path + "game.cfg", kSettingsReadLimit, bytes))
+  if (readFileStart(path + "game.cfg", kSettingsReadLimit, bytes)) {
+    NoteFileRead(path + "game.cfg", bytes);
     parseSettings(bytes);
-  else
+  } else {
     reset();
-  if (readFileStart(path + "scores.dat", static_cast<size_t>(scoresFileBytes), bytes))
+  }
+  if (readFileStart(path + "scores.dat", static_cast<size_t>(scoresFileBytes), bytes)) {
+    NoteFileRead(path + "scores.dat", bytes);
     parseScores(bytes);
-  else
+  } else {
     resetScores();
+  }
   return 0;
 }
 
@@ -188,8 +194,8 @@ int GameConfig::save() {
   const SaveReport report;
   const int32_t oldWindowed = Windowed;
   Windowed = bv::video::display.ScreenBpp == 0 ? 1 : 0;
-  if (!SaveFileSafely(path + "game.cfg", settingsText())) Windowed = oldWindowed;
-  SaveFileSafely(path + "scores.dat", scoresBytes());
+  if (!SaveFileIfChanged(path + "game.cfg", settingsText())) Windowed = oldWindowed;
+  SaveFileIfChanged(path + "scores.dat", scoresBytes());
   return 0;
 }
 
@@ -200,19 +206,18 @@ int GameConfig::reset() {
   return 0;
 }
 
-const std::array<GameConfig::RuleRecords, 5>& GameConfig::ruleRecords() {
-  static const std::array<RuleRecords, 5> records = {{
+std::array<GameConfig::RuleRecords, 5> GameConfig::ruleRecords() {
+  return {{
       {1, arcadeHighScoreC, arcadeBestTimeC},
       {2, arcadeHighScoreG, arcadeBestTimeG},
       {8, arcadeHighScoreT, arcadeBestTimeT},
       {0x10, arcadeHighScoreF, arcadeBestTimeF},
       {0x20, arcadeHighScoreS, arcadeBestTimeS},
   }};
-  return records;
 }
 
 int GameConfig::resetScores() {
-  forEachScoreSlot([](int32_t& v) { v = 0; });
+  forEachScoreSlot(*this, [](int32_t& v) { v = 0; });
   return 0;
 }
 
@@ -291,7 +296,11 @@ void removeLeftOvers(const std::string& folder, const std::string& name) {
 // The failures of the open report, and how deep reports are nested.
 struct PendingReport {
   int depth = 0;
+  int finalDepth = 0;   // open reports of the last save (shut-down, fatal stop)
   std::vector<std::string> failures;   // "<file>: <reason>"
+  // Failures already told, by file: the same reason is not told again after every later save of
+  // that file, only once it has been saved and then fails anew.
+  std::map<std::string, std::set<std::string>> told;
 };
 
 PendingReport& Pending() {
@@ -309,18 +318,62 @@ void ShowSaveFailures() {
 }
 
 void ReportSaveFailure(const std::string& file, int error) {
-  const std::string what = file + ": " + SystemErrorText(error);
+  const std::string reason = SystemErrorText(error);
+  const std::string what = file + ": " + reason;
   DebugLog("could not save " + file);
+  // The last save tells everything it could not write, told before or not.
+  if (!Pending().told[file].insert(reason).second && Pending().finalDepth == 0) return;
   ErrorLine("could not save " + what);
   Pending().failures.push_back(what);
   if (Pending().depth == 0) ShowSaveFailures();
 }
 
+// What each save file held when this process last read or wrote it, with the file's stamp then:
+// a save whose bytes match, while the file on disk is still that one, has nothing to write.
+struct KnownFile {
+  std::string bytes;
+  FileStamp stamp;
+};
+
+std::map<std::string, KnownFile>& KnownFiles() {
+  static std::map<std::string, KnownFile> known;
+  return known;
+}
+
 }  // namespace
 
-SaveReport::SaveReport() { ++Pending().depth; }
+void NoteFileRead(const std::string& file, const std::string& bytes) {
+  const FileStamp stamp = StampOf(file);
+  // Only a whole file is known: one read in part is written whole at the next save.
+  if (stamp.size != static_cast<int64_t>(bytes.size())) {
+    KnownFiles().erase(file);
+    return;
+  }
+  KnownFiles()[file] = {bytes, stamp};
+}
+
+bool SaveFileIfChanged(const std::string& file, const std::string& bytes) {
+  const auto it = KnownFiles().find(file);
+  if (it != KnownFiles().end() && it->second.bytes == bytes && it->second.stamp == StampOf(file)) return true;
+  KnownFiles().erase(file);
+  if (!SaveFileSafely(file, bytes)) return false;
+  Pending().told.erase(file);
+  NoteFileRead(file, bytes);
+  return true;
+}
+
+void ForgetSaveFiles() {
+  KnownFiles().clear();
+  Pending().told.clear();
+}
+
+SaveReport::SaveReport(bool last) : last_(last) {
+  ++Pending().depth;
+  if (last_) ++Pending().finalDepth;
+}
 
 SaveReport::~SaveReport() {
+  if (last_) --Pending().finalDepth;
   if (--Pending().depth == 0) ShowSaveFailures();
 }
 

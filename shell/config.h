@@ -32,7 +32,8 @@ struct GameConfig {
 
   // Reads "game.cfg" and "scores.dat" from the settings folder (path); a missing file resets.
   int Load();
-  // Writes both files whole; each goes through a temporary file so a failed write keeps the old one.
+  // Writes both files whole where their bytes changed (SaveFileIfChanged); each goes through a
+  // temporary file so a failed write keeps the old one.
   int save();
   int reset();          // window mode 0, language -1, last player -1
   // The language setting "game.cfg" in the settings folder holds, read alone and kept nowhere (-1,
@@ -47,7 +48,7 @@ struct GameConfig {
     ArcadeTable& bestTime;
   };
   // The five rule letters in booking order: C (1), G (2), T (8), F (0x10), S (0x20).
-  const std::array<RuleRecords, 5>& ruleRecords();
+  std::array<RuleRecords, 5> ruleRecords();
 
   // Record lookups. kind 1: campaign step, 2: arcade layout (the last set rule bit of mode among
   // 1, 2, 8, 0x10, 0x20 picks the table), 3: blitz challenge. Outside a table: 0.
@@ -72,14 +73,28 @@ extern GameConfig gameConfig;   // the settings and records in use
 // file is left as it was, the failure is reported (SaveReport) and false is returned.
 bool SaveFileSafely(const std::string& file, const std::string& bytes);
 
+// Saves file through SaveFileSafely unless bytes are what this process last read from it or wrote
+// to it and the file on disk is still that one (a file replaced, removed or written by someone else
+// is written again). True when the file holds bytes afterwards.
+bool SaveFileIfChanged(const std::string& file, const std::string& bytes);
+// Takes bytes, just read whole from file, as the file's known content.
+void NoteFileRead(const std::string& file, const std::string& bytes);
+// Forgets the known contents and the failures already told (a new session of the store).
+void ForgetSaveFiles();
+
 // How a save that could not be written reaches the player: a line on stderr at once, naming the
-// file and the system's reason, and a notice on screen while a display is open. Failures met while
-// a report is open are gathered and shown in one notice when the outermost report closes, so a
-// shut-down that can write nothing shows one box. The game goes on in every case.
+// file and the system's reason, and a notice on screen while a display is open. The saves made while
+// playing tell the same file and reason once, until the file has been saved again; the last save (a
+// report made with last set: the shut-down, the fatal stop) tells every file it could not write.
+// Failures met while a report is open are gathered and shown in one notice when the outermost report
+// closes, so a shut-down that can write nothing shows one box. The game goes on in every case.
 class SaveReport {
  public:
-  SaveReport();
+  explicit SaveReport(bool last = false);
   ~SaveReport();
   SaveReport(const SaveReport&) = delete;
   SaveReport& operator=(const SaveReport&) = delete;
+
+ private:
+  bool last_;
 };

@@ -10,11 +10,12 @@ bool filesRead = false;
 }  // namespace
 
 void MarkSaveFilesRead(bool read) { filesRead = read; }
+bool SaveFilesRead() { return filesRead; }
 
 void SaveBeforeFatalStop() {
   if (!filesRead) return;
   filesRead = false;
-  const SaveReport report;
+  const SaveReport report(true);
   gameConfig.save();
   savePlayers();
 }

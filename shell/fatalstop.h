@@ -5,6 +5,7 @@
 
 // Start-up marks the save files read (true) once it has loaded them; shut-down clears the mark.
 void MarkSaveFilesRead(bool read);
+bool SaveFilesRead();
 
 // Saves "game.cfg", "scores.dat" and "players.cfg" before a fatal stop, when they have been read.
 void SaveBeforeFatalStop();

@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
+#include "shell/fatalstop.h"
 #include "shell/globals.h"
 #include "shell/numbers.h"
 
@@ -199,7 +200,9 @@ int testCurPlayer() {
     curPlayer->index = j;
     gameConfig.lastPlayer = j;
     players[j] = curPlayer;
+    const SaveReport report;
     gameConfig.save();
+    savePlayers();
     break;
   }
   return 0;
@@ -210,6 +213,7 @@ int loadPlayers() {
   // Only the five records are read; a longer file is rewritten whole at the next save.
   if (LoadBytes(path + "players.cfg", raw, static_cast<size_t>(tPlayer::recordBytes) * 5)) {
     const std::string bytes(raw.begin(), raw.end());
+    NoteFileRead(path + "players.cfg", bytes);
     for (int j = 0; j < 5; ++j) {
       const int64_t offset = tPlayer::recordBytes * j;
       // A record whose name and slot number are not both in the file stays a free slot, and so
@@ -228,14 +232,25 @@ int loadPlayers() {
   return 0;
 }
 
-int savePlayers() {
+int savePlayers() { return savePlayerSlots(players); }
+
+int savePlayerSlots(const std::array<PlayerRef, 5>& slots) {
   const SaveReport report;
   std::string bytes;
   bytes.reserve(static_cast<size_t>(tPlayer::recordBytes * 5));
-  for (const auto& p : players) bytes += p ? p->toRecord() : tPlayer().toRecord();
-  SaveFileSafely(path + "players.cfg", bytes);
+  for (const auto& p : slots) bytes += p ? p->toRecord() : tPlayer().toRecord();
+  SaveFileIfChanged(path + "players.cfg", bytes);
   return 0;
 }
+
+void SaveProgressAs(GameConfig& store, const std::array<PlayerRef, 5>& slots) {
+  if (!SaveFilesRead()) return;
+  const SaveReport report;
+  store.save();
+  savePlayerSlots(slots);
+}
+
+void SaveProgress() { SaveProgressAs(gameConfig, players); }
 
 void bumpCounter(uint8_t& counter) {
   if (counter < 255) ++counter;

@@ -87,13 +87,23 @@ extern std::array<PlayerRef, 5> players;    // the five slots; a slot is free wh
 
 // Puts a new profile into each of the five slots (done once before loadPlayers).
 void fillPlayerSlots();
-// Gives a current profile without a slot the lowest free slot and saves the settings.
+// Gives a current profile without a slot the lowest free slot and saves the settings and profiles.
 int testCurPlayer();
 // Reads "players.cfg" into the five slot profiles in place, brings the values into range, then
 // makes slot gameConfig::lastPlayer current when it is 0..4.
 int loadPlayers();
-// Writes the five slots to "players.cfg" (through a temporary file).
+// Writes the five slots to "players.cfg" (through a temporary file) when its bytes changed.
 int savePlayers();
+int savePlayerSlots(const std::array<PlayerRef, 5>& slots);
+
+// The save made where progress is booked (a board's end and its booking, a campaign step, a chapter's
+// trophy, a profile made, deleted or chosen, the options closed): settings, records and profiles,
+// each file only when its bytes changed, so a crash or a killed process loses at most the board in
+// play. Nothing is saved before start-up has read the files (defaults must not replace them).
+void SaveProgress();
+// The same for a store and slots other than the ones in use: the progress as a booking about to be
+// made will leave it, saved while its board's summary shows.
+void SaveProgressAs(GameConfig& store, const std::array<PlayerRef, 5>& slots);
 // Raises a layout counter by one, stopping at 255.
 void bumpCounter(uint8_t& counter);
 

@@ -2,6 +2,7 @@
 
 #include "shell/campaign.h"
 #include "shell/config.h"
+#include "shell/fatalstop.h"
 #include "shell/fireworks.h"
 #include "shell/globals.h"
 #include "shell/sound.h"
@@ -12,6 +13,8 @@ void ResetShellState() {
   program = ProgramState{};
   path.clear();
   gameConfig = GameConfig{};
+  ForgetSaveFiles();
+  MarkSaveFilesRead(false);
   Sound::st = Sound::State{};
   campaign = CampaignProgress{};
   ResetKeeping(play, &PlayChoice::estilos);

@@ -1,6 +1,9 @@
 // The booking of a finished board against its end summary: under every rule set, in the arcade and
 // the campaign, a won board, a board lost on time and a won board on a relaxed candle are booked
 // with the figures their summary shows.
+#include <vector>
+
+#include "platform/stream.h"
 #include "play/booking.h"
 #include "play/summary.h"
 #include "play/temple.h"
@@ -99,6 +102,94 @@ TEST_F(BookingTest, EachRuleSetIsBookedWithTheFiguresItsSummaryShows) {
       }
     }
   }
+}
+
+// The save files as they stand in the settings folder: what a start after a crash would read.
+struct OnDisk {
+  GameConfig store;
+  tPlayer slot0;
+  int32_t lastPlayer = -2;
+  bool read = false;
+};
+
+OnDisk ReadSaveFiles(const std::filesystem::path& folder) {
+  OnDisk d;
+  std::vector<uint8_t> raw;
+  if (platform::LoadBytes((folder / "scores.dat").string(), raw)) d.store.parseScores(std::string(raw.begin(), raw.end()));
+  if (platform::LoadBytes((folder / "game.cfg").string(), raw)) {
+    d.store.parseSettings(std::string(raw.begin(), raw.end()));
+    d.lastPlayer = d.store.lastPlayer;
+  }
+  d.slot0.name.clear();
+  if (platform::LoadBytes((folder / "players.cfg").string(), raw)) d.slot0.readRecord(std::string(raw.begin(), raw.end()), 0);
+  d.read = true;
+  return d;
+}
+
+// A board of one pair, won by two clicks and left through its summary's OK, played by the arcade
+// visit: while its summary shows, before any booking or shut-down, the settings folder already holds
+// the new profile, the record and the win (a crash or a kill there keeps them). The booking after the
+// OK then has nothing left to write.
+struct ArcadeRun {
+  int chooses = 0, frames = 0, summaryFrames = 0;
+  OnDisk onSummary;
+  platform::FileStamp playersOnSummary;
+  std::filesystem::path folder;
+};
+ArcadeRun arcadeRun;
+
+int OnePairLevel() {
+  if (arcadeRun.chooses++ > 0) return 0;
+  play.gameMode = MODE_CLASSIC;
+  board.curMap = 5;
+  testsupport::SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}}, true);
+  MoveList::free();
+  return 1;
+}
+
+int WinOnePair() {
+  ++arcadeRun.frames;
+  int x = 0, y = 0;
+  if (arcadeRun.frames == 2 || arcadeRun.frames == 3) {
+    BoardLoopTest::TilePoint(arcadeRun.frames - 2, x, y);
+    BoardLoopTest::ClickPixel(x, y);
+  }
+  if (board.gameCleared != 0 && ++arcadeRun.summaryFrames == 3) {
+    arcadeRun.onSummary = ReadSaveFiles(arcadeRun.folder);
+    arcadeRun.playersOnSummary = platform::StampOf((arcadeRun.folder / "players.cfg").string());
+    BoardLoopTest::ClickDesign(399, 498);
+  }
+  return MainGame();
+}
+
+TEST_F(BookingTest, WonArcadeBoardIsOnDiskWhileItsSummaryShows) {
+  arcadeRun = ArcadeRun{};
+  arcadeRun.folder = Settings();
+  ASSERT_FALSE(std::filesystem::exists(Settings() / "players.cfg"));   // a first start
+  ModeScreens& m = modeScreens();
+  m.chooseLevel = OnePairLevel;
+  m.initGame = [](int, int) { return InitGame(1, 0); };
+  m.tutorial = [](int, int, const SoundRef&) { return 0; };
+  m.mainGame = WinOnePair;
+  int32_t quit = 0;
+  arcadeVisit(quit);
+
+  ASSERT_GE(arcadeRun.summaryFrames, 3);
+  const OnDisk& d = arcadeRun.onSummary;
+  EXPECT_EQ(d.lastPlayer, 0);
+  EXPECT_EQ(d.slot0.index, 0);
+  EXPECT_EQ(d.slot0.name, curPlayer->name);
+  EXPECT_EQ(d.slot0.victoriesC[5], 1);
+  EXPECT_EQ(d.slot0.curMap, 5);
+  EXPECT_GT(d.store.arcadeHighScoreC[5], 0);
+  // The booking made the same progress in play, and found the files already holding it.
+  EXPECT_EQ(curPlayer->victoriesC[5], 1);
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[5], d.store.arcadeHighScoreC[5]);
+  EXPECT_EQ(gameConfig.arcadeBestTimeC[5], d.store.arcadeBestTimeC[5]);
+  EXPECT_TRUE(platform::StampOf((Settings() / "players.cfg").string()) == arcadeRun.playersOnSummary);
+  const OnDisk after = ReadSaveFiles(Settings());
+  EXPECT_EQ(after.slot0.victoriesC[5], 1);
+  EXPECT_EQ(after.store.arcadeHighScoreC[5], d.store.arcadeHighScoreC[5]);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -327,6 +328,82 @@ TEST_F(ProgramProcess, SecondCopyOnALockedSettingsFolderStopsAndWritesNothing) {
   EXPECT_EQ(names, (std::vector<std::string>{"game.lock", "players.cfg"}));
   EXPECT_EQ(ReadText(SettingsFolder() / "players.cfg"), "first copy's profiles");
   EXPECT_EQ(fs::file_size(lock), 0u);
+}
+
+// The output of a shell command.
+std::string CommandOutput(const std::string& cmd) {
+  std::string text;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return text;
+  char buf[256];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  pclose(p);
+  return text;
+}
+
+// Whether the screen of the display shows about this colour at (x, y).
+bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) {
+  const std::string text = CommandOutput("xwd -root -silent -display " + display + " 2>/dev/null | convert xwd:- -format '%[pixel:p{" +
+                                         std::to_string(x) + "," + std::to_string(y) + "}]' info:- 2>/dev/null");
+  int pr = -1, pg = -1, pb = -1;
+  if (std::sscanf(text.c_str(), "srgb(%d,%d,%d)", &pr, &pg, &pb) != 3) return false;
+  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
+}
+
+// A new player's first profile, made in the player dialog on the title screen, then the game killed
+// (SIGKILL: nothing runs at its end): the profile is on disk already, and the next start takes it
+// as the current player. Driven by real clicks and keys on a private X server (1024 x 768).
+TEST_F(ProgramProcess, AProfileMadeBeforeTheGameIsKilledIsKept) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (access("/usr/bin/xdotool", X_OK) != 0 || access("/usr/bin/convert", X_OK) != 0 || access("/usr/bin/xwd", X_OK) != 0)
+    GTEST_SKIP() << "no xdotool, xwd or convert here";
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  const auto input = [&](const std::string& args) {
+    const std::string cmd = "DISPLAY=" + x.display() + " xdotool " + args + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  };
+  const auto shows = [&](int px, int py, int r, int g, int b) {
+    return WaitFor([&] { return ScreenShows(x.display(), px, py, r, g, b); }, std::chrono::seconds(60));
+  };
+  const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
+  const fs::path players = SettingsFolder() / "players.cfg", cfg = SettingsFolder() / "game.cfg";
+  const pid_t pid = StartProgram(Exe(), env, errFile, outFile);
+  // The title with its player box and its menu open (its lower roller down), then the player dialog
+  // with its header; New, the name, Enter.
+  const bool title = shows(345, 660, 26, 20, 18) && shows(380, 500, 181, 152, 67);
+  input("mousemove 511 700 click 1");
+  const bool dialog = shows(511, 226, 95, 18, 15);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  input("mousemove 364 540 click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  input("type --delay 80 Anna");
+  input("key Return");
+  const bool made = WaitFor([&] { return ReadText(players).rfind("Anna", 0) == 0; }, std::chrono::seconds(10));
+  // OK makes it the current player.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  input("mousemove 658 540 click 1");
+  const auto lastPlayerIs0 = [&] {
+    const std::string text = ReadText(cfg);
+    return text.size() >= 4 && text.compare(text.size() - 4, 4, "\n0\r\n") == 0;
+  };
+  const bool chosen = WaitFor(lastPlayerIs0, std::chrono::seconds(10));
+  kill(pid, SIGKILL);
+  FinishProgram(pid, errFile, std::chrono::seconds(5));
+  ASSERT_TRUE(title && dialog) << "the title or the dialog never showed";
+  EXPECT_TRUE(made) << "players.cfg as the game was killed: " << ReadText(players).substr(0, 24);
+  EXPECT_TRUE(chosen) << "game.cfg as the game was killed: " << ReadText(cfg);
+
+  // The next start reads the profile as the current player, and keeps it.
+  const pid_t again = StartProgram(Exe(), env, errFile, outFile);
+  EXPECT_TRUE(shows(345, 660, 26, 20, 18) && shows(380, 500, 181, 152, 67));
+  kill(again, SIGTERM);
+  const Outcome o = FinishProgram(again, errFile, std::chrono::seconds(15));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadText(players).substr(0, 4), "Anna");
+  EXPECT_TRUE(lastPlayerIs0());
 }
 
 // A file where the settings folder belongs: one stderr line names that folder, the reason and the

@@ -4,6 +4,7 @@
 // current player.
 #include "frontdlg_fixture.h"
 #include "play/game.h"
+#include "shell/fatalstop.h"
 
 namespace frontdlg {
 namespace {
@@ -205,6 +206,42 @@ TEST_F(PlayerTest, FirstStartNewProfileIsChosenWithOk) {
   EXPECT_FALSE(InputBox::st.image);
   FramesUntil([] { return SelectPlayer::st.state == 0; });
   EXPECT_FLOAT_EQ(SelectPlayer::st.posY, 610.0f);
+}
+
+// Once start-up has read the save files, a profile made, chosen or deleted in the dialog is saved at
+// once: a start after a crash or a kill finds it as the dialog left it.
+TEST_F(PlayerTest, ProfilesMadeChosenAndDeletedAreSavedAtOnce) {
+  MarkSaveFilesRead(true);
+  const auto slot = [](int s) {
+    tPlayer p;
+    std::vector<uint8_t> raw;
+    if (LoadBytes(path + "players.cfg", raw)) p.readRecord(std::string(raw.begin(), raw.end()), s * tPlayer::recordBytes);
+    return p;
+  };
+  UseSlots({0});
+  OpenDialog();
+  ClickNew();
+  TypeText("Mei Lin");
+  Key(KEY_ENTER);
+  Frame();
+  ASSERT_EQ(players[1]->name, "Mei Lin");
+  EXPECT_EQ(slot(1).name, "Mei Lin");
+  EXPECT_EQ(slot(1).index, 1);
+
+  ClickOk();   // Mei Lin, selected, becomes current
+  ASSERT_EQ(gameConfig.lastPlayer, 1);
+  const std::string cfg = ReadText(path + "game.cfg");
+  EXPECT_EQ(cfg.substr(cfg.size() - 3), "1\r\n") << cfg;
+
+  FramesUntil([] { return SelectPlayer::st.state == 0; });
+  OpenDialog();
+  ClickRow(0);
+  ClickDelete();
+  ClickFirstBoxButton();
+  EXPECT_EQ(players[0]->index, -1);
+  EXPECT_EQ(slot(0).index, -1);
+  EXPECT_EQ(slot(1).name, "Mei Lin");
+  MarkSaveFilesRead(false);
 }
 
 TEST_F(PlayerTest, NameBoxOkAndCancelButtons) {

@@ -1,6 +1,8 @@
 // The memory game: the deal and the grid per board type, whole games cleared by clicks on known
 // pairs, mismatches turning back, the time-out panel, the pause menu's entries, a suspension, quit
 // requests and the quest map's launcher.
+#include <algorithm>
+
 #include "memory_fixture.h"
 #include "tests/support/fresh_state.h"
 
@@ -344,6 +346,35 @@ TEST_F(MemoryTest, QuitRequestInPlayEndsTheGameAndRestoresTheMode) {
   EXPECT_EQ(memGame.exitMemGame, 1);
   EXPECT_EQ(play.gameMode, MODE_QUEST);
   EXPECT_EQ(Candle::st.state, 1);
+}
+
+// The bottom bar counts the dealt cards from the first frame: while the memory pages show over a
+// fresh deal, no pair is found and every pair is left.
+TEST_F(MemoryTest, BottomBarCountsTheDealWhileTheTutorialIsOpen) {
+  curPlayer->tutorial[4] = 0;   // the memory pages show before play
+  std::vector<std::string> texts;
+  int stage = 0;
+  hook = [&](const T::FrameInfo&) {
+    if (stage == 0 && TTutorial::st.state == SLIDE_OPEN) {
+      T::ClearDrawLog();
+      T::RecordDraws(true);
+      stage = 1;
+    } else if (stage == 1) {
+      T::RecordDraws(false);
+      for (const auto& r : T::DrawLog())
+        if (r.op == "text") texts.push_back(r.text);
+      T::ClearDrawLog();
+      stage = 2;
+      T::InjectQuit();
+    }
+  };
+  MemoryGame(1);
+  ASSERT_EQ(stage, 2);
+  const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  EXPECT_TRUE(has("00")) << "pairs found";
+  EXPECT_FALSE(has("12")) << "pairs found";
+  EXPECT_TRUE(has("012")) << "pairs left of 24 cards";
+  EXPECT_FALSE(has("000")) << "pairs left";
 }
 
 TEST_F(MemoryTest, ResetsAfterAMemoryGameGiveAFreshProgramsState) {

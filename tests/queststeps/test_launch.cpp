@@ -1,6 +1,7 @@
 // The board launcher: the fade, the board played on the 48th call, the story state after a win or a
 // loss, and the booking of a cleared board's records.
 #include "play/booking.h"
+#include "platform/stream.h"
 #include "tests/queststeps/queststeps_fixture.h"
 
 namespace queststeps {
@@ -109,6 +110,53 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
     EXPECT_EQ(gameConfig.questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
     EXPECT_EQ(gameConfig.questBestTime[12], c.best) << c.storedHigh << "/" << c.storedBest;
   }
+}
+
+// A campaign board won, as its summary shows: the settings folder already holds the step and line it
+// leads to and its record, for a start after a crash or a kill there.
+TEST_F(LaunchTest, WonStepIsOnDiskWhileItsSummaryShows) {
+  testCurPlayer();   // the profile the campaign plays under, saved as it is made
+  const std::string folder = session.userDir() + "/Brevolt/Tessaroon/";
+  campaign.questLevel = 5;
+  tPlayer onSummary;
+  int32_t highOnSummary = -1;
+  QuestLaunchHooks::playBoard = [&](const std::string&, int mode) {
+    play.gameMode = mode | MODE_QUEST;
+    testsupport::LoadPlainBoardArt();
+    testsupport::SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}}, true);
+    MoveList::free();
+    InitGame(1, 0);
+    board.ExitGame = 0;
+    MainGame();
+    for (int i = 0; i < 2; ++i) {
+      int x = 0, y = 0;
+      TilePoint(i, x, y);
+      ClickPixel(x, y);
+      MainGame();
+    }
+    for (int i = 0; i < 3; ++i) MainGame();
+    std::vector<uint8_t> raw;
+    if (platform::LoadBytes(folder + "players.cfg", raw)) onSummary.readRecord(std::string(raw.begin(), raw.end()), 0);
+    GameConfig store;
+    if (platform::LoadBytes(folder + "scores.dat", raw)) {
+      store.parseScores(std::string(raw.begin(), raw.end()));
+      highOnSummary = store.questHighScore[5];
+    }
+    BookBoard();
+    ReleaseGame(1);
+    return 0;
+  };
+  Launch l{1.2f};
+  l.call(q.questMusic);
+  ASSERT_EQ(board.gameCleared, 1);
+  EXPECT_EQ(onSummary.index, 0);
+  EXPECT_EQ(onSummary.curQuest, 6);   // the next step
+  EXPECT_EQ(onSummary.curLine, 7);    // and its line
+  EXPECT_GT(highOnSummary, 0);
+  EXPECT_EQ(highOnSummary, gameConfig.questHighScore[5]);
+  // The profile in use reached the same step.
+  EXPECT_EQ(curPlayer->curQuest, 6);
+  EXPECT_EQ(curPlayer->curLine, 7);
 }
 
 TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {

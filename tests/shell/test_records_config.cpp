@@ -192,6 +192,7 @@ TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
 
   platform::test::FailWritesAfter(0);      // nothing can be written
   gameConfig.Windowed = 7;
+  gameConfig.lastPlayer = 4;               // a change, so "game.cfg" is written
   gameConfig.save();
   platform::test::FailWritesAfter(-1);
   EXPECT_EQ(gameConfig.Windowed, 7);      // kept when "game.cfg" could not be written
@@ -234,6 +235,42 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
   EXPECT_NE(T::ErrorOutput().find("could not save " + file("players.cfg").string() + ": No space left on device"),
             std::string::npos) << T::ErrorOutput();
   EXPECT_EQ(ReadBytes(file("players.cfg")), before);
+}
+
+// A file that cannot be written is told once for its reason, not after every later save that finds
+// it the same, except by the last save; once it is saved again, a new failure is told again. A file whose bytes did not change
+// is not written again.
+TEST_F(Store, AFailureIsToldOnceUntilTheFileIsSavedAgain) {
+  namespace T = platform::test;
+  gameConfig.save();
+  const platform::FileStamp cfgStamp = platform::StampOf(file("game.cfg").string());
+  fs::remove(file("scores.dat"));
+  fs::create_directory(file("scores.dat"));
+  T::ClearOutputs();
+  for (int board = 1; board <= 3; ++board) {
+    gameConfig.arcadeHighScoreC[board] = 100 * board;
+    gameConfig.save();
+  }
+  const std::string err = T::ErrorOutput();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(platform::StampOf(file("game.cfg").string()) == cfgStamp);   // its bytes are the same
+  T::ClearOutputs();
+  {
+    const SaveReport last(true);   // as at shut-down: what is not saved is told, told before or not
+    gameConfig.save();
+  }
+  EXPECT_NE(T::ErrorOutput().find("could not save " + file("scores.dat").string()), std::string::npos);
+
+  fs::remove(file("scores.dat"));
+  gameConfig.save();
+  EXPECT_EQ(IntAt(ReadBytes(file("scores.dat")), 560 + 3 * 40), 300);
+  fs::remove(file("scores.dat"));
+  fs::create_directory(file("scores.dat"));
+  T::ClearOutputs();
+  gameConfig.arcadeHighScoreC[4] = 400;
+  gameConfig.save();
+  EXPECT_NE(T::ErrorOutput().find("could not save " + file("scores.dat").string() + ": Is a directory"),
+            std::string::npos) << T::ErrorOutput();
 }
 
 // A file larger than its records is read only as far as the records go and is rewritten whole at
@@ -342,7 +379,9 @@ TEST_F(Store, ASaveKeepsTheFilesModeAndSavesThroughALink) {
     EXPECT_EQ(fs::is_symlink(own), linked);
     EXPECT_EQ(fs::symlink_status(c.saved).type(), fs::file_type::regular);
     EXPECT_EQ(ReadBytes(c.saved), gameConfig.scoresBytes());
-    if (c.mode != P::none) EXPECT_EQ(fs::status(c.saved).permissions(), c.mode);
+    if (c.mode != P::none) {
+      EXPECT_EQ(fs::status(c.saved).permissions(), c.mode);
+    }
     EXPECT_FALSE(HasTempFiles(folder));
     EXPECT_FALSE(HasTempFiles(synced));
     EXPECT_FALSE(HasTempFiles(synced / "deeper"));

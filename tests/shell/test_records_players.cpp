@@ -211,6 +211,9 @@ TEST_F(Players, CurrentProfileTakesTheLowestFreeSlotOnce) {
   ASSERT_TRUE(fs::exists(file("game.cfg")));
   EXPECT_TRUE(fs::exists(file("scores.dat")));
   EXPECT_EQ(ReadBytes(file("game.cfg")).substr(ReadBytes(file("game.cfg")).size() - 3), "1\r\n");
+  // The profile is saved with the slot it takes: a start after a crash finds the slot named above.
+  ASSERT_TRUE(fs::exists(file("players.cfg")));
+  EXPECT_EQ(IntAt(ReadBytes(file("players.cfg")), kRecord + 20), 1);
 
   fs::remove(file("game.cfg"));
   testCurPlayer();   // placed already: nothing changes, nothing is written
