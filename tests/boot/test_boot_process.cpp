@@ -248,6 +248,25 @@ class ProgramProcess : public ::testing::Test {
     }
     return fd;
   }
+  // A second copy of the game started on the folder this test holds locked, with its "already
+  // running" box on x (boxShown: the box came within 20 s).
+  struct SecondCopy {
+    int lockFd = -1;
+    pid_t pid = -1;
+    fs::path errFile;
+    bool boxShown = false;
+  };
+  SecondCopy StartSecondCopy(const PrivateXServer& x) const {
+    SecondCopy c;
+    c.lockFd = HoldLock();
+    if (c.lockFd < 0) return c;
+    std::vector<std::string> env = UserEnv();
+    env.push_back("DISPLAY=" + x.display());
+    c.errFile = Root() / "err.txt";
+    c.pid = StartProgram(Exe(), env, c.errFile);
+    c.boxShown = WaitFor([&] { return x.HasWindow("Tessaroon"); }, std::chrono::seconds(20));
+    return c;
+  }
   std::string root_;
 };
 
@@ -436,13 +455,12 @@ TEST_F(ProgramProcess, AFileInPlaceOfTheSettingsFolderIsReportedAndTheGameRunsOn
 TEST_F(ProgramProcess, SecondCopysBoxEndsOnAQuitRequest) {
   const PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
-  const int fd = HoldLock();
-  ASSERT_GE(fd, 0);
-  std::vector<std::string> env = UserEnv();
-  env.push_back("DISPLAY=" + x.display());
-  const fs::path errFile = Root() / "err.txt";
-  const pid_t pid = StartProgram(Exe(), env, errFile);
-  const bool boxShown = WaitFor([&] { return x.HasWindow("Tessaroon"); }, std::chrono::seconds(20));
+  const SecondCopy copy = StartSecondCopy(x);
+  ASSERT_GE(copy.lockFd, 0);
+  const int fd = copy.lockFd;
+  const pid_t pid = copy.pid;
+  const fs::path& errFile = copy.errFile;
+  const bool boxShown = copy.boxShown;
   const std::string errAtBox = ReadText(errFile);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // a probe would have answered by now
   const int zombies = ZombieChildren(pid);
@@ -536,13 +554,12 @@ TEST_F(ProgramProcess, ALostDisplayEndsTheGameWithItsProgressSaved) {
 TEST_F(ProgramProcess, NoBoxOutlivesAGameKilledWhileItShows) {
   const PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
-  const int fd = HoldLock();
-  ASSERT_GE(fd, 0);
-  std::vector<std::string> env = UserEnv();
-  env.push_back("DISPLAY=" + x.display());
-  const fs::path errFile = Root() / "err.txt";
-  const pid_t pid = StartProgram(Exe(), env, errFile);
-  const bool boxShown = WaitFor([&] { return x.HasWindow("Tessaroon"); }, std::chrono::seconds(20));
+  const SecondCopy copy = StartSecondCopy(x);
+  ASSERT_GE(copy.lockFd, 0);
+  const int fd = copy.lockFd;
+  const pid_t pid = copy.pid;
+  const fs::path& errFile = copy.errFile;
+  const bool boxShown = copy.boxShown;
   const std::vector<pid_t> box = Descendants(pid);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
