@@ -67,8 +67,9 @@ enum MemoryResult : int32_t {
 // Plays one whole memory game of board type 1..5 in its own loop. gameCleared is 1 after a won game.
 int32_t MemoryGame(int32_t memoryType);
 
-// The end panel of the game in play: cleared or time-out, with its lines; no lines while neither.
-EndSummary MemorySummary();
+// The end panel of the game in play from its booking (BookBoard): cleared or time-out, with its
+// lines; no lines while neither.
+EndSummary MemorySummary(const BoardBooking& booked);
 
 // The memory game's pause menu over a blurred snapshot: -1 opened from the tab, otherwise fully
 // open from the first frame. Returns 0 (closed), -1 (title), -2 (quest map) or 255 (quit request).

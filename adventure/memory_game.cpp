@@ -169,11 +169,11 @@ void CardClick(Round& r, const MemoryLayout& g) {
 
 }  // namespace
 
-EndSummary MemorySummary() {
+EndSummary MemorySummary(const BoardBooking& booked) {
   if (board.gameCleared == 0 && board.timeOut == 0) return {};
   // The score already holds the bonus (each fast pair as it came, the seconds left at the clear): its
   // line shows the points before it, so that the lines add up to the total, which is the score itself.
-  BoardTally t = TallyBoard();
+  BoardTally t = booked.tally;
   t.points -= t.bonus.sum();
   EndSummary s = EndSummaryFor(board.gameCleared != 0);
   if (board.gameCleared != 0)
@@ -302,8 +302,8 @@ int32_t MemoryGame(int32_t memoryType) {
     tParticleSystem::draw();
     GameMessage::draw();
     if (board.gameCleared != 0 || board.timeOut != 0) {
-      EndSummaryPanel(MemorySummary());
-      SaveBookingAhead(false);   // the step won or lost is saved while the summary shows (no records)
+      // The step won or lost is booked (and saved) as the game ends, before its summary's first frame.
+      EndSummaryPanel(MemorySummary(BookBoard()));
       r.memoryResult = board.gameCleared != 0 ? MEMORY_DONE : MEMORY_LOST;
     }
 

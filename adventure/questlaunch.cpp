@@ -80,27 +80,22 @@ LaunchMap QuestLaunchMap(QuestScreen& q) {
 int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::function<int()>& play) {
   if (!LaunchFadeFrame(map.fade, map.music)) return 0;
   campaign.failed = 1;
-  // The step and line the game leads to are the profile's as soon as it is won or lost, and are
-  // saved then: with the game's summary, and again here.
-  const ProfileBooking booking([&story](tPlayer& p) {
-    const bool won = board.gameCleared != 0;
-    p.curQuest = won ? story.nextStep : story.step;
-    p.curLine = won ? story.lineOk : story.lineFail;
-  });
+  // The game's booking books the step and line it leads to into the profile as the game ends.
+  ForgetEndTime();
+  campaign.launched = true;
+  campaign.launch = story;
   const int r = play();
+  // A game left before its end (the pause menu, a quit) is booked now.
+  BookBoard();
+  campaign.launched = false;
   // Keys and clicks of the game stay with it: an Escape there must not close the map.
   FlushKeys();
   FlushMouse();
-  if (board.gameCleared != 0) {
-    map.line = story.lineOk;
-    map.questLevel = story.nextStep;
-    campaign.failed = 0;
-  } else {
-    map.line = story.lineFail;
-    map.questLevel = story.step;
-  }
-  if (curPlayer) BookProfile(*curPlayer);
-  SaveProgress();
+  // The map goes on from the step and line the booking reached.
+  const bool won = board.gameCleared != 0;
+  if (won) campaign.failed = 0;
+  map.line = curPlayer ? curPlayer->curLine : (won ? story.lineOk : story.lineFail);
+  map.questLevel = curPlayer ? curPlayer->curQuest : (won ? story.nextStep : story.step);
   MapAfterLaunch(r, map);
   return r;
 }
@@ -153,7 +148,7 @@ int PlayQuestGame(const std::string& layout, int mode) {
   }
   board.tile1 = -1;
   board.tile2 = -1;
-  BookBoard();
+  SettleBoard();
   ReleaseGame(1);
   if (quitSeen || AppTerminate()) program.force_gexit = 1;
   return r;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/campaign.h"
 #include "shell/sound.h"
 
 struct QuestScreen;
@@ -33,26 +34,20 @@ struct LaunchMap {
 };
 LaunchMap QuestLaunchMap(QuestScreen& q);
 
-// The step a launch plays from and the story after the game: step and line after a lost game, next
-// step and line after a won one.
-struct LaunchStory {
-  int32_t step, nextStep;
-  int32_t lineOk, lineFail;
-};
 
 // One frame of the launch fade, shared by every game the map launches (fade <= 0: idle). The play
 // area darkens as fade grows and the music fades out; the call in which fade passes 1.2 stops the
-// music, sets fade to 1, plays the game (failed is 1 while it runs), sets the story by gameCleared,
-// books the step and line reached into the profile and saves the progress (ProfileBooking names them
-// while the game runs, so its summary saves them too), and hands the map back to its fade-in with
-// the lady off screen. Its result is play's, else 0.
+// music, sets fade to 1, plays the game (failed is 1 while it runs; campaign.launch holds the story,
+// so the game's booking books the step and line reached into the profile as it ends, and saves
+// them), books a game left before its end, sets the map's story from the profile's step and line,
+// and hands the map back to its fade-in with the lady off screen. Its result is play's, else 0.
 int LaunchFromMap(const LaunchMap& map, const LaunchStory& story, const std::function<int()>& play);
 
 // The launch of a board or a temple's Search board; the result is the board's.
 int FadeQuest(const LaunchMap& map, const LaunchStory& story, const std::string& layout, int mode);
 
-// Sets up and plays one campaign board (temples through the Search loop), books it (BookBoard: a
-// cleared board's end bonus and records under questLevel), and releases it. 1 when the player left
+// Sets up and plays one campaign board (temples through the Search loop), settles it (SettleBoard: the
+// board booked as it ended, with its records under questLevel; its end bonus), and releases it. 1 when the player left
 // the campaign.
 int PlayQuestGame(const std::string& layout, int mode);
 

@@ -303,7 +303,7 @@ void StartUp() {
   WriteLog("dataPath:" + program.dataPath);
   CheckDataArchive();
   // A display lost for good ends the game with what it has read saved first, as a fatal stop does.
-  platform::SetDisplayLostSave(SaveBeforeFatalStop);
+  platform::SetDisplayLostSave(SaveBeforeEnd);
   // Settings and display, then the one line of standard output.
   SetUpDisplay();
   platform::Print(program.dataPath);
@@ -325,12 +325,7 @@ void StartUp() {
 }
 
 void ShutDown() {
-  {
-    const SaveReport report(true);   // one notice for whatever could not be saved
-    gameConfig.save();
-    savePlayers();
-  }
-  MarkSaveFilesRead(false);
+  SaveBeforeEnd();   // one notice for whatever could not be saved
   platform::StopTimer(program.timer1);
   program.timer1.reset();
   GameMessage::free();

@@ -38,21 +38,6 @@ constexpr ModeScreens kGameScreens = {
 
 ModeScreens screens = kGameScreens;
 
-// The victory and defeat counters of one rule letter, in booking order: C, G, T, F, S.
-struct RuleCounters {
-  int bit;
-  tPlayer::Counters tPlayer::*victories;
-  tPlayer::Counters tPlayer::*defeats;
-};
-const RuleCounters kRuleCounters[] = {
-    {MODE_CLASSIC, &tPlayer::victoriesC, &tPlayer::defeatsC},
-    {MODE_GOLD, &tPlayer::victoriesG, &tPlayer::defeatsG},
-    {MODE_ADDICTION, &tPlayer::victoriesT, &tPlayer::defeatsT},
-    {MODE_FREECELL, &tPlayer::victoriesF, &tPlayer::defeatsF},
-    {MODE_SEARCH, &tPlayer::victoriesS, &tPlayer::defeatsS},
-};
-
-bool counterKeyValid(int key) { return key >= 0 && key < tPlayer::numLayoutCounters; }
 bool hasSlot(const PlayerRef& p) { return p && p->index >= 0 && p->index <= 4; }
 
 // The pause and resume of the music at the edges of an application suspension.
@@ -80,18 +65,6 @@ void resetMenuLayout() {
   if (gui.Menu) gui.Menu->ResetOptions();
 }
 
-// The profile's part of an arcade board's booking: a victory on a cleared board, a defeat on a
-// board lost by time, under each rule letter of the mode; then the trophy rules.
-void bookArcadeProfile(tPlayer& p) {
-  if (counterKeyValid(board.curMap) && (board.gameCleared != 0 || board.timeOut != 0)) {
-    for (const RuleCounters& rule : kRuleCounters) {
-      if ((play.gameMode & rule.bit) == 0) continue;
-      bumpCounter((p.*(board.gameCleared != 0 ? rule.victories : rule.defeats))[board.curMap]);
-    }
-  }
-  p.CheckAchievements();
-}
-
 }  // namespace
 
 ModeScreens& modeScreens() { return screens; }
@@ -107,10 +80,8 @@ void arcadeBookkeeping(bool searchBoard) {
     board.tile1 = -1;
     board.tile2 = -1;
   }
-  BookBoard();
-  if (curPlayer) bookArcadeProfile(*curPlayer);
+  SettleBoard();
   screens.releaseGame(1);
-  SaveProgress();
 }
 
 void arcadeVisit(int32_t& quitLoop) {
@@ -134,7 +105,7 @@ void arcadeVisit(int32_t& quitLoop) {
     if (leaveArcade != 0) break;
 
     const bool search = (play.gameMode & MODE_SEARCH) != 0;
-    const ProfileBooking booking(bookArcadeProfile);
+    ForgetEndTime();   // a new board: booked as it ends
     if (search) {
       leaveArcade = screens.templeGame("0");
     } else {
@@ -197,19 +168,8 @@ void RunTopLevelLoop() {
       case TITLE_BLITZ_FIRST + 2: {
         const int n = actionCode - TITLE_BLITZ_FIRST;
         testCurPlayer();
-        {
-          // Its summary shows only at the series' end: a cleared board there wins the series.
-          const ProfileBooking booking([n](tPlayer& p) {
-            if (board.gameCleared != 0) p.BlitzWon[static_cast<size_t>(n)] = 1;
-            p.CheckAchievements();
-          });
-          if (screens.doBlitzGame(n) != 0 && curPlayer) {
-            curPlayer->BlitzWon[n] = 1;
-            DebugLog("blitzwon[" + IntText(n) + "]=1");
-          }
-        }
-        if (curPlayer) curPlayer->CheckAchievements();
-        SaveProgress();
+        // The series' last board books it (a win there wins the series).
+        screens.doBlitzGame(n);
         break;
       }
       default:

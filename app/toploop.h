@@ -32,9 +32,9 @@ void bakeBanners();
 // Sets quitLoop to 1 when the program is to shut down.
 void arcadeVisit(int32_t& quitLoop);
 
-// Books the arcade board just played (BookBoard: end bonus and records of a cleared board), counts
-// a victory on a cleared board and a defeat on a board lost by time, nothing otherwise; then the
-// trophy rules and the board's release. searchBoard: the board was played by the Search loop (its
-// selection is its own and stays).
+// Settles the arcade board just played (SettleBoard: booked as it ended, with its records, the victory
+// on a cleared board or the defeat on a board lost by time and the trophy rules, else booked now; the
+// end bonus joins the score), then releases it. searchBoard: the board was played by the Search loop
+// (its selection is its own and stays).
 void arcadeBookkeeping(bool searchBoard);
 

@@ -11,6 +11,7 @@
 #include "ui/button.h"
 #include "ui/candle.h"
 #include "platform/input.h"
+#include "play/booking.h"
 #include "play/game.h"
 #include "ui/gui.h"
 #include "ui/menu.h"
@@ -86,6 +87,9 @@ int doBlitzGame(int n) {
     while (board.ExitGame == 0) MainGame();
 
     if ((board.ExitGame == 1 && board.gameCleared == 0) || program.force_gexit != 0) finished = 1;
+    // The board that ends the series books it (a win of its last board wins the series); its summary
+    // booked it already where one showed.
+    if (finished != 0 || (board.gameCleared != 0 && blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps)) BookBoard();
     if (blitzSeries.curBlitzMap < blitzSeries.maxBlitzMaps && finished == 0)
       ReleaseGame(0);
     else

@@ -1,10 +1,10 @@
 // The booking of a finished board.
 #include "play/booking.h"
 
-#include <memory>
-#include <utility>
-
 #include "board/model.h"
+#include "platform/strings.h"
+#include "platform/system.h"
+#include "play/blitz.h"
 #include "shell/campaign.h"
 #include "shell/config.h"
 #include "shell/player.h"
@@ -18,9 +18,15 @@ bool endTimeKept = false;
 int64_t keptBurnt = 0;
 int64_t keptLimit = 0;
 
-// The profile's part of the booking in force, and whether the board's end has been saved ahead.
-std::function<void(tPlayer&)> profileBooking;
-bool savedAhead = false;
+// The booking of the board in play, once it is booked.
+bool booked = false;
+BoardBooking booking;
+
+void forgetCandleFigures() {
+  endTimeKept = false;
+  keptBurnt = 0;
+  keptLimit = 0;
+}
 
 }  // namespace
 
@@ -34,10 +40,9 @@ int64_t EndBurntTime() { return endTimeKept ? keptBurnt : Candle::st.time; }
 int64_t EndTimeLimit() { return endTimeKept ? keptLimit : Candle::st.totalTime; }
 
 void ForgetEndTime() {
-  ForgetBookingAhead();
-  endTimeKept = false;
-  keptBurnt = 0;
-  keptLimit = 0;
+  forgetCandleFigures();
+  booked = false;
+  booking = BoardBooking{};
 }
 
 BoardTally TallyBoard() {
@@ -84,38 +89,83 @@ void KeepRecords(GameConfig& store, const BoardTally& tally) {
 
 }  // namespace
 
-BoardTally BookBoard() {
-  const BoardTally tally = TallyBoard();
-  ForgetEndTime();
-  if (board.gameCleared == 0) return tally;
-  TScore::addBonus(tally.bonus.sum());
-  KeepRecords(gameConfig, tally);
+RecordsBeaten RecordsBeatenBy(int64_t total) {
+  RecordsBeaten beaten;
+  const RecordKey r = BoardRecordKey();
+  if (r.kind == 0) return beaten;
+  beaten.highScore = total > static_cast<int64_t>(gameConfig.getHighScoreInt(r.key, r.kind, play.gameMode));
+  if (Candle::st.relaxed == 0) {
+    const int32_t t = static_cast<int32_t>(Candle::st.time / 1000);
+    const int32_t best = gameConfig.getBestTimeInt(r.key, r.kind, play.gameMode);
+    beaten.bestTime = t < best || best == 0;
+  }
+  return beaten;
+}
+
+namespace {
+
+// The victory and defeat counters of one rule letter, in booking order: C, G, T, F, S.
+struct RuleCounters {
+  int bit;
+  tPlayer::Counters tPlayer::*victories;
+  tPlayer::Counters tPlayer::*defeats;
+};
+const RuleCounters kRuleCounters[] = {
+    {MODE_CLASSIC, &tPlayer::victoriesC, &tPlayer::defeatsC},
+    {MODE_GOLD, &tPlayer::victoriesG, &tPlayer::defeatsG},
+    {MODE_ADDICTION, &tPlayer::victoriesT, &tPlayer::defeatsT},
+    {MODE_FREECELL, &tPlayer::victoriesF, &tPlayer::defeatsF},
+    {MODE_SEARCH, &tPlayer::victoriesS, &tPlayer::defeatsS},
+};
+
+// The profile's part of an ended board, by the kind of board.
+void BookProfile(tPlayer& p) {
+  const bool won = board.gameCleared != 0;
+  // A game the quest map launched: the step and line it leads to.
+  if (campaign.launched) {
+    p.curQuest = won ? campaign.launch.nextStep : campaign.launch.step;
+    p.curLine = won ? campaign.launch.lineOk : campaign.launch.lineFail;
+    return;
+  }
+  if ((play.gameMode & MODE_BLITZ) != 0) {
+    // A series is won by clearing its last board.
+    const int n = blitzSeries.maxBlitzMaps / 4;
+    if (won && blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps && n >= 0 && n < GameConfig::numBlitz) {
+      p.BlitzWon[static_cast<size_t>(n)] = 1;
+      platform::DebugLog("blitzwon[" + platform::IntText(n) + "]=1");
+    }
+    p.CheckAchievements();
+    return;
+  }
+  // An arcade or Search board: a victory, or a defeat on time, under each rule letter.
+  if (board.curMap >= 0 && board.curMap < tPlayer::numLayoutCounters && (won || board.timeOut != 0)) {
+    for (const RuleCounters& rule : kRuleCounters) {
+      if ((play.gameMode & rule.bit) == 0) continue;
+      bumpCounter((p.*(won ? rule.victories : rule.defeats))[board.curMap]);
+    }
+  }
+  p.CheckAchievements();
+}
+
+}  // namespace
+
+const BoardBooking& BookBoard() {
+  if (booked) return booking;
+  booked = true;
+  booking.tally = TallyBoard();
+  // The memory game keeps no records.
+  if (board.gameCleared != 0 && (play.gameMode & MODE_MEMORY) == 0) {
+    booking.beaten = RecordsBeatenBy(booking.tally.total());
+    KeepRecords(gameConfig, booking.tally);
+  }
+  if (curPlayer) BookProfile(*curPlayer);
+  SaveProgress();
+  return booking;
+}
+
+BoardTally SettleBoard() {
+  const BoardTally tally = BookBoard().tally;
+  forgetCandleFigures();
+  if (board.gameCleared != 0) TScore::addBonus(tally.bonus.sum());
   return tally;
 }
-
-ProfileBooking::ProfileBooking(std::function<void(tPlayer&)> book) : kept_(std::move(profileBooking)) {
-  profileBooking = std::move(book);
-}
-
-ProfileBooking::~ProfileBooking() { profileBooking = std::move(kept_); }
-
-void BookProfile(tPlayer& profile) {
-  if (profileBooking) profileBooking(profile);
-}
-
-void SaveBookingAhead(bool records) {
-  if (savedAhead) return;
-  savedAhead = true;
-  GameConfig store = gameConfig;
-  if (records && board.gameCleared != 0) KeepRecords(store, TallyBoard());
-  std::array<PlayerRef, 5> slots = players;
-  if (curPlayer && profileBooking) {
-    const PlayerRef booked = std::make_shared<tPlayer>(*curPlayer);
-    profileBooking(*booked);
-    for (PlayerRef& slot : slots)
-      if (slot == curPlayer) slot = booked;
-  }
-  SaveProgressAs(store, slots);
-}
-
-void ForgetBookingAhead() { savedAhead = false; }

@@ -3,11 +3,8 @@
 // its end summary shows, and the records it keeps (high score and best time).
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include "board/scoring.h"
-
-class tPlayer;
 
 // What a board that has ended counts for.
 struct BoardTally {
@@ -30,7 +27,7 @@ struct BoardTally {
 void KeepEndTime();
 int64_t EndBurntTime();
 int64_t EndTimeLimit();
-// Forgets the kept figures, and that the board's end was saved ahead (a booking, a new board).
+// Forgets the kept figures and the board's booking (a new board starts).
 void ForgetEndTime();
 
 // The board in play as it ended: the score, the pair counts, the outcome, gameMode and the candle as
@@ -46,34 +43,35 @@ struct RecordKey {
 };
 RecordKey BoardRecordKey();
 
-// The profile's part of a board's booking, made by the screen that plays the board after it (the
-// arcade visit: the layout's counters and the trophy rules; the campaign: the step reached). That
-// screen names it for the length of the board, so that the save made as the summary shows holds it
-// too. One at a time: the latest in force, the one before it back when it ends.
-class ProfileBooking {
- public:
-  explicit ProfileBooking(std::function<void(tPlayer&)> book);
-  ~ProfileBooking();
-  ProfileBooking(const ProfileBooking&) = delete;
-  ProfileBooking& operator=(const ProfileBooking&) = delete;
-
- private:
-  std::function<void(tPlayer&)> kept_;
+// What a won board's total and the candle's burnt time beat in its record table (the table its
+// summary names), judged before the board's records are kept.
+struct RecordsBeaten {
+  bool highScore = false;
+  bool bestTime = false;   // only while the candle burns (not relaxed)
 };
-// Books the profile's part in force into profile; nothing when none is.
-void BookProfile(tPlayer& profile);
+RecordsBeaten RecordsBeatenBy(int64_t total);
 
-// Saves the settings, records and profiles as the booking of the board in play will leave them (its
-// records when records is set and the board is won, and the profile's part in force), without
-// changing what is in use: a crash or a killed process while the summary shows keeps the board. Once
-// per board; what the booking then changes is the same, so its own save writes nothing again.
-void SaveBookingAhead(bool records);
-// Lets the next board's end be saved ahead (a board starts; ForgetEndTime calls it).
-void ForgetBookingAhead();
+// The outcome of a board as it was booked: what its summary shows.
+struct BoardBooking {
+  BoardTally tally;       // taken as the board ended, before its end bonus joins the score
+  RecordsBeaten beaten;   // a won board's new records (none for a lost board, a blitz or memory game)
+};
 
-// Books the board in play as it ended: a won board's end bonus joins its score (TScore::addBonus),
-// and its total and time replace its records where they beat them (a higher score; a shorter time
-// of a second or more, or any time where none is stored), under each rule letter of gameMode for an
-// arcade board. A lost board books nothing. Either way the kept candle figures are forgotten.
-// Returns the tally taken before the bonus joined the score.
-BoardTally BookBoard();
+// Books the board in play as it ended into the state in use, once per board (until the next board
+// starts, ForgetEndTime): a won board's total and time replace its records where they beat them
+// (a higher score; a shorter time of a second or more, or any time where none is stored), under
+// each rule letter of gameMode for an arcade board (none for a blitz board or the memory game); the
+// current profile's part by the kind of board: an arcade or Search board's victory (won) or defeat
+// (lost on time) under each rule letter and the trophy rules; a campaign board's or memory game's
+// step and dialogue line reached (campaign.launch, the story the quest map launched it with); a
+// blitz series won when its last board is cleared, and the trophy rules. Then the progress is
+// saved. Called as the board ends, before its summary's first frame, so every later save (the
+// summary's OK, the shut-down, a fatal stop, a lost display) writes the state booked; a board left
+// without its end (the pause menu, a quit) is booked by its release. Later calls return the same
+// booking and change nothing.
+const BoardBooking& BookBoard();
+
+// The release of a board (arcade, Search, campaign): books it if its end did not (BookBoard), joins
+// a won board's end bonus to its score (TScore::addBonus), and forgets the kept candle figures. The
+// booking stays readable through BookBoard until the next board starts. Returns its tally.
+BoardTally SettleBoard();

@@ -26,7 +26,6 @@
 #include "ui/cells.h"
 #include "ui/gui.h"
 #include "play/blitz.h"
-#include "play/booking.h"
 #include "play/levelselect.h"
 #include "ui/menu.h"
 #include "play/booking.h"
@@ -55,7 +54,7 @@ bool SafeLayoutName(const std::string& name) {
 }
 
 [[noreturn]] void LevelNotFound(const std::string& name) {
-  SaveBeforeFatalStop();
+  SaveBeforeEnd();
   EndGraphics();
   Notify("Error loading level " + name + ": level not found!", false);
   End();
@@ -225,11 +224,8 @@ int MainGame() {
     if (board.gameCleared == 1) board.timeOut = 0;
     summary = board.timeOut == 1 && board.gameCleared == 0;
   }
-  if (summary) {
-    EndSummaryPanel(BoardSummary());
-    // The player reads the summary: the board's outcome is saved now, before its booking.
-    SaveBookingAhead(true);
-  }
+  // The board's outcome is booked (and saved) as it ends, before its summary's first frame.
+  if (summary) EndSummaryPanel(BoardSummary(BookBoard()));
 
   EndFrameWithPointer();
 

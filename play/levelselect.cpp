@@ -214,7 +214,7 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   SelBG::Load(s.selectSound);
   if (s.lastLevel < 0) {
     Notify(kNoLayouts, false);
-    SaveBeforeFatalStop();
+    SaveBeforeEnd();
     End();
   }
   Sound::Play(s.selectMusic);

@@ -204,18 +204,14 @@ std::string BonusPairsText(const BoardTally& t) {
 
 std::string TotalText(int64_t total) { return sMsg[msg::Total] + ": " + Num(total) + PointsUnit(); }
 
-std::string RecordText(int64_t total) {
-  const RecordKey r = BoardRecordKey();
-  if (r.kind == 0) return "";
-  std::string text;
-  if (total > static_cast<int64_t>(gameConfig.getHighScoreInt(r.key, r.kind, play.gameMode))) text = sMsg[msg::NewHighScore];
-  if (Candle::st.relaxed == 0) {
-    const int32_t t = static_cast<int32_t>(Candle::st.time / 1000);
-    const int32_t best = gameConfig.getBestTimeInt(r.key, r.kind, play.gameMode);
-    if (t < best || best == 0) text = text.empty() ? sMsg[msg::NewBestTime] : sMsg[msg::NewHighScoreAndTime];
-  }
-  return text;
+std::string RecordWords(const RecordsBeaten& beaten) {
+  if (beaten.highScore && beaten.bestTime) return sMsg[msg::NewHighScoreAndTime];
+  if (beaten.highScore) return sMsg[msg::NewHighScore];
+  if (beaten.bestTime) return sMsg[msg::NewBestTime];
+  return "";
 }
+
+std::string RecordText(int64_t total) { return RecordWords(RecordsBeatenBy(total)); }
 
 EndSummary EndSummaryFor(bool won) {
   EndSummary s;
@@ -225,8 +221,8 @@ EndSummary EndSummaryFor(bool won) {
   return s;
 }
 
-EndSummary BoardSummary() {
-  const BoardTally t = TallyBoard();
+EndSummary BoardSummary(const BoardBooking& booked) {
+  const BoardTally& t = booked.tally;
   EndSummary s = EndSummaryFor(board.gameCleared != 0);
   s.total = {390, TotalText(t.total())};
   if (board.gameCleared == 0) {
@@ -234,7 +230,7 @@ EndSummary BoardSummary() {
     return s;
   }
   s.lines = {{200, ScoreText(t.points)}, {240, TimeLeftText(t)}, {280, FastPairsText(t)}, {320, BonusPairsText(t)}};
-  const std::string record = RecordText(t.total());
+  const std::string record = RecordWords(booked.beaten);
   if (!record.empty()) {
     s.beforeOk = [record] {
       SetScale(board.textZoom, board.textZoom);

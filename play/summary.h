@@ -11,6 +11,8 @@
 #include "platform/types.h"
 
 struct BoardTally;
+struct BoardBooking;
+struct RecordsBeaten;
 
 // One shadowed, centred text line at a design row.
 struct SummaryLine {
@@ -64,9 +66,9 @@ std::string SummaryTime(int32_t secs);
 // follow has just ended.
 int BoardEndStep();
 void TimeOutDimStep();
-// The end summary of a tile board, won or lost on time, with the figures of its booking (TallyBoard):
+// The end summary of a tile board, won or lost on time, with the figures of its booking (BookBoard):
 // the score, the time bonus (won only), the pair bonuses, the total, and on a won board its record text.
-EndSummary BoardSummary();
+EndSummary BoardSummary(const BoardBooking& booked);
 
 // The lines of the end summaries, from a board's tally: each amount with the points unit.
 std::string ScoreText(int64_t points);
@@ -75,6 +77,7 @@ std::string FastPairsText(const BoardTally& t);
 std::string BonusPairsText(const BoardTally& t);
 std::string TotalText(int64_t total);
 
-// What the won board's total and the candle's burnt time beat in its record table: the new high
-// score and/or best time message, "" for none.
+// The words of a won board's new records: the new high score and/or best time message, "" for none.
+std::string RecordWords(const RecordsBeaten& beaten);
+// The words of what a total and the candle's burnt time beat in the board's record table now.
 std::string RecordText(int64_t total);

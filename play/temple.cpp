@@ -93,8 +93,8 @@ void DrawScene() {
 
 }  // namespace
 
-EndSummary SearchSummary() {
-  const BoardTally t = TallyBoard();
+EndSummary SearchSummary(const BoardBooking& booked) {
+  const BoardTally& t = booked.tally;
   EndSummary s = EndSummaryFor(board.gameCleared != 0);
   if (board.gameCleared != 0)
     s.lines = {{240, ScoreText(t.points)}, {280, TimeLeftText(t)}, {320, FastPairsText(t)}};
@@ -142,8 +142,8 @@ int TempleGame(const std::string& layout) {
     DrawScene();
     if (board.gameCleared != 0) board.timeOut = 0;
     if (board.gameCleared != 0 || board.timeOut != 0) {
-      EndSummaryPanel(SearchSummary());
-      SaveBookingAhead(true);   // the outcome is saved while the player reads the summary
+      // The outcome is booked (and saved) as the board ends, before its summary's first frame.
+      EndSummaryPanel(SearchSummary(BookBoard()));
     }
     EndFrameWithPointer();
 

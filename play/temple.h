@@ -16,12 +16,12 @@ extern SearchBoard searchBoard;
 
 // Plays one Search board ("0": the board, tile sheet and background already loaded; else the layout
 // to load and deal, with the campaign step's background). 1 when the caller is to leave its mode,
-// else 0; the caller books the board (BookBoard).
+// else 0; the board is booked as it ends (BookBoard), and settled by the caller (SettleBoard).
 int TempleGame(const std::string& layout);
 
 // The end summary of a Search board, won or lost on time, with the figures of its booking
-// (TallyBoard): the time left counts whether or not the candle was kept from burning.
-EndSummary SearchSummary();
+// (BookBoard): the time left counts whether or not the candle was kept from burning.
+EndSummary SearchSummary(const BoardBooking& booked);
 
 // A random free position, none of exclude1, exclude2, a selected tile, either slot's tile: one
 // Rand over the candidates in index order; -1 (and no Rand) when there is none.

@@ -1,7 +1,6 @@
 #include "shell/fatalstop.h"
 
 #include "platform/system.h"
-#include "shell/config.h"
 #include "shell/player.h"
 
 namespace {
@@ -12,15 +11,12 @@ bool filesRead = false;
 void MarkSaveFilesRead(bool read) { filesRead = read; }
 bool SaveFilesRead() { return filesRead; }
 
-void SaveBeforeFatalStop() {
-  if (!filesRead) return;
+void SaveBeforeEnd() {
+  SaveProgress(SaveMoment::last);
   filesRead = false;
-  const SaveReport report(true);
-  gameConfig.save();
-  savePlayers();
 }
 
 void FatalStop(const std::string& text) {
-  SaveBeforeFatalStop();
+  SaveBeforeEnd();
   platform::RuntimeError(text);
 }

@@ -7,7 +7,8 @@
 void MarkSaveFilesRead(bool read);
 bool SaveFilesRead();
 
-// Saves "game.cfg", "scores.dat" and "players.cfg" before a fatal stop, when they have been read.
-void SaveBeforeFatalStop();
-// SaveBeforeFatalStop, then the runtime error with this text (the process ends with status -1).
+// The last save before the process ends (the shut-down, a fatal stop, a lost display): settings,
+// records and profiles, when they have been read (SaveProgress(SaveMoment::last)); at most once.
+void SaveBeforeEnd();
+// SaveBeforeEnd, then the runtime error with this text (the process ends with status -1).
 [[noreturn]] void FatalStop(const std::string& text);

@@ -12,6 +12,8 @@
 #include "platform/system.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
+#include "shell/saveset_stub.h"
+#include "shell/video/video.h"
 #include "shell/fatalstop.h"
 #include "shell/globals.h"
 #include "shell/numbers.h"
@@ -200,9 +202,7 @@ int testCurPlayer() {
     curPlayer->index = j;
     gameConfig.lastPlayer = j;
     players[j] = curPlayer;
-    const SaveReport report;
-    gameConfig.save();
-    savePlayers();
+    SaveProgress();
     break;
   }
   return 0;
@@ -232,25 +232,34 @@ int loadPlayers() {
   return 0;
 }
 
-int savePlayers() { return savePlayerSlots(players); }
-
-int savePlayerSlots(const std::array<PlayerRef, 5>& slots) {
-  const SaveReport report;
+std::string playerFileBytes() {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(tPlayer::recordBytes * 5));
-  for (const auto& p : slots) bytes += p ? p->toRecord() : tPlayer().toRecord();
-  SaveFileIfChanged(path + "players.cfg", bytes);
+  for (const auto& p : players) bytes += p ? p->toRecord() : tPlayer().toRecord();
+  return bytes;
+}
+
+int savePlayers() {
+  const SaveReport report;
+  SaveFileIfChanged(path + "players.cfg", playerFileBytes());
   return 0;
 }
 
-void SaveProgressAs(GameConfig& store, const std::array<PlayerRef, 5>& slots) {
+void SaveProgress(SaveMoment moment) {
   if (!SaveFilesRead()) return;
-  const SaveReport report;
-  store.save();
-  savePlayerSlots(slots);
+  const bool last = moment == SaveMoment::last;
+  // The settings file records the display mode the game is in.
+  gameConfig.Windowed = bv::video::display.ScreenBpp == 0 ? 1 : 0;
+  std::vector<SaveItem> items = {
+      {path + "game.cfg", gameConfig.settingsText()},
+      {path + "scores.dat", gameConfig.scoresBytes()},
+      {path + "players.cfg", playerFileBytes()},
+  };
+  if (last)
+    SaveFilesNow(std::move(items), true);
+  else
+    SaveFilesInBackground(std::move(items));
 }
-
-void SaveProgress() { SaveProgressAs(gameConfig, players); }
 
 void bumpCounter(uint8_t& counter) {
   if (counter < 255) ++counter;

@@ -94,16 +94,18 @@ int testCurPlayer();
 int loadPlayers();
 // Writes the five slots to "players.cfg" (through a temporary file) when its bytes changed.
 int savePlayers();
-int savePlayerSlots(const std::array<PlayerRef, 5>& slots);
+// The bytes of "players.cfg" for the five slots in use.
+std::string playerFileBytes();
 
-// The save made where progress is booked (a board's end and its booking, a campaign step, a chapter's
-// trophy, a profile made, deleted or chosen, the options closed): settings, records and profiles,
-// each file only when its bytes changed, so a crash or a killed process loses at most the board in
-// play. Nothing is saved before start-up has read the files (defaults must not replace them).
-void SaveProgress();
-// The same for a store and slots other than the ones in use: the progress as a booking about to be
-// made will leave it, saved while its board's summary shows.
-void SaveProgressAs(GameConfig& store, const std::array<PlayerRef, 5>& slots);
+// The one save of settings, records and profiles ("game.cfg", "scores.dat", "players.cfg"; each file
+// only when its bytes changed), under one report, and only once start-up has read the files
+// (defaults must not replace them). progress: where progress is booked (a board's end, a campaign
+// step, a chapter's trophy, a profile made, deleted or chosen, the options closed), handed to the
+// saver so no frame waits for the disk; a crash or a killed process loses at most the board in play.
+// last: the shut-down, a fatal stop or a lost display, on the calling thread once the saves in
+// progress are done, telling every file it could not write.
+enum class SaveMoment { progress, last };
+void SaveProgress(SaveMoment moment = SaveMoment::progress);
 // Raises a layout counter by one, stopping at 255.
 void bumpCounter(uint8_t& counter);
 

@@ -208,9 +208,7 @@ int32_t TOptions::update(float ms, int32_t inGame) {
         st.state = 0;
         if (TOptions::st.closed) TOptions::st.closed();
         // The settings, and the profile's free-tile choice, as the dialog leaves them.
-        const SaveReport report;
-        gameConfig.save();
-        savePlayers();
+        SaveProgress();
       } else {
         st.posY = top;
       }

@@ -73,7 +73,13 @@ TEST_F(BookingTest, EachRuleSetIsBookedWithTheFiguresItsSummaryShows) {
       Candle::st.time = o.burnt;
       Candle::st.relaxed = o.relaxed;
 
-      const EndSummary shown = r.search ? SearchSummary() : BoardSummary();
+      const RecordKey key = BoardRecordKey();
+      ASSERT_EQ(key.kind, (r.mode & MODE_QUEST) != 0 ? 1 : 2);
+      // The board is booked as it ends; its summary shows what the booking holds.
+      const BoardBooking& booked = BookBoard();
+      EXPECT_EQ(gameConfig.getHighScoreInt(key.key, key.kind, r.mode), o.cleared != 0 ? booked.tally.total() : 0);
+      EXPECT_EQ(gameConfig.getBestTimeInt(key.key, key.kind, r.mode), o.best);
+      const EndSummary shown = r.search ? SearchSummary(booked) : BoardSummary(booked);
       const int64_t shownTotal = Amount(shown.total.text);
       int64_t linesSum = 0;
       for (const SummaryLine& line : shown.lines) linesSum += Amount(line.text);
@@ -86,13 +92,12 @@ TEST_F(BookingTest, EachRuleSetIsBookedWithTheFiguresItsSummaryShows) {
         EXPECT_NE(shown.lines[1].text.find(timePart > 0 ? " x 5 = +" : " x 0 = +"), std::string::npos);
         EXPECT_EQ(Amount(shown.lines[1].text), timePart);
       }
-      // A board-loop win announces its new records (none are stored yet).
+      // A board-loop win announces its new records (none were stored before).
       EXPECT_EQ(static_cast<bool>(shown.beforeOk), !r.search && o.cleared != 0);
 
-      const RecordKey key = BoardRecordKey();
-      ASSERT_EQ(key.kind, (r.mode & MODE_QUEST) != 0 ? 1 : 2);
-      const BoardTally booked = BookBoard();
-      EXPECT_EQ(booked.total(), shownTotal);
+      EXPECT_EQ(TScore::st.points, 1000);   // the score plate keeps its figure while the summary shows
+      const BoardTally settled = SettleBoard();
+      EXPECT_EQ(settled.total(), shownTotal);
       EXPECT_EQ(TScore::st.points, o.cleared != 0 ? shownTotal : 1000);
       EXPECT_EQ(gameConfig.getHighScoreInt(key.key, key.kind, r.mode), o.cleared != 0 ? shownTotal : 0);
       EXPECT_EQ(gameConfig.getBestTimeInt(key.key, key.kind, r.mode), o.best);

@@ -53,6 +53,8 @@ TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsS
   play.gameMode = MODE_CLASSIC;
   const auto pairs = LoadFirstLayout();
   ASSERT_EQ(static_cast<int>(pairs.size()) * 2, board.MAX_TILES);
+  board.curMap = 0;
+  gameConfig.arcadeHighScoreC[0] = 0;
   MoveList::free();
   InitGame(1, 1);
   board.ExitGame = 0;
@@ -91,8 +93,6 @@ TEST_F(PlayTest, ClassicLayoutClearedByItsDealReachesTheWinSummaryAndIsBookedAsS
   EXPECT_EQ(board.ExitGame, 1);
 
   // The booking stores the total that was shown.
-  board.curMap = 0;
-  gameConfig.arcadeHighScoreC[0] = 0;
   arcadeBookkeeping(false);
   EXPECT_EQ(gameConfig.arcadeHighScoreC[0], total);
 }
@@ -107,6 +107,9 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       SCOPED_TRACE(std::string(inCampaign ? "campaign" : "arcade") + " way " + std::to_string(way));
       campaign.questLevel = 3;
       program.force_gexit = 0;
+      gameConfig.questHighScore[3] = gameConfig.questBestTime[3] = 0;
+      board.curMap = 0;
+      gameConfig.arcadeHighScoreC[0] = gameConfig.arcadeBestTimeC[0] = 0;
       Start({{0, 0, 0, 44}, {4, 0, 0, 44}}, inCampaign ? (MODE_CLASSIC | MODE_QUEST) : MODE_CLASSIC);
       Frames(150);   // a few seconds burn
       ClickTileFrame(0);
@@ -142,16 +145,11 @@ TEST_F(PlayTest, WonBoardIsBookedAsItsSummaryShowedWhicheverWayItIsLeft) {
       ASSERT_EQ(board.ExitGame, 1);
 
       if (inCampaign) {
-        gameConfig.questHighScore[3] = 0;
-        gameConfig.questBestTime[3] = 0;
-        BookBoard();
+        SettleBoard();
         ReleaseGame(1);
         EXPECT_EQ(gameConfig.questHighScore[3], shownTotal);
         EXPECT_EQ(gameConfig.questBestTime[3], shownUsed);
       } else {
-        board.curMap = 0;
-        gameConfig.arcadeHighScoreC[0] = 0;
-        gameConfig.arcadeBestTimeC[0] = 0;
         arcadeBookkeeping(false);
         EXPECT_EQ(gameConfig.arcadeHighScoreC[0], shownTotal);
         EXPECT_EQ(gameConfig.arcadeBestTimeC[0], shownUsed);

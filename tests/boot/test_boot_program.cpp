@@ -535,7 +535,7 @@ TEST_F(ProgramTest, FatalStopAfterStartUpSavesFirst) {
   EXPECT_NE(cfg.find("\n3"), std::string::npos) << cfg;
   // A second stop saves nothing again.
   fs::remove(Settings() / "players.cfg");
-  SaveBeforeFatalStop();
+  SaveBeforeEnd();
   EXPECT_FALSE(fs::exists(Settings() / "players.cfg"));
 }
 

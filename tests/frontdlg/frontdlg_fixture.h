@@ -33,6 +33,7 @@
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/particles.h"
+#include "shell/fatalstop.h"
 #include "shell/player.h"
 #include "shell/tables.h"
 #include "shell/textentry.h"
@@ -71,6 +72,7 @@ class DialogTest : public ::testing::Test {
     LoadAudio();
     fillPlayerSlots();
     curPlayer = tPlayer::New();
+    MarkSaveFilesRead(true);   // as start-up leaves it once the files are read
     ResetUiState();
     FreshDialogs();
     Msgbox::free();

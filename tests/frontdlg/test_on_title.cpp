@@ -2,6 +2,7 @@
 // characters and OK becomes the current player; the options opened from the menu save on closing and
 // hand the main page back; a quit request with a dialog open ends the title.
 #include "../title/title_fixture.h"
+#include "shell/fatalstop.h"
 #include "shell/config.h"
 
 namespace frontdlg {
@@ -17,6 +18,7 @@ class OnTitleTest : public TitleTest {
     path = session->userDir() + "/";
     fillPlayerSlots();
     gameConfig.reset();
+    MarkSaveFilesRead(true);   // as start-up leaves it once the files are read
   }
   // Opens the play page, where the name plate answers, and clicks the plate.
   void OpenPlayerDialog() {

@@ -103,7 +103,7 @@ TEST_F(MemoryTest, EachChaptersBoardIsClearedByItsPairsAndEndsOnTheOk) {
     EXPECT_LE(bonus / 5, secsAtClear + 1);
     EXPECT_GT(bonus, 5 * 400);
 
-    const EndSummary s = MemorySummary();
+    const EndSummary s = MemorySummary(BookBoard());
     EXPECT_EQ(s.banner, assets.bigFontImage);
     ASSERT_EQ(s.lines.size(), 3u);
     EXPECT_EQ(s.lines[2].text, Msg(54) + ": " + std::to_string(board.fastCount) + " x 10 = + " +
@@ -170,7 +170,7 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
       return;
     }
     if (++ended == 2) {
-      seen = MemorySummary();
+      seen = MemorySummary(BookBoard());
       ClickCard(0);   // the panel is up: no card turns
     }
     if (ended >= 40) ClickOk();

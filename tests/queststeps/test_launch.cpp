@@ -106,6 +106,7 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
     board.gameCleared = 1;
     play.gameMode = 1 | MODE_QUEST;
     campaign.questLevel = 12;
+    ForgetEndTime();   // a new board
     BookBoard();
     EXPECT_EQ(gameConfig.questHighScore[12], c.high) << c.storedHigh << "/" << c.storedBest;
     EXPECT_EQ(gameConfig.questBestTime[12], c.best) << c.storedHigh << "/" << c.storedBest;
@@ -142,7 +143,7 @@ TEST_F(LaunchTest, WonStepIsOnDiskWhileItsSummaryShows) {
       store.parseScores(std::string(raw.begin(), raw.end()));
       highOnSummary = store.questHighScore[5];
     }
-    BookBoard();
+    SettleBoard();
     ReleaseGame(1);
     return 0;
   };
@@ -170,6 +171,7 @@ TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
     board.gameCleared = 1;
     play.gameMode = mode | MODE_QUEST;
     campaign.questLevel = 3;
+    ForgetEndTime();   // a new board
     BookBoard();
     EXPECT_EQ(gameConfig.questHighScore[3], mode == 1 ? 100 : 100 + 180 * 5) << mode;
   }

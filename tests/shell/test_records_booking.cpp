@@ -2,6 +2,9 @@
 // records per rule letter, victories and defeats, trophies, and how quits end the loop.
 #include <vector>
 #include "board/reset.h"
+#include "play/blitz.h"
+#include "play/booking.h"
+#include "shell/fatalstop.h"
 #include "adventure/quest.h"
 #include "embedded_fonts.h"
 #include "platform/draw.h"
@@ -46,7 +49,18 @@ int ScriptedTitle() {
   return i < static_cast<int>(script.titleCodes.size()) ? script.titleCodes[i] : -1000;
 }
 int ScriptedQuest() { ++script.quests; return 0; }
-int ScriptedBlitz(int) { ++script.blitzRuns; return script.blitzResult; }
+// A series played to its end: a win clears its last board, which books it as the real series does.
+int ScriptedBlitz(int n) {
+  ++script.blitzRuns;
+  play.gameMode = MODE_BLITZ;
+  ForgetEndTime();
+  blitzSeries.maxBlitzMaps = 4 * n + 3;
+  blitzSeries.curBlitzMap = blitzSeries.maxBlitzMaps;
+  board.gameCleared = script.blitzResult;
+  board.timeOut = script.blitzResult != 0 ? 0 : 1;
+  BookBoard();
+  return script.blitzResult;
+}
 int ScriptedChoose() {
   const int i = script.chooses++;
   play.gameMode = script.chosenMode;
@@ -102,6 +116,8 @@ class Booking : public RecordsTest {
     m.releaseGame = ScriptedRelease;
     ResetBoardState();
     ResetUiState();
+    ForgetEndTime();
+    MarkSaveFilesRead(true);   // as start-up leaves it: the files were read, saves go ahead
   }
   void TearDown() override {
     resetModeScreens();
@@ -158,6 +174,7 @@ TEST_F(Booking, BooksTheBoardAsItEnded) {
     SCOPED_TRACE(c.name);
     curPlayer = tPlayer::New();
     gameConfig.resetScores();
+    ForgetEndTime();   // a new board
     play.gameMode = c.mode;
     board.curMap = 6;
     board.gameCleared = c.cleared;
@@ -225,6 +242,7 @@ TEST_F(Booking, HugeScoreIsStoredClampedAndKeysOutsideTheTablesWriteNoRecord) {
   EXPECT_EQ(gameConfig.arcadeHighScoreC[2], 2147483647);
 
   const std::string before = gameConfig.scoresBytes();
+  ForgetEndTime();   // another board
   board.curMap = 999;
   TScore::st.points = 50;
   arcadeBookkeeping(false);

@@ -1,6 +1,7 @@
 // Player profiles: the byte layout of "players.cfg", damaged and short files, saves that fail
 // part-way, slot placement, and the trophy rules.
 #include "tests/shell/test_records_support.h"
+#include "shell/fatalstop.h"
 
 using namespace recordstest;
 
@@ -204,7 +205,9 @@ TEST_F(Players, FailedSaveLeavesTheOldFile) {
 
 TEST_F(Players, CurrentProfileTakesTheLowestFreeSlotOnce) {
   for (int j : {0, 2, 4}) players[j]->index = j;
+  MarkSaveFilesRead(true);   // a started game: its files were read
   testCurPlayer();
+  MarkSaveFilesRead(false);
   EXPECT_EQ(curPlayer->index, 1);
   EXPECT_EQ(players[1], curPlayer);
   EXPECT_EQ(gameConfig.lastPlayer, 1);
