@@ -9,7 +9,9 @@
 #include "play/temple.h"
 #include "shell/campaign.h"
 #include "shell/config.h"
+#include "shell/fatalstop.h"
 #include "shell/msgid.h"
+#include "tests/support/saved_files.h"
 #include "boardloop_fixture.h"
 
 namespace boardloop {
@@ -140,6 +142,7 @@ struct ArcadeRun {
   OnDisk onSummary;
   platform::FileStamp playersOnSummary;
   std::filesystem::path folder;
+  std::string summarySet, afterLoss;   // the three files at the summary, and after a lost display's save
 };
 ArcadeRun arcadeRun;
 
@@ -161,6 +164,12 @@ int WinOnePair() {
   }
   if (board.gameCleared != 0 && ++arcadeRun.summaryFrames == 3) {
     arcadeRun.onSummary = ReadSaveFiles(arcadeRun.folder);
+    arcadeRun.summarySet = testsupport::SavedSet();
+    // The display is lost here: its save runs as the platform layer runs it, and must write the
+    // state the summary's save wrote.
+    SaveBeforeEnd();
+    arcadeRun.afterLoss = testsupport::SavedSet();
+    MarkSaveFilesRead(true);
     arcadeRun.playersOnSummary = platform::StampOf((arcadeRun.folder / "players.cfg").string());
     BoardLoopTest::ClickDesign(399, 498);
   }
@@ -187,6 +196,7 @@ TEST_F(BookingTest, WonArcadeBoardIsOnDiskWhileItsSummaryShows) {
   EXPECT_EQ(d.slot0.victoriesC[5], 1);
   EXPECT_EQ(d.slot0.curMap, 5);
   EXPECT_GT(d.store.arcadeHighScoreC[5], 0);
+  EXPECT_TRUE(arcadeRun.afterLoss == arcadeRun.summarySet) << "the lost display's save wrote another state";
   // The booking made the same progress in play, and found the files already holding it.
   EXPECT_EQ(curPlayer->victoriesC[5], 1);
   EXPECT_EQ(gameConfig.arcadeHighScoreC[5], d.store.arcadeHighScoreC[5]);

@@ -5,6 +5,7 @@
 
 #include "memory_fixture.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/saved_files.h"
 
 namespace memtest {
 namespace {
@@ -462,13 +463,25 @@ TEST_F(MemoryTest, LauncherSetsTheMapsStoryStateForAWinAndForALoss) {
     EXPECT_EQ(o.line, 3);
     EXPECT_EQ(o.state, 1);
   }
-  // A won game: next line and step, stays on the map.
+  // A won game: next line and step, stays on the map; they are on disk while its summary shows.
   {
+    testCurPlayer();
     ClearByPairs();
+    auto clear = hook;
+    int summaryFrames = 0;
+    tPlayer onSummary;
+    hook = [&](const T::FrameInfo& f) {
+      if (board.gameCleared != 0 && ++summaryFrames == 3) onSummary = testsupport::SavedProfile(0);
+      if (summaryFrames == 0 || summaryFrames >= 3) clear(f);
+    };
     float fade = 1.19f;
     Out o;
     campaign.failed = 1;
     EXPECT_EQ(launch(fade, o), 0);
+    ASSERT_GE(summaryFrames, 3);
+    EXPECT_EQ(onSummary.curQuest, 7);
+    EXPECT_EQ(onSummary.curLine, 9);
+    EXPECT_EQ(curPlayer->curQuest, 7);
     EXPECT_EQ(board.gameCleared, 1);
     EXPECT_EQ(o.line, 9);
     EXPECT_EQ(o.level, 7);

@@ -3,6 +3,7 @@
 // leaves to the candle of the arcade board played next.
 #include "modes_fixture.h"
 #include "play/blitz.h"
+#include "tests/support/saved_files.h"
 
 namespace modes {
 namespace {
@@ -78,6 +79,61 @@ TEST_F(BlitzTest, ChallengeZeroPlaysItsFourLayoutsOnOneCandleAndIsWon) {
   EXPECT_EQ(blitzSeries.curBlitzMap, 4);
   // The score runs on: four pairs' points, nothing lost between boards.
   EXPECT_GT(TScore::st.points, 0);
+}
+
+// A won challenge is on disk while its last summary shows (a crash there keeps the win), and the
+// arcade board played next is booked and saved at its own summary too.
+TEST_F(BlitzTest, AWonChallengeAndTheBoardAfterItAreOnDiskAtTheirSummaries) {
+  curPlayer->tutorial.fill(1);
+  curPlayer->BlitzWon.fill(0);
+  curPlayer->victoriesC[0] = 0;
+  testCurPlayer();
+  ClearEachBoard();
+  auto clear = hook;
+  int blitzSummaryFrames = 0, arcadeSummaryFrames = 0;
+  tPlayer onBlitzSummary, onArcadeSummary;
+  std::vector<int> arcadePair;
+  bool arcadeInPlay = false;
+  hook = [&](const T::FrameInfo& f) {
+    if (play.gameMode == MODE_BLITZ) {
+      if (board.gameCleared != 0 && blitzSeries.curBlitzMap >= blitzSeries.maxBlitzMaps && ++blitzSummaryFrames == 3)
+        onBlitzSummary = testsupport::SavedProfile(0);
+      if (blitzSummaryFrames == 0 || blitzSummaryFrames >= 3) clear(f);
+      return;
+    }
+    if ((play.gameMode & MODE_CLASSIC) == 0) return;
+    if (board.gameCleared == 0 && InPlay()) arcadeInPlay = true;
+    if (!arcadeInPlay) return;   // the fall-in still shows the challenge's end
+    if (board.gameCleared != 0) {
+      if (++arcadeSummaryFrames == 3) {
+        onArcadeSummary = testsupport::SavedProfile(0);
+        ClickDesign(399, 498);
+      }
+      return;
+    }
+    if (!InPlay()) return;
+    if (arcadePair.empty()) {
+      for (int i = 0; i < board.MAX_TILES && arcadePair.size() < 2; ++i)
+        if (board.tileMap->map[i]->layer == 0) arcadePair.push_back(i);
+      for (int i = 0; i < board.MAX_TILES; ++i) board.tileMap->map[i]->image = -1;
+      for (int i : arcadePair) board.tileMap->map[i]->image = 50;
+      clicks = 0;
+    }
+    if (clicks < 2) ClickTile(arcadePair[static_cast<size_t>(clicks++)]);
+  };
+  titlePasses = 0;
+  chooserPasses = 0;
+  modeScreens().titleScreen = BlitzThenArcadeTitle;
+  modeScreens().chooseLevel = ChooseFirstClassicLayout;
+  RunTopLevelLoop();
+
+  ASSERT_GE(blitzSummaryFrames, 3);
+  EXPECT_EQ(onBlitzSummary.BlitzWon[0], 1);
+  EXPECT_EQ(curPlayer->BlitzWon[0], 1);
+  ASSERT_GE(arcadeSummaryFrames, 3);
+  EXPECT_EQ(onArcadeSummary.victoriesC[0], 1);
+  EXPECT_EQ(onArcadeSummary.BlitzWon[0], 1);
+  EXPECT_EQ(curPlayer->victoriesC[0], 1);
 }
 
 TEST_F(BlitzTest, QuitRequestOnTheSecondBoardEndsTheChallengeUnwon) {

@@ -2,6 +2,8 @@
 // loss, and the booking of a cleared board's records.
 #include "play/booking.h"
 #include "platform/stream.h"
+#include "shell/fatalstop.h"
+#include "tests/support/saved_files.h"
 #include "tests/queststeps/queststeps_fixture.h"
 
 namespace queststeps {
@@ -95,6 +97,7 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
                         Case{1530, 90, 80000, 1530, 80},  // an equal score changes nothing
                         Case{5, 60, 500, 1925, 60},       // under one second never replaces a time
                         Case{5, 0, 500, 1925, 0},
+                        Case{1530, 80, 81000, 1530, 80},  // a second slower keeps the best time
                         Case{2000000000, 10, 80000, 2147483647, 10}}) {  // 3,000,000,000 points
     gameConfig.questHighScore[12] = c.storedHigh;
     gameConfig.questBestTime[12] = c.storedBest;
@@ -113,51 +116,78 @@ TEST_F(LaunchTest, BookingKeepsOnlyBetterRecords) {
   }
 }
 
-// A campaign board won, as its summary shows: the settings folder already holds the step and line it
-// leads to and its record, for a start after a crash or a kill there.
-TEST_F(LaunchTest, WonStepIsOnDiskWhileItsSummaryShows) {
-  testCurPlayer();   // the profile the campaign plays under, saved as it is made
-  const std::string folder = session.userDir() + "/Brevolt/Tessaroon/";
-  campaign.questLevel = 5;
-  tPlayer onSummary;
-  int32_t highOnSummary = -1;
-  QuestLaunchHooks::playBoard = [&](const std::string&, int mode) {
-    play.gameMode = mode | MODE_QUEST;
-    testsupport::LoadPlainBoardArt();
-    testsupport::SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}}, true);
-    MoveList::free();
-    InitGame(1, 0);
-    board.ExitGame = 0;
-    MainGame();
-    for (int i = 0; i < 2; ++i) {
-      int x = 0, y = 0;
-      TilePoint(i, x, y);
-      ClickPixel(x, y);
-      MainGame();
-    }
-    for (int i = 0; i < 3; ++i) MainGame();
-    std::vector<uint8_t> raw;
-    if (platform::LoadBytes(folder + "players.cfg", raw)) onSummary.readRecord(std::string(raw.begin(), raw.end()), 0);
-    GameConfig store;
-    if (platform::LoadBytes(folder + "scores.dat", raw)) {
-      store.parseScores(std::string(raw.begin(), raw.end()));
-      highOnSummary = store.questHighScore[5];
-    }
-    SettleBoard();
-    ReleaseGame(1);
-    return 0;
+// A campaign board won, or lost on time, as its summary shows: the settings folder already holds the
+// step and line it leads to and a win's record, for a start after a crash or a kill there; and the
+// last save of a display lost there (or any fatal stop) writes that same state, not an older one.
+TEST_F(LaunchTest, StepReachedIsOnDiskWhileItsSummaryShowsAndALostDisplayKeepsIt) {
+  struct Case {
+    const char* name;
+    bool won;
+    int32_t quest, line, level;   // on disk, in the profile and on the map afterwards
   };
-  Launch l{1.2f};
-  l.call(q.questMusic);
-  ASSERT_EQ(board.gameCleared, 1);
-  EXPECT_EQ(onSummary.index, 0);
-  EXPECT_EQ(onSummary.curQuest, 6);   // the next step
-  EXPECT_EQ(onSummary.curLine, 7);    // and its line
-  EXPECT_GT(highOnSummary, 0);
-  EXPECT_EQ(highOnSummary, gameConfig.questHighScore[5]);
-  // The profile in use reached the same step.
-  EXPECT_EQ(curPlayer->curQuest, 6);
-  EXPECT_EQ(curPlayer->curLine, 7);
+  for (const Case& c : {Case{"won", true, 6, 7, 6}, Case{"lost on time", false, 5, 6, 5}}) {
+    SCOPED_TRACE(c.name);
+    MarkSaveFilesRead(true);
+    testCurPlayer();   // the profile the campaign plays under, saved as it is made
+    curPlayer->curQuest = 5;
+    curPlayer->curLine = 6;
+    gameConfig.questHighScore[5] = 0;
+    campaign.questLevel = 5;
+    tPlayer onSummary;
+    int32_t highOnSummary = -1;
+    std::string summarySet, afterLoss;
+    QuestLaunchHooks::playBoard = [&](const std::string&, int mode) {
+      play.gameMode = mode | MODE_QUEST;
+      testsupport::LoadPlainBoardArt();
+      testsupport::SetBoard({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}}, true);
+      MoveList::free();
+      InitGame(1, 0);
+      board.ExitGame = 0;
+      MainGame();
+      for (int i = 0; i < (c.won ? 4 : 2); ++i) {
+        int x = 0, y = 0;
+        TilePoint(i, x, y);
+        ClickPixel(x, y);
+        MainGame();
+      }
+      if (!c.won) {
+        Candle::st.startTime = platform::MilliSecs64();
+        Candle::st.time = Candle::st.totalTime - 50;
+        for (int k = 0; k < 20 && board.timeOut == 0; ++k) MainGame();
+      }
+      for (int i = 0; i < 3; ++i) MainGame();
+      onSummary = testsupport::SavedProfile(0);
+      highOnSummary = testsupport::SavedRecords().questHighScore[5];
+      summarySet = testsupport::SavedSet();
+      // The display is lost here: its save runs as the platform layer runs it.
+      SaveBeforeEnd();
+      afterLoss = testsupport::SavedSet();
+      MarkSaveFilesRead(true);
+      SettleBoard();
+      ReleaseGame(1);
+      return 0;
+    };
+    Launch l{1.2f};
+    l.call(q.questMusic);
+    ASSERT_EQ(board.gameCleared, c.won ? 1 : 0);
+    ASSERT_EQ(board.timeOut, c.won ? 0 : 1);
+    EXPECT_EQ(onSummary.index, 0);
+    EXPECT_EQ(onSummary.curQuest, c.quest);
+    EXPECT_EQ(onSummary.curLine, c.line);
+    if (c.won) {
+      EXPECT_GT(highOnSummary, 0);
+    } else {
+      EXPECT_EQ(highOnSummary, 0);
+    }
+    EXPECT_EQ(highOnSummary, gameConfig.questHighScore[5]);
+    EXPECT_TRUE(afterLoss == summarySet) << "the lost display's save wrote another state";
+    // The profile in use and the map reached the same step.
+    EXPECT_EQ(curPlayer->curQuest, c.quest);
+    EXPECT_EQ(curPlayer->curLine, c.line);
+    EXPECT_EQ(l.level, c.level);
+    EXPECT_EQ(l.line, c.line);
+  }
+  MarkSaveFilesRead(false);
 }
 
 TEST_F(LaunchTest, RelaxedCandleBooksNoTimeBonusOnABoardButATempleKeepsIt) {
