@@ -99,6 +99,26 @@ void BM_ProgressSetHandedToTheSaver(benchmark::State& state) {
   TimeSaves(state, true, [] { SaveFilesInBackground(ProgressSet()); });
 }
 
+// The hand-over alone: the bytes made beforehand, only the call timed.
+void BM_ProgressSetHandOverAlone(benchmark::State& state) {
+  harness::Session session;
+  SetUpStore(session);
+  int n = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    WaitForSaves(10000);
+    WinABoard(++n);
+    std::vector<SaveItem> set = ProgressSet();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    SaveFilesInBackground(std::move(set));
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["worst_ms"] = worst;
+  TearDownStore();
+}
+
 void BM_ProgressSaveWithNothingChanged(benchmark::State& state) {
   harness::Session session;
   SetUpStore(session);
@@ -111,6 +131,8 @@ BENCHMARK(BM_ProgressSaveAfterAWonBoard)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_ProgressSetSavedOnTheCallingThread)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ProgressSetHandedToTheSaver)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProgressSetHandOverAlone)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ProgressSaveWithNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)
     ->ReportAggregatesOnly(true);
