@@ -367,7 +367,8 @@ void SaveFilesInBackground(std::vector<SaveItem> items) {
       s.wake.notify_one();
       return;
     }
-    items.swap(s.waiting);
+    items = std::move(s.waiting);
+    s.waiting.clear();
     s.hasWaiting = false;
   }
   SaveFilesNow(std::move(items), false);
