@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "shell/saver.h"
 
 struct GameConfig {
   static constexpr int numLevels = 999;     // arcade layouts the record tables hold
@@ -64,37 +65,3 @@ struct GameConfig {
   void parseScores(const std::string& bytes);
 };
 extern GameConfig gameConfig;   // the settings and records in use
-
-// Writes bytes to file through "<file>.<process id>.tmp" in the same folder: written, flushed,
-// synced, renamed over file, then the folder synced. The new file keeps the old one's permission
-// bits; where file is a symbolic link to a regular file (or to none yet), the file it names is
-// saved so, in that file's folder, and the link stays. Temporary files of this file left by a
-// process that no longer runs are removed first. On any failure the temporary file is removed,
-// file is left as it was, the failure is reported (SaveReport) and false is returned.
-bool SaveFileSafely(const std::string& file, const std::string& bytes);
-
-// Saves file through SaveFileSafely unless bytes are what this process last read from it or wrote
-// to it and the file on disk is still that one (a file replaced, removed or written by someone else
-// is written again). True when the file holds bytes afterwards.
-bool SaveFileIfChanged(const std::string& file, const std::string& bytes);
-// Takes bytes, just read whole from file, as the file's known content.
-void NoteFileRead(const std::string& file, const std::string& bytes);
-// Forgets the known contents and the failures already told (a new session of the store).
-void ForgetSaveFiles();
-
-// How a save that could not be written reaches the player: a line on stderr at once, naming the
-// file and the system's reason, and a notice on screen while a display is open. The saves made while
-// playing tell the same file and reason once, until the file has been saved again; the last save (a
-// report made with last set: the shut-down, the fatal stop) tells every file it could not write.
-// Failures met while a report is open are gathered and shown in one notice when the outermost report
-// closes, so a shut-down that can write nothing shows one box. The game goes on in every case.
-class SaveReport {
- public:
-  explicit SaveReport(bool last = false);
-  ~SaveReport();
-  SaveReport(const SaveReport&) = delete;
-  SaveReport& operator=(const SaveReport&) = delete;
-
- private:
-  bool last_;
-};

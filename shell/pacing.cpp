@@ -10,6 +10,7 @@
 #include "platform/timer.h"
 #include "shell/assets.h"
 #include "shell/globals.h"
+#include "shell/saver.h"
 #include "shell/video/video.h"
 
 int64_t FrameClock() { return platform::MilliSecs64(); }
@@ -31,7 +32,9 @@ void WaitFrameTick() {
   platform::PollSystem();
 }
 
-int64_t EndFrame(FramePace pace, int64_t start) {
+namespace {
+
+int64_t FlipAndWait(FramePace pace, int64_t start) {
   switch (pace) {
     case FramePace::TickPointerFlip:
       WaitFrameTick();
@@ -66,6 +69,15 @@ int64_t EndFrame(FramePace pace, int64_t start) {
       return PaceFrame(start);
   }
   return 0;
+}
+
+}  // namespace
+
+int64_t EndFrame(FramePace pace, int64_t start) {
+  const int64_t held = FlipAndWait(pace, start);
+  // What the saver thread met is told here, on the main thread, once the frame is shown.
+  TellSaveFailures();
+  return held;
 }
 
 void EndFrameWithPointer() {
