@@ -12,7 +12,7 @@
 #include "platform/system.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
-#include "shell/saveset_stub.h"
+#include "shell/saver.h"
 #include "shell/video/video.h"
 #include "shell/fatalstop.h"
 #include "shell/globals.h"

@@ -120,6 +120,7 @@ struct OnDisk {
 };
 
 OnDisk ReadSaveFiles(const std::filesystem::path& folder) {
+  EXPECT_TRUE(WaitForSaves(10000));
   OnDisk d;
   std::vector<uint8_t> raw;
   if (platform::LoadBytes((folder / "scores.dat").string(), raw)) d.store.parseScores(std::string(raw.begin(), raw.end()));

@@ -156,7 +156,9 @@ class DialogTest : public ::testing::Test {
     return n;
   }
 
+  // A file of the settings folder once the saves handed over have landed.
   static std::string ReadText(const std::string& file) {
+    EXPECT_TRUE(WaitForSaves(10000));
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();

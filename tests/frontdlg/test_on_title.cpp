@@ -60,6 +60,7 @@ TEST_F(OnTitleTest, OptionsFromTheMenuSaveOnClosingAndGiveTheMainPageBack) {
   EXPECT_EQ(TitleScreen(), -1000);
   EXPECT_EQ(curPlayer->showFreeTiles, 0);
   EXPECT_EQ(tScrollMenu::st.state, PAGE_MAIN);
+  EXPECT_TRUE(WaitForSaves(10000));
   EXPECT_TRUE(platform::FileExists(path + "game.cfg"));
 }
 

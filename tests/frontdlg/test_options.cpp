@@ -232,6 +232,7 @@ TEST_F(OptionsTest, EmptyMessageTableStillCyclesAndSaves) {
     EXPECT_EQ(TOptions::st.curLang, expected);
   }
   Close();
+  EXPECT_TRUE(WaitForSaves(10000));
   EXPECT_TRUE(FileExists(path + "game.cfg"));
 }
 

@@ -215,6 +215,7 @@ TEST_F(PlayerTest, ProfilesMadeChosenAndDeletedAreSavedAtOnce) {
   const auto slot = [](int s) {
     tPlayer p;
     std::vector<uint8_t> raw;
+    EXPECT_TRUE(WaitForSaves(10000));
     if (LoadBytes(path + "players.cfg", raw)) p.readRecord(std::string(raw.begin(), raw.end()), s * tPlayer::recordBytes);
     return p;
   };

@@ -306,6 +306,7 @@ TEST_F(Booking, ArcadeBoardIsPlayedBookedAndTheLoopEndsOnQuit) {
   EXPECT_EQ(script.releases, 1);
   // A new player took slot 0 and the settings were written; the board was booked under Classic.
   EXPECT_EQ(curPlayer->index, 0);
+  EXPECT_TRUE(WaitForSaves(10000));
   EXPECT_TRUE(fs::exists(file("game.cfg")));
   EXPECT_EQ(curPlayer->victoriesC[6], 1);
   EXPECT_EQ(gameConfig.arcadeHighScoreC[6], 1000 + 319 * 5);

@@ -211,6 +211,7 @@ TEST_F(Players, CurrentProfileTakesTheLowestFreeSlotOnce) {
   EXPECT_EQ(curPlayer->index, 1);
   EXPECT_EQ(players[1], curPlayer);
   EXPECT_EQ(gameConfig.lastPlayer, 1);
+  ASSERT_TRUE(WaitForSaves(10000));
   ASSERT_TRUE(fs::exists(file("game.cfg")));
   EXPECT_TRUE(fs::exists(file("scores.dat")));
   EXPECT_EQ(ReadBytes(file("game.cfg")).substr(ReadBytes(file("game.cfg")).size() - 3), "1\r\n");

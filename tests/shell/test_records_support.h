@@ -24,7 +24,9 @@ inline void WriteBytes(const fs::path& file, const std::string& bytes) {
   out << bytes;
 }
 
+// A file once the saves handed over have landed.
 inline std::string ReadBytes(const fs::path& file) {
+  EXPECT_TRUE(WaitForSaves(10000));
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -10,7 +10,7 @@
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player.h"
-#include "shell/saveset_stub.h"
+#include "shell/saver.h"
 
 namespace testsupport {
 
