@@ -360,7 +360,7 @@ int32_t renderSmall(int32_t mode) { return RunPauseMenu(BoardScreen(), mode); }
 int32_t SuspensionPauseMenu() {
   Candle::pause();
   // A quit request while away ends the wait, and the menu below hears it at once.
-  if (video::display.ScreenBpp != 0 && WaitForReturn()) video::ReopenDisplay();
+  WaitForReturn(ReturnWait::FullScreenOnly);
   SetScale(video::display.XScale, video::display.YScale);
   gui.Menu->scrollY = video::display.ScreenTop + 211.0f * video::display.YScale;
   gui.Menu->state = MENU_OPEN;
