@@ -74,6 +74,15 @@ void OpenNoMovesBox() {
   Candle::pause();
 }
 
+}  // namespace
+
+void CloseNoMovesBox() {
+  Msgbox::st.state = 0;
+  Candle::resume();
+}
+
+namespace {
+
 // Step 1: button gates and the no-moves box (not on Search boards, whose loop sets the buttons).
 void GateButtons(int enable) {
   if (gui.btnUndo) {
@@ -208,11 +217,6 @@ void DrawScorePlate() {
 }
 
 }  // namespace
-
-void CloseNoMovesBox() {
-  Msgbox::st.state = 0;
-  Candle::resume();
-}
 
 std::string PairsText(int32_t pairs) { return ZeroPadded(pairs, 2); }
 std::string TilesText(int32_t tiles) { return ZeroPadded(tiles, 3); }
