@@ -242,9 +242,9 @@ int32_t MemoryGame(int32_t memoryType) {
     if (AppSuspended() && board.gameCleared == 0 && board.timeOut == 0 && gui.Menu && gui.Menu->state == MENU_CLOSED) {
       const int64_t pauseStart = MilliSecs64();
       Candle::pause();
-      // The game waits for the return in a window too; only a full-screen display is opened again.
-      // A quit request ends the wait, and the pause menu hears it at once.
-      if (WaitForReturn() && video::display.ScreenBpp != 0) video::ReopenDisplay();
+      // The game waits for the return in a window too. A quit request ends the wait, and the pause
+      // menu hears it at once.
+      WaitForReturn(ReturnWait::WindowToo);
       SetScale(video::display.XScale, video::display.YScale);
       gui.Menu->scrollY = video::display.ScreenTop + static_cast<float>(gui.Menu->bottom) * video::display.YScale;
       gui.Menu->state = MENU_OPEN;

@@ -7,7 +7,6 @@
 #include "play/pause.h"
 #include "shell/assets.h"
 #include "shell/video/video.h"
-#include "ui/candle.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -34,7 +33,6 @@ PauseScreen MemoryScreen() {
     DrawImage(assets.bkg, 0, 0, 0);
     DrawMemoryTiles();
     DrawMemGUI(0, 1);
-    Candle::pause();
   };
   screen.backdrop = [](bool tiles) {
     DrawBoardPicture();

@@ -148,8 +148,7 @@ bool BoardButtonClick() {
 void NoMovesBoxClick() {
   Msgbox::click();
   if (Msgbox::st.done == 0) return;
-  Msgbox::st.state = 0;
-  Candle::resume();
+  CloseNoMovesBox();
   // The one-button box (no shuffle can help) offers Restart alone.
   if (Msgbox::st.retval == 1 && Msgbox::st.justOk == 0) {
     if (ShuffleWouldAct()) ChargeShuffle();

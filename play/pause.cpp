@@ -220,10 +220,7 @@ void DrawBoardBackdrop(bool tiles) {
 
 PauseScreen BoardScreen() {
   PauseScreen screen;
-  screen.scene = [] {
-    DrawBoardScene(0, false);
-    Candle::pause();
-  };
+  screen.scene = [] { DrawBoardScene(0, false); };
   screen.backdrop = DrawBoardBackdrop;
   screen.leave = [] { board.ExitGame = 1; };
   using E = PauseEntry;
@@ -245,7 +242,10 @@ int32_t menu_fade_out(const ImageRef& picture) {
 }
 
 int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
+  // The scene burns the candle up to the snapshot; from then until the menu closes it is held (a
+  // leaving entry keeps it held unless the screen asks otherwise).
   Snapshot snap = TakeSnapshot(screen.scene);
+  Candle::pause();
   int32_t rememberedTile = play.curTile;
   int32_t fadeLevel = mode == -1 ? 250 : 100;
   int32_t result = PAUSE_CLOSED;
@@ -307,7 +307,7 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
       if (screen.tileSets && play.curTile != rememberedTile) {
         const int32_t set = SafeSetIndex(play.curTile);
         assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[set], 64, 88, 0, 88, 3);
-        snap = TakeSnapshot([] { DrawBoardScene(0, false); });
+        snap = TakeSnapshot(screen.scene);
         rememberedTile = play.curTile;
       }
     }
@@ -360,7 +360,7 @@ int32_t renderSmall(int32_t mode) { return RunPauseMenu(BoardScreen(), mode); }
 int32_t SuspensionPauseMenu() {
   Candle::pause();
   // A quit request while away ends the wait, and the menu below hears it at once.
-  if (video::display.ScreenBpp != 0 && WaitForReturn()) video::ReopenDisplay();
+  WaitForReturn(ReturnWait::FullScreenOnly);
   SetScale(video::display.XScale, video::display.YScale);
   gui.Menu->scrollY = video::display.ScreenTop + 211.0f * video::display.YScale;
   gui.Menu->state = MENU_OPEN;

@@ -29,7 +29,8 @@ enum class PauseEntry {
 // The screen a pause menu runs over: how it is drawn and what its entries do. The menu loop, the
 // snapshot and its blur, the fade and the Escape wait are the same for every screen.
 struct PauseScreen {
-  std::function<void()> scene;           // the scene drawn into the snapshot (at the snapshot's scale)
+  std::function<void()> scene;           // the scene drawn into the snapshot (at the snapshot's scale);
+                                         // it may burn the candle, which the menu holds after it
   std::function<void(bool)> backdrop;    // the picture behind the overlay; true: with its tiles
   std::function<void()> leave;           // raises the screen's leave flag
   std::vector<PauseEntry> entries;       // by row

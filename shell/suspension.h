@@ -20,13 +20,14 @@ inline bool FollowSuspension(const SoundRef& music, bool everyFrame = false) {
   return false;
 }
 
-// Waits while the application is suspended (the window away, the game's screen stopped): until the
-// window is back (true), or at once on a quit request (false), which stays pending for the loop that
-// ends on it, so that a logout's SIGTERM reaches the normal end while the window is still away.
-inline bool WaitForReturn() {
-  while (platform::AppSuspended()) {
-    if (platform::QuitPending()) return false;
-    platform::Delay(250);
-  }
-  return true;
-}
+// Which displays a screen waits for after a suspension before it goes on.
+enum class ReturnWait {
+  FullScreenOnly,   // a window is not waited for: the screen goes on while it is still away
+  WindowToo,        // a window is waited for as well as a full screen
+};
+
+// Waits while the application is suspended (the window away, the game's screen stopped), as `wait`
+// asks: until the window is back, then a full-screen display is opened again; or at once on a quit
+// request, which stays pending for the loop that ends on it (the display left as it is), so that a
+// logout's SIGTERM reaches the normal end while the window is still away.
+void WaitForReturn(ReturnWait wait);

@@ -1,6 +1,7 @@
 // The candle timer: limits, burn steps, pauses, drawing, flame and smoke.
 #include "ui/candle.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/campaign.h"
@@ -29,6 +30,9 @@ constexpr int32_t kFullHeight = 404;   // body rows that follow the time left
 constexpr float kFlameX = 47.0f;
 
 int64_t Clock() { return MilliSecs64(); }
+
+// The clock the next burn step counts up to: the outermost pause's start while paused, else now.
+int64_t BurnClock() { return Candle::st.pauseDepth > 0 ? Candle::st.lastTime : Clock(); }
 
 // The share of the limit still left, 0..1; a limit not yet set counts as a whole candle.
 float LeftFraction() {
@@ -168,6 +172,7 @@ int32_t Candle::update() {
   st.time += now - st.startTime;
   if (st.penalty > 0) {
     st.time += 1000;
+    st.penaltyBurnt += 1000;
     st.penalty -= 1;
   } else {
     st.penalty = 0;
@@ -177,12 +182,16 @@ int32_t Candle::update() {
   return 0;
 }
 
-Candle::Hold Candle::hold() { return {st.time, Clock()}; }
+Candle::Hold Candle::hold() { return {st.time, Clock(), BurnClock() - st.startTime, st.penaltyBurnt}; }
 
+// Works from what the hold saw, not from the moves made inside it: a pause, resume or burn step in
+// the hold has moved startTime already, and a shift by the held time on top would count it twice.
 int64_t Candle::giveBack(const Hold& h) {
   const int64_t held = Clock() - h.since;
   st.time = h.burnt;
-  st.startTime += held;
+  if (const int64_t penalty = st.penaltyBurnt - h.penaltyBurnt; penalty > 0)
+    st.time = std::min(st.time + penalty, st.totalTime);
+  st.startTime = BurnClock() - h.pending;
   return held;
 }
 

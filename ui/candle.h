@@ -3,7 +3,9 @@
 // Pauses nest: only the outermost pause holds the clock, and its matching resume gives the whole
 // held time back. A candle that is stopped, burnt out or never started ignores pause and resume.
 // A hold (hold, giveBack) is the other way to keep a screen shown over a board from costing time: it
-// puts the burnt time back as it was and moves the clock on, whatever the candle did meanwhile.
+// gives back exactly the time it lasted, whatever ran inside it (pauses begun or ended there, burn
+// steps, other holds): afterwards the candle stands where it would if that time had not passed. The
+// penalty seconds burnt during a hold stay burnt.
 // Other files read the state; they change it only through the operations below.
 #pragma once
 #include <cstdint>
@@ -27,6 +29,7 @@ struct Candle {
     int32_t relaxed = 0;        // non-zero: the candle does not burn (the select screen's toggle)
     int32_t pauseDepth = 0;     // pauses not yet resumed
     int32_t lit = 0;            // 1 from start until stop, reset, free or the burn-out
+    int64_t penaltyBurnt = 0;   // ms of penalty burnt so far, a running count holds compare
   };
   static State st;
 
@@ -58,14 +61,17 @@ struct Candle {
   // Draws the candle at the height of the time left (full: whole height) and burns it out at the
   // limit. Always 0.
   static int32_t draw(int32_t full);
-  // A hold begun: the burnt time and the clock when it began.
+  // A hold begun: the burnt time, the clock when it began, the time the next burn step would then
+  // have counted (negative in the lead) and the penalty burnt by then.
   struct Hold {
     int64_t burnt = 0;
     int64_t since = 0;
+    int64_t pending = 0;
+    int64_t penaltyBurnt = 0;
   };
   static Hold hold();
-  // Ends a hold: the burnt time is the hold's again and the next burn step counts from the time
-  // held later. Returns the time held (ms).
+  // Ends a hold: the burnt time is the hold's again (with the penalty burnt since), and the next burn
+  // step counts what it would have counted when the hold began. Returns the time held (ms).
   static int64_t giveBack(const Hold& h);
   // Sets the limit of the board under way (ms), for a series that keeps a limit of its own.
   static int32_t setLimit(int64_t ms);

@@ -62,6 +62,27 @@ void GateShuffleByUse(int enable) {
   }
 }
 
+// The no-moves box, with the candle held from its opening to its answer (CloseNoMovesBox). Where no
+// shuffle can help, Restart is the one answer offered.
+void OpenNoMovesBox() {
+  if (ReshuffleCanHelp() != 0)
+    Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
+                 sMsg[msg::Restart]);
+  else
+    Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::NoShuffleCanHelp], "", 1, sMsg[msg::Restart], "");
+  Sound::Play(assets.errorSound);
+  Candle::pause();
+}
+
+}  // namespace
+
+void CloseNoMovesBox() {
+  Msgbox::st.state = 0;
+  Candle::resume();
+}
+
+namespace {
+
 // Step 1: button gates and the no-moves box (not on Search boards, whose loop sets the buttons).
 void GateButtons(int enable) {
   if (gui.btnUndo) {
@@ -87,16 +108,8 @@ void GateButtons(int enable) {
   const bool cellsFull = (play.gameMode & MODE_FREECELL) == 0 ||
                          (CellSettled(board.freeCellSlot[0].get()) && CellSettled(board.freeCellSlot[1].get()));
   if (board.numMatchs > 0 || !cellsFull) return;
-  if (Msgbox::st.state == 0 && Msgbox::st.done == 0 && board.gameCleared == 0 && board.timeOut == 0) {
-    // Where no shuffle can help, Restart is the one answer offered.
-    if (ReshuffleCanHelp() != 0)
-      Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::ShuffleOrRestart], "", 0, sMsg[msg::Shuffle],
-                   sMsg[msg::Restart]);
-    else
-      Msgbox::init(sMsg[msg::NoMoreMoves], "", sMsg[msg::NoShuffleCanHelp], "", 1, sMsg[msg::Restart], "");
-    Sound::Play(assets.errorSound);
-    Candle::pause();
-  }
+  if (Msgbox::st.state == 0 && Msgbox::st.done == 0 && board.gameCleared == 0 && board.timeOut == 0)
+    OpenNoMovesBox();
   if (Msgbox::st.state == 1 && Msgbox::st.done == 0) {
     Msgbox::draw();
     TScore::noteActivity();

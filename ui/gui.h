@@ -33,6 +33,10 @@ extern GameInterface gui;
 // and colour white. Always 0.
 int DrawGameGUI(int enable, int full, int updateCandle);
 
+// Closes the no-moves box that DrawGameGUI opened and ends its hold on the candle, once the box has
+// been answered.
+void CloseNoMovesBox();
+
 // The in-game buttons' hints in the current language (buttons not made yet are skipped). A board's
 // start and the options dialog's change of language both call it.
 void SetButtonHints();

@@ -221,6 +221,27 @@ TEST_F(PlayTest, PauseMenuFromTheTabHandsTheCandleTimeBackOnce) {
   EXPECT_LE(Candle::st.time, burnt + 200);
 }
 
+// A tile set changed from the menu retakes the snapshot while the menu holds the candle: the candle
+// is held once all the same, and burns again once the menu has closed.
+TEST_F(PlayTest, TileSetChangedInThePauseMenuLeavesTheCandleBurningAfterIt) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  Frames(60);
+  const int open = T::FrameCount() + 150;
+  session.at(open, [] {   // as the tile-set dialog leaves it after a new pick
+    gui.Menu->state = MENU_DIALOG;
+    play.curTile = play.curTile == 0 ? 1 : 0;
+  });
+  session.at(open + 5, [] {
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+  });
+  ClickDesign(100, 40);
+  EXPECT_EQ(MainGame(), 0);
+  EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
+  EXPECT_EQ(Candle::st.pauseDepth, 0);
+  EXPECT_EQ(Candle::st.state, 0);
+}
+
 TEST_F(PlayTest, PauseMenuFirstEntryLeavesTheBoard) {
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
   // Once the panel is open, the pointer over its first entry, then a click there.

@@ -111,6 +111,68 @@ TEST_F(CandleTest, AHoldGivesBackTheTimeItHeld) {
   EXPECT_EQ(Candle::st.time, burnt + 300);
 }
 
+// Whatever runs inside a hold (pauses opened or closed there, burn steps, another hold), the candle
+// afterwards stands where it would if the hold's time had not passed; the penalty seconds burnt in it
+// stay burnt. Each sequence starts 1 s into the burn (or, where named, 200 ms into the lead) and ends
+// with one burn step.
+TEST_F(CandleTest, AHoldComposesWithWhateverRunsInsideIt) {
+  enum Op { Wait, Hold, Give, Hold2, Give2, Pause, Resume, Burn, Charge };
+  struct Step {
+    Op op;
+    int64_t ms = 0;   // Wait: how long; Charge: seconds
+  };
+  struct Case {
+    const char* name;
+    bool inLead;
+    std::vector<Step> steps;
+    int64_t burnt;
+  } cases[] = {
+      {"nothing inside", false, {{Hold}, {Wait, 4000}, {Give}, {Wait, 300}}, 1300},
+      {"a pause and its resume inside", false,
+       {{Hold}, {Wait, 1000}, {Pause}, {Wait, 2000}, {Resume}, {Wait, 1000}, {Give}, {Wait, 300}}, 1300},
+      {"burn steps inside", false, {{Hold}, {Wait, 1000}, {Burn}, {Wait, 1000}, {Burn}, {Give}, {Wait, 300}}, 1300},
+      {"a pause begun before, resumed inside", false,
+       {{Wait, 200}, {Pause}, {Wait, 500}, {Hold}, {Wait, 1000}, {Resume}, {Burn}, {Wait, 1000}, {Give}, {Wait, 300}},
+       1500},
+      {"a pause begun inside, resumed after", false,
+       {{Hold}, {Wait, 1000}, {Pause}, {Wait, 1000}, {Give}, {Wait, 2000}, {Burn}, {Resume}, {Wait, 300}}, 1300},
+      {"paused all through", false,
+       {{Wait, 200}, {Pause}, {Hold}, {Wait, 1000}, {Give}, {Wait, 700}, {Resume}, {Wait, 300}}, 1500},
+      {"nested pauses across the hold", false,
+       {{Pause}, {Hold}, {Pause}, {Wait, 1000}, {Resume}, {Wait, 1000}, {Give}, {Wait, 500}, {Resume}, {Wait, 300}},
+       1300},
+      {"a hold inside a hold", false,
+       {{Hold}, {Wait, 1000}, {Hold2}, {Wait, 1000}, {Burn}, {Give2}, {Wait, 1000}, {Burn}, {Give}, {Wait, 300}}, 1300},
+      {"a penalty burnt inside", false, {{Charge, 1}, {Hold}, {Wait, 1000}, {Burn}, {Give}, {Wait, 300}}, 2300},
+      {"the lead kept across a hold", true, {{Hold}, {Wait, 1000}, {Burn}, {Give}, {Wait, 300}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Candle::start(240);
+    Advance(c.inLead ? 200 : 1500);
+    if (!c.inLead) {
+      Candle::update();
+      ASSERT_EQ(Candle::st.time, 1000);
+    }
+    Candle::Hold outer, inner;
+    for (const Step& s : c.steps) {
+      switch (s.op) {
+        case Wait: Advance(s.ms); break;
+        case Hold: outer = Candle::hold(); break;
+        case Give: Candle::giveBack(outer); break;
+        case Hold2: inner = Candle::hold(); break;
+        case Give2: Candle::giveBack(inner); break;
+        case Pause: Candle::pause(); break;
+        case Resume: Candle::resume(); break;
+        case Burn: Candle::update(); break;
+        case Charge: Candle::charge(static_cast<int32_t>(s.ms)); break;
+      }
+    }
+    Candle::update();
+    EXPECT_EQ(Candle::st.time, c.burnt);
+  }
+}
+
 TEST_F(CandleTest, NestedPausesHoldTheWholeTimeOnce) {
   Candle::start(240);
   Advance(500);
