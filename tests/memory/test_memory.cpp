@@ -186,6 +186,52 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EXPECT_EQ(play.gameMode, MODE_QUEST);
 }
 
+// Both end panels draw their rule as the design rectangle (200, 370), 400 x 4: centred on the
+// screen's middle, not where the board summaries stand theirs.
+TEST_F(MemoryTest, EndPanelsRuleRunsFrom200To600) {
+  using bv::video::display;
+  for (const bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "cleared" : "time-out");
+    play.gameMode = MODE_QUEST;
+    gui.Menu->state = MENU_CLOSED;
+    gui.Menu->ResetOptions();
+    Button::free();
+    pairStage = 0;
+    clearedFrames = 0;
+    ClearByPairs();
+    const auto clear = hook;
+    int panelFrames = 0;
+    std::vector<T::DrawRecord> rules;
+    hook = [&, clear](const T::FrameInfo& f) {
+      if (board.gameCleared != 0 || board.timeOut != 0) ++panelFrames;
+      if (panelFrames == 2) {
+        T::ClearDrawLog();
+        T::RecordDraws(true);
+      } else if (panelFrames == 3) {
+        T::RecordDraws(false);
+        for (const T::DrawRecord& r : T::DrawLog())
+          if (r.op == "rect" && r.r == 255 && r.g == 255 && r.b == 64) rules.push_back(r);
+        T::ClearDrawLog();
+      }
+      if (cleared) {
+        clear(f);
+      } else if (board.timeOut == 0) {
+        if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
+      } else if (panelFrames >= 40) {
+        ClickOk();
+      }
+    };
+    EXPECT_EQ(MemoryGame(1), cleared ? MEMORY_DONE : MEMORY_LOST);
+    ASSERT_EQ(rules.size(), 1u);
+    const T::DrawRecord& rule = rules[0];
+    EXPECT_FLOAT_EQ(rule.x, display.ScreenLeft + 200 * display.XScale);
+    EXPECT_FLOAT_EQ(rule.x + rule.w, display.ScreenLeft + 600 * display.XScale);
+    EXPECT_FLOAT_EQ(rule.y, display.ScreenTop + 370 * display.YScale);
+    EXPECT_FLOAT_EQ(rule.h, 4 * display.YScale);
+    EXPECT_FLOAT_EQ(rule.sx, 1.0f);
+  }
+}
+
 // Opens the pause menu from its tab, then clicks the given row once it is open.
 struct MenuPick {
   int row;
