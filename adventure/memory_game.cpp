@@ -181,6 +181,7 @@ EndSummary MemorySummary(const BoardBooking& booked) {
   else
     s.lines = {{260, ScoreText(t.points)}, {300, FastPairsText(t)}};
   s.ruleRow = 370;
+  s.ruleSpan = 400;
   s.total = {380, TotalText(t.total())};
   return s;
 }

@@ -28,6 +28,15 @@ constexpr float kCarriedFade = 0.0001f;
 // first frame, so this one lasts only through the map's fade-in (a profile saved then keeps it).
 constexpr int32_t kLineAfterMemoryWin = 9;
 
+// The dialogue line that follows line: the next click's, and the one a won board or temple leaves.
+constexpr int32_t LineAfter(int32_t line) { return line + 1; }
+
+// The story a board or temple launch hands its launcher: a win leads to nextStep and the line after
+// the current one, a loss keeps the step and the current line.
+LaunchStory GameStory(const QuestScreen& q, int32_t nextStep) {
+  return {campaign.questLevel, nextStep, LineAfter(q.curLine), q.curLine};
+}
+
 void SpeakLine(QuestScreen& q, const std::string& text) {
   if (q.dialogueHeight >= 81.0f) Speak(q.speakTime, text, q.typedPos, q.ladyTalking, 0, q.textFont);
 }
@@ -61,7 +70,7 @@ bool StartAt(int px, int py) { return At(px, py, 605, 374, 756, 416); }
 // counts from; launched from a stored line further ahead it takes the next step's.
 void DialogueClick(QuestScreen& q, int32_t launchLine) {
   if (q.questFade != 0.0f) return;
-  q.curLine += 1;
+  q.curLine = LineAfter(q.curLine);
   if (q.curLine < launchLine) {
     QuestStartLine(q);
     return;
@@ -122,7 +131,7 @@ int BoardStepFrame(QuestScreen& q) {
   // Steps outside the campaign's table (a damaged profile) have no layout: nothing is launched.
   const std::string layout = step.layout;
   if (layout.empty() && q.questFade > 0.0f) q.questFade = 0.0f;
-  q.exitQuest = FadeQuest(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, q.curLine + 1, q.curLine}, layout, mode);
+  q.exitQuest = FadeQuest(QuestLaunchMap(q), GameStory(q, campaign.questLevel + 1), layout, mode);
   if (board.gameCleared != 0) {
     QuestSpot spot{};
     if (QuestSignAfterBoard(campaign.questLevel, spot)) {
@@ -199,8 +208,7 @@ int TempleStepFrame(QuestScreen& q) {
   SpeakLine(q, text);
   Sign::draw();
   Widgets(q, step.caption);
-  q.exitQuest = FadeQuest(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel + 1, q.curLine + 1, q.curLine}, step.layout,
-                          step.mode);
+  q.exitQuest = FadeQuest(QuestLaunchMap(q), GameStory(q, campaign.questLevel + 1), step.layout, step.mode);
   if (board.gameCleared != 0 || board.timeOut != 0) {
     board.gameCleared = 0;
     board.timeOut = 0;
@@ -238,8 +246,7 @@ int LastTempleStepFrame(QuestScreen& q) {
     q.questFade = kCarriedFade;
   } else if (q.stepPhase == 1) {
     const int32_t stateBefore = q.questScreenState;
-    q.exitQuest = FadeQuest(QuestLaunchMap(q), {campaign.questLevel, campaign.questLevel, q.curLine + 1, q.curLine}, step.layout,
-                            step.mode);
+    q.exitQuest = FadeQuest(QuestLaunchMap(q), GameStory(q, campaign.questLevel), step.layout, step.mode);
     // The board was played in this call exactly when the launcher handed the screen back to the
     // fade-in; only then does a cleared flag mean the last temple was won.
     const bool played = stateBefore != -1 && q.questScreenState == -1;
@@ -305,7 +312,7 @@ int ChapterEndStepFrame(QuestScreen& q) {
       } else {
         const int32_t line = q.curLine;
         AdvanceTo(q, nextSign, false, 0.0f);
-        q.curLine = line + 1;
+        q.curLine = LineAfter(line);
       }
       return 0;
     }

@@ -189,7 +189,7 @@ void LockSettingsFolder(bool folderUsable, StartReport& report) {
                                ". Close it before starting the game again.";
       WriteLog(line);
       MessageTable table;
-      platform::FatalNotice(line, notices::AlreadyRunning(EarlyWords(table), path));
+      platform::FatalNotice(notices::AlreadyRunning(EarlyWords(table), path), line);
     }
     case platform::FileLock::Unavailable: {
       WriteLog("Could not lock " + lockFile + ", going on without the lock");

@@ -139,12 +139,7 @@ int FallingTile::update(int playSound) {
     if (f->image != -1) {
       const float X = static_cast<float>(board.boardLeft) + f->x * display.XScale * tileZoom;
       const float Y = static_cast<float>(board.boardTop) + f->y * display.YScale * tileZoom;
-      SetColor(255, 255, 255);
-      SetAlpha(0.8f);
-      DrawImage(assets.tileShadow, X, Y, 0);
-      SetAlpha(1.0f);
-      if (LayerTint(f->layer) >= 0) tint = LayerTint(f->layer);
-      SetColor(tint, tint, tint);
+      DrawTileShadowAndTint(X, Y, f->layer, true, 0.8f, tint);
       // Freedom is judged on the settled board, so tiles that will be blocked fall dimmed.
       if (IsFree(board.tileMap->map[i]) != 0 || !dim)
         DrawImage(assets.tileImg, X, Y, faceFrame(f->image));

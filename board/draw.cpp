@@ -21,6 +21,17 @@ int LayerTint(int layer) {
   return (layer >= 0 && layer <= 4) ? tint[layer] : -1;
 }
 
+void DrawTileShadowAndTint(float X, float Y, int layer, bool shadow, float shadowAlpha, int& tint) {
+  if (shadow) {
+    SetColor(255, 255, 255);
+    SetAlpha(shadowAlpha);
+    DrawImage(assets.tileShadow, X, Y, 0);
+    SetAlpha(1.0f);
+  }
+  if (LayerTint(layer) >= 0) tint = LayerTint(layer);
+  SetColor(tint, tint, tint);
+}
+
 void RecenterBoard(float scale) {
   if (!board.tileMap) return;
   board.boardLeft = static_cast<int>(CentredBoardX(scale));
@@ -65,15 +76,7 @@ int DrawMap(float scale, int recenter, int fade) {
 
     float X = 0, Y = 0;
     FaceOnScreen(*t, left, top, scale, X, Y);
-
-    if (Obscured(*t) == 0) {
-      SetColor(255, 255, 255);
-      SetAlpha(fade != 0 ? 0.8f * t->alpha : 0.8f);
-      DrawImage(assets.tileShadow, X, Y, 0);
-      SetAlpha(1.0f);
-    }
-    if (LayerTint(t->layer) >= 0) tint = LayerTint(t->layer);
-    SetColor(tint, tint, tint);
+    DrawTileShadowAndTint(X, Y, t->layer, Obscured(*t) == 0, fade != 0 ? 0.8f * t->alpha : 0.8f, tint);
     if (fade != 0) SetAlpha(t->alpha);
 
     if (IsFree(t) != 0 || !dim) {

@@ -10,6 +10,11 @@
 // Grey level (223 .. 255) with which a tile of the layer is drawn; -1 for a layer outside 0..4.
 int LayerTint(int layer);
 
+// What every tile drawer puts under a tile's face at (X, Y): with shadow, the drop shadow in white at
+// shadowAlpha, then alpha 1; then the drawing colour set to the grey of the tile's layer. tint carries
+// the grey along the drawing order: a layer outside 0..4 keeps the previous tile's.
+void DrawTileShadowAndTint(float X, float Y, int layer, bool shadow, float shadowAlpha, int& tint);
+
 // Centres the board of tileMap in the play area for the given board scale (boardLeft, boardTop).
 void RecenterBoard(float scale);
 

@@ -270,6 +270,10 @@ void FillPolygon(const std::vector<SDL_FPoint>& pts) {
 
 void DrawRect(float x, float y, float w, float h) {
   LogDraw("rect", nullptr, 0, x, y);
+  if (gRecordDraws) {
+    gDrawLog.back().w = w;
+    gDrawLog.back().h = h;
+  }
   if (!ShapeSetup()) return;
   DrawState& s = S();
   float ax = x + s.originX, ay = y + s.originY;

@@ -16,7 +16,7 @@ struct Prefetch::Job {
   PixmapRef pic;
   std::vector<uint8_t> bytes;
   bool ok = false;
-  std::string stamp;       // of the file, for a picture to keep ("" keeps nothing)
+  std::string version;     // of the file, for a picture to keep ("" keeps nothing)
   PixmapRef kept;          // the picture kept from an earlier visit, to be copied
   bool shared = false;     // pic is also the kept picture: whoever claims it gets a copy
 };
@@ -43,7 +43,7 @@ size_t WorkerLimit() {
 
 // Pictures kept between visits, the most recently used last, and the bytes they may take.
 struct Kept {
-  std::string url, stamp;
+  std::string url, version;
   PixmapRef pic;
 };
 constexpr int64_t kKeptBytes = int64_t(16) << 20;
@@ -54,10 +54,10 @@ std::vector<Kept>& KeptPictures() {
 }
 
 // The kept picture of url as it is now, marked most recently used; null if none. Under gLock.
-PixmapRef FindKept(const std::string& url, const std::string& stamp) {
+PixmapRef FindKept(const std::string& url, const std::string& version) {
   auto& kept = KeptPictures();
   for (size_t i = 0; i < kept.size(); ++i)
-    if (kept[i].url == url && kept[i].stamp == stamp) {
+    if (kept[i].url == url && kept[i].version == version) {
       Kept k = std::move(kept[i]);
       kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
       kept.push_back(std::move(k));
@@ -74,7 +74,7 @@ void Keep(Job& j) {
   std::lock_guard<std::mutex> g(gLock);
   auto& kept = KeptPictures();
   kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.url == j.url; }), kept.end());
-  kept.push_back({j.url, j.stamp, j.pic});
+  kept.push_back({j.url, j.version, j.pic});
   int64_t total = 0;
   for (const Kept& k : kept) total += static_cast<int64_t>(k.pic->pixels.size());
   while (total > kKeptBytes && kept.size() > 1) {
@@ -90,7 +90,7 @@ void Run(Job& j) {
       j.shared = true;
     } else if (j.picture) {
       j.pic = detail::ReadPicture(j.url);
-      if (j.pic && !j.stamp.empty()) Keep(j);
+      if (j.pic && !j.version.empty()) Keep(j);
     } else {
       j.ok = detail::ReadBytes(j.url, j.bytes, SIZE_MAX);
     }
@@ -159,10 +159,10 @@ void Prefetch::add(bool picture, bool keep, const std::string& url) {
   auto job = std::make_shared<Job>();
   job->picture = picture;
   job->url = url;
-  if (keep) job->stamp = detail::FileStamp(url);
+  if (keep) job->version = detail::SourceVersion(url);
   {
     std::lock_guard<std::mutex> g(gLock);
-    if (!job->stamp.empty()) job->kept = FindKept(url, job->stamp);
+    if (!job->version.empty()) job->kept = FindKept(url, job->version);
     Open().push_back(job);
   }
   jobs_.push_back(job);

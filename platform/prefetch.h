@@ -50,8 +50,9 @@ bool ClaimPrefetchedBytes(const std::string& url, std::vector<uint8_t>& out, boo
 // The loaders themselves, without looking for prefetched work.
 PixmapRef ReadPicture(const std::string& url);
 bool ReadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes);
-// What tells one state of the file behind url from another; "" when there is no such file.
-std::string FileStamp(const std::string& url);
+// What tells one version of the file behind url from another (its place, size, time and, in an
+// archive, the password); "" when there is no such file.
+std::string SourceVersion(const std::string& url);
 }  // namespace detail
 
 }  // namespace platform

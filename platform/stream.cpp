@@ -252,7 +252,7 @@ StreamRef OpenStream(const std::string& url, bool readable, bool writeable) {
 }
 
 // Follows OpenStream's dispatch to the file that holds the data.
-std::string detail::FileStamp(const std::string& url) {
+std::string detail::SourceVersion(const std::string& url) {
   std::string path, password;
   size_t sep = url.find("::");
   if (sep == std::string::npos) {
@@ -260,7 +260,7 @@ std::string detail::FileStamp(const std::string& url) {
   } else {
     std::string scheme = Lower(url.substr(0, sep));
     std::string arg = url.substr(sep + 2);
-    if (scheme == "littleendian") return FileStamp(arg);
+    if (scheme == "littleendian") return SourceVersion(arg);
     size_t split = arg.find("//");
     if (scheme != "zip" || split == std::string::npos) return "";
     std::string archive = arg.substr(0, split);

@@ -325,7 +325,7 @@ void RuntimeError(const std::string& text) {
 
 void FatalNotice(const std::string& text) { FatalNotice(text, text); }
 
-void FatalNotice(const std::string& line, const std::string& boxText) {
+void FatalNotice(const std::string& boxText, const std::string& line) {
   RecordNotice(test::NotifyRecord{boxText, true, CurrentFullScreen(), false});
   // stderr first: whoever started the program reads it even while the box waits.
   NoticeLine(line);

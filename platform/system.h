@@ -24,8 +24,9 @@ bool Confirm(const std::string& text, bool serious = false);
 // can be shown (ended by a quit request as a Notify box is), then the process ends with status 255
 // (as RuntimeError).
 [[noreturn]] void FatalNotice(const std::string& text);
-// The same stop where the box says it in other words than the stderr line (the player's language).
-[[noreturn]] void FatalNotice(const std::string& line, const std::string& boxText);
+// The same stop where the box says boxText (the player's language) and stderr gets line (the
+// English form), in NotifyWithLine's order.
+[[noreturn]] void FatalNotice(const std::string& boxText, const std::string& line);
 void Print(const std::string& text);
 // A failure the player must hear of: one line "<AppTitle>: text" on stderr, in every case. The text
 // is written as it stands (UTF-8, as the system's paths and error texts are).

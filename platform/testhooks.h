@@ -68,6 +68,7 @@ struct DrawRecord {
   const Image* image = nullptr;   // image draws: which image, and its frame
   int frame = 0;
   float x = 0, y = 0;             // the position passed (before the origin)
+  float w = 0, h = 0;             // rect draws: the size passed (before the scale)
   float sx = 1, sy = 1, rotation = 0;
   int r = 255, g = 255, b = 255;
   float alpha = 1;

@@ -102,10 +102,10 @@ void SummaryText(const std::string& text, float row) {
   DrawText(text, cx, display.ScreenTop + row * display.YScale);
 }
 
-void SummaryRule(float row) {
+void SummaryRule(float row, float span) {
   SetScale(1, 1);
   SetColor(255, 255, 64);
-  DrawRect(display.ScreenLeft + (display.ScreenWidth - 410.0f * display.XScale) / 2.0f, display.ScreenTop + row * display.YScale, 400.0f * display.XScale,
+  DrawRect(display.ScreenLeft + (display.ScreenWidth - span * display.XScale) / 2.0f, display.ScreenTop + row * display.YScale, 400.0f * display.XScale,
            4.0f * display.YScale);
 }
 
@@ -153,7 +153,7 @@ void EndSummaryPanel(const EndSummary& s) {
   SetBlend(ALPHABLEND);
   SetAlpha(SummaryAlpha());
   for (const SummaryLine& line : s.lines) SummaryText(line.text, line.row);
-  SummaryRule(s.ruleRow);
+  SummaryRule(s.ruleRow, s.ruleSpan);
   SummaryText(s.total.text, s.total.row);
   if (s.beforeOk) s.beforeOk();
   SetAlpha(SummaryAlpha());

@@ -27,6 +27,8 @@ struct EndSummary {
   float bannerRow = 70;             // design row of the banner's top edge
   std::vector<SummaryLine> lines;   // the amounts above the rule
   float ruleRow = 380;              // design row of the separator
+  float ruleSpan = 410;             // the separator (400 long) is centred as if this wide: the board
+                                    // summaries' 410 stands it 5 units left of the middle
   SummaryLine total;                // the line under the rule
   std::function<void()> beforeOk;   // anything drawn between the total and the OK button
 };
@@ -50,7 +52,8 @@ void EndSummaryPanel(const EndSummary& s);
 // Pieces of the panel, for screens that lay theirs out differently.
 void SummaryBanner(const platform::ImageRef& image, const platform::ImageRef& shadow, float row);
 void SummaryText(const std::string& text, float row);
-void SummaryRule(float row);
+// The separator, 400 design units long, centred on the screen as if it were span wide.
+void SummaryRule(float row, float span);
 void SummaryOkButton();
 // Whether the pointer lies on the summary's OK button now.
 bool PointerOnSummaryOk();

@@ -81,14 +81,7 @@ int DrawMapUNDO(float scale, int recenter, int tile1, int tile2, int angle, floa
 
     float X = 0, Y = 0;
     FaceOnScreen(*t, left, top, scale, X, Y);
-    if (Obscured(*t) == 0) {
-      SetColor(255, 255, 255);
-      SetAlpha(0.8f);
-      DrawImage(assets.tileShadow, X, Y, 0);
-      SetAlpha(1.0f);
-    }
-    if (LayerTint(t->layer) >= 0) tint = LayerTint(t->layer);
-    SetColor(tint, tint, tint);
+    DrawTileShadowAndTint(X, Y, t->layer, Obscured(*t) == 0, 0.8f, tint);
     // The tiles coming back are not on the board yet, so freedom is judged without them.
     if (IsFree(t) != 0) {
       DrawImage(assets.tileImg, X, Y, faceFrame(t->image));

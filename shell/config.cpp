@@ -125,6 +125,11 @@ std::string GameConfig::settingsText() {
   return t;
 }
 
+namespace {
+// The language line of the settings file's lines: -1 (automatic) where the file ends before it.
+int32_t languageLine(const std::vector<std::string>& lines) { return lines.size() > 3 ? ParseInt(lines[3]) : -1; }
+}  // namespace
+
 void GameConfig::parseSettings(const std::string& bytes) {
   const std::vector<std::string> lines = splitLines(bytes);
   // A line missing because the file ended takes its start value; a line that is present is
@@ -132,7 +137,7 @@ void GameConfig::parseSettings(const std::string& bytes) {
   Windowed = lines.size() > 0 ? ParseInt(lines[0]) : 0;
   Sound::st.MusicVolume = lines.size() > 1 ? volumeFromText(lines[1], kMusicVolumeStart) : kMusicVolumeStart;
   Sound::st.fxVolume = lines.size() > 2 ? volumeFromText(lines[2], kFxVolumeStart) : kFxVolumeStart;
-  language = lines.size() > 3 ? ParseInt(lines[3]) : -1;
+  language = languageLine(lines);
   lastPlayer = lines.size() > 4 ? ParseInt(lines[4]) : -1;
 }
 
@@ -180,8 +185,7 @@ int GameConfig::Load() {
 int32_t GameConfig::storedLanguage() {
   std::string bytes;
   if (!readFileStart(path + "game.cfg", kSettingsReadLimit, bytes)) return -1;
-  const std::vector<std::string> lines = splitLines(bytes);
-  return lines.size() > 3 ? ParseInt(lines[3]) : -1;
+  return languageLine(splitLines(bytes));
 }
 
 int GameConfig::save() {

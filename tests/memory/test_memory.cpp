@@ -187,6 +187,52 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EXPECT_EQ(play.gameMode, MODE_QUEST);
 }
 
+// Both end panels draw their rule as the design rectangle (200, 370), 400 x 4: centred on the
+// screen's middle, not where the board summaries stand theirs.
+TEST_F(MemoryTest, EndPanelsRuleRunsFrom200To600) {
+  using bv::video::display;
+  for (const bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "cleared" : "time-out");
+    play.gameMode = MODE_QUEST;
+    gui.Menu->state = MENU_CLOSED;
+    gui.Menu->ResetOptions();
+    Button::free();
+    pairStage = 0;
+    clearedFrames = 0;
+    ClearByPairs();
+    const auto clear = hook;
+    int panelFrames = 0;
+    std::vector<T::DrawRecord> rules;
+    hook = [&, clear](const T::FrameInfo& f) {
+      if (board.gameCleared != 0 || board.timeOut != 0) ++panelFrames;
+      if (panelFrames == 2) {
+        T::ClearDrawLog();
+        T::RecordDraws(true);
+      } else if (panelFrames == 3) {
+        T::RecordDraws(false);
+        for (const T::DrawRecord& r : T::DrawLog())
+          if (r.op == "rect" && r.r == 255 && r.g == 255 && r.b == 64) rules.push_back(r);
+        T::ClearDrawLog();
+      }
+      if (cleared) {
+        clear(f);
+      } else if (board.timeOut == 0) {
+        if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
+      } else if (panelFrames >= 40) {
+        ClickOk();
+      }
+    };
+    EXPECT_EQ(MemoryGame(1), cleared ? MEMORY_DONE : MEMORY_LOST);
+    ASSERT_EQ(rules.size(), 1u);
+    const T::DrawRecord& rule = rules[0];
+    EXPECT_FLOAT_EQ(rule.x, display.ScreenLeft + 200 * display.XScale);
+    EXPECT_FLOAT_EQ(rule.x + rule.w, display.ScreenLeft + 600 * display.XScale);
+    EXPECT_FLOAT_EQ(rule.y, display.ScreenTop + 370 * display.YScale);
+    EXPECT_FLOAT_EQ(rule.h, 4 * display.YScale);
+    EXPECT_FLOAT_EQ(rule.sx, 1.0f);
+  }
+}
+
 // Opens the pause menu from its tab, then clicks the given row once it is open.
 struct MenuPick {
   int row;
@@ -405,6 +451,51 @@ TEST_F(MemoryTest, QuitRequestInThePauseMenuSetsUpNoSecondGame) {
   EXPECT_EQ(program.force_gexit, 1);
   EXPECT_EQ(memGame.memtiles[0], firstCard);   // no fresh deal
   EXPECT_EQ(play.gameMode, MODE_QUEST);
+}
+
+// The map's music after each way out of the memory game's pause menu: a quit request leaves the map
+// as the title entry does, so the music stays off; back to the map, it plays again.
+TEST_F(MemoryTest, MapMusicAfterThePauseMenuPlaysOnlyWhenTheMapStays) {
+  const SoundRef music = Sound::Load(program.dataPath + "data/music/song04.ogg", 3, 1, 0.8f, 1.01f);
+  ASSERT_NE(music, nullptr);
+  struct Case {
+    const char* what;
+    int row;   // -1: a quit request while the menu is open
+    int result;
+    bool musicOn;
+  };
+  const Case cases[] = {{"title entry", 0, 1, false}, {"quest map entry", 1, 0, true}, {"quit request", -1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    play.gameMode = MODE_QUEST;
+    program.force_gexit = 0;
+    program.Terminated = 0;
+    gui.Menu->state = MENU_CLOSED;
+    gui.Menu->ResetOptions();
+    Button::free();
+    MenuPick pick{c.row};
+    bool quitAsked = false;
+    hook = [&](const T::FrameInfo&) {
+      if (c.row >= 0) {
+        pick(InPlay());
+      } else if (pick.stage == 0 && InPlay()) {
+        MenuPick::MemoryTest_ClickTab();
+        pick.stage = 1;
+      } else if (pick.stage == 1 && gui.Menu->state == MENU_OPEN && !quitAsked) {
+        T::InjectQuit();
+        quitAsked = true;
+      }
+    };
+    Sound::Play(music);
+    int32_t state = 1, typed = 0, line = 7, typing = 0, frame = 0, level = 6;
+    float x = 0, y = 0, offset = 0, fade = 1.19f;
+    EXPECT_EQ(FadeMemory({fade, state, typed, line, x, y, offset, typing, frame, level, music}, {6, 7, 9, 8}, 1), c.result);
+    EXPECT_EQ(board.gameCleared, 0);
+    EXPECT_EQ(level, 6);
+    EXPECT_EQ(Sound::isPlaying(music), c.musicOn ? 1 : 0);
+    EXPECT_EQ(program.force_gexit, c.row < 0 ? 1 : 0);
+  }
+  Sound::Stop(music);
 }
 
 // An Escape pressed in the game stays there: none is pending when the launcher hands back to the map,
