@@ -1,7 +1,9 @@
 #include "shell/fatalstop.h"
 
 #include "platform/system.h"
+#include "platform/stream.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player.h"
 
 namespace {
@@ -23,4 +25,12 @@ void SaveBeforeFatalStop() {
 void FatalStop(const std::string& text) {
   SaveBeforeFatalStop();
   platform::RuntimeError(text);
+}
+
+void DamagedArchiveStop() {
+  SaveBeforeFatalStop();
+  const std::string text = "The game data file " + platform::ResolvePath(kArchivePath) +
+                           " cannot be read: it is damaged or does not belong to this version of the game.";
+  WriteLog(text);
+  platform::FatalNotice(text + " Please reinstall the game.");
 }
