@@ -48,18 +48,24 @@ void SetUpArchive() {
   program.dataPath = kDataPrefix;
 }
 
-// The data archive must serve its members before anything reads from it; otherwise one notice
-// names the file and where it belongs, and the program stops before any file is written.
+// Members read as text (the message table, the layout list, the layouts): their readers parse
+// what they read, so each is read whole at start-up and its checksum checked. A picture, font or
+// sound that fails is left out when it is loaded (named on stderr), and the game goes on.
+bool ReadAsText(const std::string& member) {
+  const std::string name = platform::Lower(member);
+  if (name == "lang.def") return true;
+  const std::string layouts = "data/layouts/";
+  return name.rfind(layouts, 0) == 0 && (platform::Right(name, 4) == ".lay" || platform::Right(name, 4) == ".txt");
+}
+
+// The data archive must serve its members, its text members whole, before anything reads from
+// it; otherwise one notice names the file and where it belongs, and the program stops before any
+// file is written.
 void CheckDataArchive() {
-  const platform::ArchiveState state = platform::CheckArchive(kArchivePath);
+  const platform::ArchiveState state = platform::CheckArchive(kArchivePath, ReadAsText);
   if (state == platform::ArchiveState::Ok) return;
-  const std::string where = platform::ResolvePath(kArchivePath);
-  std::string text;
-  if (state == platform::ArchiveState::Missing)
-    text = "The game data file is missing. It belongs at " + where + ".";
-  else
-    text = "The game data file " + where + " cannot be read: it is damaged or does not belong to "
-           "this version of the game.";
+  if (state != platform::ArchiveState::Missing) DamagedArchiveStop();
+  const std::string text = "The game data file is missing. It belongs at " + platform::ResolvePath(kArchivePath) + ".";
   WriteLog(text);
   platform::FatalNotice(text + " Please reinstall the game.");
 }

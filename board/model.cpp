@@ -6,6 +6,7 @@
 #include "board/deal.h"
 #include "board/order.h"
 #include "platform/stream.h"
+#include "shell/fatalstop.h"
 #include "shell/globals.h"
 #include "shell/video/video.h"
 
@@ -39,28 +40,18 @@ int LoadKyodai(const std::string& url) {
 
   platform::ReadLine(s);  // layout id, unused
   std::string name = platform::ReadLine(s);
-  if (s->failed) {  // a read error inside the header lines: the layout cannot be read
-    platform::CloseStream(s);
-    return 0;
-  }
 
-  // The grid: one byte per cell, layer-major. A file that ends early leaves its missing cells empty;
-  // bytes after the grid are never read.
+  // The grid: one byte per cell, layer-major. A file that ends early leaves its missing cells empty.
   uint8_t grid[LAYOUT_GRID_BYTES];
-  const int64_t before = s->pos();
-  const int64_t total = s->size();
   size_t got = 0;
-  while (got < sizeof grid) {
+  while (got < sizeof grid && !s->failed) {
     size_t n = s->read(grid + got, sizeof grid - got);
     if (n == 0) break;
     got += n;
   }
-  // A read that stopped short although the stream holds more bytes is a read error, not an end.
-  if (got < sizeof grid && s->failed && total > 0 && before >= 0 &&
-      before + static_cast<int64_t>(got) < total) {
-    platform::CloseStream(s);
-    return 0;
-  }
+  // The layout is trusted only when the whole file read sound (a member's checksum is checked at its
+  // end): one that is there but damaged is the damaged archive, never a smaller layout.
+  if (!platform::ReadsSoundToEnd(s)) DamagedArchiveStop();
   platform::CloseStream(s);
 
   std::vector<TilePosRef>& entries = board.tileMap->map;

@@ -105,8 +105,9 @@ float CentredBoardX(float scale, float origin = 0.0f);
 float CentredBoardY(float scale, float origin = 0.0f);
 
 // Reads a layout file (the URL is opened through "littleendian::") into tileMap: name, positions in file
-// order without faces, MAX_TILES, Width and Height. 1 when read, 0 when it cannot be opened or a read
-// error occurs (tileMap and MAX_TILES are then unchanged). Stores at most 144 positions; a grid that
+// order without faces, MAX_TILES, Width and Height. 1 when read, 0 when it cannot be opened (tileMap and
+// MAX_TILES are then unchanged). A file that is there but does not read sound to its end (a damaged
+// member) is the damaged-archive stop (DamagedArchiveStop). Stores at most 144 positions; a grid that
 // ends early leaves its missing cells empty.
 int LoadKyodai(const std::string& url);
 

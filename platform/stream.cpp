@@ -388,6 +388,14 @@ bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxByte
   return detail::ReadBytes(url, out, maxBytes);
 }
 
+bool ReadsSoundToEnd(const StreamRef& s) {
+  if (!s) return false;
+  uint8_t scratch[16384];
+  while (!s->failed && s->read(scratch, sizeof scratch) > 0) {
+  }
+  return !s->failed;
+}
+
 bool detail::ReadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
   StreamRef s = ReadStream(url);

@@ -2,6 +2,7 @@
 // relative to AppDir) and files and folders.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "platform/types.h"
 
@@ -41,6 +42,10 @@ std::vector<uint8_t> LoadByteArray(const StreamRef& s);
 // Reads a URL into memory, its first maxBytes at most; false (and out empty) when it cannot be
 // opened or read. Memory is taken as bytes arrive, never from a size the data states.
 bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
+// Reads what is left of a stream and lets it go; true when the whole stream read without a failure.
+// An archive member's checksum is checked only once it has been read to its end, so a reader that
+// parses only part of a member asks this before it trusts what it parsed. A null stream is false.
+bool ReadsSoundToEnd(const StreamRef& s);
 
 // Says on stderr, once for each file, that the file a URL names is there but cannot be used (its
 // bytes do not read, or its reader refuses them), and what stands in its place ("instead"). A URL
@@ -48,9 +53,12 @@ bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxByte
 void ReportUnusableFile(const std::string& url, const std::string& instead);
 
 // Whether an archive can serve its members: it exists as a file, its central directory reads
-// in full, and an encrypted member decrypts under the registered password.
+// in full, and an encrypted member decrypts under the registered password. Each member readWhole
+// names is also read to its end: one that fails (its checksum, its inflation) makes the archive
+// Unreadable.
 enum class ArchiveState { Ok, Missing, Unreadable, WrongPassword };
-ArchiveState CheckArchive(const std::string& archive);
+ArchiveState CheckArchive(const std::string& archive,
+                          const std::function<bool(const std::string& member)>& readWhole = nullptr);
 
 int SetZipStreamPasssword(const std::string& archive, const std::string& password);
 int SetZipStreamPassword(const std::string& archive, const std::string& password);

@@ -29,6 +29,18 @@
 #include "platform/testhooks.h"
 #include "platform/timer.h"
 
+// A build under AddressSanitizer checks for leaks where the game ends (below).
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSAROON_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSAROON_LEAK_CHECK 1
+#endif
+#endif
+#ifdef TESSAROON_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 
 std::string AppTitle = "Tessaroon";
@@ -254,6 +266,11 @@ void NoticeLine(const std::string& text) {
 
 [[noreturn]] void Exit(int status) {
   std::fflush(nullptr);
+#ifdef TESSAROON_LEAK_CHECK
+  // _Exit skips the sanitizer's own leak check at exit, so it runs here (when leak detection is on);
+  // a leak found ends the process with the sanitizer's status.
+  __lsan_do_leak_check();
+#endif
   // Skip static destructors: objects of the layer may outlive the libraries they were made with.
   std::_Exit(status);
 }

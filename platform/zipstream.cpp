@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -415,7 +416,7 @@ bool ZipMemberListed(const std::string& archive, const std::string& member) {
 
 }  // namespace detail
 
-ArchiveState CheckArchive(const std::string& archive) {
+ArchiveState CheckArchive(const std::string& archive, const std::function<bool(const std::string&)>& readWhole) {
   const std::string path = ResolvePath(archive);
   if (archive.empty() || FileType(path) != 1) return ArchiveState::Missing;
   unzFile uf = unzOpen64(path.c_str());
@@ -424,6 +425,7 @@ ArchiveState CheckArchive(const std::string& archive) {
   // check byte and its checksum both prove the password.
   std::string smallest;
   uint64_t smallestSize = UINT64_MAX;
+  std::vector<std::string> whole;
   int members = 0;
   char name[65536];
   int rc = unzGoToFirstFile(uf);
@@ -431,20 +433,20 @@ ArchiveState CheckArchive(const std::string& archive) {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
     ++members;
+    const std::string member(name, info.size_filename < sizeof name ? info.size_filename : sizeof name - 1);
     if ((info.flag & 1) && info.uncompressed_size < smallestSize) {
       smallestSize = info.uncompressed_size;
-      smallest.assign(name, info.size_filename < sizeof name ? info.size_filename : sizeof name - 1);
+      smallest = member;
     }
+    if (readWhole && readWhole(member)) whole.push_back(member);
   }
   unzClose(uf);
   if (rc != UNZ_END_OF_LIST_OF_FILE || members == 0) return ArchiveState::Unreadable;
-  if (smallest.empty()) return ArchiveState::Ok;
-  StreamRef s = detail::OpenZipMember(archive, smallest);
-  if (!s) return ArchiveState::WrongPassword;
-  uint8_t buf[16384];
-  while (s->read(buf, sizeof buf) > 0) {
-  }
-  return s->failed ? ArchiveState::WrongPassword : ArchiveState::Ok;
+  if (!smallest.empty() && !ReadsSoundToEnd(detail::OpenZipMember(archive, smallest)))
+    return ArchiveState::WrongPassword;
+  for (const std::string& member : whole)
+    if (!ReadsSoundToEnd(detail::OpenZipMember(archive, member))) return ArchiveState::Unreadable;
+  return ArchiveState::Ok;
 }
 
 int SetZipStreamPassword(const std::string& archive, const std::string& password) {

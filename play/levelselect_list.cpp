@@ -7,6 +7,7 @@
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"
+#include "shell/fatalstop.h"
 #include "shell/globals.h"
 #include "shell/tables.h"
 
@@ -31,11 +32,12 @@ int32_t levelList::read() {
   if (!in) {
     Notify(kListMissing, false);
   } else {
-    while (!Eof(in)) {
+    while (!Eof(in) && !in->failed) {
       std::string line = Trim(ReadLine(in));
-      if (in->failed) break;   // a damaged member ends the list where it can no longer be read
       if (st.fileCount + 1 < capacity && NamesLayout(line)) st.list[static_cast<size_t>(++st.fileCount)] = line;
     }
+    // A list that is there but damaged is the damaged archive, never a shorter list.
+    if (!ReadsSoundToEnd(in)) DamagedArchiveStop();
     CloseStream(in);
   }
   Sort();
@@ -70,9 +72,9 @@ int32_t SL_loadmap(const std::string& url) {
   ReadLine(in);
   ReadLine(in);
   std::vector<uint8_t> grid = LoadByteArray(in);
-  const bool damaged = in->failed;
+  // A damaged layout is the damaged archive, as when the board reads it.
+  if (!ReadsSoundToEnd(in)) DamagedArchiveStop();
   CloseStream(in);
-  if (damaged) return 0;
   const size_t cells = static_cast<size_t>(GRID_LAYERS) * GRID_ROWS * GRID_COLS;
   const size_t n = grid.size() < cells ? grid.size() : cells;
   for (size_t k = 0; k < n; ++k) {

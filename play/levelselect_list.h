@@ -29,7 +29,8 @@ struct levelList {
   static State st;
 
   // Reads and sorts the list file; returns fileCount. A file that cannot be opened shows its notice
-  // and keeps no name. A dropped list is created afresh first.
+  // and keeps no name; one that is there but damaged is the damaged-archive stop. A dropped list is
+  // created afresh first.
   static int32_t read();
   // Stable insertion sort of all slots by code unit; blank slots stay where they are. Always 0.
   static int32_t Sort();
@@ -40,7 +41,8 @@ struct levelList {
 };
 
 // Reads the occupancy grid of the layout at url into map (all 0 first). 1 when the file opened, 0
-// when not. A grid cut short leaves its missing cells empty.
+// when not; a damaged file is the damaged-archive stop. A grid cut short leaves its missing cells
+// empty.
 int32_t SL_loadmap(const std::string& url);
 // A new 128 x 128 thumbnail of the grid in map, built from the first frame of smallTile. Pastes are
 // clipped to the picture, so an oversized small tile cannot write outside it.

@@ -13,7 +13,10 @@ cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROON_SANITIZE
 # The test programs and the program they start; the benchmarks are not built here.
 cmake --build "$ASAN_DIR" -j"${JOBS:-$(nproc)}" --target every_test
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+# A leak found ends a process with status 23, which no game stop uses (0, 1, 2, 255).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:exitcode=23"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-thirdparty.supp:print_suppressions=0"
+# The game processes the start-up tests run check their own end with the narrow list of the game.
+export TESSAROON_GAME_LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-game.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 900

@@ -1,6 +1,8 @@
 #include "shell/fatalstop.h"
 
 #include "platform/system.h"
+#include "platform/stream.h"
+#include "shell/globals.h"
 #include "shell/player.h"
 
 namespace {
@@ -19,4 +21,12 @@ void SaveBeforeEnd() {
 void FatalStop(const std::string& text) {
   SaveBeforeEnd();
   platform::RuntimeError(text);
+}
+
+void DamagedArchiveStop() {
+  SaveBeforeEnd();
+  const std::string text = "The game data file " + platform::ResolvePath(kArchivePath) +
+                           " cannot be read: it is damaged or does not belong to this version of the game.";
+  WriteLog(text);
+  platform::FatalNotice(text + " Please reinstall the game.");
 }

@@ -12,3 +12,9 @@ bool SaveFilesRead();
 void SaveBeforeEnd();
 // SaveBeforeEnd, then the runtime error with this text (the process ends with status -1).
 [[noreturn]] void FatalStop(const std::string& text);
+
+// The stop for a data archive that is damaged or not the game's own: SaveBeforeEnd, then one
+// notice naming the archive and its place (stderr, and a box where one can show); the process ends
+// with status 255. Start-up stops here before anything is saved; a member found damaged later, in
+// play, stops here with the progress saved.
+[[noreturn]] void DamagedArchiveStop();

@@ -6,6 +6,7 @@
 #include "platform/strings.h"
 #include "platform/system.h"
 #include "shell/commondata/commondata.h"
+#include "shell/fatalstop.h"
 #include "shell/globals.h"
 #include "shell/msgid.h"
 #include "shell/tables.h"
@@ -83,11 +84,12 @@ Header ReadHeader(const platform::StreamRef& in, Translation::State& h) {
 }
 
 // Fills the table's count entries from the lines after the section line of the (lower-cased)
-// code; past the end of the file (or after a read error) every line reads as empty. Nothing is
-// changed when the table has no such section.
-void ReadSection(const std::string& url, const std::string& code, int32_t count, MessageTable& table) {
+// code; past the end of the file every line reads as empty. Nothing is changed when the table has
+// no such section. False when the table did not read sound to its end (a damaged member): what was
+// read of it is not to be trusted.
+bool ReadSection(const std::string& url, const std::string& code, int32_t count, MessageTable& table) {
   platform::StreamRef in = platform::ReadStream("littleendian::" + url);
-  if (!in) return;
+  if (!in) return true;
   const std::string section = "<" + code + ">";
   bool found = false;
   while (!platform::Eof(in) && !in->failed) {
@@ -100,7 +102,17 @@ void ReadSection(const std::string& url, const std::string& code, int32_t count,
       table.set(i, DropFirst(line, kMessagePrefix));
     }
   }
+  const bool sound = platform::ReadsSoundToEnd(in);
   platform::CloseStream(in);
+  return sound;
+}
+
+// The header of a table that opened, read whole first: a damaged table is no table to read.
+Header ReadSoundHeader(const platform::StreamRef& in, Translation::State& h, bool& sound) {
+  const Header header = ReadHeader(in, h);
+  sound = !in || platform::ReadsSoundToEnd(in);
+  if (in) platform::CloseStream(in);
+  return header;
 }
 
 }  // namespace
@@ -121,8 +133,10 @@ void MessageTable::set(int64_t index, const std::string& text) {
 int32_t Translation::init(const std::string& url) {
   st.sFile.clear();
   platform::StreamRef in = platform::ReadStream("littleendian::" + url);
-  const Header header = ReadHeader(in, st);
-  if (in) platform::CloseStream(in);
+  bool sound = true;
+  const Header header = ReadSoundHeader(in, st, sound);
+  // A table that is there but damaged is the damaged archive; one missing or empty is invalid.
+  if (!sound) DamagedArchiveStop();
   if (header != Header::Read) {
     if (header == Header::NoList) st.supLang.clear();
     st.numMsg = 0;
@@ -143,7 +157,7 @@ int32_t Translation::loadLanguage(const std::string& code) {
   }
   // After a failed init there is no file to read: nothing changes.
   if (st.sFile.empty()) return 0;
-  ReadSection(st.sFile, lower, st.numMsg, sMsg);
+  if (!ReadSection(st.sFile, lower, st.numMsg, sMsg)) DamagedArchiveStop();
   return 0;
 }
 
@@ -151,9 +165,9 @@ MessageTable Translation::peekLanguage(const std::string& url, int32_t setting) 
   MessageTable table;
   State h;
   platform::StreamRef in = platform::ReadStream("littleendian::" + url);
-  const Header header = ReadHeader(in, h);
-  if (in) platform::CloseStream(in);
-  if (header != Header::Read) return table;
+  bool sound = true;
+  const Header header = ReadSoundHeader(in, h, sound);
+  if (header != Header::Read || !sound) return table;
   auto listed = [&](const std::string& code) {
     for (const std::string& entry : h.languages)
       if (!code.empty() && entry == code) return true;
@@ -164,7 +178,7 @@ MessageTable Translation::peekLanguage(const std::string& url, int32_t setting) 
   if (!listed(code)) code = "en";
   if (!listed(code)) return table;
   table.reset(h.numMsg);
-  ReadSection(url, code, h.numMsg, table);
+  if (!ReadSection(url, code, h.numMsg, table)) table = MessageTable();
   return table;
 }
 

@@ -39,9 +39,11 @@ struct Translation {
   };
   static State st;
 
-  // Reads the two header lines and makes sMsg numMsg empty entries. Always 0.
+  // Reads the two header lines and makes sMsg numMsg empty entries. Always 0. A table that is
+  // there but does not read sound to its end is the damaged-archive stop (DamagedArchiveStop).
   static int32_t init(const std::string& url);
-  // Fills sMsg from the section of the (lower-cased) code. Always 0.
+  // Fills sMsg from the section of the (lower-cased) code. Always 0. A damaged table stops as
+  // init's does.
   static int32_t loadLanguage(const std::string& code);
   // 1 when the lower-cased code equals one entry of the language list; the empty code is never supported.
   static int32_t isSupported(const std::string& code);
@@ -51,7 +53,7 @@ struct Translation {
   static std::string autoDetect();
   // The messages of the language the setting chooses (as chooseCode does, without its log lines),
   // read from the table at url without a notice and without touching sMsg or the state: for a box
-  // shown before start-up loads the table. Empty when the table or its section cannot be read.
+  // shown before start-up loads the table. Empty when the table or its section cannot be read, or the table is damaged.
   static MessageTable peekLanguage(const std::string& url, int32_t setting);
   // Empties sMsg; the header globals keep their values. Always 0.
   static int32_t free();

@@ -1,11 +1,15 @@
 // The ".lay" reader, the board loader's checks, the release and the drawing order.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "board/deal.h"
 #include "board/model.h"
 #include "board/order.h"
 #include "board_fixture.h"
 #include "platform/stream.h"
+#include "platform/testhooks.h"
 #include "tests/harness/harness.h"
 
 using namespace boardtest;
@@ -183,25 +187,42 @@ TEST_F(Layout, SortKeepsFacelessPositionsLast) {
   EXPECT_EQ(places(), (std::vector<Tile>{{2, 2, 0, 51}, {4, 0, 0, 50}, {0, 0, 0, -1}}));
 }
 
-TEST_F(Layout, DamagedArchiveMemberFailsTheLoad) {
-  // A layout member whose deflate data is damaged: a read error, not a short grid.
+// A layout member that is there but damaged (its deflate data, or only its checksum, which the grid
+// alone never reaches) is the damaged-archive stop, never a layout read from bad bytes.
+TEST_F(Layout, DamagedArchiveMemberIsTheDamagedArchiveStop) {
   const std::string zip = dir.path() + "/d.zip";
   std::string grid = LayoutText({{0, 0, 0}, {4, 0, 0}});
   for (size_t i = 20; i < grid.size(); i += 7) grid[i] = static_cast<char>('0' + (i * 31) % 2);
   ASSERT_TRUE(harness::BuildArchive(zip, {{"data/layouts/a.lay", grid}}, ""));
   ASSERT_EQ(LoadKyodai("zip::" + zip + "//data/layouts/a.lay"), 1);  // intact: readable
   const int tiles = board.MAX_TILES;
-
-  std::string bytes;
+  std::string intact;
   {
     std::ifstream in(zip, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    intact.assign(std::istreambuf_iterator<char>(in), {});
   }
   const size_t data = 30 + std::string("data/layouts/a.lay").size();  // after the local header
-  for (size_t i = data + 4; i < data + 40 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xFF);
-  std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
-  board.tileMap->name = "Kept";
-  EXPECT_EQ(LoadKyodai("zip::" + zip + "//data/layouts/a.lay"), 0);
-  EXPECT_EQ(board.MAX_TILES, tiles);
-  EXPECT_EQ(board.tileMap->name, "Kept");
+  const size_t entry = intact.rfind("PK\x01\x02");
+  ASSERT_NE(entry, std::string::npos);
+  struct Case { const char* what; std::function<void(std::string&)> damage; };
+  const Case cases[] = {
+      {"deflate data", [&](std::string& b) {
+         for (size_t i = data + 4; i < data + 40 && i < b.size(); ++i) b[i] = static_cast<char>(0xFF);
+       }},
+      {"checksum", [&](std::string& b) {
+         for (size_t at : {size_t(14), entry + 16}) b[at] = static_cast<char>(b[at] ^ 0x5A);
+       }},
+  };
+  platform::test::InterceptEnd(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = intact;
+    c.damage(bytes);
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+    board.tileMap->name = "Kept";
+    EXPECT_THROW(LoadKyodai("zip::" + zip + "//data/layouts/a.lay"), platform::test::ProgramEnded);
+    EXPECT_EQ(board.MAX_TILES, tiles);
+    EXPECT_EQ(board.tileMap->name, "Kept");
+  }
+  platform::test::InterceptEnd(false);
 }

@@ -34,17 +34,21 @@ struct Outcome {
 };
 
 // Starts exe with the current environment less the display variables, plus extra ones; stderr goes
-// to errFile, stdout to outFile (or nowhere).
+// to errFile, stdout to outFile (or nowhere). Under the sanitized run the game's leak check takes the
+// game's own options (TESSAROON_GAME_LSAN_OPTIONS) in place of the test program's.
 pid_t StartProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile,
                    const fs::path& outFile = fs::path()) {
   std::vector<std::string> env;
+  const char* gameLeakOptions = std::getenv("TESSAROON_GAME_LSAN_OPTIONS");
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
     if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("XDG_DATA_HOME=", 0) == 0 || v.rfind("HOME=", 0) == 0)
+        v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("XDG_DATA_HOME=", 0) == 0 || v.rfind("HOME=", 0) == 0 ||
+        (gameLeakOptions && v.rfind("LSAN_OPTIONS=", 0) == 0))
       continue;
     env.push_back(v);
   }
+  if (gameLeakOptions) env.push_back(std::string("LSAN_OPTIONS=") + gameLeakOptions);
   for (const std::string& v : extra) env.push_back(v);
   std::vector<char*> envp;
   for (std::string& v : env) envp.push_back(v.data());

@@ -8,10 +8,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "platform/platform.h"
+#include "board/model.h"
+#include "play/levelselect_list.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
 #include "shell/decrypt.h"
@@ -324,6 +327,101 @@ TEST_F(ProgramTest, DamagedOrForeignArchiveStopsWithOneNoticeAndWritesNothing) {
     EXPECT_EQ(ReadText(Settings() / "players.cfg"), "short");
     EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
     EXPECT_EQ(platform::CurrentGraphics(), nullptr);
+  }
+}
+
+// One member of the real archive damaged at a time: a member read as text (the message table, the
+// layout list, a layout) is the damaged-archive stop at start-up, before the display opens and before
+// any file is written; a damaged picture is named once on stderr and left out, and the game goes on.
+TEST_F(ProgramTest, ADamagedTextMemberStopsAtStartUpAndADamagedPictureIsLeftOut) {
+  const fs::path archive = fs::path(session_.appDir()) / "Tessaroon.app/Contents/Resources/game.dat";
+  const std::string cfg = "1\n0.5\n0.25\n-1\n-1\n";
+  struct Case { const char* member; bool stops; };
+  const Case cases[] = {
+      {"lang.def", true},
+      {"data/layouts/level_list.txt", true},
+      {"data/layouts/0001-butterfly.lay", true},
+      {"data/gui/btnok.png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    const std::string damaged = ArchiveWithDamagedMember(c.member);
+    ASSERT_FALSE(damaged.empty());
+    WriteText(archive, damaged);
+    fs::remove_all(Settings());
+    WriteText(Settings() / "game.cfg", cfg);
+    WriteText(Settings() / "players.cfg", "short");
+    T::ClearNotifyLog();
+    T::ClearOutputs();
+    Translation::resetState();
+    bv::video::ResetState();
+    view = TitleView{};
+    if (c.stops) {
+      std::string error;
+      EXPECT_EQ(Run(&error), 255);
+      ASSERT_EQ(NotifyTexts().size(), 1u);
+      EXPECT_EQ(NotifyTexts()[0], error);
+      EXPECT_NE(error.find("The game data file " + archive.string() + " cannot be read: it is damaged"),
+                std::string::npos) << error;
+      EXPECT_EQ(ReadText(Settings() / "game.cfg"), cfg);
+      EXPECT_EQ(ReadText(Settings() / "players.cfg"), "short");
+      EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
+      EXPECT_FALSE(fs::exists(Settings() / "renderer.cfg"));
+      EXPECT_EQ(platform::CurrentGraphics(), nullptr);
+      EXPECT_FALSE(view.reached);
+    } else {
+      T::InjectQuit();
+      EXPECT_EQ(Run(), 0);
+      EXPECT_TRUE(view.reached);
+      EXPECT_TRUE(T::NotifyLog().empty());
+      EXPECT_EQ(T::ErrorOutput(), "Tessaroon: " + std::string(c.member) + " in " + archive.string() +
+                                      " is damaged or cannot be read; the picture is left out\n");
+      EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
+    }
+  }
+}
+
+// A member found damaged in play (the archive changed under the running game) is the same stop when
+// its reader meets it, with settings, records and profiles saved first as every fatal stop does.
+TEST_F(ProgramTest, ADamagedMemberMetInPlayStopsWithTheProgressSaved) {
+  const fs::path archive = fs::path(session_.appDir()) / "Tessaroon.app/Contents/Resources/game.dat";
+  const fs::path built = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
+  struct Case { const char* member; std::function<void()> read; };
+  const Case cases[] = {
+      {"data/layouts/0001-butterfly.lay", [] { PrepareLayout("0001-butterfly.lay"); }},
+      {"data/layouts/0002-heart.lay", [] { SL_loadmap(program.dataPath + "data/layouts/0002-heart.lay"); }},
+      {"data/layouts/level_list.txt", [] { levelList::read(); }},
+      {"lang.def", [] { Translation::selectLanguage(gameConfig.language); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    fs::create_directories(archive.parent_path());
+    fs::copy_file(built, archive, fs::copy_options::overwrite_existing);
+    fs::remove_all(Settings());
+    Translation::resetState();
+    bv::video::ResetState();
+    StartUp();
+    gameConfig.lastPlayer = 3;
+    const std::string damaged = ArchiveWithDamagedMember(c.member);
+    ASSERT_FALSE(damaged.empty());
+    WriteText(archive, damaged);
+    T::ClearNotifyLog();
+    try {
+      c.read();
+      ADD_FAILURE() << "the damaged member was read on";
+    } catch (const T::ProgramEnded& e) {
+      EXPECT_EQ(e.status, 255);
+      EXPECT_NE(std::string(e.what()).find(archive.string() + " cannot be read: it is damaged"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(NotifyTexts().size(), 1u);
+    EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
+    const std::string cfg = ReadText(Settings() / "game.cfg");
+    EXPECT_NE(cfg.find("\n3"), std::string::npos) << cfg;
+    try {
+      ShutDown();
+    } catch (const T::ProgramEnded&) {
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Small helpers shared by the start-up tests: reading and writing files, the texts of the boxes shown.
 #pragma once
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <gtest/gtest.h>
@@ -20,6 +21,31 @@ inline void WriteText(const fs::path& file, const std::string& bytes) {
 inline std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The archive the build wrote, with the second half of one member's packed bytes zeroed (as a copy
+// damaged on its way would be); "" when the archive or the member is not there.
+inline std::string ArchiveWithDamagedMember(const std::string& member) {
+  std::string zip = ReadText(std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat");
+  auto u16 = [&](size_t at) { return size_t(uint8_t(zip[at])) | size_t(uint8_t(zip[at + 1])) << 8; };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  if (zip.size() < 22) return "";
+  size_t end = zip.size() - 22;
+  while (end > 0 && u32(end) != 0x06054b50u) --end;
+  if (u32(end) != 0x06054b50u) return "";
+  size_t entry = u32(end + 16);
+  for (size_t k = 0, count = u16(end + 10); k < count && entry + 46 <= zip.size(); ++k) {
+    const size_t nameLen = u16(entry + 28);
+    if (zip.compare(entry + 46, nameLen, member) == 0 && nameLen == member.size()) {
+      const size_t packed = u32(entry + 20), local = u32(entry + 42);
+      const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
+      if (data + packed > zip.size()) return "";
+      std::fill(zip.begin() + long(data + packed / 2), zip.begin() + long(data + packed), '\0');
+      return zip;
+    }
+    entry += 46 + nameLen + u16(entry + 30) + u16(entry + 32);
+  }
+  return "";
 }
 
 inline std::vector<std::string> NotifyTexts() {

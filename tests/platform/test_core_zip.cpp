@@ -525,6 +525,35 @@ TEST(ZipCheck, MissingDamagedAndWrongPasswordArchives) {
   harness::RemoveTree(dir);
 }
 
+// A member whose data inflates well but whose checksum fails: a reader that stops before the end
+// sees nothing wrong, and ReadsSoundToEnd, which reads the rest, does; so does the archive check for
+// the members it is asked to read whole.
+TEST(ZipCheck, AChecksumThatFailsIsSeenOnlyAtTheMembersEnd) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  ASSERT_TRUE(harness::BuildArchive(dir + "/a.zip", {{"list.txt", ManyLines()}, {"pic.png", ManyLines()}}, ""));
+  std::vector<uint8_t> bytes = FileBytes(dir + "/a.zip");
+  // The first local header and the first directory entry are list.txt's: its checksum is changed.
+  const size_t local = Records(bytes, 0x04034b50u).at(0), entry = Records(bytes, 0x02014b50u).at(0);
+  Put32(bytes, local + 14, 0x12345678u);
+  Put32(bytes, entry + 16, 0x12345678u);
+  WriteBytes(dir + "/a.zip", bytes);
+  for (const char* member : {"list.txt", "pic.png"}) {
+    SCOPED_TRACE(member);
+    StreamRef s = ReadStream(std::string("zip::a.zip//") + member);
+    ASSERT_TRUE(s);
+    for (int i = 0; i < 3; ++i) ReadLine(s);
+    EXPECT_FALSE(s->failed);
+    EXPECT_EQ(ReadsSoundToEnd(s), std::string(member) == "pic.png");
+  }
+  EXPECT_FALSE(ReadsSoundToEnd(nullptr));
+  EXPECT_EQ(CheckArchive("a.zip"), ArchiveState::Ok);
+  EXPECT_EQ(CheckArchive("a.zip", [](const std::string& m) { return m == "pic.png"; }), ArchiveState::Ok);
+  EXPECT_EQ(CheckArchive("a.zip", [](const std::string& m) { return m == "list.txt"; }), ArchiveState::Unreadable);
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
 TEST(Embedded, RegistryAndStreams) {
   test::ClearEmbeddedFiles();
   static const char first[] = "FIRST", second[] = "SECOND";
