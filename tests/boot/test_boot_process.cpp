@@ -114,6 +114,24 @@ std::vector<std::string> LinesWith(const std::string& text, const std::vector<st
   return out;
 }
 
+// A scalable font the system's box can write in, served to a private X server from a folder of
+// its own: a bare Xvfb has only its built-in fixed font, which the box does not take, and the core
+// X fonts may not be installed. The folder's path, or "" when no such font is here.
+std::string MakeBoxFontFolder() {
+  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf"};
+  for (const char* font : candidates) {
+    if (access(font, R_OK) != 0) continue;
+    const std::string folder = harness::MakeTempDir("tsr-xfonts");
+    const std::string name = fs::path(font).filename().string();
+    fs::create_symlink(font, fs::path(folder) / name);
+    WriteText(fs::path(folder) / "fonts.dir", "2\n" + name + " -misc-box-medium-r-normal--0-0-0-0-p-0-iso10646-1\n" +
+                                                  name + " -misc-box-medium-r-normal--0-0-0-0-p-0-iso8859-1\n");
+    return folder;
+  }
+  return "";
+}
+
 // A private X server (Xvfb) for the tests that need boxes to really show; its display name, or ""
 // when none can be started here.
 class PrivateXServer {
@@ -121,6 +139,8 @@ class PrivateXServer {
   PrivateXServer() {
     int fds[2];
     if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
+    fonts_ = MakeBoxFontFolder();
+    const std::string fontPath = fonts_.empty() ? std::string("built-ins") : fonts_ + ",built-ins";
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
@@ -128,8 +148,8 @@ class PrivateXServer {
       dup2(nul, 1);
       dup2(nul, 2);
       const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-            static_cast<char*>(nullptr));
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-fp", fontPath.c_str(), "-screen",
+            "0", "1024x768x24", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -142,7 +162,10 @@ class PrivateXServer {
     close(fds[0]);
     if (got > 0 && buf[0] >= '0' && buf[0] <= '9') display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
   }
-  ~PrivateXServer() { End(SIGTERM); }
+  ~PrivateXServer() {
+    End(SIGTERM);
+    if (!fonts_.empty()) harness::RemoveTree(fonts_);
+  }
   const std::string& display() const { return display_; }
   // The server stops answering (SIGSTOP) or answers again.
   void Pause(bool paused) const {
@@ -172,6 +195,7 @@ class PrivateXServer {
  private:
   pid_t pid_ = -1;
   std::string display_;
+  std::string fonts_;
 };
 
 // A process's state letter and parent, as /proc tells them; state 0 when there is no such process.
