@@ -148,8 +148,9 @@ class PrivateXServer {
       dup2(nul, 1);
       dup2(nul, 2);
       const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-fp", fontPath.c_str(), "-screen",
-            "0", "1024x768x24", static_cast<char*>(nullptr));
+      // No reset when the last client leaves: the polls of its window list come and go all the time.
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-fp", fontPath.c_str(),
+            "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -204,9 +205,22 @@ struct ProcessFacts {
   long parent = 0;
 };
 
+// A file of /proc, read at once; "" when the process has gone meanwhile (a stream would throw on
+// the failed read).
+std::string ReadProcFile(const fs::path& file) {
+  std::string text;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[1024];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+  close(fd);
+  return n < 0 ? std::string() : text;
+}
+
 ProcessFacts FactsOf(const fs::path& procEntry) {
   ProcessFacts f;
-  const std::string stat = ReadText(procEntry / "stat");
+  const std::string stat = ReadProcFile(procEntry / "stat");
   const size_t close = stat.rfind(')');
   if (close == std::string::npos || close + 4 >= stat.size()) return f;
   f.state = stat[close + 2];
@@ -383,6 +397,19 @@ std::string CommandOutput(const std::string& cmd) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
   pclose(p);
   return text;
+}
+
+// The tests' X server goes on as it was when its last client leaves. One that resets then drops a
+// connection that comes meanwhile, as a box's own connection comes just after the one that measured
+// its text has closed, and the box never shows. A root window property set by one client is still
+// there for the next.
+TEST(PrivateXServerTest, KeepsItsStateWhenItsLastClientLeaves) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (access("/usr/bin/xprop", X_OK) != 0) GTEST_SKIP() << "no xprop here";
+  const std::string xprop = "xprop -display " + x.display() + " -root ";
+  ASSERT_EQ(std::system((xprop + "-f TSR_MARK 8s -set TSR_MARK kept >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(CommandOutput(xprop + "TSR_MARK 2>/dev/null").find("\"kept\""), std::string::npos);
 }
 
 // Whether the screen of the display shows about this colour at (x, y).
