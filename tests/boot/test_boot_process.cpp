@@ -412,6 +412,17 @@ TEST(PrivateXServerTest, KeepsItsStateWhenItsLastClientLeaves) {
   EXPECT_NE(CommandOutput(xprop + "TSR_MARK 2>/dev/null").find("\"kept\""), std::string::npos);
 }
 
+// The tests' X server has a font the system's box writes in (its name as the box asks for it);
+// without one the box fails at once and only the stderr line is left.
+TEST(PrivateXServerTest, OffersAFontTheSystemBoxTakes) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (access("/usr/bin/xlsfonts", X_OK) != 0) GTEST_SKIP() << "no xlsfonts here";
+  const std::string fonts = CommandOutput("xlsfonts -display " + x.display() +
+                                          " -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null");
+  EXPECT_NE(fonts.find("iso10646-1"), std::string::npos) << fonts;
+}
+
 // Whether the screen of the display shows about this colour at (x, y).
 bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) {
   const std::string text = CommandOutput("xwd -root -silent -display " + display + " 2>/dev/null | convert xwd:- -format '%[pixel:p{" +
