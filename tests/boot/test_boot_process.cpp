@@ -118,6 +118,24 @@ std::vector<std::string> LinesWith(const std::string& text, const std::vector<st
   return out;
 }
 
+// A scalable font the system's box can write in, served to a private X server from a folder of
+// its own: a bare Xvfb has only its built-in fixed font, which the box does not take, and the core
+// X fonts may not be installed. The folder's path, or "" when no such font is here.
+std::string MakeBoxFontFolder() {
+  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf"};
+  for (const char* font : candidates) {
+    if (access(font, R_OK) != 0) continue;
+    const std::string folder = harness::MakeTempDir("tsr-xfonts");
+    const std::string name = fs::path(font).filename().string();
+    fs::create_symlink(font, fs::path(folder) / name);
+    WriteText(fs::path(folder) / "fonts.dir", "2\n" + name + " -misc-box-medium-r-normal--0-0-0-0-p-0-iso10646-1\n" +
+                                                  name + " -misc-box-medium-r-normal--0-0-0-0-p-0-iso8859-1\n");
+    return folder;
+  }
+  return "";
+}
+
 // A private X server (Xvfb) for the tests that need boxes to really show; its display name, or ""
 // when none can be started here.
 class PrivateXServer {
@@ -125,6 +143,8 @@ class PrivateXServer {
   PrivateXServer() {
     int fds[2];
     if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
+    fonts_ = MakeBoxFontFolder();
+    const std::string fontPath = fonts_.empty() ? std::string("built-ins") : fonts_ + ",built-ins";
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
@@ -132,8 +152,9 @@ class PrivateXServer {
       dup2(nul, 1);
       dup2(nul, 2);
       const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-            static_cast<char*>(nullptr));
+      // No reset when the last client leaves: the polls of its window list come and go all the time.
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-fp", fontPath.c_str(),
+            "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -146,7 +167,10 @@ class PrivateXServer {
     close(fds[0]);
     if (got > 0 && buf[0] >= '0' && buf[0] <= '9') display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
   }
-  ~PrivateXServer() { End(SIGTERM); }
+  ~PrivateXServer() {
+    End(SIGTERM);
+    if (!fonts_.empty()) harness::RemoveTree(fonts_);
+  }
   const std::string& display() const { return display_; }
   // The server stops answering (SIGSTOP) or answers again.
   void Pause(bool paused) const {
@@ -176,6 +200,7 @@ class PrivateXServer {
  private:
   pid_t pid_ = -1;
   std::string display_;
+  std::string fonts_;
 };
 
 // A process's state letter and parent, as /proc tells them; state 0 when there is no such process.
@@ -184,9 +209,22 @@ struct ProcessFacts {
   long parent = 0;
 };
 
+// A file of /proc, read at once; "" when the process has gone meanwhile (a stream would throw on
+// the failed read).
+std::string ReadProcFile(const fs::path& file) {
+  std::string text;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[1024];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+  close(fd);
+  return n < 0 ? std::string() : text;
+}
+
 ProcessFacts FactsOf(const fs::path& procEntry) {
   ProcessFacts f;
-  const std::string stat = ReadText(procEntry / "stat");
+  const std::string stat = ReadProcFile(procEntry / "stat");
   const size_t close = stat.rfind(')');
   if (close == std::string::npos || close + 4 >= stat.size()) return f;
   f.state = stat[close + 2];
@@ -363,6 +401,30 @@ std::string CommandOutput(const std::string& cmd) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
   pclose(p);
   return text;
+}
+
+// The tests' X server goes on as it was when its last client leaves. One that resets then drops a
+// connection that comes meanwhile, as a box's own connection comes just after the one that measured
+// its text has closed, and the box never shows. A root window property set by one client is still
+// there for the next.
+TEST(PrivateXServerTest, KeepsItsStateWhenItsLastClientLeaves) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (access("/usr/bin/xprop", X_OK) != 0) GTEST_SKIP() << "no xprop here";
+  const std::string xprop = "xprop -display " + x.display() + " -root ";
+  ASSERT_EQ(std::system((xprop + "-f TSR_MARK 8s -set TSR_MARK kept >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(CommandOutput(xprop + "TSR_MARK 2>/dev/null").find("\"kept\""), std::string::npos);
+}
+
+// The tests' X server has a font the system's box writes in (its name as the box asks for it);
+// without one the box fails at once and only the stderr line is left.
+TEST(PrivateXServerTest, OffersAFontTheSystemBoxTakes) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (access("/usr/bin/xlsfonts", X_OK) != 0) GTEST_SKIP() << "no xlsfonts here";
+  const std::string fonts = CommandOutput("xlsfonts -display " + x.display() +
+                                          " -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null");
+  EXPECT_NE(fonts.find("iso10646-1"), std::string::npos) << fonts;
 }
 
 // Whether the screen of the display shows about this colour at (x, y).
