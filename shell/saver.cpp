@@ -442,27 +442,28 @@ void RemoveStaleSaveCopies(const std::string& folder) {
 
 void NoteFileRead(const std::string& file, const std::string& bytes) { noteFile(file, bytes); }
 
-bool SaveFileIfChanged(const std::string& file, const std::string& bytes) {
+namespace {
+
+// One file saved on the calling thread as a set of its own (always: written even when unchanged);
+// an unchanged file that is skipped counts as saved.
+Outcome saveOneFile(const std::string& file, const std::string& bytes, bool always) {
   const std::vector<SaveItem> set{{file, bytes}};
   std::vector<Outcome> met;
   {
     const std::lock_guard<std::timed_mutex> disk(DiskLock());
-    met = saveSetOrFail(set, false);
+    met = saveSetOrFail(set, always);
   }
-  tell(met, true);
-  return met.empty() || met.front().saved;
+  tell(met, !always);
+  return met.empty() ? Outcome{file, true, 0} : met.front();
 }
 
-bool SaveFileSafely(const std::string& file, const std::string& bytes) {
-  const std::vector<SaveItem> set{{file, bytes}};
-  std::vector<Outcome> met;
-  {
-    const std::lock_guard<std::timed_mutex> disk(DiskLock());
-    met = saveSetOrFail(set, true);
-  }
-  tell(met, false);
-  return met.front().saved;
+}  // namespace
+
+bool SaveFileIfChanged(const std::string& file, const std::string& bytes) {
+  return saveOneFile(file, bytes, false).saved;
 }
+
+bool SaveFileSafely(const std::string& file, const std::string& bytes) { return saveOneFile(file, bytes, true).saved; }
 
 void ForgetSaveFiles() {
   WaitForSaves(kForegroundWaitMs);
