@@ -112,6 +112,7 @@ void SpawnBirds(TitleVisit& v) {
 }
 
 void HostedDialogs(TitleVisit& v) {
+  EndStillLayer();
   WidescreenFix(0);
   TOptions::draw(v.music);
   SelectPlayer::draw();
@@ -160,6 +161,7 @@ void Frame(TitleVisit& v) {
   v.frameStart = FrameClock();
   SpawnBirds(v);
   TitleSceneryBack(v);
+  MarkStillLayerUnderneath();   // the light brightens over the whole scene every few frames
   TitleFlare(v);
   TitleSceneryFront(v);
   TitleLogoAndTrophies(v);
@@ -189,6 +191,7 @@ int TitleScreen() {
   while (v.titleDone == 0) Frame(v);
   v.stage = 2;
 
+  DropStillLayer();
   tScrollMenu::free();
   tBird::free();
   Sound::Stop(v.music);

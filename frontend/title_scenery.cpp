@@ -71,6 +71,9 @@ void TitleFishStart(TitleVisit& v) {
 }
 
 void TitleSceneryBack(TitleVisit& v) {
+  // The scene up to the hosted dialogs is one moving layer: most of it stays from frame to frame
+  // while the lake, the birds and the light move, and only what may have changed is drawn again.
+  BeginStillLayer(StillLayer::moving);
   SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);

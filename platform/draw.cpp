@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/font.h"
 #include "platform/sdl_backend.h"
@@ -213,6 +217,61 @@ void GetClsColor(int& r, int& g, int& b) {
   b = S().clsB;
 }
 
+namespace {
+
+// n pixels of one word. A long row's whole cache lines are streamed past the cache (a large bar is
+// not read again before the frame is shown), its ends written the ordinary way, so no line is
+// written both ways at once.
+void FillRow(uint32_t* p, int n, uint32_t word) {
+#if defined(__SSE2__)
+  constexpr int kStreamFrom = 64;   // pixels
+  if (n >= kStreamFrom) {
+    const int head = int(((64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63) / 4);
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0 && head < n) {
+      std::fill_n(p, head, word);
+      p += head, n -= head;
+      const __m128i v = _mm_set1_epi32(int(word));
+      for (; n >= 16; n -= 16, p += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 4), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), v);
+      }
+    }
+  }
+#endif
+  std::fill_n(p, n, word);
+}
+
+// A solid fill of whole pixels on the software renderer, written row by row into the back buffer:
+// SDL's own fill streams its rows past the processor's cache and ends each row pixel by pixel, which
+// makes the display's bars cost more than the pictures beside them. False when the fill is not such.
+bool FillSolid(const SDL_FRect& f) {
+  Display& d = D();
+  SDL_BlendMode mode;
+  if (!d.software || !d.back || d.back->format->BytesPerPixel != 4 || SDL_GetRenderDrawBlendMode(d.renderer, &mode) != 0 ||
+      mode != SDL_BLENDMODE_NONE)
+    return false;
+  if (!Integral(f.x) || !Integral(f.y) || !Integral(f.w) || !Integral(f.h) || f.w < 1 || f.h < 1) return false;
+  SDL_Rect r{int(f.x), int(f.y), int(f.w), int(f.h)}, clip, all{0, 0, d.back->w, d.back->h}, out;
+  SDL_RenderGetClipRect(d.renderer, &clip);
+  if (SDL_RectEmpty(&clip)) clip = all;
+  if (!SDL_IntersectRect(&r, &clip, &clip) || !SDL_IntersectRect(&clip, &all, &out)) return true;
+  Uint8 cr, cg, cb, ca;
+  SDL_GetRenderDrawColor(d.renderer, &cr, &cg, &cb, &ca);
+  const uint32_t word = SDL_MapRGBA(d.back->format, cr, cg, cb, ca);
+  SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
+  for (int y = out.y; y < out.y + out.h; ++y)
+    FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.back->pixels) + size_t(y) * d.back->pitch) + out.x,
+            out.w, word);
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+  return true;
+}
+
+}  // namespace
+
 void Cls() {
   LogDraw("cls", nullptr, 0, 0, 0);
   FlushLayer();
@@ -227,7 +286,7 @@ void Cls() {
   if (!SDL_IntersectRect(&vp, &all, &r)) return;
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(d.renderer, Uint8(s.clsR), Uint8(s.clsG), Uint8(s.clsB), 255);
-  SDL_RenderFillRect(d.renderer, &r);
+  if (!FillSolid(SDL_FRect{float(r.x), float(r.y), float(r.w), float(r.h)})) SDL_RenderFillRect(d.renderer, &r);
 }
 
 namespace {
@@ -282,7 +341,7 @@ void DrawRect(float x, float y, float w, float h) {
   if (ew == 0 || eh == 0) return;
   if (RotationIsZero(s.rotation)) {
     SDL_FRect r{std::min(ax, ax + ew), std::min(ay, ay + eh), std::fabs(ew), std::fabs(eh)};
-    SDL_RenderFillRectF(D().renderer, &r);
+    if (!FillSolid(r)) SDL_RenderFillRectF(D().renderer, &r);
     return;
   }
   float cx[4] = {0, ew, ew, 0}, cy[4] = {0, 0, eh, eh};

@@ -35,7 +35,16 @@ void DrawOval(float x, float y, float w, float h);
 // it draws again just the places those reach. The result is the same as drawing. Software renderer
 // only, and only for a layer whose first draw is a solid, unturned image covering all the rest;
 // else, and whenever anything else draws or reads the display in between, the draws simply happen.
-void BeginStillLayer();
+// A moving layer (StillLayer::moving) is one where some draws change every frame (a rippling lake
+// over a still scene): only the places that may differ from its last frame are drawn again, every
+// draw kept to them. Its draws may reach beyond the first draw's rectangle, where they are drawn
+// as usual.
+enum class StillLayer { still, moving };
+void BeginStillLayer(StillLayer kind = StillLayer::still);
+// In a moving layer, the draws noted so far are its underneath: a copy of what they make is kept,
+// so that draws above them changing over a large area (a light brightening over the whole scene)
+// do not draw them all again.
+void MarkStillLayerUnderneath();
 void EndStillLayer();
 // The screen the still layer showed is left for good (a board ended): its kept pixels, a copy of the
 // display's size, go at once instead of waiting for the next layer. The next layer is drawn whole.

@@ -15,12 +15,74 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include <cstdlib>
 
 #include "platform/draw.h"
 #include "platform/memstats.h"
 #include "platform/sdl_backend.h"
 
 namespace platform::detail {
+
+const RowSpans* gDrawMask = nullptr;
+bool gMaskMissed = false;
+bool gLastDrawCached = false;
+
+void RowSpans::all(int width, int height) {
+  reset(height);
+  for (Row& r : rows) {
+    r.n = 1;
+    r.left[0] = 0;
+    r.right[0] = width;
+  }
+}
+
+void RowSpans::add(Row& row, int l, int r) {
+  // Swallow every span that touches [l, r), then insert it in order.
+  int k = 0;
+  for (int i = 0; i < row.n; ++i) {
+    if (row.right[i] >= l && row.left[i] <= r) {
+      l = std::min(l, row.left[i]);
+      r = std::max(r, row.right[i]);
+    } else {
+      row.left[k] = row.left[i], row.right[k] = row.right[i], ++k;
+    }
+  }
+  row.n = k;
+  if (row.n == kSpans) {
+    int best = 0;
+    for (int i = 1; i + 1 < row.n; ++i)
+      if (row.left[i + 1] - row.right[i] < row.left[best + 1] - row.right[best]) best = i;
+    row.right[best] = row.right[best + 1];
+    for (int i = best + 1; i + 1 < row.n; ++i) row.left[i] = row.left[i + 1], row.right[i] = row.right[i + 1];
+    --row.n;
+    add(row, l, r);
+    return;
+  }
+  int at = row.n;
+  while (at > 0 && row.left[at - 1] > l) {
+    row.left[at] = row.left[at - 1], row.right[at] = row.right[at - 1];
+    --at;
+  }
+  row.left[at] = l, row.right[at] = r;
+  ++row.n;
+}
+
+void RowSpans::add(const SDL_Rect& r) {
+  if (r.w <= 0) return;
+  const int y1 = std::min(r.y + r.h, int(rows.size()));
+  for (int y = std::max(r.y, 0); y < y1; ++y) add(rows[size_t(y)], r.x, r.x + r.w);
+}
+
+bool RowSpans::holds(const SDL_Rect& r) const {
+  if (r.y < 0 || r.y + r.h > int(rows.size())) return false;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const Row& row = rows[size_t(y)];
+    bool in = false;
+    for (int i = 0; i < row.n && !in; ++i) in = row.left[i] <= r.x && row.right[i] >= r.x + r.w;
+    if (!in) return false;
+  }
+  return true;
+}
 
 namespace {
 
@@ -46,60 +108,21 @@ struct Kept {
   std::vector<OpKey> ops;            // the draws whose pixels are kept
   SDL_Rect rect{0, 0, 0, 0};         // where they are: the first draw's rectangle
   std::vector<uint32_t> pixels;
+  // A moving layer keeps its pixels where they are drawn, in the back buffer, and notes per draw
+  // whether it came from the sprite cache's copies (see FinishMoving).
+  bool inPlace = false;
+  std::vector<char> fromCopy;
+  std::vector<CopyDrawKey> drawn;    // what each showed, when from a copy
+  size_t under = 0;                  // how many draws lie below the underneath, 0: none
+  std::vector<uint32_t> underPixels; // what they make, within rect
 };
 
 // Rows of the back buffer drawn since the kept pixels last matched them: per row a few spans of
-// columns [left, right) that may differ; when a row has more, the two closest spans merge.
-struct Damage {
-  static constexpr int kSpans = 4;
-  struct Row {
-    int n = 0;
-    int left[kSpans], right[kSpans];
-  };
-  std::vector<Row> rows;
-  void reset(int height) { rows.assign(size_t(height), Row{}); }
-  void all(int width, int height) {
-    reset(height);
-    for (Row& r : rows) {
-      r.n = 1;
-      r.left[0] = 0;
-      r.right[0] = width;
-    }
-  }
-  static void add(Row& row, int l, int r) {
-    // Swallow every span that touches [l, r), then insert it in order.
-    int k = 0;
-    for (int i = 0; i < row.n; ++i) {
-      if (row.right[i] >= l && row.left[i] <= r) {
-        l = std::min(l, row.left[i]);
-        r = std::max(r, row.right[i]);
-      } else {
-        row.left[k] = row.left[i], row.right[k] = row.right[i], ++k;
-      }
-    }
-    row.n = k;
-    if (row.n == kSpans) {
-      int best = 0;
-      for (int i = 1; i + 1 < row.n; ++i)
-        if (row.left[i + 1] - row.right[i] < row.left[best + 1] - row.right[best]) best = i;
-      row.right[best] = row.right[best + 1];
-      for (int i = best + 1; i + 1 < row.n; ++i) row.left[i] = row.left[i + 1], row.right[i] = row.right[i + 1];
-      --row.n;
-      add(row, l, r);
-      return;
-    }
-    int at = row.n;
-    while (at > 0 && row.left[at - 1] > l) {
-      row.left[at] = row.left[at - 1], row.right[at] = row.right[at - 1];
-      --at;
-    }
-    row.left[at] = l, row.right[at] = r;
-    ++row.n;
-  }
+// columns that may differ.
+struct Damage : RowSpans {
   void mark(const SDL_Rect& r) {
     if (rows.size() != size_t(D().height)) all(D().width, D().height);
-    const int y1 = std::min(r.y + r.h, int(rows.size()));
-    for (int y = std::max(r.y, 0); y < y1; ++y) add(rows[size_t(y)], r.x, r.x + r.w);
+    add(r);
   }
 };
 
@@ -107,6 +130,9 @@ struct Layers {
   bool enabled = true;
   bool noting = false;
   bool replaying = false;
+  bool moving = false;               // the open layer is a moving one
+  bool passing = false;              // a moving layer's draws are being made
+  size_t under = 0;                  // the open layer's draws below its underneath
   std::vector<Op> pending;
   std::vector<OpKey> previous;       // the last layer's draws
   Kept kept;
@@ -232,6 +258,11 @@ void PutBack(const Kept& k) {
 }
 
 void Drop(Kept& k) {
+  k.inPlace = false;
+  k.fromCopy.clear();
+  k.drawn.clear();
+  k.under = 0;
+  std::vector<uint32_t>().swap(k.underPixels);
   k.ops.clear();
   k.pixels.clear();
   k.pixels.shrink_to_fit();
@@ -282,7 +313,8 @@ void Finish(std::vector<Op>& ops) {
   for (const Op& op : ops) l.previous.push_back(op.key);
 
   Kept& k = l.kept;
-  if (k.ops.size() == n && k.generation == RendererGeneration() && SDL_RectEquals(&k.rect, &cover) == SDL_TRUE) {
+  if (!k.inPlace && k.ops.size() == n && k.generation == RendererGeneration() &&
+      SDL_RectEquals(&k.rect, &cover) == SDL_TRUE) {
     std::vector<SDL_Rect> places;
     bool few = true;
     for (size_t i = 0; i < n && few; ++i) {
@@ -309,9 +341,201 @@ void Finish(std::vector<Op>& ops) {
     }
   }
   Draw(ops, 0, n);
+  if (k.inPlace) Drop(k);
   // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
   // that move every frame are not worth a copy.
   if (sincePrevious <= kFewChanges) Keep(k, ops, n, cover);
+}
+
+// Sets the drawing state a noted draw was made under.
+void Restore(const OpKey& k) {
+  DrawState& s = S();
+  s.r = k.r, s.g = k.g, s.b = k.b, s.alpha = k.alpha, s.blend = k.blend;
+  s.sx = k.sx, s.sy = k.sy, s.rotation = k.rotation;
+  s.vx = k.vx, s.vy = k.vy, s.vw = k.vw, s.vh = k.vh;
+}
+
+// Whether a noted draw would now come from a copy the sprite cache holds made, and what it shows.
+bool FromCopyNow(const Op& op, CopyDrawKey& shows) {
+  Restore(op.key);
+  const float* p = op.key.part;
+  return FramePartFromCopy(op.image, op.key.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], shows);
+}
+
+// A moving layer: most of it stays, but parts move every frame (the title's lake and birds). Its
+// last pixels stay in the back buffer; the next frame draws only where they may differ: where a
+// draw changed (its places before and now), where something else drew since, and everything
+// outside the first draw's rectangle, where the draws land on what was there. Every draw is still
+// made once and in order, kept to those places, so the sprite cache sees the same draws as when
+// the layer is drawn whole, and every pixel drawn again is rewritten from the first draw up.
+//
+// A draw counts as unchanged when it came from a made copy last time and does now, and shows the
+// same: the same copy at the same pixel with the same blend, tint and clip (a light turning by a
+// hundredth of a degree, or a fish moving by a tenth of a pixel, shows the same until its copy or
+// its pixel changes). A draw that goes SDL's way counts as changed: the first draw of a size goes
+// so, the next from the copy, and the two may differ by a unit. Should a copy the cache held at the
+// frame's start go before its draw (the cache filled up within the frame), the draw goes SDL's way
+// within the places (gMaskMissed) and the next frame is drawn whole.
+//
+// With an underneath (MarkStillLayerUnderneath), a copy of what the draws below it make is kept
+// too: where only draws above it changed (a light over the whole scene brightening), the pixels
+// below are put back from the copy instead of being drawn again.
+void FinishMoving(std::vector<Op>& ops, size_t under) {
+  constexpr int kWholeShare = 16;   // a pass is made whole when all but 1/16 of it is to be drawn
+  Layers& l = L();
+  Display& d = D();
+  Kept& k = l.kept;
+  const size_t n = ops.size();
+  SDL_Rect cover;
+  const bool covers = n > 0 && d.software && d.back && CoverOf(ops[0], cover);
+  if (under >= n) under = 0;
+  const size_t area = covers ? size_t(cover.w) * size_t(cover.h) : 0;
+  bool comparable = covers && k.inPlace && k.generation == RendererGeneration() &&
+                    SDL_RectEquals(&k.rect, &cover) == SDL_TRUE && l.damage.rows.size() == size_t(d.height);
+  std::vector<CopyDrawKey> shows(n);
+  std::vector<char> ready(n, 0);
+  for (size_t i = 0; i < n; ++i) ready[i] = FromCopyNow(ops[i], shows[i]);
+  // What each pass draws: the places in its mask, or all of it.
+  RowSpans all, low;
+  bool underKept = false;
+  if (comparable) {
+    all.reset(d.height);
+    for (int y = 0; y < d.height; ++y) {
+      RowSpans::Row& row = all.rows[size_t(y)];
+      if (y < cover.y || y >= cover.y + cover.h) {
+        RowSpans::add(row, 0, d.width);
+        continue;
+      }
+      if (cover.x > 0) RowSpans::add(row, 0, cover.x);
+      if (cover.x + cover.w < d.width) RowSpans::add(row, cover.x + cover.w, d.width);
+    }
+    const size_t m = k.ops.size();
+    underKept = under > 0 && k.under > 0 && k.underPixels.size() == area;
+    if (underKept) low = all;   // beyond the rectangle, both passes draw everything
+    const Damage& dm = l.damage;
+    for (int y = cover.y; y < cover.y + cover.h; ++y)
+      for (int i = 0; i < dm.rows[size_t(y)].n; ++i)
+        RowSpans::add(all.rows[size_t(y)], dm.rows[size_t(y)].left[i], dm.rows[size_t(y)].right[i]);
+    auto mark = [&](const OpKey& key, bool below) {
+      SDL_Rect r, in;
+      if (!Reach(key, r) || !SDL_IntersectRect(&r, &cover, &in)) return;
+      all.add(in);
+      if (below && underKept) low.add(in);
+    };
+    // Draws [i0, i1) are paired with last time's [j0, j1) from either end, as long as they draw the
+    // same image (particles come and go in the middle); those between pair with nothing and count
+    // as changed.
+    auto compareRun = [&](size_t i0, size_t i1, size_t j0, size_t j1, bool below) {
+      auto pairs = [&](size_t i, size_t j) {
+        return ops[i].key.image == k.ops[j].image && ops[i].key.frame == k.ops[j].frame;
+      };
+      auto compare = [&](size_t i, size_t j) {
+        if (ready[i] && k.fromCopy[j] && std::memcmp(&shows[i], &k.drawn[j], sizeof(CopyDrawKey)) == 0) return;
+        if (i == 0) comparable = false;   // the rectangle itself is drawn anew
+        mark(ops[i].key, below);
+        mark(k.ops[j], below);
+      };
+      size_t head = 0, tail = 0;
+      while (i0 + head < i1 && j0 + head < j1 && pairs(i0 + head, j0 + head)) ++head;
+      while (i0 + head + tail < i1 && j0 + head + tail < j1 && pairs(i1 - 1 - tail, j1 - 1 - tail)) ++tail;
+      for (size_t t = 0; t < head; ++t) compare(i0 + t, j0 + t);
+      for (size_t t = 0; t < tail; ++t) compare(i1 - 1 - t, j1 - 1 - t);
+      for (size_t i = i0 + head; i < i1 - tail; ++i) mark(ops[i].key, below);
+      for (size_t j = j0 + head; j < j1 - tail; ++j) mark(k.ops[j], below);
+    };
+    if (m == 0 || ops[0].key.image != k.ops[0].image) comparable = false;
+    if (!comparable) {
+    } else if (underKept) {
+      compareRun(0, under, 0, k.under, true);
+      compareRun(under, n, k.under, m, false);
+    } else {
+      compareRun(0, n, 0, m, false);
+    }
+  }
+  // Nearly all of the rectangle to be drawn: the mask would save nothing.
+  auto nearlyAll = [&](const RowSpans& mask) {
+    int64_t masked = 0;
+    for (int y = cover.y; y < cover.y + cover.h; ++y)
+      mask.each(y, cover.x, cover.x + cover.w, [&](int a, int z) { masked += z - a; });
+    return masked * kWholeShare >= int64_t(area) * (kWholeShare - 1);
+  };
+  const RowSpans* top = comparable && !nearlyAll(all) ? &all : nullptr;
+  // The pass below the underneath: within its mask while the copy of its pixels holds, else all of
+  // it, and then the top pass too (it must draw wherever the pass below did).
+  const RowSpans* below = top;
+  if (under) {
+    below = comparable && underKept && !nearlyAll(low) ? &low : nullptr;
+    if (!below) top = nullptr;
+  }
+
+  std::vector<char> fromCopy(n, 0);
+  l.replaying = true;
+  l.passing = true;
+  gMaskMissed = false;
+  auto pass = [&](size_t from, size_t to, const RowSpans* mask) {
+    for (size_t i = from; i < to; ++i) {
+      const OpKey& key = ops[i].key;
+      SDL_Rect reach;
+      gDrawMask = mask && !(Reach(key, reach) && mask->holds(reach)) ? mask : nullptr;
+      Restore(key);
+      const float* p = key.part;
+      DrawFramePart(ops[i].image, key.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+      fromCopy[i] = gLastDrawCached;
+    }
+    FlushHeldCopy();   // under the mask it was held under
+    gDrawMask = nullptr;
+  };
+  const size_t split = under ? under : n;
+  pass(0, split, below);
+  if (under && covers) {
+    // The pixels below the underneath: kept where drawn now, put back where only the top changes.
+    SDL_RenderFlush(d.renderer);
+    k.underPixels.resize(area);
+    const int x0 = cover.x, x1 = cover.x + cover.w;
+    for (int y = cover.y; y < cover.y + cover.h; ++y) {
+      uint32_t* kept = k.underPixels.data() + size_t(y - cover.y) * size_t(cover.w) - cover.x;
+      uint32_t* line = BackRow(y);
+      if (!below) {
+        std::memcpy(kept + x0, line + x0, size_t(cover.w) * 4);
+        continue;
+      }
+      below->each(y, x0, x1, [&](int a, int z) { std::memcpy(kept + a, line + a, size_t(z - a) * 4); });
+      // Columns [a, z) the top pass draws, less those the pass below drew.
+      auto putBack = [&](int a, int z) {
+        int at = a;
+        below->each(y, a, z, [&](int ba, int bz) {
+          if (ba > at) std::memcpy(line + at, kept + at, size_t(ba - at) * 4);
+          at = bz;
+        });
+        if (at < z) std::memcpy(line + at, kept + at, size_t(z - at) * 4);
+      };
+      if (top)
+        top->each(y, x0, x1, putBack);
+      else
+        putBack(x0, x1);
+    }
+  }
+  if (under) pass(split, n, top);
+  l.replaying = false;
+  l.passing = false;
+  if (!covers || gMaskMissed) {
+    Drop(k);
+    l.previous.clear();
+    return;
+  }
+  if (top) ++l.restores;
+  std::vector<uint32_t> underPixels;
+  if (under) underPixels.swap(k.underPixels);
+  Drop(k);   // the layer's pixels stay where they are, in the back buffer
+  k.inPlace = true;
+  k.generation = RendererGeneration();
+  k.rect = cover;
+  for (const Op& op : ops) k.ops.push_back(op.key);
+  k.fromCopy.swap(fromCopy);
+  k.drawn.swap(shows);
+  k.under = under;
+  k.underPixels.swap(underPixels);
+  l.damage.reset(d.height);
 }
 
 }  // namespace
@@ -343,6 +567,7 @@ namespace {
 void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn) {
   Layers& l = L();
   if (l.kept.ops.empty()) return;  // nothing kept: nothing to put back
+  if (l.passing) return;  // a moving layer's own draws: it keeps what they leave
   const DrawState& s = S();
   OpKey k;
   std::memset(&k, 0, sizeof k);
@@ -381,6 +606,7 @@ void FlushLayer() {
   Draw(ops, 0, ops.size());
   S() = saved;
   l.previous.clear();
+  if (l.kept.inPlace) Drop(l.kept);   // what a moving layer left is drawn over
 }
 
 void ForgetLayers() {
@@ -398,10 +624,12 @@ namespace platform {
 
 using namespace detail;
 
-void BeginStillLayer() {
+void BeginStillLayer(StillLayer kind) {
   Layers& l = L();
   if (l.noting || l.replaying || !l.enabled || !DisplayOpen() || !D().software || !D().back) return;
   l.noting = true;
+  l.moving = kind == StillLayer::moving;
+  l.under = 0;
   l.pending.clear();
 }
 
@@ -413,8 +641,16 @@ void EndStillLayer() {
   std::vector<Op> ops;
   ops.swap(l.pending);
   const DrawState saved = S();
-  Finish(ops);
+  if (l.moving)
+    FinishMoving(ops, l.under);
+  else
+    Finish(ops);
   S() = saved;
+}
+
+void MarkStillLayerUnderneath() {
+  Layers& l = L();
+  if (l.noting && l.moving) l.under = l.pending.size();
 }
 
 void DropStillLayer() {

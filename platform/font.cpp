@@ -9,7 +9,9 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <array>
 #include <map>
+#include <unordered_map>
 
 #include "platform/draw.h"
 #include "platform/image.h"
@@ -82,10 +84,13 @@ class TrueTypeFont : public ImageFont {
   }
 
   GlyphRef glyph(int code) override {
+    // Texts are laid out every frame: the one-byte codes are found without a search.
+    const bool plain = code >= 0 && code < 256;
+    if (plain && plainKnown_[size_t(code)]) return plain_[size_t(code)];
     auto it = cache_.find(code);
-    if (it != cache_.end()) return it->second;
-    GlyphRef g = render(code, FT_F26Dot6(size) * 64, FT_F26Dot6(size) * 64);
-    cache_[code] = g;
+    GlyphRef g = it != cache_.end() ? it->second : render(code, FT_F26Dot6(size) * 64, FT_F26Dot6(size) * 64);
+    if (it == cache_.end()) cache_[code] = g;
+    if (plain) plain_[size_t(code)] = g, plainKnown_[size_t(code)] = true;
     return g;
   }
 
@@ -107,6 +112,14 @@ class TrueTypeFont : public ImageFont {
 
   float kerning(int left, int right) override {
     if (!FT_HAS_KERNING(face_) || left < 0 || right < 0) return 0;
+    const uint64_t pair = uint64_t(uint32_t(left)) << 32 | uint32_t(right);
+    auto known = kerns_.find(pair);
+    if (known != kerns_.end()) return known->second;
+    return kerns_[pair] = faceKerning(left, right);
+  }
+
+ private:
+  float faceKerning(int left, int right) {
     FT_UInt a = FT_Get_Char_Index(face_, FT_ULong(left)), b = FT_Get_Char_Index(face_, FT_ULong(right));
     if (a == 0 || b == 0) return 0;
     FT_Vector k{0, 0};
@@ -114,7 +127,6 @@ class TrueTypeFont : public ImageFont {
     return float(double(k.x) * double(size) / double(face_->units_per_EM));
   }
 
- private:
   SizedGlyphs& sizedFor(FT_F26Dot6 w, FT_F26Dot6 h) {
     ++clock_;
     for (SizedGlyphs& s : sizes_)
@@ -192,6 +204,9 @@ class TrueTypeFont : public ImageFont {
   int ascender_ = 0;
   FT_F26Dot6 setW_ = 0, setH_ = 0;   // the size the face is set to now
   std::map<int, GlyphRef> cache_;
+  std::array<GlyphRef, 256> plain_;          // cache_'s entries for the one-byte codes
+  std::array<bool, 256> plainKnown_{};
+  std::unordered_map<uint64_t, float> kerns_;   // the face's kerning per pair of codes
   std::vector<SizedGlyphs> sizes_;
   uint64_t clock_ = 0;
 };

@@ -176,26 +176,86 @@ uint64_t FrameStamp(Image& img, int frame) {
   return Textures(img, false)->frames[size_t(frame)].stamp;
 }
 
+namespace {
+
+// A frame part clipped to its frame on all four sides, the quad shrunk in proportion.
+struct ClippedPart {
+  float x0, y0, w, h;       // source
+  float qx, qy, qw, qh;     // quad
+};
+
+bool ClipToFrame(const Image& img, float srcX, float srcY, float srcW, float srcH, float lx, float ly, float lw,
+                 float lh, ClippedPart& out) {
+  float x0 = std::max(srcX, 0.0f), y0 = std::max(srcY, 0.0f);
+  float x1 = std::min(srcX + srcW, float(img.width)), y1 = std::min(srcY + srcH, float(img.height));
+  if (x1 <= x0 || y1 <= y0) return false;
+  float kx = lw / srcW, ky = lh / srcH;
+  out = ClippedPart{x0, y0, x1 - x0, y1 - y0, lx + (x0 - srcX) * kx, ly + (y0 - srcY) * ky, (x1 - x0) * kx,
+                    (y1 - y0) * ky};
+  return true;
+}
+
+}  // namespace
+
+bool FramePartFromCopy(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,
+                       float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key) {
+  key = CopyDrawKey{};
+  if (!img || !DisplayOpen() || frame < 0 || frame >= int(img->frames.size())) return true;   // draws nothing
+  if (!(srcW > 0) || !(srcH > 0)) return true;
+  ClippedPart c;
+  if (!ClipToFrame(*img, srcX, srcY, srcW, srcH, lx, ly, lw, lh, c)) return true;
+  BlendSetup b = CurrentBlendSetup();
+  if (b.skip) return true;
+  return CachedCopyReady(*img, frame, b, c.x0, c.y0, c.w, c.h, c.qx, c.qy, c.qw, c.qh, ax, ay, key);
+}
+
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,
                    float ly, float lw, float lh, float ax, float ay) {
+  gLastDrawCached = true;
   if (!img || !DisplayOpen() || frame < 0 || frame >= int(img->frames.size())) return;
   if (!(srcW > 0) || !(srcH > 0)) return;
   if (NoteLayerDraw(img, frame, srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay)) return;
   NoteDrawn(lx, ly, lw, lh, ax, ay);
-  // Clip the source to the frame on all four sides; the quad shrinks in proportion.
-  float x0 = std::max(srcX, 0.0f), y0 = std::max(srcY, 0.0f);
-  float x1 = std::min(srcX + srcW, float(img->width)), y1 = std::min(srcY + srcH, float(img->height));
-  if (x1 <= x0 || y1 <= y0) return;
-  float kx = lw / srcW, ky = lh / srcH;
-  float qx = lx + (x0 - srcX) * kx, qy = ly + (y0 - srcY) * ky;
-  float qw = (x1 - x0) * kx, qh = (y1 - y0) * ky;
+  ClippedPart c;
+  if (!ClipToFrame(*img, srcX, srcY, srcW, srcH, lx, ly, lw, lh, c)) return;
   BlendSetup b = CurrentBlendSetup();
   if (b.skip) return;
-  if (DrawCachedFramePart(*img, frame, b, x0, y0, x1 - x0, y1 - y0, qx, qy, qw, qh, ax, ay)) return;
+  if (DrawCachedFramePart(*img, frame, b, c.x0, c.y0, c.w, c.h, c.qx, c.qy, c.qw, c.qh, ax, ay)) return;
+  gLastDrawCached = false;
   FlushHeldCopy();
   SDL_Texture* tex = FrameTexture(*img, frame, b.maskThreshold);
   if (b.maskThreshold >= 0) b.alphaMod = 255;
-  DrawTexture(tex, img->width, img->height, b, x0, y0, x1 - x0, y1 - y0, qx, qy, qw, qh, ax, ay);
+  if (!gDrawMask) {
+    DrawTexture(tex, img->width, img->height, b, c.x0, c.y0, c.w, c.h, c.qx, c.qy, c.qw, c.qh, ax, ay);
+    return;
+  }
+  // Drawn clipped to the mask, rectangle by rectangle: rows with the same spans form one.
+  gMaskMissed = true;
+  DrawState& s = S();
+  const int vx = s.vx, vy = s.vy, vw = s.vw, vh = s.vh;
+  const RowSpans& m = *gDrawMask;
+  const int rows = int(m.rows.size());
+  for (int y = 0; y < rows;) {
+    int y1 = y + 1;
+    auto same = [&](int a, int z) {
+      const RowSpans::Row &p = m.rows[size_t(a)], &q = m.rows[size_t(z)];
+      if (p.n != q.n) return false;
+      for (int i = 0; i < p.n; ++i)
+        if (p.left[i] != q.left[i] || p.right[i] != q.right[i]) return false;
+      return true;
+    };
+    while (y1 < rows && same(y, y1)) ++y1;
+    const RowSpans::Row& row = m.rows[size_t(y)];
+    for (int i = 0; i < row.n; ++i) {
+      SDL_Rect part{row.left[i], y, row.right[i] - row.left[i], y1 - y}, vp{vx, vy, vw, vh}, in;
+      if (!SDL_IntersectRect(&part, &vp, &in)) continue;
+      s.vx = in.x, s.vy = in.y, s.vw = in.w, s.vh = in.h;
+      if (ApplyClip()) DrawTexture(tex, img->width, img->height, b, c.x0, c.y0, c.w, c.h, c.qx, c.qy, c.qw, c.qh, ax, ay);
+    }
+    y = y1;
+  }
+  s.vx = vx, s.vy = vy, s.vw = vw, s.vh = vh;
+  ApplyClip();
 }
 
 }  // namespace detail

@@ -269,8 +269,27 @@ void PollSystem() {
     return;
   }
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // The game asks for its input many times a frame (every MouseX and KeyHit comes here), and reading
+  // the system's queue costs calls to the display server: it is read at most once a millisecond,
+  // what is queued already is taken every time.
+  static Uint64 lastRead = 0;
+  const Uint64 now = SDL_GetTicks64();
+  if (now != lastRead) {
+    lastRead = now;
+    SDL_PumpEvents();
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleSdlEvent(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleSdlEvent(e);
+}
+
+void detail::WaitForSystemEvent(int ms) {
+  if (ms <= 0) return;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_Delay(Uint32(ms));
+    return;
+  }
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, ms)) HandleSdlEvent(e);
 }
 
 int MouseX() {

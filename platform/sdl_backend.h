@@ -70,6 +70,8 @@ void DisplayToWindow(int dx, int dy, int& wx, int& wy);
 
 // Input side: window events of the real event loop.
 void HandleSdlEvent(const SDL_Event& e);
+// Waits up to ms milliseconds for the system's next event and handles it: at once when one is queued.
+void WaitForSystemEvent(int ms);
 void ResetInputState();
 void SetMinimised(bool on);
 bool WindowUnseen();            // the window is minimised or hidden: nothing drawn can be seen
@@ -139,6 +141,60 @@ void DropForgottenCopies();
 // Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,
                    float lx, float ly, float lw, float lh, float ax, float ay);
+
+// Per row of the back buffer, a few spans of columns [left, right) in order; adding a span swallows
+// those it touches, and when a row has too many the two closest merge, so a row only ever grows.
+struct RowSpans {
+  static constexpr int kSpans = 4;
+  struct Row {
+    int n = 0;
+    int left[kSpans], right[kSpans];
+  };
+  std::vector<Row> rows;
+  void reset(int height) { rows.assign(size_t(height), Row{}); }
+  void all(int width, int height);
+  static void add(Row& row, int l, int r);
+  void add(const SDL_Rect& r);   // rows beyond those held are left out
+  // Calls f(a, z) for each part [a, z) of the spans of row y within [x0, x1).
+  template <class F>
+  void each(int y, int x0, int x1, F&& f) const {
+    const Row& row = rows[size_t(y)];
+    for (int i = 0; i < row.n; ++i) {
+      const int a = row.left[i] > x0 ? row.left[i] : x0, z = row.right[i] < x1 ? row.right[i] : x1;
+      if (a < z) f(a, z);
+    }
+  }
+  // Whether every pixel of r lies in a span.
+  bool holds(const SDL_Rect& r) const;
+};
+
+// While a still layer draws only the places that changed (see drawlayer.cpp), the pixels its draws
+// may write; null while draws write wherever they reach. The sprite cache's blits keep to it; a
+// draw that goes SDL's way then is drawn clipped to it and noted in gMaskMissed.
+extern const RowSpans* gDrawMask;
+extern bool gMaskMissed;
+// Whether the last DrawFramePart drew from the sprite cache's copies (or drew nothing) rather than
+// SDL's way.
+extern bool gLastDrawCached;
+// What a draw from one of the sprite cache's copies shows: draws with equal keys (compared bytewise)
+// write the same pixels over the same pixels. A draw that shows nothing has mode -1.
+struct CopyDrawKey {
+  uint64_t stamp = 0;
+  int32_t copy[9] = {};    // source x, y, w, h; drawn w, h; pivot x, y; turn (-1 unturned)
+  int32_t x = 0, y = 0;    // where the copy lands: its top-left pixel, or a turned copy's anchor
+  int32_t mode = -1, alphaMod = 0, r = 0, g = 0, b = 0;
+  int32_t vx = 0, vy = 0, vw = 0, vh = 0;
+  int32_t unused = 0;      // no padding: keys are compared bytewise
+};
+static_assert(sizeof(CopyDrawKey) == 8 + 4 * 22, "CopyDrawKey must have no padding");
+// Whether DrawFramePart would draw this now from a copy the sprite cache holds made (or draw
+// nothing), without touching the cache (arguments as DrawFramePart, under the current drawing
+// state); key is what the draw shows when it comes from a copy.
+bool FramePartFromCopy(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,
+                       float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key);
+// The same for a frame part already clipped to its frame (arguments as DrawCachedFramePart).
+bool CachedCopyReady(Image& img, int frame, const BlendSetup& blend, float srcX, float srcY, float srcW, float srcH,
+                     float lx, float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key);
 
 // Still layers (drawlayer.cpp). While a layer is open, DrawFramePart hands its draw here to be
 // noted (true) instead of drawing it; FlushLayer draws what is noted at once, as every other use of

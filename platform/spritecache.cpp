@@ -149,6 +149,7 @@ struct Held {
   const Entry* e = nullptr;          // null: nothing held
   int dx = 0, dy = 0;                // the copy's top-left pixel
   SDL_Rect r{0, 0, 0, 0};            // what it writes, clipped
+  const RowSpans* mask = nullptr;    // the draw mask it was held under (see gDrawMask)
   std::vector<std::pair<int, int>> covered;   // per row of r: columns [first, second) written over since
 };
 
@@ -167,7 +168,7 @@ bool HoldOrCover(const Entry& e, int dx, int dy, const SDL_Rect& r) {
   if (!h.enabled) return false;
   if (!h.e) {
     if (int64_t(r.w) * r.h * kHeldShare < int64_t(D().width) * D().height) return false;
-    h.e = &e, h.dx = dx, h.dy = dy, h.r = r;
+    h.e = &e, h.dx = dx, h.dy = dy, h.r = r, h.mask = gDrawMask;
     h.covered.assign(size_t(r.h), {0, 0});
     return true;
   }
@@ -197,17 +198,24 @@ void FlushHeldCopy() {
   h.e = nullptr;
   SDL_Surface* back = D().back;
   if (!back) return;
+  const RowSpans* mask = h.mask;
   for (int y = h.r.y; y < h.r.y + h.r.h; ++y) {
     const uint32_t* s = e.px.data() + e.rows[size_t(y - h.dy)].start - h.dx;   // opaque: whole rows
     uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch);
     const auto [l, rr] = h.covered[size_t(y - h.r.y)];
-    const int x0 = h.r.x, x1 = h.r.x + h.r.w;
-    if (l >= rr || rr <= x0 || l >= x1) {
-      std::memcpy(d + x0, s + x0, size_t(x1 - x0) * 4);
-      continue;
-    }
-    if (l > x0) std::memcpy(d + x0, s + x0, size_t(l - x0) * 4);
-    if (rr < x1) std::memcpy(d + rr, s + rr, size_t(x1 - rr) * 4);
+    // Columns [x0, x1) less those written over since.
+    auto write = [&](int x0, int x1) {
+      if (l >= rr || rr <= x0 || l >= x1) {
+        std::memcpy(d + x0, s + x0, size_t(x1 - x0) * 4);
+        return;
+      }
+      if (l > x0) std::memcpy(d + x0, s + x0, size_t(l - x0) * 4);
+      if (rr < x1) std::memcpy(d + rr, s + rr, size_t(x1 - rr) * 4);
+    };
+    if (mask)
+      mask->each(y, h.r.x, h.r.x + h.r.w, write);
+    else
+      write(h.r.x, h.r.x + h.r.w);
   }
 }
 
@@ -752,17 +760,18 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   // tinted on the way when there is a tint.
   const bool opaqueRuns = Mode == SDL_BLENDMODE_BLEND && m.a == 255;
   const bool untinted = (m.r & m.g & m.b) == 255;
-  for (int y = y0; y < y1; ++y) {
+  // Columns [x0, x1) of row y.
+  auto span = [&](int y, int cx0, int cx1) {
     const Entry::Row& row = e.rows[size_t(y - dy)];
-    int a = std::max(x0, dx + row.l), z = std::min(x1, dx + row.r);  // whole rows if opaque
+    int a = std::max(cx0, dx + row.l), z = std::min(cx1, dx + row.r);  // whole rows if opaque
     if (Mode == SDL_BLENDMODE_ADD) a = std::max(a, dx + row.cl), z = std::min(z, dx + row.cr);
-    if (a >= z) continue;
+    if (a >= z) return;
     const uint32_t* s = e.px.data() + row.start + (a - dx - row.l);
     uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;
     int n = z - a;
     if (copy) {
       std::memcpy(d, s, size_t(n) * 4);
-      continue;
+      return;
     }
     if (opaqueRuns && row.orr > row.ol) {
       const int oa = std::max(a, dx + row.ol), oz = std::min(z, dx + row.orr);
@@ -779,6 +788,13 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
       }
     }
     BlendSpan<Mode>(s, d, n, m);
+  };
+  const RowSpans* mask = gDrawMask;
+  for (int y = y0; y < y1; ++y) {
+    if (mask)
+      mask->each(y, x0, x1, [&](int a, int z) { span(y, a, z); });
+    else
+      span(y, x0, x1);
   }
 }
 
@@ -827,13 +843,27 @@ void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy,
   SDL_Surface* back = d.back;
   for (int y = y0; y < y1; ++y) {
     // Clear pixels change nothing under these blends: only the sampled columns are blended.
+    if (gDrawMask) {
+      bool any = false;
+      gDrawMask->each(y, x0, x1, [&](int, int) { any = true; });
+      if (!any) continue;
+    }
     const auto [lo, hi] = SampleRow(t, pad, filtered, y - dy, x0 - dx, x1 - dx, row->data());
-    const uint32_t* from = row->data() + (lo - (x0 - dx));
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + dx + lo;
-    if (b.mode == SDL_BLENDMODE_ADD)
-      BlendSpan<SDL_BLENDMODE_ADD>(from, out, hi - lo, m);
+    uint32_t* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch);
+    // Sampled columns [a, z) of the display.
+    auto blend = [&](int a, int z) {
+      a = std::max(a, dx + lo), z = std::min(z, dx + hi);
+      if (a >= z) return;
+      const uint32_t* from = row->data() + (a - x0);
+      if (b.mode == SDL_BLENDMODE_ADD)
+        BlendSpan<SDL_BLENDMODE_ADD>(from, line + a, z - a, m);
+      else
+        BlendSpan<SDL_BLENDMODE_BLEND>(from, line + a, z - a, m);
+    };
+    if (gDrawMask)
+      gDrawMask->each(y, x0, x1, blend);
     else
-      BlendSpan<SDL_BLENDMODE_BLEND>(from, out, hi - lo, m);
+      blend(x0, x1);
   }
 }
 
@@ -921,23 +951,99 @@ bool Integral(float v) { return std::floor(v) == v && std::fabs(v) < 1e8f; }
 
 }  // namespace
 
-bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX, float srcY, float srcW, float srcH,
-                         float lx, float ly, float lw, float lh, float ax, float ay) {
+namespace {
+
+// Where a draw's copy comes from: its key, and for a turned draw the turn's figures.
+struct Placed {
+  Key k{0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
+  SDL_Rect src{0, 0, 0, 0};
+  bool turned = false, writesClear = false;
+  bool sized = false;    // false: drawn smaller than a pixel, the ordinary way
+  float x0 = 0, y0 = 0;
+  double deg = 0;
+  int steps = 0;
+};
+
+// False when the draw goes SDL's way whatever the cache holds.
+bool PlaceDraw(Image& img, int frame, const BlendSetup& b, float srcX, float srcY, float srcW, float srcH, float lx,
+               float ly, float lw, float lh, float ax, float ay, uint64_t& stamp, Placed& out) {
   Display& d = D();
   const DrawState& s = S();
   if (!d.software || !d.back || b.maskThreshold >= 0 || b.skip) return false;
   if (!Integral(srcX) || !Integral(srcY) || !Integral(srcW) || !Integral(srcH) || !(lw > 0) || !(lh > 0)) return false;
   float w = lw * s.sx, h = lh * s.sy;
   if (!(w > 0) || !(h > 0) || w > 16384 || h > 16384) return false;  // flips and odd sizes: the ordinary way
-  bool turned = !RotationIsZero(s.rotation);
+  out.turned = !RotationIsZero(s.rotation);
   // Solid and shade write a copy's clear pixels too: turned copies, whose corners are clear, and
   // copies with see-through pixels (whose premultiplied colour is not the plain one) go SDL's way.
-  bool writesClear = b.mode == SDL_BLENDMODE_NONE || b.mode == SDL_BLENDMODE_MOD;
-  if (turned && writesClear) return false;
+  out.writesClear = b.mode == SDL_BLENDMODE_NONE || b.mode == SDL_BLENDMODE_MOD;
+  if (out.turned && out.writesClear) return false;
   if (!std::isfinite(s.rotation) || !std::isfinite(ax) || !std::isfinite(ay)) return false;
-  const Pixmap& p = *img.frames[size_t(frame)];
-  uint64_t stamp = FrameStamp(img, frame);
+  stamp = FrameStamp(img, frame);
   if (stamp == 0) return false;
+  out.src = SDL_Rect{int(srcX), int(srcY), int(srcW), int(srcH)};
+  Key& k = out.k;
+  k = Key{stamp, out.src.x, out.src.y, out.src.w, out.src.h, 0, 0, 0, 0, -1};
+  if (!out.turned) {
+    k.w = int(w);
+    k.h = int(h);
+    out.sized = k.w > 0 && k.h > 0;
+    return true;
+  }
+  out.sized = true;
+  k.w = std::max(1, int(std::lround(w)));
+  k.h = std::max(1, int(std::lround(h)));
+  k.pivotX = int(std::lround(lx * (float(k.w) / lw) * 4.0f));
+  k.pivotY = int(std::lround(ly * (float(k.h) / lh) * 4.0f));
+  out.x0 = float(k.pivotX) / 4.0f;
+  out.y0 = float(k.pivotY) / 4.0f;
+  const float x0 = out.x0, y0 = out.y0;
+  // A step of 1 / r radians, r the far corner's distance: rounding to the nearest step moves no
+  // pixel by more than half a pixel. Kept between 0.25 and 4 degrees.
+  double r = std::max(std::hypot(x0, y0), std::max(std::hypot(x0 + k.w, y0), std::max(std::hypot(x0, y0 + k.h),
+                                                                                     std::hypot(x0 + k.w, y0 + k.h))));
+  double step = std::clamp(180.0 / M_PI / std::max(r, 1.0), 0.25, 4.0);
+  out.steps = int(std::lround(360.0 / step));
+  step = 360.0 / out.steps;
+  double a = std::fmod(double(s.rotation), 360.0);
+  if (a < 0) a += 360.0;
+  k.turn = int(std::lround(a / step)) % out.steps;
+  out.deg = k.turn * step;
+  return true;
+}
+
+}  // namespace
+
+bool CachedCopyReady(Image& img, int frame, const BlendSetup& b, float srcX, float srcY, float srcW, float srcH,
+                     float lx, float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key) {
+  uint64_t stamp = 0;
+  Placed pl;
+  if (!PlaceDraw(img, frame, b, srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay, stamp, pl) || !pl.sized) return false;
+  const Key& k = pl.k;
+  const DrawState& s = S();
+  key.stamp = k.stamp;
+  const int32_t copy[9] = {k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.h, k.pivotX, k.pivotY, k.turn};
+  std::memcpy(key.copy, copy, sizeof copy);
+  // Placed as the blit places it (see DrawCachedFramePart).
+  key.x = pl.turned ? int(std::floor(ax + 0.5f)) : int(ax + lx * s.sx);
+  key.y = pl.turned ? int(std::floor(ay + 0.5f)) : int(ay + ly * s.sy);
+  key.mode = int32_t(b.mode), key.alphaMod = b.alphaMod, key.r = s.r, key.g = s.g, key.b = s.b;
+  key.vx = s.vx, key.vy = s.vy, key.vw = s.vw, key.vh = s.vh;
+  const Cache& c = C();
+  if (c.generation != RendererGeneration() || c.dead.count(stamp)) return false;
+  // A turned draw is the same pixels whether sampled straight, from its copy or turned again.
+  if (pl.turned) return true;
+  auto it = c.entries.find(k);
+  return it != c.entries.end() && it->second.made && !(pl.writesClear && !it->second.opaque);
+}
+
+bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX, float srcY, float srcW, float srcH,
+                         float lx, float ly, float lw, float lh, float ax, float ay) {
+  uint64_t stamp = 0;
+  Placed pl;
+  if (!PlaceDraw(img, frame, b, srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay, stamp, pl)) return false;
+  const Pixmap& p = *img.frames[size_t(frame)];
+  const bool turned = pl.turned, writesClear = pl.writesClear;
 
   Cache& c = C();
   if (c.generation != RendererGeneration()) {
@@ -953,34 +1059,13 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   if (!c.dead.empty()) Purge(c);
   if (c.clock % kSweepDraws == 0 && c.clock >= kIdleDraws) DropIdle(c);
   if (c.clock % kSweepGhostDraws == 0 && !c.large.empty()) GhostIdle(c);
-  SDL_Rect src{int(srcX), int(srcY), int(srcW), int(srcH)};
-  Key k{stamp, src.x, src.y, src.w, src.h, 0, 0, 0, 0, -1};
-  float x0 = 0, y0 = 0;
-  double deg = 0;
-  int steps = 0;
-  if (!turned) {
-    k.w = int(w);
-    k.h = int(h);
-    if (k.w <= 0 || k.h <= 0) return false;
-  } else {
-    k.w = std::max(1, int(std::lround(w)));
-    k.h = std::max(1, int(std::lround(h)));
-    k.pivotX = int(std::lround(lx * (float(k.w) / lw) * 4.0f));
-    k.pivotY = int(std::lround(ly * (float(k.h) / lh) * 4.0f));
-    x0 = float(k.pivotX) / 4.0f;
-    y0 = float(k.pivotY) / 4.0f;
-    // A step of 1 / r radians, r the far corner's distance: rounding to the nearest step moves no
-    // pixel by more than half a pixel. Kept between 0.25 and 4 degrees.
-    double r = std::max(std::hypot(x0, y0), std::max(std::hypot(x0 + k.w, y0), std::max(std::hypot(x0, y0 + k.h),
-                                                                                       std::hypot(x0 + k.w, y0 + k.h))));
-    double step = std::clamp(180.0 / M_PI / std::max(r, 1.0), 0.25, 4.0);
-    steps = int(std::lround(360.0 / step));
-    step = 360.0 / steps;
-    double a = std::fmod(double(s.rotation), 360.0);
-    if (a < 0) a += 360.0;
-    k.turn = int(std::lround(a / step)) % steps;
-    deg = k.turn * step;
-  }
+  if (!pl.sized) return false;
+  const SDL_Rect src = pl.src;
+  const Key k = pl.k;
+  const float x0 = pl.x0, y0 = pl.y0;
+  const double deg = pl.deg;
+  const int steps = pl.steps;
+  const DrawState& s = S();
 
   auto [it, fresh] = c.entries.try_emplace(k);
   if (fresh) ++c.perStamp[k.stamp].entries;

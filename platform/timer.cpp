@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/input.h"
+#include "platform/sdl_backend.h"
 #include "platform/testhooks.h"
 
 namespace platform {
@@ -88,8 +89,8 @@ int WaitTimer(const TimerRef& t) {
         PollSystem();
         int64_t left = next - RealMs();
         if (left <= 0) break;
-        // Short sleeps keep the events flowing while we wait.
-        std::this_thread::sleep_for(std::chrono::milliseconds(left > 2 ? 2 : left));
+        // The system's events are taken as they come while we wait.
+        detail::WaitForSystemEvent(int(left));
       }
     }
     now = MilliSecs64();
