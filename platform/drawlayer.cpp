@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include <cstdlib>
 
 #include "platform/draw.h"
 #include "platform/memstats.h"

@@ -3,8 +3,10 @@
 // in the middle of it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/draw.h"
 #include "platform/graphics.h"
@@ -209,6 +211,72 @@ TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
   DropStillLayer();
   EXPECT_EQ(test::StillLayerBytes(), 0);
   ExpectSameAsDrawn("after the drop", sprites);
+}
+
+// A moving layer over many frames, as the title's scene: a backdrop wider than the display's middle,
+// strips of it shifted on a wave (some move each frame, some not), sparkles that come and go, a slowly
+// turning sprite reaching past the backdrop, a light over everything brightening every few frames,
+// and, over the layer, a pointer and bars. Every frame shows the same pixels as the same frames drawn
+// plainly from a fresh display (so both start with the same empty sprite cache), with and without an
+// underneath below the light.
+TEST(GfxMovingLayer, EveryFrameIsTheSameAsDrawingIt) {
+  harness::Session s;
+  for (bool underneath : {false, true}) {
+    SCOPED_TRACE(underneath ? "with an underneath" : "without");
+    auto run = [&](bool layers) {
+      EXPECT_TRUE(s.openDisplay(200, 120));
+      ImageRef back = CreateImage(80, 60, 1, FILTEREDIMAGE);
+      PixmapRef bp = LockImage(back);
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) WritePixel(bp, x, y, 0xFF000000u | uint32_t(x * 3 << 16 | y * 4 << 8 | (x ^ y)));
+      UnlockImage(back);
+      ImageRef sprite = Pattern(24, 20, 3), light = Pattern(40, 30, 9);
+      std::vector<std::vector<uint8_t>> frames;
+      for (int k = 0; k < 40; ++k) {
+        test::EnableStillLayers(layers);
+        ResetDrawState();
+        BeginStillLayer(StillLayer::moving);
+        SetBlend(SOLIDBLEND);
+        SetScale(2, 2);
+        DrawImage(back, 20, 0);
+        for (int row = 30; row < 60; row += 3)   // the lake
+          DrawImagePart(back, 20 + 1.4f * float(std::sin(0.7 * k + row)), float(2 * row), 0, float(row), 80, 3, 80, 3);
+        SetBlend(ALPHABLEND);
+        SetScale(0.5f, 0.5f);
+        for (int i = 0; i < (k * 7) % 5; ++i) DrawImage(sprite, float(60 + 9 * i), float(20 + 3 * i));   // sparkles
+        SetScale(1.5f, 1.5f);
+        SetRotation(10.0f + 0.3f * float(k));
+        DrawImage(sprite, 170, 80);   // past the backdrop's right edge
+        SetRotation(0);
+        if (underneath) MarkStillLayerUnderneath();
+        SetBlend(LIGHTBLEND);
+        SetScale(4, 4);
+        SetAlpha(0.2f + 0.0015f * float(k));
+        DrawImage(light, 20, 0);
+        SetAlpha(1);
+        SetBlend(ALPHABLEND);
+        SetScale(1, 1);
+        DrawImage(sprite, 30.0f + 0.3f * float(k), 40);   // a fish
+        DrawImage(sprite, 100, 10);                         // still
+        EndStillLayer();
+        test::EnableStillLayers(true);
+        DrawImage(sprite, float(40 + 5 * (k % 6)), 70);     // the pointer
+        SetColor(0, 0, 0);
+        SetBlend(SOLIDBLEND);
+        DrawRect(0, 0, 20, 120);
+        DrawRect(179, 0, 21, 120);
+        SetColor(255, 255, 255);
+        frames.push_back(s.frame()->pixels);
+      }
+      return frames;
+    };
+    const int64_t before = test::StillLayerRestores();
+    const auto got = run(true);
+    EXPECT_GT(test::StillLayerRestores(), before) << "frames are drawn only where they changed";
+    const auto want = run(false);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "frame " << k;
+  }
 }
 
 }  // namespace
