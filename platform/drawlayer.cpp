@@ -358,7 +358,8 @@ void Restore(const OpKey& k) {
 bool FromCopyNow(const Op& op, CopyDrawKey& shows) {
   Restore(op.key);
   const float* p = op.key.part;
-  return FramePartFromCopy(op.image, op.key.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], shows);
+  return FramePartFromCopy(op.image, op.key.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
+                           op.key.stamp, shows);
 }
 
 // A moving layer: most of it stays, but parts move every frame (the title's lake and birds). Its
@@ -421,6 +422,19 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
       all.add(in);
       if (below && underKept) low.add(in);
     };
+    // A light from a copy changes nothing where the copy is black (most of a large light's corners).
+    auto markShown = [&](const OpKey& key, const CopyDrawKey& shown, bool fromCopy, bool below) {
+      SDL_Rect clip{0, 0, 0, 0}, vp{shown.vx, shown.vy, shown.vw, shown.vh};
+      const bool lit = fromCopy && SDL_IntersectRect(&vp, &cover, &clip) &&
+                       AddedColourSpans(shown, [&](int y, int a, int z) {
+                         if (y < clip.y || y >= clip.y + clip.h) return;
+                         a = std::max(a, clip.x), z = std::min(z, clip.x + clip.w);
+                         if (a >= z) return;
+                         RowSpans::add(all.rows[size_t(y)], a, z);
+                         if (below && underKept) RowSpans::add(low.rows[size_t(y)], a, z);
+                       });
+      if (!lit) mark(key, below);
+    };
     // Draws [i0, i1) are paired with last time's [j0, j1) from either end, as long as they draw the
     // same image (particles come and go in the middle); those between pair with nothing and count
     // as changed.
@@ -431,8 +445,8 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
       auto compare = [&](size_t i, size_t j) {
         if (ready[i] && k.fromCopy[j] && std::memcmp(&shows[i], &k.drawn[j], sizeof(CopyDrawKey)) == 0) return;
         if (i == 0) comparable = false;   // the rectangle itself is drawn anew
-        mark(ops[i].key, below);
-        mark(k.ops[j], below);
+        markShown(ops[i].key, shows[i], ready[i], below);
+        markShown(k.ops[j], k.drawn[j], k.fromCopy[j], below);
       };
       size_t head = 0, tail = 0;
       while (i0 + head < i1 && j0 + head < j1 && pairs(i0 + head, j0 + head)) ++head;
@@ -450,6 +464,11 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
     } else {
       compareRun(0, n, 0, m, false);
     }
+    // The top pass draws wherever the pass below did (a row's merged spans can reach further below).
+    if (underKept)
+      for (int y = cover.y; y < cover.y + cover.h; ++y)
+        for (int i = 0; i < low.rows[size_t(y)].n; ++i)
+          RowSpans::add(all.rows[size_t(y)], low.rows[size_t(y)].left[i], low.rows[size_t(y)].right[i]);
   }
   // Nearly all of the rectangle to be drawn: the mask would save nothing.
   auto nearlyAll = [&](const RowSpans& mask) {

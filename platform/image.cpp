@@ -198,7 +198,7 @@ bool ClipToFrame(const Image& img, float srcX, float srcY, float srcW, float src
 }  // namespace
 
 bool FramePartFromCopy(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,
-                       float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key) {
+                       float ly, float lw, float lh, float ax, float ay, uint64_t stamp, CopyDrawKey& key) {
   key = CopyDrawKey{};
   if (!img || !DisplayOpen() || frame < 0 || frame >= int(img->frames.size())) return true;   // draws nothing
   if (!(srcW > 0) || !(srcH > 0)) return true;
@@ -206,7 +206,7 @@ bool FramePartFromCopy(const ImageRef& img, int frame, float srcX, float srcY, f
   if (!ClipToFrame(*img, srcX, srcY, srcW, srcH, lx, ly, lw, lh, c)) return true;
   BlendSetup b = CurrentBlendSetup();
   if (b.skip) return true;
-  return CachedCopyReady(*img, frame, b, c.x0, c.y0, c.w, c.h, c.qx, c.qy, c.qw, c.qh, ax, ay, key);
+  return CachedCopyReady(*img, frame, b, c.x0, c.y0, c.w, c.h, c.qx, c.qy, c.qw, c.qh, ax, ay, stamp, key);
 }
 
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,12 +190,17 @@ struct CopyDrawKey {
 static_assert(sizeof(CopyDrawKey) == 8 + 4 * 22, "CopyDrawKey must have no padding");
 // Whether DrawFramePart would draw this now from a copy the sprite cache holds made (or draw
 // nothing), without touching the cache (arguments as DrawFramePart, under the current drawing
-// state); key is what the draw shows when it comes from a copy.
+// state); key is what the draw shows when it comes from a copy. stamp: the frame's FrameStamp when
+// known, else 0.
 bool FramePartFromCopy(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx,
-                       float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key);
+                       float ly, float lw, float lh, float ax, float ay, uint64_t stamp, CopyDrawKey& key);
 // The same for a frame part already clipped to its frame (arguments as DrawCachedFramePart).
 bool CachedCopyReady(Image& img, int frame, const BlendSetup& blend, float srcX, float srcY, float srcW, float srcH,
-                     float lx, float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key);
+                     float lx, float ly, float lw, float lh, float ax, float ay, uint64_t stamp, CopyDrawKey& key);
+
+// For an added draw (light blend) from a made copy: calls span(y, a, z) for each row's columns
+// [a, z) where the copy is not black, all it can change. False when the copy is not held.
+bool AddedColourSpans(const CopyDrawKey& key, const std::function<void(int y, int a, int z)>& span);
 
 // Still layers (drawlayer.cpp). While a layer is open, DrawFramePart hands its draw here to be
 // noted (true) instead of drawing it; FlushLayer draws what is noted at once, as every other use of

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -967,6 +968,7 @@ struct Placed {
 // False when the draw goes SDL's way whatever the cache holds.
 bool PlaceDraw(Image& img, int frame, const BlendSetup& b, float srcX, float srcY, float srcW, float srcH, float lx,
                float ly, float lw, float lh, float ax, float ay, uint64_t& stamp, Placed& out) {
+  // stamp: the frame's stamp when the caller knows it, else 0.
   Display& d = D();
   const DrawState& s = S();
   if (!d.software || !d.back || b.maskThreshold >= 0 || b.skip) return false;
@@ -979,7 +981,7 @@ bool PlaceDraw(Image& img, int frame, const BlendSetup& b, float srcX, float src
   out.writesClear = b.mode == SDL_BLENDMODE_NONE || b.mode == SDL_BLENDMODE_MOD;
   if (out.turned && out.writesClear) return false;
   if (!std::isfinite(s.rotation) || !std::isfinite(ax) || !std::isfinite(ay)) return false;
-  stamp = FrameStamp(img, frame);
+  if (stamp == 0) stamp = FrameStamp(img, frame);
   if (stamp == 0) return false;
   out.src = SDL_Rect{int(srcX), int(srcY), int(srcW), int(srcH)};
   Key& k = out.k;
@@ -1015,8 +1017,7 @@ bool PlaceDraw(Image& img, int frame, const BlendSetup& b, float srcX, float src
 }  // namespace
 
 bool CachedCopyReady(Image& img, int frame, const BlendSetup& b, float srcX, float srcY, float srcW, float srcH,
-                     float lx, float ly, float lw, float lh, float ax, float ay, CopyDrawKey& key) {
-  uint64_t stamp = 0;
+                     float lx, float ly, float lw, float lh, float ax, float ay, uint64_t stamp, CopyDrawKey& key) {
   Placed pl;
   if (!PlaceDraw(img, frame, b, srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay, stamp, pl) || !pl.sized) return false;
   const Key& k = pl.k;
@@ -1035,6 +1036,24 @@ bool CachedCopyReady(Image& img, int frame, const BlendSetup& b, float srcX, flo
   if (pl.turned) return true;
   auto it = c.entries.find(k);
   return it != c.entries.end() && it->second.made && !(pl.writesClear && !it->second.opaque);
+}
+
+bool AddedColourSpans(const CopyDrawKey& key, const std::function<void(int y, int a, int z)>& span) {
+  if (key.mode != int32_t(SDL_BLENDMODE_ADD)) return false;
+  const Cache& c = C();
+  if (c.generation != RendererGeneration()) return false;
+  const Key k{key.stamp, key.copy[0], key.copy[1], key.copy[2], key.copy[3], key.copy[4], key.copy[5],
+              key.copy[6], key.copy[7], key.copy[8]};
+  auto it = c.entries.find(k);
+  if (it == c.entries.end() || !it->second.made) return false;
+  const Entry& e = it->second;   // a copy whose pixels were let go keeps its rows
+  const int dx = key.x + (k.turn >= 0 ? e.offX : 0), dy = key.y + (k.turn >= 0 ? e.offY : 0);
+  for (int j = 0; j < e.h; ++j) {
+    const Entry::Row& row = e.rows[size_t(j)];
+    const int a = dx + std::max(row.l, row.cl), z = dx + std::min(row.r, row.cr);
+    if (a < z) span(dy + j, a, z);
+  }
+  return true;
 }
 
 bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX, float srcY, float srcW, float srcH,

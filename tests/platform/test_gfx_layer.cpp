@@ -243,7 +243,11 @@ TEST(GfxMovingLayer, EveryFrameIsTheSameAsDrawingIt) {
           DrawImagePart(back, 20 + 1.4f * float(std::sin(0.7 * k + row)), float(2 * row), 0, float(row), 80, 3, 80, 3);
         SetBlend(ALPHABLEND);
         SetScale(0.5f, 0.5f);
-        for (int i = 0; i < (k * 7) % 5; ++i) DrawImage(sprite, float(60 + 9 * i), float(20 + 3 * i));   // sparkles
+        for (int i = 0; i < 3 + (k * 7) % 4; ++i) {   // sparkles, more of them in a row than a row keeps spans
+          SetAlpha(0.4f + 0.15f * float((k + i) % 4));
+          DrawImage(sprite, float(22 + 26 * i), float(20 + (i % 2)));
+        }
+        SetAlpha(1);
         SetScale(1.5f, 1.5f);
         SetRotation(10.0f + 0.3f * float(k));
         DrawImage(sprite, 170, 80);   // past the backdrop's right edge
@@ -260,7 +264,7 @@ TEST(GfxMovingLayer, EveryFrameIsTheSameAsDrawingIt) {
         DrawImage(sprite, 100, 10);                         // still
         EndStillLayer();
         test::EnableStillLayers(true);
-        DrawImage(sprite, float(40 + 5 * (k % 6)), 70);     // the pointer
+        DrawImage(sprite, float(40 + 5 * (k % 6)), 18);     // the pointer, over the sparkles
         SetColor(0, 0, 0);
         SetBlend(SOLIDBLEND);
         DrawRect(0, 0, 20, 120);

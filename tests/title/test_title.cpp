@@ -1,6 +1,7 @@
 // The title screen run whole, headless, on the virtual clock: the codes each menu row returns, the
 // opening and the scroll's unroll and roll-up frames, the leaving fade with its music, the locked
 // blitz page, click routing, the trophy-room trip and a quit request at every stage.
+#include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/random.h"
 #include "title_fixture.h"
@@ -355,9 +356,10 @@ TEST_F(TitleTest, DisplaySwitchReloadsTheTitleFontsAtTheNewScale) {
 namespace titletest {
 namespace {
 
-// The title's animated scene drawn the light way (background held back under the lake strips,
-// turned copies sampled four at a time) shows, frame for frame, the pixels of the plain way: the
-// opening, the flare rising and turning, the trees swaying through their angle steps, birds, fish.
+// The title's animated scene drawn the light way (a moving layer drawn again only where it
+// changed, background held back under the lake strips, turned copies sampled four at a time) shows,
+// frame for frame, the pixels of the plain way: the opening, the flare rising and turning, the
+// trees swaying through their angle steps, birds, fish.
 TEST_F(TitleTest, LightDrawingShowsThePixelsOfThePlainDrawing) {
   constexpr int kFrames = 900;
   Open(1280, 800);   // bars, and a scale between the design's steps
@@ -366,6 +368,7 @@ TEST_F(TitleTest, LightDrawingShowsThePixelsOfThePlainDrawing) {
     T::SetVirtualTime(0);
     T::HoldSolidCopies(light);
     T::UseWideBlends(light);
+    T::EnableStillLayers(light);
     std::vector<uint64_t> sums;
     perFrame = [&] {
       if (titleFrames % 5 == 0) {
@@ -383,6 +386,7 @@ TEST_F(TitleTest, LightDrawingShowsThePixelsOfThePlainDrawing) {
   };
   const std::vector<uint64_t> plain = run(false), light = run(true);
   T::HoldSolidCopies(true);
+  T::EnableStillLayers(true);
   ASSERT_EQ(plain.size(), size_t(kFrames / 5));
   ASSERT_EQ(light.size(), plain.size());
   for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(light[i], plain[i]) << "title frame " << 5 * (i + 1);
