@@ -9,9 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "archive_password_for_tests.h"
 #include "ui/options.h"
@@ -88,6 +90,17 @@ void Unwind() {
   tParticleSystem::freeEmitters();
 }
 
+// With BENCH_TITLE_SHOTS naming a folder and DISPLAY set, a few frames of the open page (the
+// opening, the flare rising, at its height, falling) are taken from the screen as fN.png, so two
+// builds' windows can be compared pixel for pixel: the frames follow the session's virtual clock.
+void WindowShot(int frame) {
+  const char* dir = std::getenv("BENCH_TITLE_SHOTS");
+  if (!dir || !*dir || !RealWindow()) return;
+  if (frame != 150 && frame != 700 && frame != 1300 && frame != 2000) return;
+  const std::string cmd = std::string("import -window root ") + dir + "/f" + std::to_string(frame) + ".png";
+  if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "no shot of frame %d\n", frame);
+}
+
 void Release() {
   assets.pointer = nullptr;
   assets.imgParticle = nullptr;
@@ -134,7 +147,10 @@ void BM_TitleOpenFrame(benchmark::State& state) {
   bool timing = false;
   double cpuStart = 0, cpuEnd = 0;
   auto st = &state;
+  int frames = 0;
   session.onFrame([&](const T::FrameInfo&) {
+    ++frames;
+    WindowShot(frames);
     if (tScrollMenu::st.scrollH < 155.0f) return;   // the opening is not timed
     const Clock::time_point now = Clock::now();
     if (!timing) {

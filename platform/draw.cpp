@@ -219,18 +219,28 @@ void GetClsColor(int& r, int& g, int& b) {
 
 namespace {
 
-// n pixels of one word. Pixels that hold it already are only read: a display's bars, filled every
-// frame, mostly still hold them from the last one.
+// n pixels of one word. A long row's whole cache lines are streamed past the cache (a large bar is
+// not read again before the frame is shown), its ends written the ordinary way, so no line is
+// written both ways at once.
 void FillRow(uint32_t* p, int n, uint32_t word) {
 #if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi32(int(word));
-  for (; n >= 4; n -= 4, p += 4) {
-    const __m128i had = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(had, v)) != 0xFFFF) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  constexpr int kStreamFrom = 64;   // pixels
+  if (n >= kStreamFrom) {
+    const int head = int(((64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63) / 4);
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0 && head < n) {
+      std::fill_n(p, head, word);
+      p += head, n -= head;
+      const __m128i v = _mm_set1_epi32(int(word));
+      for (; n >= 16; n -= 16, p += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 4), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), v);
+      }
+    }
   }
 #endif
-  for (; n > 0; --n, ++p)
-    if (*p != word) *p = word;
+  std::fill_n(p, n, word);
 }
 
 // A solid fill of whole pixels on the software renderer, written row by row into the back buffer:
@@ -254,6 +264,9 @@ bool FillSolid(const SDL_FRect& f) {
   for (int y = out.y; y < out.y + out.h; ++y)
     FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.back->pixels) + size_t(y) * d.back->pitch) + out.x,
             out.w, word);
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
   return true;
 }
 
