@@ -25,6 +25,7 @@ namespace platform::detail {
 const RowSpans* gDrawMask = nullptr;
 bool gMaskMissed = false;
 bool gLastDrawCached = false;
+RowsAhead* gRowsAhead = nullptr;
 
 void RowSpans::all(int width, int height) {
   reset(height);
@@ -505,19 +506,21 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
   };
   const size_t split = under ? under : n;
   pass(0, split, below);
-  if (under && covers) {
-    // The pixels below the underneath: kept where drawn now, put back where only the top changes.
-    SDL_RenderFlush(d.renderer);
-    k.underPixels.resize(area);
-    const int x0 = cover.x, x1 = cover.x + cover.w;
-    for (int y = cover.y; y < cover.y + cover.h; ++y) {
-      uint32_t* kept = k.underPixels.data() + size_t(y - cover.y) * size_t(cover.w) - cover.x;
+  // The pixels below the underneath are kept where drawn now and put back where only the top
+  // changes. When the top starts with a light added over them, they are put back row by row just
+  // ahead of it, so each row is read from memory once rather than put back and read again.
+  struct PutBack final : RowsAhead {
+    Kept* k;
+    const RowSpans *below, *top;
+    SDL_Rect cover;
+    std::vector<char> done;
+    void row(int y) {
+      if (y < cover.y || y >= cover.y + cover.h || done[size_t(y - cover.y)]) return;
+      done[size_t(y - cover.y)] = 1;
+      const int x0 = cover.x, x1 = cover.x + cover.w;
+      const uint32_t* kept = k->underPixels.data() + size_t(y - cover.y) * size_t(cover.w) - cover.x;
       uint32_t* line = BackRow(y);
-      if (!below) {
-        std::memcpy(kept + x0, line + x0, size_t(cover.w) * 4);
-        continue;
-      }
-      below->each(y, x0, x1, [&](int a, int z) { std::memcpy(kept + a, line + a, size_t(z - a) * 4); });
+      if (!below) return;   // the pass below drew it all
       // Columns [a, z) the top pass draws, less those the pass below drew.
       auto putBack = [&](int a, int z) {
         int at = a;
@@ -532,8 +535,39 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
       else
         putBack(x0, x1);
     }
+    void before(int y) override { row(y); }
+    void all() override {
+      for (int y = cover.y; y < cover.y + cover.h; ++y) row(y);
+    }
+  };
+  PutBack back;
+  size_t topFrom = split;
+  if (under && covers) {
+    SDL_RenderFlush(d.renderer);
+    k.underPixels.resize(area);
+    const int x0 = cover.x, x1 = cover.x + cover.w;
+    for (int y = cover.y; y < cover.y + cover.h; ++y) {
+      uint32_t* kept = k.underPixels.data() + size_t(y - cover.y) * size_t(cover.w) - cover.x;
+      const uint32_t* line = BackRow(y);
+      if (!below)
+        std::memcpy(kept + x0, line + x0, size_t(cover.w) * 4);
+      else
+        below->each(y, x0, x1, [&](int a, int z) { std::memcpy(kept + a, line + a, size_t(z - a) * 4); });
+    }
+    back.k = &k;
+    back.below = below;
+    back.top = top;
+    back.cover = cover;
+    back.done.assign(size_t(cover.h), 0);
+    if (split < n && ops[split].key.blend == LIGHTBLEND) {
+      gRowsAhead = &back;
+      pass(split, split + 1, top);
+      gRowsAhead = nullptr;
+      topFrom = split + 1;
+    }
+    back.all();
   }
-  if (under) pass(split, n, top);
+  if (under) pass(topFrom, n, top);
   l.replaying = false;
   l.passing = false;
   if (!covers || gMaskMissed) {

@@ -174,6 +174,15 @@ struct RowSpans {
 // draw that goes SDL's way then is drawn clipped to it and noted in gMaskMissed.
 extern const RowSpans* gDrawMask;
 extern bool gMaskMissed;
+// While set, the sprite cache's blits call before(y) ahead of writing row y of the back buffer, and
+// any other way of drawing calls all() first: a moving layer puts its kept pixels back row by row
+// just ahead of the light that adds to them, while the row is still in the processor's cache.
+struct RowsAhead {
+  virtual void before(int y) = 0;
+  virtual void all() = 0;
+  virtual ~RowsAhead() = default;
+};
+extern RowsAhead* gRowsAhead;
 // Whether the last DrawFramePart drew from the sprite cache's copies (or drew nothing) rather than
 // SDL's way.
 extern bool gLastDrawCached;

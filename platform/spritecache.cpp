@@ -792,6 +792,7 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   };
   const RowSpans* mask = gDrawMask;
   for (int y = y0; y < y1; ++y) {
+    if (gRowsAhead) gRowsAhead->before(y);
     if (mask)
       mask->each(y, x0, x1, [&](int a, int z) { span(y, a, z); });
     else
@@ -812,6 +813,7 @@ void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
   Mods m{unsigned(s.r), unsigned(s.g), unsigned(s.b), b.alphaMod, 0, 0, 0};
   const bool copy = b.mode == SDL_BLENDMODE_NONE && e.opaque && (m.r & m.g & m.b & m.a) == 255;
   if (copy) {
+    if (gRowsAhead) gRowsAhead->all();
     if (HoldOrCover(e, dx, dy, SDL_Rect{x0, y0, x1 - x0, y1 - y0})) return;
   } else {
     FlushHeldCopy();
@@ -843,6 +845,7 @@ void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy,
   row->resize(size_t(x1 - x0));
   SDL_Surface* back = d.back;
   for (int y = y0; y < y1; ++y) {
+    if (gRowsAhead) gRowsAhead->before(y);
     // Clear pixels change nothing under these blends: only the sampled columns are blended.
     if (gDrawMask) {
       bool any = false;
