@@ -61,10 +61,11 @@ struct ImageTextures {
 };
 
 ImageTextures* Textures(Image& img, bool create) {
-  auto t = std::static_pointer_cast<ImageTextures>(img.backend);
+  // Looked up for every draw: the image holds its textures, so no reference is taken.
+  auto* t = static_cast<ImageTextures*>(img.backend.get());
   if (t && t->generation == RendererGeneration()) {
     if (t->frames.size() < img.frames.size()) t->frames.resize(img.frames.size());
-    return t.get();
+    return t;
   }
   if (!create) return nullptr;
   auto fresh = std::make_shared<ImageTextures>();
