@@ -111,6 +111,44 @@ TEST_F(Gfx, RectCoversItsPixelsAndScalesItsExtentOnly) {
   EXPECT_EQ(harness::PixelRGB(f, 65, 30), 0u);
 }
 
+// A solid fill written row by row (its lines streamed, its ends one by one): whatever was below,
+// every pixel inside is the colour and none outside moves.
+TEST_F(Gfx, SolidFillCoversWhateverWasBelow) {
+  const ImageRef dot = Solid(1, 1, 0xFFFFFFFFu), band = Solid(128, 1, 0xFF00FF00u);
+  auto scene = [&](int pattern) {
+    Background(0, 0, 0);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    unsigned seed = 7u + unsigned(pattern);
+    for (int y = 0; y < 96; ++y) {
+      const bool full = pattern == 1 ? y % 3 != 0 : pattern == 2 ? (y / 8) % 2 == 0 : false;
+      if (full) DrawImage(band, 0, float(y));
+      for (int i = 0; i < (pattern == 3 ? 40 : 2); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        DrawImage(dot, float((seed >> 8) % 128), float(y));
+      }
+    }
+  };
+  struct Box {
+    int x, y, w, h;
+  };
+  for (int pattern = 0; pattern < 4; ++pattern)
+    for (const Box r : {Box{0, 0, 128, 96}, Box{3, 5, 122, 80}, Box{17, 0, 70, 96}}) {
+      scene(pattern);
+      const PixmapRef before = frame();
+      SetBlend(SOLIDBLEND);
+      SetColor(0, 0, 0);
+      DrawRect(float(r.x), float(r.y), float(r.w), float(r.h));
+      const PixmapRef after = frame();
+      for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 128; ++x) {
+          const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+          ASSERT_EQ(harness::PixelRGB(after, x, y), inside ? 0u : harness::PixelRGB(before, x, y))
+              << "pattern " << pattern << " fill at " << r.x << "," << r.y << " pixel " << x << "," << y;
+        }
+    }
+}
+
 // Left half red, right half blue, 10 x 10.
 ImageRef TwoTone() {
   ImageRef img = CreateImage(10, 10, 1, 0);
