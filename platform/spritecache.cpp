@@ -359,6 +359,36 @@ struct Padded {
   uint64_t lastUse = 0;
 };
 
+#if defined(TESSAROON_WIDE_BLENDS)
+// The leading groups of eight RGBA source pixels of n, premultiplied into ARGB as the one-pixel form
+// does it: (v a + 127) / 255 per colour, the division exact in 16-bit lanes (x 0x8081 >> 23 for every
+// x below 65536). Returns how many pixels it did.
+// Four pixels' channels in 16-bit lanes (B, G, R, A), premultiplied, alpha kept.
+__attribute__((target("avx2"))) inline __m256i Premultiplied(__m256i c) {
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xFF), 0xFF);
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(127));
+  const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+  return _mm256_blend_epi16(q, c, 0x88);
+}
+
+__attribute__((target("avx2"))) int Premultiply8(const uint8_t* t, uint32_t* d, int n) {
+  const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
+                                         7, 10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i zero = _mm256_setzero_si256();
+  int done = 0;
+  for (; n - done >= 8; done += 8) {
+    const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + size_t(done) * 4)), order);
+    const __m256i lo = Premultiplied(_mm256_unpacklo_epi8(v, zero)), hi = Premultiplied(_mm256_unpackhi_epi8(v, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + done), _mm256_packus_epi16(lo, hi));
+  }
+  return done;
+}
+#endif
+
+// Texels read past the padded part's end by the sampling of four pixels from one load (see
+// SampleFiltered4): kept clear.
+constexpr size_t kPadSlack = 8;
+
 Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
   static std::vector<Padded>* kept = new std::vector<Padded>(4);
   static uint64_t clock = 0;
@@ -376,11 +406,18 @@ Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
   k.lastUse = ++clock;
   k.pw = src.w + 2;
   k.ph = src.h + 2;
-  k.px.assign(size_t(k.pw) * size_t(k.ph), 0);
+  k.px.assign(size_t(k.pw) * size_t(k.ph) + kPadSlack, 0);
   for (int y = 0; y < src.h; ++y) {
     const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
     uint32_t* d = k.px.data() + size_t(y + 1) * k.pw + 1;
-    for (int x = 0; x < src.w; ++x, t += 4) {
+    int x = 0;
+#if defined(TESSAROON_WIDE_BLENDS)
+    if (gWideBlends) {
+      x = Premultiply8(t, d, src.w);
+      t += size_t(x) * 4;
+    }
+#endif
+    for (; x < src.w; ++x, t += 4) {
       uint32_t a = t[3];
       auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
       d[x] = a << 24 | pm(t[0]) << 16 | pm(t[1]) << 8 | pm(t[2]);
@@ -452,20 +489,22 @@ inline uint32_t SampleFiltered(const Turn& t, const Padded& pad, double ju, doub
 }
 
 #if defined(TESSAROON_WIDE_BLENDS)
-// Lerp for four pixel pairs in 32-bit lanes, the same integer arithmetic.
-__attribute__((target("avx2"))) inline __m128i Lerp4(__m128i a, __m128i b, __m128i w) {
-  const __m128i m = _mm_set1_epi32(0xFF00FF), iw = _mm_sub_epi32(_mm_set1_epi32(256), w);
-  __m128i rb = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(a, m), iw), _mm_mullo_epi32(_mm_and_si128(b, m), w));
-  rb = _mm_and_si128(_mm_srli_epi32(rb, 8), m);
-  __m128i ag = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(a, 8), m), iw),
-                             _mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(b, 8), m), w));
-  ag = _mm_and_si128(ag, _mm_set1_epi32(int(0xFF00FF00u)));
-  return _mm_or_si128(rb, ag);
+// Lerp across each of four texel pairs, the left texel of each in the low 32 bits of a 64-bit lane,
+// the right one in the high 32 bits; wd holds each texel's weight (256 - w left, w right) in both
+// 16-bit halves of its 32-bit lane. Each channel is (c0 (256 - w) + c1 w) >> 8, at most 255 * 256
+// before the shift: 16-bit lanes hold it. Returns the red and blue channels, and apart from them the
+// green and alpha ones, of each pixel in the 16-bit lanes of its low 32 bits.
+__attribute__((target("avx2"))) inline void LerpPairs(__m256i q, __m256i wd, __m256i& rb, __m256i& ag) {
+  const __m256i m = _mm256_set1_epi32(0xFF00FF);
+  rb = _mm256_mullo_epi16(_mm256_and_si256(q, m), wd);
+  ag = _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(q, 8), m), wd);
+  rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi64(rb, 32)), 8);
+  ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi64(ag, 32)), 8);
 }
 
 // The bilinear samples of columns [a, b) four at a time (near the source's edges, one at a time):
-// the same double-precision steps as the one-pixel form, in the same order. Returns how many
-// leading columns it did.
+// the same double-precision steps as the one-pixel form, in the same order, and the same integer
+// arithmetic. Returns how many leading columns it did.
 __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded& pad, double ju, double jv, int a,
                                                     int b, uint32_t* o) {
   const int pw = pad.pw;
@@ -473,8 +512,11 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
                 v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
                 half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
                 maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0);
-  const __m128i step = _mm_setr_epi32(0, 1, 2, 3), one = _mm_set1_epi32(1), below = _mm_set1_epi32(pw);
-  const int* base = reinterpret_cast<const int*>(pad.px.data());
+  const __m128i step = _mm_setr_epi32(0, 1, 2, 3), below = _mm_set1_epi32(pw), full = _mm_set1_epi32(256);
+  const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), right = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1),
+                packed = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const uint32_t* base = pad.px.data();
+  const long long* pairsAt = reinterpret_cast<const long long*>(base);
   int i = a;
   for (; b - i >= 4; i += 4, o += 4) {
     const __m256d ii = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), step));
@@ -483,19 +525,49 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
     const __m256d in = _mm256_and_pd(
         _mm256_and_pd(_mm256_cmp_pd(fx, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, zero, _CMP_GE_OQ)),
         _mm256_and_pd(_mm256_cmp_pd(fx, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy, maxY, _CMP_LT_OQ)));
-    if (_mm256_movemask_pd(in) != 0xF) {
-      for (int k = 0; k < 4; ++k) o[k] = SampleFiltered(t, pad, ju, jv, i + k);
+    const int inside = _mm256_movemask_pd(in);
+    if (inside == 0) {   // all four off the source: clear
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_setzero_si128());
       continue;
     }
     const __m128i ix = _mm256_cvttpd_epi32(fx), iy = _mm256_cvttpd_epi32(fy);
     const __m128i wx = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fx, _mm256_cvtepi32_pd(ix)), k256));
     const __m128i wy = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fy, _mm256_cvtepi32_pd(iy)), k256));
-    const __m128i at = _mm_add_epi32(_mm_mullo_epi32(iy, below), ix);
-    const __m128i q0 = _mm_i32gather_epi32(base, at, 4);
-    const __m128i q1 = _mm_i32gather_epi32(base, _mm_add_epi32(at, one), 4);
-    const __m128i q2 = _mm_i32gather_epi32(base, _mm_add_epi32(at, below), 4);
-    const __m128i q3 = _mm_i32gather_epi32(base, _mm_add_epi32(_mm_add_epi32(at, below), one), 4);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), Lerp4(Lerp4(q0, q1, wx), Lerp4(q2, q3, wx), wy));
+    // The pixels off the source read the first texels, and come out clear.
+    const __m128i keep = _mm256_cvtpd_epi32(_mm256_and_pd(in, _mm256_set1_pd(-1.0)));
+    const __m128i at = _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, below), ix), keep);
+    // Each pixel's two texels of its row, and of the row below, side by side in a 64-bit lane. When
+    // the four pixels' texels lie within eight of each other (a step along the row below a pixel,
+    // or a small source), they come from one load of each row.
+    __m256i top, bottom;
+    __m128i lo = _mm_min_epi32(at, _mm_shuffle_epi32(at, 0x4E)), hi = _mm_max_epi32(at, _mm_shuffle_epi32(at, 0x4E));
+    lo = _mm_min_epi32(lo, _mm_shuffle_epi32(lo, 0xB1));
+    hi = _mm_max_epi32(hi, _mm_shuffle_epi32(hi, 0xB1));
+    const int first = _mm_cvtsi128_si32(lo);
+    if (_mm_cvtsi128_si32(hi) - first <= 6) {
+      const __m256i from = _mm256_add_epi32(
+          _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_sub_epi32(at, lo)), pairs), right);
+      top = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first)), from);
+      bottom = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first + pw)),
+                                           from);
+    } else {
+      top = _mm256_i32gather_epi64(pairsAt, at, 4);
+      bottom = _mm256_i32gather_epi64(pairsAt, _mm_add_epi32(at, below), 4);
+    }
+    __m256i wd = _mm256_set_m128i(_mm_unpackhi_epi32(_mm_sub_epi32(full, wx), wx),
+                                  _mm_unpacklo_epi32(_mm_sub_epi32(full, wx), wx));
+    wd = _mm256_or_si256(wd, _mm256_slli_epi32(wd, 16));
+    __m256i trb, tag, brb, bag;
+    LerpPairs(top, wd, trb, tag);
+    LerpPairs(bottom, wd, brb, bag);
+    // Down between the rows: the same in each pixel's low 32 bits, its weights in both halves.
+    __m256i wv = _mm256_cvtepu32_epi64(wy), iwv = _mm256_cvtepu32_epi64(_mm_sub_epi32(full, wy));
+    wv = _mm256_or_si256(wv, _mm256_slli_epi32(wv, 16));
+    iwv = _mm256_or_si256(iwv, _mm256_slli_epi32(iwv, 16));
+    const __m256i rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(trb, iwv), _mm256_mullo_epi16(brb, wv)), 8);
+    const __m256i ag = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(tag, iwv), _mm256_mullo_epi16(bag, wv)), 8);
+    const __m256i px = _mm256_permutevar8x32_epi32(_mm256_or_si256(rb, _mm256_slli_epi32(ag, 8)), packed);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(_mm256_castsi256_si128(px), keep));
   }
   return i - a;
 }
@@ -533,6 +605,40 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
   return {a, b};
 }
 
+#if defined(TESSAROON_WIDE_BLENDS)
+// The first column of [from, to) whose pixel p has ((p & mask) == value) == want; to if none.
+__attribute__((target("avx2"))) int FirstWhere8(const uint32_t* row, int from, int to, uint32_t mask, uint32_t value,
+                                                bool want) {
+  const __m256i m = _mm256_set1_epi32(int(mask)), v = _mm256_set1_epi32(int(value));
+  const unsigned flip = want ? 0u : 0xFFu;
+  int i = from;
+  for (; to - i >= 8; i += 8) {
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), m);
+    const unsigned hit = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(p, v)))) ^ flip;
+    if (hit) return i + __builtin_ctz(hit);
+  }
+  for (; i < to; ++i)
+    if (((row[i] & mask) == value) == want) return i;
+  return to;
+}
+
+// One past the last column of [from, to) whose pixel p has ((p & mask) == value) == want; from if none.
+__attribute__((target("avx2"))) int LastWhere8(const uint32_t* row, int from, int to, uint32_t mask, uint32_t value,
+                                               bool want) {
+  const __m256i m = _mm256_set1_epi32(int(mask)), v = _mm256_set1_epi32(int(value));
+  const unsigned flip = want ? 0u : 0xFFu;
+  int i = to;
+  for (; i - from >= 8; i -= 8) {
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i - 8)), m);
+    const unsigned hit = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(p, v)))) ^ flip;
+    if (hit) return i - 8 + (32 - __builtin_clz(hit));
+  }
+  for (; i > from; --i)
+    if (((row[i - 1] & mask) == value) == want) return i;
+  return from;
+}
+#endif
+
 // A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise. Each row is
 // sampled into a scratch row and only its non-clear columns are kept, as Keep keeps them: a large
 // picture (the title's light, its trees) is turned again at every angle step, and a whole covering
@@ -560,6 +666,20 @@ bool MakeTurned(Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const 
     const auto [a, b] = spans[size_t(j)];
     SampleRowIn(t, pad, filtered, j, 0, t.tw, a, b, row);
     if (a > 0 || b < t.tw) e.opaque = false;
+#if defined(TESSAROON_WIDE_BLENDS)
+    if (gWideBlends) {
+      // As below, eight pixels at a time.
+      constexpr uint32_t kAlpha = 0xFF000000u, kColour = 0xFFFFFFu;
+      const int l = FirstWhere8(row, a, b, kAlpha, 0, false), r = LastWhere8(row, l, b, kAlpha, 0, false);
+      const int ol = FirstWhere8(row, l, r, kAlpha, kAlpha, true), orr = FirstWhere8(row, ol, r, kAlpha, kAlpha, false);
+      const int cl = FirstWhere8(row, l, r, kColour, 0, false), cr = LastWhere8(row, cl, r, kColour, 0, false);
+      if (ol != l || orr != r || l > 0 || r < t.tw) e.opaque = false;   // every kept pixel opaque, whole rows
+      e.rows[size_t(j)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr),
+                                     uint16_t(cl), uint16_t(cr)};
+      e.px.insert(e.px.end(), row + l, row + r);
+      continue;
+    }
+#endif
     int l = a, r = b;
     while (l < r && (row[l] >> 24) == 0) ++l;
     while (r > l && (row[r - 1] >> 24) == 0) --r;
