@@ -385,9 +385,9 @@ __attribute__((target("avx2"))) int Premultiply8(const uint8_t* t, uint32_t* d, 
 }
 #endif
 
-// Texels read past the padded part's end by the sampling of four pixels from one load (see
-// SampleFiltered4): kept clear.
-constexpr size_t kPadSlack = 8;
+// Texels read past the padded part's end by the sampling of eight pixels from two loads of a row
+// (see SampleFiltered8): kept clear.
+constexpr size_t kPadSlack = 16;
 
 Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
   static std::vector<Padded>* kept = new std::vector<Padded>(4);
@@ -571,6 +571,109 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
   }
   return i - a;
 }
+
+// Lerp for eight pixel pairs in 16-bit lanes: each channel (a (256 - w) + b w) >> 8, at most 255 * 256
+// before the shift. w holds each pixel's weight in both 16-bit halves of its lane, iw 256 - w so.
+__attribute__((target("avx2"))) inline __m256i Lerp8(__m256i a, __m256i b, __m256i iw, __m256i w) {
+  const __m256i m = _mm256_set1_epi32(0xFF00FF);
+  const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, m), iw),
+                                      _mm256_mullo_epi16(_mm256_and_si256(b, m), w));
+  const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(a, 8), m), iw),
+                                      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(b, 8), m), w));
+  return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(m, ag));
+}
+
+// A weight of 0 ... 255 per lane in both 16-bit halves, and 256 less it so.
+__attribute__((target("avx2"))) inline void Weights8(__m256i w, __m256i& iw, __m256i& both) {
+  both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+  iw = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), both);
+}
+
+// Lanes idx of v, from two registers: lanes 0 ... 15 of lo and hi side by side.
+__attribute__((target("avx2"))) inline __m256i Pick16(__m256i lo, __m256i hi, __m256i idx) {
+  const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));   // lane 8 or beyond: bit 3 to the sign
+  return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(lo, idx)),
+                                              _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(hi, idx)), upper));
+}
+
+// As SampleFiltered4, eight columns at a time. The texels of eight neighbouring samples mostly lie
+// within sixteen of each other along a source row (the picture turned a little, not shrunk much):
+// they are then taken from one or two loads of each of the two rows rather than gathered.
+__attribute__((target("avx2"))) int SampleFiltered8(const Turn& t, const Padded& pad, double ju, double jv, int a,
+                                                    int b, uint32_t* o) {
+  const int pw = pad.pw;
+  const __m256d ui = _mm256_set1_pd(t.ui), vi = _mm256_set1_pd(t.vi), u0 = _mm256_set1_pd(t.u0),
+                v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
+                half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
+                maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0), yes = _mm256_set1_pd(-1.0);
+  const __m128i step0 = _mm_setr_epi32(0, 1, 2, 3), step1 = _mm_setr_epi32(4, 5, 6, 7);
+  const __m256i below = _mm256_set1_epi32(pw), one = _mm256_set1_epi32(1), parts = _mm256_set1_epi32(255);
+  const int* base = reinterpret_cast<const int*>(pad.px.data());
+  int i = a;
+  for (; b - i >= 8; i += 8, o += 8) {
+    const __m128i at4 = _mm_set1_epi32(i);
+    const __m256d ii0 = _mm256_cvtepi32_pd(_mm_add_epi32(at4, step0)), ii1 = _mm256_cvtepi32_pd(_mm_add_epi32(at4, step1));
+    const __m256d fx0 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii0, ui)), du), half);
+    const __m256d fy0 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii0, vi)), dv), half);
+    const __m256d fx1 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii1, ui)), du), half);
+    const __m256d fy1 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii1, vi)), dv), half);
+    const __m256d in0 = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(fx0, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy0, zero, _CMP_GE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(fx0, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy0, maxY, _CMP_LT_OQ)));
+    const __m256d in1 = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(fx1, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy1, zero, _CMP_GE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(fx1, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy1, maxY, _CMP_LT_OQ)));
+    if ((_mm256_movemask_pd(in0) | _mm256_movemask_pd(in1)) == 0) {   // all eight off the source: clear
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_setzero_si256());
+      continue;
+    }
+    // The whole texel and the 1/256 parts in one: fx - int(fx) is exact (fx >= 0), and so is the
+    // product by 256, so int(fx * 256) is int(fx) * 256 + int((fx - int(fx)) * 256).
+    const __m256i sx = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(fx1, k256)),
+                                        _mm256_cvttpd_epi32(_mm256_mul_pd(fx0, k256)));
+    const __m256i sy = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(fy1, k256)),
+                                        _mm256_cvttpd_epi32(_mm256_mul_pd(fy0, k256)));
+    // The columns off the source read the first texels, and come out clear.
+    const __m256i keep = _mm256_set_m128i(_mm256_cvtpd_epi32(_mm256_and_pd(in1, yes)),
+                                          _mm256_cvtpd_epi32(_mm256_and_pd(in0, yes)));
+    const __m256i at = _mm256_and_si256(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(sy, 8), below), _mm256_srli_epi32(sx, 8)), keep);
+    __m256i lo = _mm256_min_epi32(at, _mm256_permute2x128_si256(at, at, 1));
+    __m256i hi = _mm256_max_epi32(at, _mm256_permute2x128_si256(at, at, 1));
+    lo = _mm256_min_epi32(lo, _mm256_shuffle_epi32(lo, 0x4E));
+    hi = _mm256_max_epi32(hi, _mm256_shuffle_epi32(hi, 0x4E));
+    lo = _mm256_min_epi32(lo, _mm256_shuffle_epi32(lo, 0xB1));
+    hi = _mm256_max_epi32(hi, _mm256_shuffle_epi32(hi, 0xB1));
+    const int first = _mm256_cvtsi256_si32(lo), span = _mm256_cvtsi256_si32(hi) - first;
+    const int* row = base + first;
+    _mm_prefetch(reinterpret_cast<const char*>(row + 2 * pw + 32), _MM_HINT_T0);   // the rows the next rows read
+    const __m256i l = _mm256_sub_epi32(at, lo), r = _mm256_add_epi32(l, one);
+    __m256i q0, q1, q2, q3;   // the texels left and right, in the row and below
+    if (span <= 6) {
+      const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)),
+                    bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + pw));
+      q0 = _mm256_permutevar8x32_epi32(top, l), q1 = _mm256_permutevar8x32_epi32(top, r);
+      q2 = _mm256_permutevar8x32_epi32(bottom, l), q3 = _mm256_permutevar8x32_epi32(bottom, r);
+    } else if (span <= 14) {
+      const __m256i top0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)),
+                    top1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)),
+                    bottom0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + pw)),
+                    bottom1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + pw + 8));
+      q0 = Pick16(top0, top1, l), q1 = Pick16(top0, top1, r);
+      q2 = Pick16(bottom0, bottom1, l), q3 = Pick16(bottom0, bottom1, r);
+    } else {
+      q0 = _mm256_i32gather_epi32(base, at, 4), q1 = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, one), 4);
+      q2 = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, below), 4);
+      q3 = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_add_epi32(at, below), one), 4);
+    }
+    __m256i iwx, wx, iwy, wy;
+    Weights8(_mm256_and_si256(sx, parts), iwx, wx);
+    Weights8(_mm256_and_si256(sy, parts), iwy, wy);
+    const __m256i px = Lerp8(Lerp8(q0, q1, iwx, wx), Lerp8(q2, q3, iwx, wx), iwy, wy);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_and_si256(px, keep));
+  }
+  return i - a;
+}
 #endif
 
 // std::vector<uint32_t> [i0, i1) of row j of a turned copy, sampled at pixel centres into o, whose sampled columns
@@ -591,7 +694,8 @@ void SampleRowIn(const Turn& t, const Padded& pad, bool filtered, int j, int i0,
   int i = a;
 #if defined(TESSAROON_WIDE_BLENDS)
   if (gWideBlends) {
-    const int done = SampleFiltered4(t, pad, ju, jv, a, b, o);
+    int done = SampleFiltered8(t, pad, ju, jv, a, b, o);
+    done += SampleFiltered4(t, pad, ju, jv, a + done, b, o + done);
     i += done, o += done;
   }
 #endif
