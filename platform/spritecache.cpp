@@ -589,6 +589,10 @@ __attribute__((target("avx2"))) inline void Weights8(__m256i w, __m256i& iw, __m
   iw = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), both);
 }
 
+__attribute__((target("avx2"))) inline __m256i Load8(const int* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // Lanes idx of v, from two registers: lanes 0 ... 15 of lo and hi side by side.
 __attribute__((target("avx2"))) inline __m256i Pick16(__m256i lo, __m256i hi, __m256i idx) {
   const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));   // lane 8 or beyond: bit 3 to the sign
@@ -636,31 +640,34 @@ __attribute__((target("avx2"))) int SampleFiltered8(const Turn& t, const Padded&
     // The columns off the source read the first texels, and come out clear.
     const __m256i keep = _mm256_set_m128i(_mm256_cvtpd_epi32(_mm256_and_pd(in1, yes)),
                                           _mm256_cvtpd_epi32(_mm256_and_pd(in0, yes)));
-    const __m256i at = _mm256_and_si256(
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(sy, 8), below), _mm256_srli_epi32(sx, 8)), keep);
-    __m256i lo = _mm256_min_epi32(at, _mm256_permute2x128_si256(at, at, 1));
-    __m256i hi = _mm256_max_epi32(at, _mm256_permute2x128_si256(at, at, 1));
-    lo = _mm256_min_epi32(lo, _mm256_shuffle_epi32(lo, 0x4E));
-    hi = _mm256_max_epi32(hi, _mm256_shuffle_epi32(hi, 0x4E));
-    lo = _mm256_min_epi32(lo, _mm256_shuffle_epi32(lo, 0xB1));
-    hi = _mm256_max_epi32(hi, _mm256_shuffle_epi32(hi, 0xB1));
-    const int first = _mm256_cvtsi256_si32(lo), span = _mm256_cvtsi256_si32(hi) - first;
-    const int* row = base + first;
-    _mm_prefetch(reinterpret_cast<const char*>(row + 2 * pw + 32), _MM_HINT_T0);   // the rows the next rows read
-    const __m256i l = _mm256_sub_epi32(at, lo), r = _mm256_add_epi32(l, one);
+    const __m256i ix = _mm256_srli_epi32(sx, 8), iy = _mm256_srli_epi32(sy, 8);
+    const __m256i at = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(iy, below), ix), keep);
     __m256i q0, q1, q2, q3;   // the texels left and right, in the row and below
-    if (span <= 6) {
-      const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)),
-                    bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + pw));
-      q0 = _mm256_permutevar8x32_epi32(top, l), q1 = _mm256_permutevar8x32_epi32(top, r);
-      q2 = _mm256_permutevar8x32_epi32(bottom, l), q3 = _mm256_permutevar8x32_epi32(bottom, r);
-    } else if (span <= 14) {
-      const __m256i top0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)),
-                    top1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)),
-                    bottom0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + pw)),
-                    bottom1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + pw + 8));
-      q0 = Pick16(top0, top1, l), q1 = Pick16(top0, top1, r);
-      q2 = Pick16(bottom0, bottom1, l), q3 = Pick16(bottom0, bottom1, r);
+    // With all eight on the source, the texel columns and rows only grow (or only shrink) along the
+    // eight: their ends are the first and last lanes.
+    const int x0 = _mm256_cvtsi256_si32(ix), x7 = _mm256_extract_epi32(ix, 7);
+    const int y0 = _mm256_cvtsi256_si32(iy), y7 = _mm256_extract_epi32(iy, 7);
+    const int left = std::min(x0, x7), top = std::min(y0, y7), span = std::abs(x7 - x0), rows = std::abs(y7 - y0);
+    if ((_mm256_movemask_pd(in0) & _mm256_movemask_pd(in1)) == 0xF && span <= 14 && rows <= 1) {
+      const int* row = base + size_t(top) * size_t(pw) + size_t(left);
+      _mm_prefetch(reinterpret_cast<const char*>(row + 2 * pw + 32), _MM_HINT_T0);   // what the next rows read
+      const __m256i l = _mm256_sub_epi32(ix, _mm256_set1_epi32(left)), r = _mm256_add_epi32(l, one);
+      if (rows == 0 && span <= 6) {
+        const __m256i up = Load8(row), down = Load8(row + pw);
+        q0 = _mm256_permutevar8x32_epi32(up, l), q1 = _mm256_permutevar8x32_epi32(up, r);
+        q2 = _mm256_permutevar8x32_epi32(down, l), q3 = _mm256_permutevar8x32_epi32(down, r);
+      } else {
+        const __m256i up0 = Load8(row), up1 = Load8(row + 8), down0 = Load8(row + pw), down1 = Load8(row + pw + 8);
+        q0 = Pick16(up0, up1, l), q1 = Pick16(up0, up1, r);
+        q2 = Pick16(down0, down1, l), q3 = Pick16(down0, down1, r);
+        if (rows == 1) {   // the lanes a row further down take the next row's texels
+          const __m256i next = _mm256_cmpgt_epi32(iy, _mm256_set1_epi32(top));
+          const __m256i last0 = Load8(row + 2 * pw), last1 = Load8(row + 2 * pw + 8);
+          q0 = _mm256_blendv_epi8(q0, q2, next), q1 = _mm256_blendv_epi8(q1, q3, next);
+          q2 = _mm256_blendv_epi8(q2, Pick16(last0, last1, l), next);
+          q3 = _mm256_blendv_epi8(q3, Pick16(last0, last1, r), next);
+        }
+      }
     } else {
       q0 = _mm256_i32gather_epi32(base, at, 4), q1 = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, one), 4);
       q2 = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, below), 4);
