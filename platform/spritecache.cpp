@@ -356,6 +356,7 @@ struct Padded {
   SDL_Rect src{0, 0, 0, 0};
   int pw = 0, ph = 0;
   std::vector<uint32_t> px;
+  bool clear = false;   // some texel of the part is clear
   uint64_t lastUse = 0;
 };
 
@@ -371,16 +372,19 @@ __attribute__((target("avx2"))) inline __m256i Premultiplied(__m256i c) {
   return _mm256_blend_epi16(q, c, 0x88);
 }
 
-__attribute__((target("avx2"))) int Premultiply8(const uint8_t* t, uint32_t* d, int n) {
+__attribute__((target("avx2"))) int Premultiply8(const uint8_t* t, uint32_t* d, int n, bool& clear) {
   const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
                                          7, 10, 9, 8, 11, 14, 13, 12, 15);
-  const __m256i zero = _mm256_setzero_si256();
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  __m256i seen = zero;   // lanes where a clear pixel was met
   int done = 0;
   for (; n - done >= 8; done += 8) {
     const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + size_t(done) * 4)), order);
+    seen = _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_and_si256(v, alpha), zero));
     const __m256i lo = Premultiplied(_mm256_unpacklo_epi8(v, zero)), hi = Premultiplied(_mm256_unpackhi_epi8(v, zero));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + done), _mm256_packus_epi16(lo, hi));
   }
+  if (!_mm256_testz_si256(seen, seen)) clear = true;
   return done;
 }
 #endif
@@ -407,13 +411,14 @@ Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
   k.pw = src.w + 2;
   k.ph = src.h + 2;
   k.px.assign(size_t(k.pw) * size_t(k.ph) + kPadSlack, 0);
+  k.clear = false;
   for (int y = 0; y < src.h; ++y) {
     const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
     uint32_t* d = k.px.data() + size_t(y + 1) * k.pw + 1;
     int x = 0;
 #if defined(TESSAROON_WIDE_BLENDS)
     if (gWideBlends) {
-      x = Premultiply8(t, d, src.w);
+      x = Premultiply8(t, d, src.w, k.clear);
       t += size_t(x) * 4;
     }
 #endif
@@ -421,6 +426,7 @@ Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
       uint32_t a = t[3];
       auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
       d[x] = a << 24 | pm(t[0]) << 16 | pm(t[1]) << 8 | pm(t[2]);
+      if (a == 0) k.clear = true;
     }
   }
   return k;
@@ -750,6 +756,36 @@ __attribute__((target("avx2"))) int LastWhere8(const uint32_t* row, int from, in
 }
 #endif
 
+// At least the columns that row j of a turned copy keeps of its sampled columns [a, b), o a row's
+// room to sample into. A source without clear texels turns into rows clear only along its turned
+// edges: their ends are found, sampled from either end in ever longer stretches, and the bound is
+// exact. Any other source's rows may be clear anywhere: their sampled columns bound them.
+int KeptBound(const Turn& t, const Padded& pad, bool filtered, int j, int a, int b, uint32_t* o) {
+  if (pad.clear) return b - a;
+  int l = b;
+  for (int from = a, n = 32; from < b && l == b; from += n, n *= 2) {
+    const int to = std::min(b, from + n);
+    SampleRowIn(t, pad, filtered, j, from, to, from, to, o);
+    for (int k = 0; k < to - from; ++k)
+      if ((o[k] >> 24) != 0) {
+        l = from + k;
+        break;
+      }
+  }
+  if (l == b) return 0;
+  int r = l + 1;
+  for (int to = b, n = 32; to > l + 1 && r == l + 1; to -= n, n *= 2) {
+    const int from = std::max(l + 1, to - n);
+    SampleRowIn(t, pad, filtered, j, from, to, from, to, o);
+    for (int k = to - from; k > 0; --k)
+      if ((o[k - 1] >> 24) != 0) {
+        r = from + k;
+        break;
+      }
+  }
+  return r - l;
+}
+
 // A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise. Each row is
 // sampled into a scratch row and only its non-clear columns are kept, as Keep keeps them: a large
 // picture (the title's light, its trees) is turned again at every angle step, and a whole covering
@@ -761,12 +797,14 @@ bool MakeTurned(Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const 
   static std::vector<uint32_t>* scratch = new std::vector<uint32_t>;
   scratch->resize(size_t(t.tw));
   uint32_t* row = scratch->data();
-  // The sampled columns of every row bound what is kept: one allocation, no copy afterwards.
+  // The sampled columns of every row bound what is kept: one allocation. Where the rows' clear ends
+  // are found first (see KeptBound), the room is what the copy keeps, and it needs no copying into a
+  // smaller allocation afterwards.
   std::vector<std::pair<int, int>> spans(size_t(t.th));
   size_t room = 0;
   for (int j = 0; j < t.th; ++j) {
     spans[size_t(j)] = SampledColumns(t, pad, j, 0, t.tw);
-    room += size_t(spans[size_t(j)].second - spans[size_t(j)].first);
+    room += size_t(KeptBound(t, pad, filtered, j, spans[size_t(j)].first, spans[size_t(j)].second, row));
   }
   e.px.clear();
   e.px.shrink_to_fit();

@@ -246,16 +246,18 @@ TEST_F(GfxCache, WideSamplingMatchesNarrow) {
   ASSERT_EQ(narrow.size(), wide.size());
   for (size_t i = 0; i < narrow.size(); ++i) ASSERT_EQ(narrow[i]->pixels, wide[i]->pixels) << "draw " << i;
 
-  // The same over a table of sources with clear, see-through, opaque and black stretches (odd sizes,
-  // widths that are no multiple of four or eight, one large enough to be padded again at each turn),
-  // scales and angles (within the first step, single steps, steep, beyond a quarter, negative): the
-  // pixels sampled straight and from the copy, over white (alpha shows) and black (colour shows),
-  // added (the black ends skipped), and the bytes each copy keeps.
+  // The same over a table of sources with clear (or only faint), see-through, opaque and black
+  // stretches (odd sizes, widths that are no multiple of four or eight, one large enough to be padded
+  // again at each turn), scales and angles (within the first step, single steps, steep, beyond a
+  // quarter, negative): the pixels sampled straight and from the copy, over white (alpha shows) and
+  // black (colour shows), added (the black ends skipped), and the bytes each copy keeps.
   ASSERT_TRUE(s.openDisplay(360, 360));
   struct Source {
     int w, h;
+    bool clear;   // with clear stretches; else faint ones (its rows are clear only along its edges)
   };
-  const Source sources[] = {{1, 1}, {3, 7}, {13, 9}, {61, 37}, {131, 127}};
+  const Source sources[] = {{1, 1, true}, {3, 7, true},    {13, 9, true},
+                            {61, 37, true}, {61, 37, false}, {131, 127, true}, {131, 127, false}};
   const float scales[] = {0.5f, 1.0f, 1.6f, 2.3f};
   const float angles[] = {0.1f, 0.25f, 0.5f, 1.75f, 45.0f, 93.7f, 180.0f, 271.3f, -0.25f, -33.0f};
   auto picture = [](const Source& src) {
@@ -265,7 +267,7 @@ TEST_F(GfxCache, WideSamplingMatchesNarrow) {
       for (int x = 0; x < src.w; ++x) {
         const int band = (x + y / 3 + 16) % 23;
         WritePixel(p, x, y,
-                   band < 5    ? 0
+                   band < 5    ? (src.clear ? 0 : Argb(1, 0, 0, 0))
                    : band < 9  ? Argb(255, 0, 0, 0)
                    : band < 14 ? Argb(255, 40 + 9 * x % 200, 250 - y % 250, 17 * x % 256)
                                : Argb(1 + 31 * (x % 9), 200 - x % 200, 6 * y % 256, band * 11));
@@ -299,7 +301,8 @@ TEST_F(GfxCache, WideSamplingMatchesNarrow) {
   for (const Source& src : sources)
     for (float scale : scales)
       for (float turn : angles) {
-        SCOPED_TRACE(testing::Message() << src.w << "x" << src.h << ", scale " << scale << ", turn " << turn);
+        SCOPED_TRACE(testing::Message() << src.w << "x" << src.h << (src.clear ? "" : " without clear texels")
+                                        << ", scale " << scale << ", turn " << turn);
         const Drawn one = draw(false, src, scale, turn), wideOnes = draw(true, src, scale, turn);
         EXPECT_GT(one.copyBytes, 0);
         EXPECT_EQ(one.copyBytes, wideOnes.copyBytes);
