@@ -361,10 +361,9 @@ struct Padded {
 };
 
 #if defined(TESSAROON_WIDE_BLENDS)
-// The leading groups of eight RGBA source pixels of n, premultiplied into ARGB as the one-pixel form
-// does it: (v a + 127) / 255 per colour, the division exact in 16-bit lanes (x 0x8081 >> 23 for every
-// x below 65536). Returns how many pixels it did.
-// Four pixels' channels in 16-bit lanes (B, G, R, A), premultiplied, alpha kept.
+// Four pixels' channels in 16-bit lanes (B, G, R, A), the colour premultiplied as the one-pixel form
+// does it, (v a + 127) / 255, the alpha kept. The division is exact in 16-bit lanes: x / 255 is
+// x * 0x8081 >> 23 for every x below 65536.
 __attribute__((target("avx2"))) inline __m256i Premultiplied(__m256i c) {
   const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xFF), 0xFF);
   const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(127));
@@ -372,6 +371,8 @@ __attribute__((target("avx2"))) inline __m256i Premultiplied(__m256i c) {
   return _mm256_blend_epi16(q, c, 0x88);
 }
 
+// The leading groups of eight of n RGBA source pixels, premultiplied into ARGB; clear is set when
+// one of them is clear. Returns how many pixels it did.
 __attribute__((target("avx2"))) int Premultiply8(const uint8_t* t, uint32_t* d, int n, bool& clear) {
   const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
                                          7, 10, 9, 8, 11, 14, 13, 12, 15);
@@ -379,7 +380,8 @@ __attribute__((target("avx2"))) int Premultiply8(const uint8_t* t, uint32_t* d, 
   __m256i seen = zero;   // lanes where a clear pixel was met
   int done = 0;
   for (; n - done >= 8; done += 8) {
-    const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + size_t(done) * 4)), order);
+    const __m256i v =
+        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + size_t(done) * 4)), order);
     seen = _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_and_si256(v, alpha), zero));
     const __m256i lo = Premultiplied(_mm256_unpacklo_epi8(v, zero)), hi = Premultiplied(_mm256_unpackhi_epi8(v, zero));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + done), _mm256_packus_epi16(lo, hi));
@@ -508,9 +510,9 @@ __attribute__((target("avx2"))) inline void LerpPairs(__m256i q, __m256i wd, __m
   ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi64(ag, 32)), 8);
 }
 
-// The bilinear samples of columns [a, b) four at a time (near the source's edges, one at a time):
-// the same double-precision steps as the one-pixel form, in the same order, and the same integer
-// arithmetic. Returns how many leading columns it did.
+// The bilinear samples of columns [a, b) four at a time: the same double-precision steps as the
+// one-pixel form, in the same order, and the same integer arithmetic; samples off the source (near
+// its edges) come out clear as there. Returns how many leading columns it did.
 __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded& pad, double ju, double jv, int a,
                                                     int b, uint32_t* o) {
   const int pw = pad.pw;
@@ -544,7 +546,7 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
     const __m128i at = _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, below), ix), keep);
     // Each pixel's two texels of its row, and of the row below, side by side in a 64-bit lane. When
     // the four pixels' texels lie within eight of each other (a step along the row below a pixel,
-    // or a small source), they come from one load of each row.
+    // or a small source), they come from one load of eight of each row.
     __m256i top, bottom;
     __m128i lo = _mm_min_epi32(at, _mm_shuffle_epi32(at, 0x4E)), hi = _mm_max_epi32(at, _mm_shuffle_epi32(at, 0x4E));
     lo = _mm_min_epi32(lo, _mm_shuffle_epi32(lo, 0xB1));
