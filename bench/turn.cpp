@@ -97,8 +97,8 @@ void BM_TurnedCopy(benchmark::State& state) {
   const bool tree = state.range(0) == 0;
   const ImageRef& img = tree ? s.tree : s.light;
   const float scale = float(state.range(1)) / 100.0f;
-  // The first angles of the sweeps, a step of 0.25 degrees apart within a sweep.
-  // (never 0 within a sweep: an unturned draw is no neighbour of a turned one).
+  // The first angles of the sweeps, then steps of 0.25 degrees; never 0 within a sweep (an unturned
+  // draw is no neighbour of a turned one).
   const float tree0[] = {0.25f, 357.75f}, light0[] = {0.25f, 1.75f, 3.0f};
   const float* first = tree ? tree0 : light0;
   const int sweeps = tree ? 2 : 3;
