@@ -356,8 +356,44 @@ struct Padded {
   SDL_Rect src{0, 0, 0, 0};
   int pw = 0, ph = 0;
   std::vector<uint32_t> px;
+  bool clear = false;   // some texel of the part is clear
   uint64_t lastUse = 0;
 };
+
+#if defined(TESSAROON_WIDE_BLENDS)
+// Four pixels' channels in 16-bit lanes (B, G, R, A), the colour premultiplied as the one-pixel form
+// does it, (v a + 127) / 255, the alpha kept. The division is exact in 16-bit lanes: x / 255 is
+// x * 0x8081 >> 23 for every x below 65536.
+__attribute__((target("avx2"))) inline __m256i Premultiplied(__m256i c) {
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xFF), 0xFF);
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(127));
+  const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+  return _mm256_blend_epi16(q, c, 0x88);
+}
+
+// The leading groups of eight of n RGBA source pixels, premultiplied into ARGB; clear is set when
+// one of them is clear. Returns how many pixels it did.
+__attribute__((target("avx2"))) int Premultiply8(const uint8_t* t, uint32_t* d, int n, bool& clear) {
+  const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
+                                         7, 10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  __m256i seen = zero;   // lanes where a clear pixel was met
+  int done = 0;
+  for (; n - done >= 8; done += 8) {
+    const __m256i v =
+        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + size_t(done) * 4)), order);
+    seen = _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_and_si256(v, alpha), zero));
+    const __m256i lo = Premultiplied(_mm256_unpacklo_epi8(v, zero)), hi = Premultiplied(_mm256_unpackhi_epi8(v, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + done), _mm256_packus_epi16(lo, hi));
+  }
+  if (!_mm256_testz_si256(seen, seen)) clear = true;
+  return done;
+}
+#endif
+
+// Texels read past the padded part's end by the sampling of eight pixels from two loads of a row
+// (see SampleFiltered8): kept clear.
+constexpr size_t kPadSlack = 16;
 
 Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
   static std::vector<Padded>* kept = new std::vector<Padded>(4);
@@ -376,14 +412,23 @@ Padded& PaddedPart(uint64_t stamp, const Pixmap& p, const SDL_Rect& src) {
   k.lastUse = ++clock;
   k.pw = src.w + 2;
   k.ph = src.h + 2;
-  k.px.assign(size_t(k.pw) * size_t(k.ph), 0);
+  k.px.assign(size_t(k.pw) * size_t(k.ph) + kPadSlack, 0);
+  k.clear = false;
   for (int y = 0; y < src.h; ++y) {
     const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
     uint32_t* d = k.px.data() + size_t(y + 1) * k.pw + 1;
-    for (int x = 0; x < src.w; ++x, t += 4) {
+    int x = 0;
+#if defined(TESSAROON_WIDE_BLENDS)
+    if (gWideBlends) {
+      x = Premultiply8(t, d, src.w, k.clear);
+      t += size_t(x) * 4;
+    }
+#endif
+    for (; x < src.w; ++x, t += 4) {
       uint32_t a = t[3];
       auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
       d[x] = a << 24 | pm(t[0]) << 16 | pm(t[1]) << 8 | pm(t[2]);
+      if (a == 0) k.clear = true;
     }
   }
   return k;
@@ -452,20 +497,22 @@ inline uint32_t SampleFiltered(const Turn& t, const Padded& pad, double ju, doub
 }
 
 #if defined(TESSAROON_WIDE_BLENDS)
-// Lerp for four pixel pairs in 32-bit lanes, the same integer arithmetic.
-__attribute__((target("avx2"))) inline __m128i Lerp4(__m128i a, __m128i b, __m128i w) {
-  const __m128i m = _mm_set1_epi32(0xFF00FF), iw = _mm_sub_epi32(_mm_set1_epi32(256), w);
-  __m128i rb = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(a, m), iw), _mm_mullo_epi32(_mm_and_si128(b, m), w));
-  rb = _mm_and_si128(_mm_srli_epi32(rb, 8), m);
-  __m128i ag = _mm_add_epi32(_mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(a, 8), m), iw),
-                             _mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(b, 8), m), w));
-  ag = _mm_and_si128(ag, _mm_set1_epi32(int(0xFF00FF00u)));
-  return _mm_or_si128(rb, ag);
+// Lerp across each of four texel pairs, the left texel of each in the low 32 bits of a 64-bit lane,
+// the right one in the high 32 bits; wd holds each texel's weight (256 - w left, w right) in both
+// 16-bit halves of its 32-bit lane. Each channel is (c0 (256 - w) + c1 w) >> 8, at most 255 * 256
+// before the shift: 16-bit lanes hold it. Returns the red and blue channels, and apart from them the
+// green and alpha ones, of each pixel in the 16-bit lanes of its low 32 bits.
+__attribute__((target("avx2"))) inline void LerpPairs(__m256i q, __m256i wd, __m256i& rb, __m256i& ag) {
+  const __m256i m = _mm256_set1_epi32(0xFF00FF);
+  rb = _mm256_mullo_epi16(_mm256_and_si256(q, m), wd);
+  ag = _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(q, 8), m), wd);
+  rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi64(rb, 32)), 8);
+  ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi64(ag, 32)), 8);
 }
 
-// The bilinear samples of columns [a, b) four at a time (near the source's edges, one at a time):
-// the same double-precision steps as the one-pixel form, in the same order. Returns how many
-// leading columns it did.
+// The bilinear samples of columns [a, b) four at a time: the same double-precision steps as the
+// one-pixel form, in the same order, and the same integer arithmetic; samples off the source (near
+// its edges) come out clear as there. Returns how many leading columns it did.
 __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded& pad, double ju, double jv, int a,
                                                     int b, uint32_t* o) {
   const int pw = pad.pw;
@@ -473,8 +520,11 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
                 v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
                 half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
                 maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0);
-  const __m128i step = _mm_setr_epi32(0, 1, 2, 3), one = _mm_set1_epi32(1), below = _mm_set1_epi32(pw);
-  const int* base = reinterpret_cast<const int*>(pad.px.data());
+  const __m128i step = _mm_setr_epi32(0, 1, 2, 3), below = _mm_set1_epi32(pw), full = _mm_set1_epi32(256);
+  const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), right = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1),
+                packed = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const uint32_t* base = pad.px.data();
+  const long long* pairsAt = reinterpret_cast<const long long*>(base);
   int i = a;
   for (; b - i >= 4; i += 4, o += 4) {
     const __m256d ii = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), step));
@@ -483,19 +533,159 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
     const __m256d in = _mm256_and_pd(
         _mm256_and_pd(_mm256_cmp_pd(fx, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, zero, _CMP_GE_OQ)),
         _mm256_and_pd(_mm256_cmp_pd(fx, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy, maxY, _CMP_LT_OQ)));
-    if (_mm256_movemask_pd(in) != 0xF) {
-      for (int k = 0; k < 4; ++k) o[k] = SampleFiltered(t, pad, ju, jv, i + k);
+    const int inside = _mm256_movemask_pd(in);
+    if (inside == 0) {   // all four off the source: clear
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_setzero_si128());
       continue;
     }
     const __m128i ix = _mm256_cvttpd_epi32(fx), iy = _mm256_cvttpd_epi32(fy);
     const __m128i wx = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fx, _mm256_cvtepi32_pd(ix)), k256));
     const __m128i wy = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(fy, _mm256_cvtepi32_pd(iy)), k256));
-    const __m128i at = _mm_add_epi32(_mm_mullo_epi32(iy, below), ix);
-    const __m128i q0 = _mm_i32gather_epi32(base, at, 4);
-    const __m128i q1 = _mm_i32gather_epi32(base, _mm_add_epi32(at, one), 4);
-    const __m128i q2 = _mm_i32gather_epi32(base, _mm_add_epi32(at, below), 4);
-    const __m128i q3 = _mm_i32gather_epi32(base, _mm_add_epi32(_mm_add_epi32(at, below), one), 4);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), Lerp4(Lerp4(q0, q1, wx), Lerp4(q2, q3, wx), wy));
+    // The pixels off the source read the first texels, and come out clear.
+    const __m128i keep = _mm256_cvtpd_epi32(_mm256_and_pd(in, _mm256_set1_pd(-1.0)));
+    const __m128i at = _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, below), ix), keep);
+    // Each pixel's two texels of its row, and of the row below, side by side in a 64-bit lane. When
+    // the four pixels' texels lie within eight of each other (a step along the row below a pixel,
+    // or a small source), they come from one load of eight of each row.
+    __m256i top, bottom;
+    __m128i lo = _mm_min_epi32(at, _mm_shuffle_epi32(at, 0x4E)), hi = _mm_max_epi32(at, _mm_shuffle_epi32(at, 0x4E));
+    lo = _mm_min_epi32(lo, _mm_shuffle_epi32(lo, 0xB1));
+    hi = _mm_max_epi32(hi, _mm_shuffle_epi32(hi, 0xB1));
+    const int first = _mm_cvtsi128_si32(lo);
+    if (_mm_cvtsi128_si32(hi) - first <= 6) {
+      const __m256i from = _mm256_add_epi32(
+          _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_sub_epi32(at, lo)), pairs), right);
+      top = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first)), from);
+      bottom = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first + pw)),
+                                           from);
+    } else {
+      top = _mm256_i32gather_epi64(pairsAt, at, 4);
+      bottom = _mm256_i32gather_epi64(pairsAt, _mm_add_epi32(at, below), 4);
+    }
+    __m256i wd = _mm256_set_m128i(_mm_unpackhi_epi32(_mm_sub_epi32(full, wx), wx),
+                                  _mm_unpacklo_epi32(_mm_sub_epi32(full, wx), wx));
+    wd = _mm256_or_si256(wd, _mm256_slli_epi32(wd, 16));
+    __m256i trb, tag, brb, bag;
+    LerpPairs(top, wd, trb, tag);
+    LerpPairs(bottom, wd, brb, bag);
+    // Down between the rows: the same in each pixel's low 32 bits, its weights in both halves.
+    __m256i wv = _mm256_cvtepu32_epi64(wy), iwv = _mm256_cvtepu32_epi64(_mm_sub_epi32(full, wy));
+    wv = _mm256_or_si256(wv, _mm256_slli_epi32(wv, 16));
+    iwv = _mm256_or_si256(iwv, _mm256_slli_epi32(iwv, 16));
+    const __m256i rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(trb, iwv), _mm256_mullo_epi16(brb, wv)), 8);
+    const __m256i ag = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(tag, iwv), _mm256_mullo_epi16(bag, wv)), 8);
+    const __m256i px = _mm256_permutevar8x32_epi32(_mm256_or_si256(rb, _mm256_slli_epi32(ag, 8)), packed);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(_mm256_castsi256_si128(px), keep));
+  }
+  return i - a;
+}
+
+// Lerp for eight pixel pairs in 16-bit lanes: each channel (a (256 - w) + b w) >> 8, at most 255 * 256
+// before the shift. w holds each pixel's weight in both 16-bit halves of its lane, iw 256 - w so.
+__attribute__((target("avx2"))) inline __m256i Lerp8(__m256i a, __m256i b, __m256i iw, __m256i w) {
+  const __m256i m = _mm256_set1_epi32(0xFF00FF);
+  const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, m), iw),
+                                      _mm256_mullo_epi16(_mm256_and_si256(b, m), w));
+  const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(a, 8), m), iw),
+                                      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(b, 8), m), w));
+  return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(m, ag));
+}
+
+// A weight of 0 ... 255 per lane in both 16-bit halves, and 256 less it so.
+__attribute__((target("avx2"))) inline void Weights8(__m256i w, __m256i& iw, __m256i& both) {
+  both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+  iw = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), both);
+}
+
+__attribute__((target("avx2"))) inline __m256i Load8(const int* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Lanes idx of v, from two registers: lanes 0 ... 15 of lo and hi side by side.
+__attribute__((target("avx2"))) inline __m256i Pick16(__m256i lo, __m256i hi, __m256i idx) {
+  const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));   // lane 8 or beyond: bit 3 to the sign
+  return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(lo, idx)),
+                                              _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(hi, idx)), upper));
+}
+
+// As SampleFiltered4, eight columns at a time. The texels of eight neighbouring samples mostly lie
+// within sixteen of each other along a source row (the picture turned a little, not shrunk much):
+// they are then taken from one or two loads of each of the two rows rather than gathered.
+__attribute__((target("avx2"))) int SampleFiltered8(const Turn& t, const Padded& pad, double ju, double jv, int a,
+                                                    int b, uint32_t* o) {
+  const int pw = pad.pw;
+  const __m256d ui = _mm256_set1_pd(t.ui), vi = _mm256_set1_pd(t.vi), u0 = _mm256_set1_pd(t.u0),
+                v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
+                half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
+                maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0), yes = _mm256_set1_pd(-1.0);
+  const __m128i step0 = _mm_setr_epi32(0, 1, 2, 3), step1 = _mm_setr_epi32(4, 5, 6, 7);
+  const __m256i below = _mm256_set1_epi32(pw), one = _mm256_set1_epi32(1), parts = _mm256_set1_epi32(255);
+  const int* base = reinterpret_cast<const int*>(pad.px.data());
+  int i = a;
+  for (; b - i >= 8; i += 8, o += 8) {
+    const __m128i at4 = _mm_set1_epi32(i);
+    const __m256d ii0 = _mm256_cvtepi32_pd(_mm_add_epi32(at4, step0)), ii1 = _mm256_cvtepi32_pd(_mm_add_epi32(at4, step1));
+    const __m256d fx0 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii0, ui)), du), half);
+    const __m256d fy0 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii0, vi)), dv), half);
+    const __m256d fx1 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii1, ui)), du), half);
+    const __m256d fy1 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii1, vi)), dv), half);
+    const __m256d in0 = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(fx0, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy0, zero, _CMP_GE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(fx0, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy0, maxY, _CMP_LT_OQ)));
+    const __m256d in1 = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(fx1, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy1, zero, _CMP_GE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(fx1, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy1, maxY, _CMP_LT_OQ)));
+    if ((_mm256_movemask_pd(in0) | _mm256_movemask_pd(in1)) == 0) {   // all eight off the source: clear
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_setzero_si256());
+      continue;
+    }
+    // The whole texel and the 1/256 parts in one: fx - int(fx) is exact (fx >= 0), and so is the
+    // product by 256, so int(fx * 256) is int(fx) * 256 + int((fx - int(fx)) * 256).
+    const __m256i sx = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(fx1, k256)),
+                                        _mm256_cvttpd_epi32(_mm256_mul_pd(fx0, k256)));
+    const __m256i sy = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_mul_pd(fy1, k256)),
+                                        _mm256_cvttpd_epi32(_mm256_mul_pd(fy0, k256)));
+    // The columns off the source read the first texels, and come out clear.
+    const __m256i keep = _mm256_set_m128i(_mm256_cvtpd_epi32(_mm256_and_pd(in1, yes)),
+                                          _mm256_cvtpd_epi32(_mm256_and_pd(in0, yes)));
+    const __m256i ix = _mm256_srli_epi32(sx, 8), iy = _mm256_srli_epi32(sy, 8);
+    const __m256i at = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(iy, below), ix), keep);
+    __m256i q0, q1, q2, q3;   // the texels left and right, in the row and below
+    // With all eight on the source, the texel columns and rows only grow (or only shrink) along the
+    // eight: their ends are the first and last lanes.
+    const int x0 = _mm256_cvtsi256_si32(ix), x7 = _mm256_extract_epi32(ix, 7);
+    const int y0 = _mm256_cvtsi256_si32(iy), y7 = _mm256_extract_epi32(iy, 7);
+    const int left = std::min(x0, x7), top = std::min(y0, y7), span = std::abs(x7 - x0), rows = std::abs(y7 - y0);
+    if ((_mm256_movemask_pd(in0) & _mm256_movemask_pd(in1)) == 0xF && span <= 14 && rows <= 1) {
+      const int* row = base + size_t(top) * size_t(pw) + size_t(left);
+      _mm_prefetch(reinterpret_cast<const char*>(row + 2 * pw + 32), _MM_HINT_T0);   // what the next rows read
+      const __m256i l = _mm256_sub_epi32(ix, _mm256_set1_epi32(left)), r = _mm256_add_epi32(l, one);
+      if (rows == 0 && span <= 6) {
+        const __m256i up = Load8(row), down = Load8(row + pw);
+        q0 = _mm256_permutevar8x32_epi32(up, l), q1 = _mm256_permutevar8x32_epi32(up, r);
+        q2 = _mm256_permutevar8x32_epi32(down, l), q3 = _mm256_permutevar8x32_epi32(down, r);
+      } else {
+        const __m256i up0 = Load8(row), up1 = Load8(row + 8), down0 = Load8(row + pw), down1 = Load8(row + pw + 8);
+        q0 = Pick16(up0, up1, l), q1 = Pick16(up0, up1, r);
+        q2 = Pick16(down0, down1, l), q3 = Pick16(down0, down1, r);
+        if (rows == 1) {   // the lanes a row further down take the next row's texels
+          const __m256i next = _mm256_cmpgt_epi32(iy, _mm256_set1_epi32(top));
+          const __m256i last0 = Load8(row + 2 * pw), last1 = Load8(row + 2 * pw + 8);
+          q0 = _mm256_blendv_epi8(q0, q2, next), q1 = _mm256_blendv_epi8(q1, q3, next);
+          q2 = _mm256_blendv_epi8(q2, Pick16(last0, last1, l), next);
+          q3 = _mm256_blendv_epi8(q3, Pick16(last0, last1, r), next);
+        }
+      }
+    } else {
+      q0 = _mm256_i32gather_epi32(base, at, 4), q1 = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, one), 4);
+      q2 = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, below), 4);
+      q3 = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_add_epi32(at, below), one), 4);
+    }
+    __m256i iwx, wx, iwy, wy;
+    Weights8(_mm256_and_si256(sx, parts), iwx, wx);
+    Weights8(_mm256_and_si256(sy, parts), iwy, wy);
+    const __m256i px = Lerp8(Lerp8(q0, q1, iwx, wx), Lerp8(q2, q3, iwx, wx), iwy, wy);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_and_si256(px, keep));
   }
   return i - a;
 }
@@ -519,7 +709,8 @@ void SampleRowIn(const Turn& t, const Padded& pad, bool filtered, int j, int i0,
   int i = a;
 #if defined(TESSAROON_WIDE_BLENDS)
   if (gWideBlends) {
-    const int done = SampleFiltered4(t, pad, ju, jv, a, b, o);
+    int done = SampleFiltered8(t, pad, ju, jv, a, b, o);
+    done += SampleFiltered4(t, pad, ju, jv, a + done, b, o + done);
     i += done, o += done;
   }
 #endif
@@ -533,6 +724,70 @@ std::pair<int, int> SampleRow(const Turn& t, const Padded& pad, bool filtered, i
   return {a, b};
 }
 
+#if defined(TESSAROON_WIDE_BLENDS)
+// The first column of [from, to) whose pixel p has ((p & mask) == value) == want; to if none.
+__attribute__((target("avx2"))) int FirstWhere8(const uint32_t* row, int from, int to, uint32_t mask, uint32_t value,
+                                                bool want) {
+  const __m256i m = _mm256_set1_epi32(int(mask)), v = _mm256_set1_epi32(int(value));
+  const unsigned flip = want ? 0u : 0xFFu;
+  int i = from;
+  for (; to - i >= 8; i += 8) {
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), m);
+    const unsigned hit = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(p, v)))) ^ flip;
+    if (hit) return i + __builtin_ctz(hit);
+  }
+  for (; i < to; ++i)
+    if (((row[i] & mask) == value) == want) return i;
+  return to;
+}
+
+// One past the last column of [from, to) whose pixel p has ((p & mask) == value) == want; from if none.
+__attribute__((target("avx2"))) int LastWhere8(const uint32_t* row, int from, int to, uint32_t mask, uint32_t value,
+                                               bool want) {
+  const __m256i m = _mm256_set1_epi32(int(mask)), v = _mm256_set1_epi32(int(value));
+  const unsigned flip = want ? 0u : 0xFFu;
+  int i = to;
+  for (; i - from >= 8; i -= 8) {
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i - 8)), m);
+    const unsigned hit = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(p, v)))) ^ flip;
+    if (hit) return i - 8 + (32 - __builtin_clz(hit));
+  }
+  for (; i > from; --i)
+    if (((row[i - 1] & mask) == value) == want) return i;
+  return from;
+}
+#endif
+
+// At least the columns that row j of a turned copy keeps of its sampled columns [a, b), o a row's
+// room to sample into. A source without clear texels turns into rows clear only along its turned
+// edges: their ends are found, sampled from either end in ever longer stretches, and the bound is
+// exact. Any other source's rows may be clear anywhere: their sampled columns bound them.
+int KeptBound(const Turn& t, const Padded& pad, bool filtered, int j, int a, int b, uint32_t* o) {
+  if (pad.clear) return b - a;
+  int l = b;
+  for (int from = a, n = 32; from < b && l == b; from += n, n *= 2) {
+    const int to = std::min(b, from + n);
+    SampleRowIn(t, pad, filtered, j, from, to, from, to, o);
+    for (int k = 0; k < to - from; ++k)
+      if ((o[k] >> 24) != 0) {
+        l = from + k;
+        break;
+      }
+  }
+  if (l == b) return 0;
+  int r = l + 1;
+  for (int to = b, n = 32; to > l + 1 && r == l + 1; to -= n, n *= 2) {
+    const int from = std::max(l + 1, to - n);
+    SampleRowIn(t, pad, filtered, j, from, to, from, to, o);
+    for (int k = to - from; k > 0; --k)
+      if ((o[k - 1] >> 24) != 0) {
+        r = from + k;
+        break;
+      }
+  }
+  return r - l;
+}
+
 // A turned copy of the quad (x0, y0, w, h) around the anchor, turned by deg clockwise. Each row is
 // sampled into a scratch row and only its non-clear columns are kept, as Keep keeps them: a large
 // picture (the title's light, its trees) is turned again at every angle step, and a whole covering
@@ -544,12 +799,14 @@ bool MakeTurned(Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const 
   static std::vector<uint32_t>* scratch = new std::vector<uint32_t>;
   scratch->resize(size_t(t.tw));
   uint32_t* row = scratch->data();
-  // The sampled columns of every row bound what is kept: one allocation, no copy afterwards.
+  // The sampled columns of every row bound what is kept: one allocation. Where the rows' clear ends
+  // are found first (see KeptBound), the room is what the copy keeps, and it needs no copying into a
+  // smaller allocation afterwards.
   std::vector<std::pair<int, int>> spans(size_t(t.th));
   size_t room = 0;
   for (int j = 0; j < t.th; ++j) {
     spans[size_t(j)] = SampledColumns(t, pad, j, 0, t.tw);
-    room += size_t(spans[size_t(j)].second - spans[size_t(j)].first);
+    room += size_t(KeptBound(t, pad, filtered, j, spans[size_t(j)].first, spans[size_t(j)].second, row));
   }
   e.px.clear();
   e.px.shrink_to_fit();
@@ -560,6 +817,20 @@ bool MakeTurned(Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const 
     const auto [a, b] = spans[size_t(j)];
     SampleRowIn(t, pad, filtered, j, 0, t.tw, a, b, row);
     if (a > 0 || b < t.tw) e.opaque = false;
+#if defined(TESSAROON_WIDE_BLENDS)
+    if (gWideBlends) {
+      // As below, eight pixels at a time.
+      constexpr uint32_t kAlpha = 0xFF000000u, kColour = 0xFFFFFFu;
+      const int l = FirstWhere8(row, a, b, kAlpha, 0, false), r = LastWhere8(row, l, b, kAlpha, 0, false);
+      const int ol = FirstWhere8(row, l, r, kAlpha, kAlpha, true), orr = FirstWhere8(row, ol, r, kAlpha, kAlpha, false);
+      const int cl = FirstWhere8(row, l, r, kColour, 0, false), cr = LastWhere8(row, cl, r, kColour, 0, false);
+      if (ol != l || orr != r || l > 0 || r < t.tw) e.opaque = false;   // every kept pixel opaque, whole rows
+      e.rows[size_t(j)] = Entry::Row{uint32_t(e.px.size()), uint16_t(l), uint16_t(r), uint16_t(ol), uint16_t(orr),
+                                     uint16_t(cl), uint16_t(cr)};
+      e.px.insert(e.px.end(), row + l, row + r);
+      continue;
+    }
+#endif
     int l = a, r = b;
     while (l < r && (row[l] >> 24) == 0) ++l;
     while (r > l && (row[r - 1] >> 24) == 0) --r;

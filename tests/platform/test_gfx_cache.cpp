@@ -3,6 +3,7 @@
 // viewport, and show new pixels as soon as an image's pixels change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -244,6 +245,74 @@ TEST_F(GfxCache, WideSamplingMatchesNarrow) {
   if (!test::UseWideBlends(true)) GTEST_SKIP() << "no wide lanes on this processor";
   ASSERT_EQ(narrow.size(), wide.size());
   for (size_t i = 0; i < narrow.size(); ++i) ASSERT_EQ(narrow[i]->pixels, wide[i]->pixels) << "draw " << i;
+
+  // The same over a table of sources with clear (or only faint), see-through, opaque and black
+  // stretches (odd sizes, widths that are no multiple of four or eight, one large enough to be padded
+  // again at each turn), scales and angles (within the first step, single steps, steep, beyond a
+  // quarter, negative): the pixels sampled straight and from the copy, over white (alpha shows) and
+  // black (colour shows), added (the black ends skipped), and the bytes each copy keeps.
+  ASSERT_TRUE(s.openDisplay(360, 360));
+  struct Source {
+    int w, h;
+    bool clear;   // with clear stretches; else faint ones (its rows are clear only along its edges)
+  };
+  const Source sources[] = {{1, 1, true}, {3, 7, true},    {13, 9, true},
+                            {61, 37, true}, {61, 37, false}, {131, 127, true}, {131, 127, false}};
+  const float scales[] = {0.5f, 1.0f, 1.6f, 2.3f};
+  const float angles[] = {0.1f, 0.25f, 0.5f, 1.75f, 45.0f, 93.7f, 180.0f, 271.3f, -0.25f, -33.0f};
+  auto picture = [](const Source& src) {
+    ImageRef img = CreateImage(src.w, src.h, 1, FILTEREDIMAGE);
+    PixmapRef p = LockImage(img);
+    for (int y = 0; y < src.h; ++y)
+      for (int x = 0; x < src.w; ++x) {
+        const int band = (x + y / 3 + 16) % 23;
+        WritePixel(p, x, y,
+                   band < 5    ? (src.clear ? 0 : Argb(1, 0, 0, 0))
+                   : band < 9  ? Argb(255, 0, 0, 0)
+                   : band < 14 ? Argb(255, 40 + 9 * x % 200, 250 - y % 250, 17 * x % 256)
+                               : Argb(1 + 31 * (x % 9), 200 - x % 200, 6 * y % 256, band * 11));
+      }
+    UnlockImage(img);
+    MidHandleImage(img);
+    return img;
+  };
+  struct Drawn {
+    std::vector<PixmapRef> frames;
+    int64_t copyBytes = 0;
+  };
+  auto draw = [&](bool on, const Source& src, float scale, float turn) {
+    test::UseWideBlends(on);
+    ImageRef img = picture(src);   // fresh: sampled straight first, then made into a copy
+    Drawn out;
+    int64_t before = 0;
+    for (int k = 0; k < 4; ++k) {
+      ResetDrawState();
+      if (k < 2) Clear(255, 255, 255);
+      else Clear(0, 0, 0);
+      SetBlend(k < 3 ? ALPHABLEND : LIGHTBLEND);
+      SetTransform(turn, scale, scale);
+      DrawImage(img, 180.0f, 180.0f);
+      if (k == 0) before = test::SpriteCacheBytes();
+      if (k == 1) out.copyBytes = test::SpriteCacheBytes() - before;
+      out.frames.push_back(frame());
+    }
+    return out;
+  };
+  for (const Source& src : sources)
+    for (float scale : scales)
+      for (float turn : angles) {
+        SCOPED_TRACE(testing::Message() << src.w << "x" << src.h << (src.clear ? "" : " without clear texels")
+                                        << ", scale " << scale << ", turn " << turn);
+        const Drawn one = draw(false, src, scale, turn), wideOnes = draw(true, src, scale, turn);
+        EXPECT_GT(one.copyBytes, 0);
+        EXPECT_EQ(one.copyBytes, wideOnes.copyBytes);
+        for (size_t k = 0; k < one.frames.size(); ++k) {
+          const std::vector<uint8_t>&a = one.frames[k]->pixels, &b = wideOnes.frames[k]->pixels;
+          ASSERT_EQ(a.size(), b.size());
+          const size_t at = size_t(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin()) / 4;
+          ASSERT_EQ(at, a.size() / 4) << "draw " << k << ", first at " << at % 360 << "," << at / 360;
+        }
+      }
 }
 
 // A turned bar covers the exact turned rectangle to within two or three pixels (sampling edges,
