@@ -203,7 +203,7 @@ void FlushHeldCopy() {
   for (int y = h.r.y; y < h.r.y + h.r.h; ++y) {
     const uint32_t* s = e.px.data() + e.rows[size_t(y - h.dy)].start - h.dx;   // opaque: whole rows
     uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch);
-    const auto [l, rr] = h.covered[size_t(y - h.r.y)];
+    const int l = h.covered[size_t(y - h.r.y)].first, rr = h.covered[size_t(y - h.r.y)].second;
     // Columns [x0, x1) less those written over since.
     auto write = [&](int x0, int x1) {
       if (l >= rr || rr <= x0 || l >= x1) {
@@ -1123,7 +1123,8 @@ void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy,
       gDrawMask->each(y, x0, x1, [&](int, int) { any = true; });
       if (!any) continue;
     }
-    const auto [lo, hi] = SampleRow(t, pad, filtered, y - dy, x0 - dx, x1 - dx, row->data());
+    const std::pair<int, int> sampled = SampleRow(t, pad, filtered, y - dy, x0 - dx, x1 - dx, row->data());
+    const int lo = sampled.first, hi = sampled.second;
     uint32_t* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch);
     // Sampled columns [a, z) of the display.
     auto blend = [&](int a, int z) {
