@@ -510,16 +510,35 @@ __attribute__((target("avx2"))) inline void LerpPairs(__m256i q, __m256i wd, __m
   ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi64(ag, 32)), 8);
 }
 
+// A row's sampling terms in lanes: where four columns' samples fall in the padded source, and
+// which of them lie on it, in the one-pixel form's double-precision steps and order.
+struct SampleLanes {
+  __m256d ui, vi, u0, v0, du, dv, half, zero, maxX, maxY, k256;
+};
+
+__attribute__((target("avx2"))) inline SampleLanes LanesOf(const Turn& t, const Padded& pad, double ju, double jv) {
+  return SampleLanes{_mm256_set1_pd(t.ui),  _mm256_set1_pd(t.vi),  _mm256_set1_pd(t.u0),
+                     _mm256_set1_pd(t.v0),  _mm256_set1_pd(ju),    _mm256_set1_pd(jv),
+                     _mm256_set1_pd(0.5),   _mm256_setzero_pd(),   _mm256_set1_pd(double(pad.pw - 1)),
+                     _mm256_set1_pd(double(pad.ph - 1)), _mm256_set1_pd(256.0)};
+}
+
+// The sample positions of the four columns ii; returns which lie on the source.
+__attribute__((target("avx2"))) inline __m256d Positions(const SampleLanes& s, __m256d ii, __m256d& fx, __m256d& fy) {
+  fx = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(s.u0, _mm256_mul_pd(ii, s.ui)), s.du), s.half);
+  fy = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(s.v0, _mm256_mul_pd(ii, s.vi)), s.dv), s.half);
+  return _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(fx, s.zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, s.zero, _CMP_GE_OQ)),
+                       _mm256_and_pd(_mm256_cmp_pd(fx, s.maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy, s.maxY, _CMP_LT_OQ)));
+}
+
 // The bilinear samples of columns [a, b) four at a time: the same double-precision steps as the
 // one-pixel form, in the same order, and the same integer arithmetic; samples off the source (near
 // its edges) come out clear as there. Returns how many leading columns it did.
 __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded& pad, double ju, double jv, int a,
                                                     int b, uint32_t* o) {
   const int pw = pad.pw;
-  const __m256d ui = _mm256_set1_pd(t.ui), vi = _mm256_set1_pd(t.vi), u0 = _mm256_set1_pd(t.u0),
-                v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
-                half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
-                maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0);
+  const SampleLanes lanes = LanesOf(t, pad, ju, jv);
+  const __m256d k256 = lanes.k256;
   const __m128i step = _mm_setr_epi32(0, 1, 2, 3), below = _mm_set1_epi32(pw), full = _mm_set1_epi32(256);
   const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), right = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1),
                 packed = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
@@ -528,11 +547,8 @@ __attribute__((target("avx2"))) int SampleFiltered4(const Turn& t, const Padded&
   int i = a;
   for (; b - i >= 4; i += 4, o += 4) {
     const __m256d ii = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), step));
-    const __m256d fx = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii, ui)), du), half);
-    const __m256d fy = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii, vi)), dv), half);
-    const __m256d in = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(fx, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, zero, _CMP_GE_OQ)),
-        _mm256_and_pd(_mm256_cmp_pd(fx, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy, maxY, _CMP_LT_OQ)));
+    __m256d fx, fy;
+    const __m256d in = Positions(lanes, ii, fx, fy);
     const int inside = _mm256_movemask_pd(in);
     if (inside == 0) {   // all four off the source: clear
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_setzero_si128());
@@ -614,10 +630,8 @@ __attribute__((target("avx2"))) inline __m256i Pick16(__m256i lo, __m256i hi, __
 __attribute__((target("avx2"))) int SampleFiltered8(const Turn& t, const Padded& pad, double ju, double jv, int a,
                                                     int b, uint32_t* o) {
   const int pw = pad.pw;
-  const __m256d ui = _mm256_set1_pd(t.ui), vi = _mm256_set1_pd(t.vi), u0 = _mm256_set1_pd(t.u0),
-                v0 = _mm256_set1_pd(t.v0), du = _mm256_set1_pd(ju), dv = _mm256_set1_pd(jv),
-                half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), maxX = _mm256_set1_pd(double(pw - 1)),
-                maxY = _mm256_set1_pd(double(pad.ph - 1)), k256 = _mm256_set1_pd(256.0), yes = _mm256_set1_pd(-1.0);
+  const SampleLanes lanes = LanesOf(t, pad, ju, jv);
+  const __m256d k256 = lanes.k256, yes = _mm256_set1_pd(-1.0);
   const __m128i step0 = _mm_setr_epi32(0, 1, 2, 3), step1 = _mm_setr_epi32(4, 5, 6, 7);
   const __m256i below = _mm256_set1_epi32(pw), one = _mm256_set1_epi32(1), parts = _mm256_set1_epi32(255);
   const int* base = reinterpret_cast<const int*>(pad.px.data());
@@ -625,16 +639,8 @@ __attribute__((target("avx2"))) int SampleFiltered8(const Turn& t, const Padded&
   for (; b - i >= 8; i += 8, o += 8) {
     const __m128i at4 = _mm_set1_epi32(i);
     const __m256d ii0 = _mm256_cvtepi32_pd(_mm_add_epi32(at4, step0)), ii1 = _mm256_cvtepi32_pd(_mm_add_epi32(at4, step1));
-    const __m256d fx0 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii0, ui)), du), half);
-    const __m256d fy0 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii0, vi)), dv), half);
-    const __m256d fx1 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(u0, _mm256_mul_pd(ii1, ui)), du), half);
-    const __m256d fy1 = _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(v0, _mm256_mul_pd(ii1, vi)), dv), half);
-    const __m256d in0 = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(fx0, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy0, zero, _CMP_GE_OQ)),
-        _mm256_and_pd(_mm256_cmp_pd(fx0, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy0, maxY, _CMP_LT_OQ)));
-    const __m256d in1 = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(fx1, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy1, zero, _CMP_GE_OQ)),
-        _mm256_and_pd(_mm256_cmp_pd(fx1, maxX, _CMP_LT_OQ), _mm256_cmp_pd(fy1, maxY, _CMP_LT_OQ)));
+    __m256d fx0, fy0, fx1, fy1;
+    const __m256d in0 = Positions(lanes, ii0, fx0, fy0), in1 = Positions(lanes, ii1, fx1, fy1);
     if ((_mm256_movemask_pd(in0) | _mm256_movemask_pd(in1)) == 0) {   // all eight off the source: clear
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_setzero_si256());
       continue;
