@@ -113,6 +113,7 @@ void SpawnBirds(TitleVisit& v) {
 
 void HostedDialogs(TitleVisit& v) {
   EndStillLayer();
+  EndSceneClip(v);
   WidescreenFix(0);
   TOptions::draw(v.music);
   SelectPlayer::draw();

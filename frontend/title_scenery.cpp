@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/draw.h"
+#include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/mathx.h"
 #include "platform/random.h"
@@ -70,10 +71,23 @@ void TitleFishStart(TitleVisit& v) {
   v.fishAngle = static_cast<float>(Rnd(0, 360));
 }
 
+void ClipSceneToPlayArea(TitleVisit& v) {
+  int32_t* vp = v.sceneViewport;
+  GetViewport(vp[0], vp[1], vp[2], vp[3]);
+  if (display.ScreenLeft > 0)
+    SetViewport(display.ScreenLeft, 0, GraphicsWidth() - 2 * display.ScreenLeft, GraphicsHeight());
+}
+
+void EndSceneClip(const TitleVisit& v) {
+  const int32_t* vp = v.sceneViewport;
+  SetViewport(vp[0], vp[1], vp[2], vp[3]);
+}
+
 void TitleSceneryBack(TitleVisit& v) {
   // The scene up to the hosted dialogs is one moving layer: most of it stays from frame to frame
   // while the lake, the birds and the light move, and only what may have changed is drawn again.
   BeginStillLayer(StillLayer::moving);
+  ClipSceneToPlayArea(v);
   SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);
