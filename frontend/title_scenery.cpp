@@ -74,8 +74,9 @@ void TitleFishStart(TitleVisit& v) {
 void ClipSceneToPlayArea(TitleVisit& v) {
   int32_t* vp = v.sceneViewport;
   GetViewport(vp[0], vp[1], vp[2], vp[3]);
+  // The right bar also covers the play area's last column.
   if (display.ScreenLeft > 0)
-    SetViewport(display.ScreenLeft, 0, GraphicsWidth() - 2 * display.ScreenLeft, GraphicsHeight());
+    SetViewport(display.ScreenLeft, 0, GraphicsWidth() - 2 * display.ScreenLeft - 1, GraphicsHeight());
 }
 
 void EndSceneClip(const TitleVisit& v) {

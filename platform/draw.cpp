@@ -246,20 +246,31 @@ void FillRow(uint32_t* p, int n, uint32_t word) {
 // A solid fill of whole pixels on the software renderer, written row by row into the back buffer:
 // SDL's own fill streams its rows past the processor's cache and ends each row pixel by pixel, which
 // makes the display's bars cost more than the pictures beside them. False when the fill is not such.
-bool FillSolid(const SDL_FRect& f) {
+// Such a fill's pixels (empty when it fills none) and its pixel word. False when it is not such.
+bool SolidFillOf(const SDL_FRect& f, SDL_Rect& out, uint32_t& word) {
   Display& d = D();
   SDL_BlendMode mode;
   if (!d.software || !d.back || d.back->format->BytesPerPixel != 4 || SDL_GetRenderDrawBlendMode(d.renderer, &mode) != 0 ||
       mode != SDL_BLENDMODE_NONE)
     return false;
   if (!Integral(f.x) || !Integral(f.y) || !Integral(f.w) || !Integral(f.h) || f.w < 1 || f.h < 1) return false;
-  SDL_Rect r{int(f.x), int(f.y), int(f.w), int(f.h)}, clip, all{0, 0, d.back->w, d.back->h}, out;
+  SDL_Rect r{int(f.x), int(f.y), int(f.w), int(f.h)}, clip, all{0, 0, d.back->w, d.back->h};
+  out = SDL_Rect{0, 0, 0, 0};
   SDL_RenderGetClipRect(d.renderer, &clip);
   if (SDL_RectEmpty(&clip)) clip = all;
-  if (!SDL_IntersectRect(&r, &clip, &clip) || !SDL_IntersectRect(&clip, &all, &out)) return true;
+  if (SDL_IntersectRect(&r, &clip, &clip) == SDL_TRUE) SDL_IntersectRect(&clip, &all, &out);
   Uint8 cr, cg, cb, ca;
   SDL_GetRenderDrawColor(d.renderer, &cr, &cg, &cb, &ca);
-  const uint32_t word = SDL_MapRGBA(d.back->format, cr, cg, cb, ca);
+  word = SDL_MapRGBA(d.back->format, cr, cg, cb, ca);
+  return true;
+}
+
+bool FillSolid(const SDL_FRect& f) {
+  Display& d = D();
+  SDL_Rect out;
+  uint32_t word;
+  if (!SolidFillOf(f, out, word)) return false;
+  if (SDL_RectEmpty(&out)) return true;
   SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
   for (int y = out.y; y < out.y + out.h; ++y)
     FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.back->pixels) + size_t(y) * d.back->pitch) + out.x,
@@ -327,7 +338,12 @@ void FillPolygon(const std::vector<SDL_FPoint>& pts) {
 
 }  // namespace
 
-void DrawRect(float x, float y, float w, float h) {
+namespace {
+
+int64_t gStandingHeld = 0;
+
+// A rectangle as DrawRect draws it; standing: one the display may still hold (DrawStandingRect).
+void DrawRectAs(float x, float y, float w, float h, bool standing) {
   LogDraw("rect", nullptr, 0, x, y);
   if (gRecordDraws) {
     gDrawLog.back().w = w;
@@ -336,12 +352,20 @@ void DrawRect(float x, float y, float w, float h) {
   if (!ShapeSetup()) return;
   DrawState& s = S();
   float ax = x + s.originX, ay = y + s.originY;
-  NoteDrawn(0, 0, w, h, ax, ay);
   float ew = w * s.sx, eh = h * s.sy;
+  const bool flat = RotationIsZero(s.rotation);
+  SDL_FRect r{std::min(ax, ax + ew), std::min(ay, ay + eh), std::fabs(ew), std::fabs(eh)};
+  SDL_Rect out{0, 0, 0, 0};
+  uint32_t word = 0;
+  // Whether the display still holds it, asked before the fill's own note lets go of it.
+  const bool solid = standing && ew != 0 && eh != 0 && flat && SolidFillOf(r, out, word);
+  const bool held = solid && StandingHeld(out, word);
+  NoteDrawn(0, 0, w, h, ax, ay);
   if (ew == 0 || eh == 0) return;
-  if (RotationIsZero(s.rotation)) {
-    SDL_FRect r{std::min(ax, ax + ew), std::min(ay, ay + eh), std::fabs(ew), std::fabs(eh)};
-    if (!FillSolid(r)) SDL_RenderFillRectF(D().renderer, &r);
+  if (flat) {
+    if (held) ++gStandingHeld;
+    if (!held && !FillSolid(r)) SDL_RenderFillRectF(D().renderer, &r);
+    if (solid && !SDL_RectEmpty(&out)) HoldStanding(out, word);
     return;
   }
   float cx[4] = {0, ew, ew, 0}, cy[4] = {0, 0, eh, eh};
@@ -353,6 +377,12 @@ void DrawRect(float x, float y, float w, float h) {
   }
   FillPolygon(pts);
 }
+
+}  // namespace
+
+void DrawRect(float x, float y, float w, float h) { DrawRectAs(x, y, w, h, false); }
+
+void DrawStandingRect(float x, float y, float w, float h) { DrawRectAs(x, y, w, h, true); }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
   if (!ShapeSetup()) return;
@@ -392,6 +422,7 @@ namespace test {
 void RecordDraws(bool on) { gRecordDraws = on; }
 const std::vector<DrawRecord>& DrawLog() { return gDrawLog; }
 void ClearDrawLog() { gDrawLog.clear(); }
+int64_t StandingRectsHeld() { return gStandingHeld; }
 
 }  // namespace test
 }  // namespace platform

@@ -25,6 +25,10 @@ void SetClsColor(int r, int g, int b);
 void GetClsColor(int& r, int& g, int& b);
 void Cls();
 void DrawRect(float x, float y, float w, float h);
+// A rectangle that stands from frame to frame (the display's bars): the same as DrawRect, but a
+// solid fill the display still holds, filled so before with nothing drawn over it since, is not
+// written again.
+void DrawStandingRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2);
 void DrawOval(float x, float y, float w, float h);
 
@@ -59,6 +63,8 @@ namespace test {
 void EnableStillLayers(bool on);
 // How many times kept pixels were put back.
 int64_t StillLayerRestores();
+// How many standing rectangles were found still on the display and not written again.
+int64_t StandingRectsHeld();
 }  // namespace test
 
 }  // namespace platform

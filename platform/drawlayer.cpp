@@ -615,11 +615,28 @@ bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float
 }
 
 namespace {
+// Solid rectangles that stand from frame to frame (see DrawStandingRect): each is listed while the
+// back buffer is known to hold it, filled and written by nothing since. Every draw notes where it
+// may write (MarkQuad, NoteDrawnClip), and so do the layers where they put their pixels back.
+struct Standing {
+  SDL_Rect r{};
+  uint32_t word = 0;
+  uint64_t generation = 0;
+};
+constexpr size_t kMostStanding = 4;
+
+std::vector<Standing>& Standings() {
+  static auto* s = new std::vector<Standing>;
+  return *s;
+}
+
 // Marks where a quad drawn under the current viewport, with the given scale and turn, may reach.
 void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn) {
   Layers& l = L();
-  if (l.kept.ops.empty()) return;  // nothing kept: nothing to put back
-  if (l.passing) return;  // a moving layer's own draws: it keeps what they leave
+  const bool standing = !Standings().empty();
+  // Nothing kept: nothing to put back. A moving layer's own draws: it keeps what they leave.
+  const bool damages = !l.kept.ops.empty() && !l.passing;
+  if (!standing && !damages) return;
   const DrawState& s = S();
   OpKey k;
   std::memset(&k, 0, sizeof k);
@@ -628,9 +645,40 @@ void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float 
   k.vx = s.vx, k.vy = s.vy, k.vw = s.vw, k.vh = s.vh;
   k.sx = sx, k.sy = sy, k.rotation = turn;
   SDL_Rect r, in;
-  if (Reach(k, r) && SDL_IntersectRect(&r, &l.kept.rect, &in)) l.damage.mark(in);  // only kept pixels matter
+  if (!Reach(k, r)) return;
+  if (standing) NoteWritten(r);
+  if (damages && SDL_IntersectRect(&r, &l.kept.rect, &in)) l.damage.mark(in);  // only kept pixels matter
+}
+
+// A layer's pixels put back, kept or drawn over its rectangle.
+void NoteLayerWritten() {
+  const SDL_Rect& r = L().kept.rect;
+  if (r.w > 0 && r.h > 0) NoteWritten(r);
 }
 }  // namespace
+
+void NoteWritten(const SDL_Rect& r) {
+  std::vector<Standing>& s = Standings();
+  for (size_t i = 0; i < s.size();) {
+    if (SDL_HasIntersection(&s[i].r, &r))
+      s.erase(s.begin() + std::ptrdiff_t(i));
+    else
+      ++i;
+  }
+}
+
+bool StandingHeld(const SDL_Rect& r, uint32_t word) {
+  for (const Standing& e : Standings())
+    if (SDL_RectEquals(&e.r, &r) == SDL_TRUE && e.word == word && e.generation == RendererGeneration()) return true;
+  return false;
+}
+
+void HoldStanding(const SDL_Rect& r, uint32_t word) {
+  NoteWritten(r);   // whatever stood below it is gone
+  std::vector<Standing>& s = Standings();
+  if (s.size() >= kMostStanding) s.erase(s.begin());
+  s.push_back(Standing{r, word, RendererGeneration()});
+}
 
 void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay) {
   MarkQuad(lx, ly, lw, lh, ax, ay, S().sx, S().sy, S().rotation);
@@ -640,10 +688,12 @@ void NoteDrawnBox(float x0, float y0, float x1, float y1) { MarkQuad(0, 0, x1 - 
 
 void NoteDrawnClip() {
   Layers& l = L();
-  if (l.kept.ops.empty()) return;
+  if (l.kept.ops.empty() && Standings().empty()) return;
   const DrawState& s = S();
   SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, D().width, D().height}, r;
-  if (SDL_IntersectRect(&vp, &all, &r)) l.damage.mark(r);
+  if (!SDL_IntersectRect(&vp, &all, &r)) return;
+  NoteWritten(r);
+  if (!l.kept.ops.empty()) l.damage.mark(r);
 }
 
 void FlushLayer() {
@@ -693,10 +743,12 @@ void EndStillLayer() {
   std::vector<Op> ops;
   ops.swap(l.pending);
   const DrawState saved = S();
+  NoteLayerWritten();   // the pixels kept before and after are put back over their rectangles
   if (l.moving)
     FinishMoving(ops, l.under);
   else
     Finish(ops);
+  NoteLayerWritten();
   S() = saved;
 }
 

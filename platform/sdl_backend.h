@@ -211,6 +211,13 @@ bool CachedCopyReady(Image& img, int frame, const BlendSetup& blend, float srcX,
 // [a, z) where the copy is not black, all it can change. False when the copy is not held.
 bool AddedColourSpans(const CopyDrawKey& key, const std::function<void(int y, int a, int z)>& span);
 
+// Standing solid rectangles (drawlayer.cpp, see DrawStandingRect): any write to the back buffer
+// that may reach r; whether the back buffer holds the display pixels r filled with word still;
+// that it does now.
+void NoteWritten(const SDL_Rect& r);
+bool StandingHeld(const SDL_Rect& r, uint32_t word);
+void HoldStanding(const SDL_Rect& r, uint32_t word);
+
 // Still layers (drawlayer.cpp). While a layer is open, DrawFramePart hands its draw here to be
 // noted (true) instead of drawing it; FlushLayer draws what is noted at once, as every other use of
 // the back buffer must first; ForgetLayers drops everything (the display is re-created or closed).

@@ -158,9 +158,9 @@ int32_t WidescreenFix(int32_t useOrigin) {
     platform::SetColor(0, 0, 0);
     platform::SetBlend(platform::SOLIDBLEND);
     const int gw = platform::GraphicsWidth(), gh = platform::GraphicsHeight();
-    platform::DrawRect(0, 0, static_cast<float>(display.ScreenLeft), static_cast<float>(gh));
+    platform::DrawStandingRect(0, 0, static_cast<float>(display.ScreenLeft), static_cast<float>(gh));
     // The right bar is one pixel wider: it also covers the play area's last column.
-    platform::DrawRect(static_cast<float>(gw - display.ScreenLeft - 1), static_cast<float>(display.ScreenTop),
+    platform::DrawStandingRect(static_cast<float>(gw - display.ScreenLeft - 1), static_cast<float>(display.ScreenTop),
                        static_cast<float>(display.ScreenLeft + 1), static_cast<float>(gh));
     platform::SetScale(display.XScale, display.YScale);
     platform::SetBlend(platform::ALPHABLEND);

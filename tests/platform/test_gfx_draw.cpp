@@ -2,6 +2,8 @@
 // grabs, the viewport, Cls, and images outliving the display they were first drawn on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -147,6 +149,85 @@ TEST_F(Gfx, SolidFillCoversWhateverWasBelow) {
               << "pattern " << pattern << " fill at " << r.x << "," << r.y << " pixel " << x << "," << y;
         }
     }
+}
+
+// Bars that stand from frame to frame are written again wherever anything may have drawn on them
+// since, and only then: every frame shows what plain fills show.
+TEST_F(Gfx, StandingBarsAreFilledAgainWhereverAnythingDrewOnThem) {
+  const ImageRef sprite = Solid(20, 12, 0xC0FF8000u, FILTEREDIMAGE);
+  const ImageRef backdrop = Solid(88, 96, 0xFF204060u);
+  auto bars = [](bool standing) {
+    SetScale(1, 1);
+    SetRotation(0);
+    SetAlpha(1);
+    SetBlend(SOLIDBLEND);
+    SetColor(0, 0, 0);
+    (standing ? DrawStandingRect : DrawRect)(0, 0, 20, 96);
+    (standing ? DrawStandingRect : DrawRect)(107, 0, 21, 96);
+    SetColor(255, 255, 255);
+  };
+  struct Case {
+    const char* what;
+    int held;   // of the four bar fills, those not written again: nothing reached their bar
+    std::function<void()> draw;
+  };
+  const Case cases[] = {
+      {"nothing", 4, [] {}},
+      {"a sprite inside the middle", 4, [&] { SetBlend(ALPHABLEND); DrawImage(sprite, 50, 40); }},
+      {"a sprite over the left bar", 2, [&] { SetBlend(ALPHABLEND); DrawImage(sprite, 10, 40); }},
+      {"a turned sprite reaching the right bar", 2,
+       [&] { SetBlend(ALPHABLEND); SetRotation(30); DrawImage(sprite, 96, 20); SetRotation(0); }},
+      {"a scaled sprite reaching the right bar", 2, [&] { SetBlend(ALPHABLEND); SetScale(3, 1); DrawImage(sprite, 60, 70); SetScale(1, 1); }},
+      {"a rectangle over the right bar", 2, [] { SetBlend(ALPHABLEND); SetAlpha(0.5f); DrawRect(100, 10, 20, 20); SetAlpha(1); }},
+      {"a line over the left bar", 2, [] { DrawLine(5, 90, 60, 90); }},
+      {"text over the left bar", 2, [] { SetImageFont(nullptr); SetBlend(ALPHABLEND); DrawText("Bars", 2, 30); }},
+      {"a clear", 0, [] { Background(90, 0, 0); }},
+      {"a sprite the viewport keeps off the bars", 4,
+       [&] { SetViewport(20, 0, 87, 96); SetBlend(ALPHABLEND); DrawImage(sprite, 10, 40); SetViewport(0, 0, 128, 96); }},
+      {"a moving layer reaching past its backdrop", 0, [&] {
+         BeginStillLayer(StillLayer::moving);
+         SetBlend(SOLIDBLEND);
+         DrawImage(backdrop, 20, 0);
+         SetBlend(ALPHABLEND);
+         DrawImage(sprite, 100, 50);
+         EndStillLayer();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = [&](bool standing) {
+      EXPECT_TRUE(s.openDisplay(128, 96));   // both start with the same empty sprite cache
+      ResetDrawState();
+      Background(30, 60, 90);
+      bars(standing);
+      for (int k = 0; k < 2; ++k) {   // once over bars just filled, once over bars held
+        c.draw();
+        bars(standing);
+      }
+      return frame();
+    };
+    const int64_t before = test::StandingRectsHeld();
+    const PixmapRef got = run(true);
+    EXPECT_EQ(test::StandingRectsHeld() - before, c.held);
+    const PixmapRef want = run(false);
+    ASSERT_EQ(got->pixels, want->pixels);
+  }
+
+  // Another colour, another place or a new display is filled; the same again is held.
+  ResetDrawState();
+  bars(true);
+  SetColor(0, 0, 200);
+  SetBlend(SOLIDBLEND);
+  int64_t before = test::StandingRectsHeld();
+  DrawStandingRect(0, 0, 20, 96);
+  DrawStandingRect(0, 0, 20, 95);
+  DrawStandingRect(0, 0, 20, 95);
+  EXPECT_EQ(test::StandingRectsHeld() - before, 1);
+  EXPECT_EQ(harness::PixelRGB(frame(), 5, 95), 0x0000C8u) << "the taller blue bar stays";
+  ASSERT_TRUE(s.openDisplay(128, 96));
+  before = test::StandingRectsHeld();
+  bars(true);
+  EXPECT_EQ(test::StandingRectsHeld() - before, 0);
 }
 
 // Left half red, right half blue, 10 x 10.
