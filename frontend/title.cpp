@@ -113,7 +113,6 @@ void SpawnBirds(TitleVisit& v) {
 
 void HostedDialogs(TitleVisit& v) {
   EndStillLayer();
-  EndSceneClip(v);
   WidescreenFix(0);
   TOptions::draw(v.music);
   SelectPlayer::draw();

@@ -74,7 +74,6 @@ struct TitleVisit {
   int64_t frameStart = 0;      // clock reading at the top of the current frame
   int32_t frameMs = 0;         // length of the last finished frame
   int32_t frames = 0;          // frames drawn in this visit
-  int32_t sceneViewport[4] = {};   // the viewport outside the scene (see ClipSceneToPlayArea)
 
   // Set once the player picks the arcade: the level select's large pictures decode during the
   // title's fade-out and are kept for the screen.

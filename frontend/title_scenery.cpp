@@ -71,24 +71,14 @@ void TitleFishStart(TitleVisit& v) {
   v.fishAngle = static_cast<float>(Rnd(0, 360));
 }
 
-void ClipSceneToPlayArea(TitleVisit& v) {
-  int32_t* vp = v.sceneViewport;
-  GetViewport(vp[0], vp[1], vp[2], vp[3]);
-  // The right bar also covers the play area's last column.
-  if (display.ScreenLeft > 0)
-    SetViewport(display.ScreenLeft, 0, GraphicsWidth() - 2 * display.ScreenLeft - 1, GraphicsHeight());
-}
-
-void EndSceneClip(const TitleVisit& v) {
-  const int32_t* vp = v.sceneViewport;
-  SetViewport(vp[0], vp[1], vp[2], vp[3]);
-}
-
 void TitleSceneryBack(TitleVisit& v) {
   // The scene up to the hosted dialogs is one moving layer: most of it stays from frame to frame
   // while the lake, the birds and the light move, and only what may have changed is drawn again.
   BeginStillLayer(StillLayer::moving);
-  ClipSceneToPlayArea(v);
+  // The display's bars cover what the scene draws beside the play area (trees and birds reaching
+  // past it), the right bar also its last column: the scene is seen within, and the bars can stand.
+  if (display.ScreenLeft > 0)
+    SetStillLayerSeen(display.ScreenLeft, 0, GraphicsWidth() - 2 * display.ScreenLeft - 1, GraphicsHeight());
   SetScale(display.XScale, display.YScale);
   SetBlend(SOLIDBLEND);
   SetColor(255, 255, 255);

@@ -2,11 +2,6 @@
 #pragma once
 #include "frontend/title.h"
 
-// The display's bars cover what the scene draws beside the play area (trees and birds reaching
-// past it): from the scene's start to its end, draws are clipped to the play area less the column
-// the right bar covers, so nothing is drawn there only to be covered, and the bars stay as they are.
-void ClipSceneToPlayArea(TitleVisit& v);
-void EndSceneClip(const TitleVisit& v);
 // Background, water ripple, particle layer, right trees, birds and fish (the frame's back layers).
 void TitleSceneryBack(TitleVisit& v);
 // Left trees and the sway step (after the flare).

@@ -49,6 +49,10 @@ void BeginStillLayer(StillLayer kind = StillLayer::still);
 // so that draws above them changing over a large area (a light brightening over the whole scene)
 // do not draw them all again.
 void MarkStillLayerUnderneath();
+// In a moving layer, the part of the display where it is seen: beyond it, what is drawn after the
+// layer every frame covers it (the display's bars). Its draws from the sprite cache's copies write
+// nothing there, so the bars can stand (see DrawStandingRect). Until the layer ends.
+void SetStillLayerSeen(int x, int y, int w, int h);
 void EndStillLayer();
 // The screen the still layer showed is left for good (a board ended): its kept pixels, a copy of the
 // display's size, go at once instead of waiting for the next layer. The next layer is drawn whole.

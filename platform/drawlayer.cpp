@@ -24,6 +24,7 @@ namespace platform::detail {
 
 const RowSpans* gDrawMask = nullptr;
 bool gMaskMissed = false;
+const SDL_Rect* gBlitClip = nullptr;
 bool gLastDrawCached = false;
 RowsAhead* gRowsAhead = nullptr;
 
@@ -133,6 +134,7 @@ struct Layers {
   bool moving = false;               // the open layer is a moving one
   bool passing = false;              // a moving layer's draws are being made
   size_t under = 0;                  // the open layer's draws below its underneath
+  SDL_Rect seen{0, 0, 0, 0};         // the open layer's part of the display where it is seen; empty: all
   std::vector<Op> pending;
   std::vector<OpKey> previous;       // the last layer's draws
   Kept kept;
@@ -492,6 +494,7 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
   l.passing = true;
   gMaskMissed = false;
   auto pass = [&](size_t from, size_t to, const RowSpans* mask) {
+    gBlitClip = SDL_RectEmpty(&l.seen) ? nullptr : &l.seen;
     for (size_t i = from; i < to; ++i) {
       const OpKey& key = ops[i].key;
       SDL_Rect reach;
@@ -503,6 +506,7 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
     }
     FlushHeldCopy();   // under the mask it was held under
     gDrawMask = nullptr;
+    gBlitClip = nullptr;
   };
   const size_t split = under ? under : n;
   pass(0, split, below);
@@ -512,12 +516,13 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
   struct PutBack final : RowsAhead {
     Kept* k;
     const RowSpans *below, *top;
-    SDL_Rect cover;
+    SDL_Rect cover, within;   // within: the part of the cover put back, where the layer is seen
     std::vector<char> done;
     void row(int y) {
       if (y < cover.y || y >= cover.y + cover.h || done[size_t(y - cover.y)]) return;
       done[size_t(y - cover.y)] = 1;
-      const int x0 = cover.x, x1 = cover.x + cover.w;
+      if (y < within.y || y >= within.y + within.h) return;
+      const int x0 = within.x, x1 = within.x + within.w;
       const uint32_t* kept = k->underPixels.data() + size_t(y - cover.y) * size_t(cover.w) - cover.x;
       uint32_t* line = BackRow(y);
       if (!below) return;   // the pass below drew it all
@@ -558,6 +563,8 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
     back.below = below;
     back.top = top;
     back.cover = cover;
+    back.within = cover;
+    if (!SDL_RectEmpty(&l.seen) && !SDL_IntersectRect(&cover, &l.seen, &back.within)) back.within = SDL_Rect{0, 0, 0, 0};
     back.done.assign(size_t(cover.h), 0);
     if (split < n && ops[split].key.blend == LIGHTBLEND) {
       gRowsAhead = &back;
@@ -630,13 +637,9 @@ std::vector<Standing>& Standings() {
   return *s;
 }
 
-// Marks where a quad drawn under the current viewport, with the given scale and turn, may reach.
-void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn) {
-  Layers& l = L();
-  const bool standing = !Standings().empty();
-  // Nothing kept: nothing to put back. A moving layer's own draws: it keeps what they leave.
-  const bool damages = !l.kept.ops.empty() && !l.passing;
-  if (!standing && !damages) return;
+// Where a quad drawn under the current viewport, with the given scale and turn, may reach.
+bool QuadReach(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn,
+               SDL_Rect& r) {
   const DrawState& s = S();
   OpKey k;
   std::memset(&k, 0, sizeof k);
@@ -644,15 +647,28 @@ void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float 
   std::memcpy(k.part, part, sizeof part);
   k.vx = s.vx, k.vy = s.vy, k.vw = s.vw, k.vh = s.vh;
   k.sx = sx, k.sy = sy, k.rotation = turn;
+  return Reach(k, r);
+}
+
+// Marks where such a quad may write. Under gBlitClip, a draw that goes SDL's way notes the rest of
+// its reach when it does (NoteDrawnSdlWay).
+void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn) {
+  Layers& l = L();
+  const bool standing = !Standings().empty();
+  // Nothing kept: nothing to put back. A moving layer's own draws: it keeps what they leave.
+  const bool damages = !l.kept.ops.empty() && !l.passing;
+  if (!standing && !damages) return;
   SDL_Rect r, in;
-  if (!Reach(k, r)) return;
-  if (standing) NoteWritten(r);
+  if (!QuadReach(lx, ly, lw, lh, ax, ay, sx, sy, turn, r)) return;
+  if (standing && (!gBlitClip || SDL_IntersectRect(&r, gBlitClip, &in))) NoteWritten(gBlitClip ? in : r);
   if (damages && SDL_IntersectRect(&r, &l.kept.rect, &in)) l.damage.mark(in);  // only kept pixels matter
 }
 
-// A layer's pixels put back, kept or drawn over its rectangle.
+// A layer's pixels put back over its rectangle, where it is seen.
 void NoteLayerWritten() {
-  const SDL_Rect& r = L().kept.rect;
+  const Layers& l = L();
+  SDL_Rect r = l.kept.rect;
+  if (!SDL_RectEmpty(&l.seen) && !SDL_IntersectRect(&l.kept.rect, &l.seen, &r)) return;
   if (r.w > 0 && r.h > 0) NoteWritten(r);
 }
 }  // namespace
@@ -682,6 +698,12 @@ void HoldStanding(const SDL_Rect& r, uint32_t word) {
 
 void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay) {
   MarkQuad(lx, ly, lw, lh, ax, ay, S().sx, S().sy, S().rotation);
+}
+
+void NoteDrawnSdlWay(float lx, float ly, float lw, float lh, float ax, float ay) {
+  SDL_Rect r;
+  if (gBlitClip && !Standings().empty() && QuadReach(lx, ly, lw, lh, ax, ay, S().sx, S().sy, S().rotation, r))
+    NoteWritten(r);
 }
 
 void NoteDrawnBox(float x0, float y0, float x1, float y1) { MarkQuad(0, 0, x1 - x0, y1 - y0, x0, y0, 1, 1, 0); }
@@ -732,6 +754,7 @@ void BeginStillLayer(StillLayer kind) {
   l.noting = true;
   l.moving = kind == StillLayer::moving;
   l.under = 0;
+  l.seen = SDL_Rect{0, 0, 0, 0};
   l.pending.clear();
 }
 
@@ -750,6 +773,11 @@ void EndStillLayer() {
     Finish(ops);
   NoteLayerWritten();
   S() = saved;
+}
+
+void SetStillLayerSeen(int x, int y, int w, int h) {
+  Layers& l = L();
+  if (l.noting && l.moving && w > 0 && h > 0) l.seen = SDL_Rect{x, y, w, h};
 }
 
 void MarkStillLayerUnderneath() {

@@ -223,6 +223,7 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
   if (b.skip) return;
   if (DrawCachedFramePart(*img, frame, b, c.x0, c.y0, c.w, c.h, c.qx, c.qy, c.qw, c.qh, ax, ay)) return;
   gLastDrawCached = false;
+  NoteDrawnSdlWay(lx, ly, lw, lh, ax, ay);
   if (gRowsAhead) gRowsAhead->all();
   FlushHeldCopy();
   SDL_Texture* tex = FrameTexture(*img, frame, b.maskThreshold);

@@ -174,6 +174,9 @@ struct RowSpans {
 // draw that goes SDL's way then is drawn clipped to it and noted in gMaskMissed.
 extern const RowSpans* gDrawMask;
 extern bool gMaskMissed;
+// While set, the sprite cache's blits write nothing beyond it (a moving layer's draws beyond the part
+// of the display where it is seen, see SetStillLayerSeen); draws that go SDL's way are not kept to it.
+extern const SDL_Rect* gBlitClip;
 // While set, the sprite cache's blits call before(y) ahead of writing row y of the back buffer, and
 // any other way of drawing calls all() first: a moving layer puts its kept pixels back row by row
 // just ahead of the light that adds to them, while the row is still in the processor's cache.
@@ -231,5 +234,7 @@ void ForgetLayers();
 void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay);
 void NoteDrawnBox(float x0, float y0, float x1, float y1);
 void NoteDrawnClip();
+// A quad noted so that went SDL's way under gBlitClip: it may write all of its reach.
+void NoteDrawnSdlWay(float lx, float ly, float lw, float lh, float ax, float ay);
 
 }  // namespace platform::detail

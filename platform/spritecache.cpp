@@ -1077,12 +1077,24 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   }
 }
 
+// Where a blit may write: the viewport within the display, and within gBlitClip while it is set.
+bool BlitClip(SDL_Rect& clip) {
+  const DrawState& s = S();
+  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, D().width, D().height}, in;
+  if (!SDL_IntersectRect(&vp, &all, &in)) return false;
+  if (!gBlitClip) {
+    clip = in;
+    return true;
+  }
+  return SDL_IntersectRect(&in, gBlitClip, &clip) == SDL_TRUE;
+}
+
 // Blits a copy with its top-left pixel at (dx, dy), clipped by the viewport.
 void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
   Display& d = D();
   const DrawState& s = S();
-  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, d.width, d.height}, clip;
-  if (!SDL_IntersectRect(&vp, &all, &clip)) return;
+  SDL_Rect clip;
+  if (!BlitClip(clip)) return;
   int x0 = std::max(dx, clip.x), x1 = int(std::min<int64_t>(int64_t(dx) + e.w, clip.x + clip.w));
   int y0 = std::max(dy, clip.y), y1 = int(std::min<int64_t>(int64_t(dy) + e.h, clip.y + clip.h));
   if (x0 >= x1 || y0 >= y1) return;
@@ -1109,8 +1121,8 @@ void Blit(const Entry& e, int dx, int dy, const BlendSetup& b) {
 void BlitTurned(const Turn& t, const Padded& pad, bool filtered, int dx, int dy, const BlendSetup& b) {
   Display& d = D();
   const DrawState& s = S();
-  SDL_Rect vp{s.vx, s.vy, s.vw, s.vh}, all{0, 0, d.width, d.height}, clip;
-  if (!SDL_IntersectRect(&vp, &all, &clip)) return;
+  SDL_Rect clip;
+  if (!BlitClip(clip)) return;
   int x0 = std::max(dx, clip.x), x1 = int(std::min<int64_t>(int64_t(dx) + t.tw, clip.x + clip.w));
   int y0 = std::max(dy, clip.y), y1 = int(std::min<int64_t>(int64_t(dy) + t.th, clip.y + clip.h));
   if (x0 >= x1 || y0 >= y1) return;

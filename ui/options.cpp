@@ -222,13 +222,10 @@ int32_t TOptions::update(float ms, int32_t inGame) {
 
 int32_t TOptions::draw(const SoundRef& music) {
   const float xs = video::display.XScale, ys = video::display.YScale;
-  // Parked below the display (every frame of the title and the pause menu while it is not called
-  // up): the knobs are still followed, and nothing is drawn that could not be seen.
-  const bool seen = st.posY < static_cast<float>(GraphicsHeight());
   SetScale(xs, ys);
   SetColor(255, 255, 255);
   SetBlend(SOLIDBLEND);
-  if (seen) DrawImage(st.dialogImg, st.posX, st.posY, 0);
+  DrawImage(st.dialogImg, st.posX, st.posY, 0);
   SetBlend(ALPHABLEND);
   SetScale(1, 1);
 
@@ -254,13 +251,6 @@ int32_t TOptions::draw(const SoundRef& music) {
     st.draggingFx = 0;
   }
 
-  if (!seen) {
-    // The drawing state the dialog's drawing leaves.
-    SetAlpha(1.0f);
-    SetImageFont(st.diagFont);
-    SetScale(xs, ys);
-    return 0;
-  }
   SetAlpha(0.48f);
   if (closeLit) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);

@@ -156,6 +156,7 @@ TEST_F(Gfx, SolidFillCoversWhateverWasBelow) {
 TEST_F(Gfx, StandingBarsAreFilledAgainWhereverAnythingDrewOnThem) {
   const ImageRef sprite = Solid(20, 12, 0xC0FF8000u, FILTEREDIMAGE);
   const ImageRef backdrop = Solid(88, 96, 0xFF204060u);
+  bool standingRun = false;
   auto bars = [](bool standing) {
     SetScale(1, 1);
     SetRotation(0);
@@ -192,10 +193,28 @@ TEST_F(Gfx, StandingBarsAreFilledAgainWhereverAnythingDrewOnThem) {
          DrawImage(sprite, 100, 50);
          EndStillLayer();
        }},
+      // Seen between the bars: its first draws go SDL's way and reach them, the next come from
+      // copies and keep off them. Drawn plainly, the same layer is seen everywhere.
+      {"a moving layer seen between the bars", 2, [&] {
+         BeginStillLayer(StillLayer::moving);
+         if (standingRun) SetStillLayerSeen(20, 0, 87, 96);
+         SetBlend(SOLIDBLEND);
+         DrawImage(backdrop, 20, 0);
+         SetBlend(ALPHABLEND);
+         DrawImage(sprite, 100, 50);
+         SetRotation(20);
+         DrawImage(sprite, 12, 60);
+         SetRotation(0);
+         MarkStillLayerUnderneath();
+         SetBlend(LIGHTBLEND);
+         DrawImage(sprite, 95, 10);
+         EndStillLayer();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto run = [&](bool standing) {
+      standingRun = standing;
       EXPECT_TRUE(s.openDisplay(128, 96));   // both start with the same empty sprite cache
       ResetDrawState();
       Background(30, 60, 90);
