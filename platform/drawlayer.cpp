@@ -436,7 +436,17 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
                          RowSpans::add(all.rows[size_t(y)], a, z);
                          if (below && underKept) RowSpans::add(low.rows[size_t(y)], a, z);
                        });
-      if (!lit) mark(key, below);
+      if (lit) return;
+      // An unturned copy writes its rectangle and nothing else (a thin strip of the lake, its rows).
+      if (fromCopy && shown.copy[8] < 0 && shown.copy[4] > 0 && shown.copy[5] > 0) {
+        const SDL_Rect placed{shown.x, shown.y, shown.copy[4], shown.copy[5]};
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&vp, &cover, &clip) || !SDL_IntersectRect(&placed, &clip, &in)) return;
+        all.add(in);
+        if (below && underKept) low.add(in);
+        return;
+      }
+      mark(key, below);
     };
     // Draws [i0, i1) are paired with last time's [j0, j1) from either end, as long as they draw the
     // same image (particles come and go in the middle); those between pair with nothing and count
