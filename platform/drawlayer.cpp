@@ -664,7 +664,12 @@ bool QuadReach(float lx, float ly, float lw, float lh, float ax, float ay, float
 // its reach when it does (NoteDrawnSdlWay).
 void MarkQuad(float lx, float ly, float lw, float lh, float ax, float ay, float sx, float sy, float turn) {
   Layers& l = L();
-  const bool standing = !Standings().empty();
+  bool standing = !Standings().empty();
+  // Blits kept to a clip that meets no standing rectangle reach none (the title's bars beside it).
+  if (standing && gBlitClip) {
+    standing = false;
+    for (const Standing& e : Standings()) standing = standing || SDL_HasIntersection(&e.r, gBlitClip);
+  }
   // Nothing kept: nothing to put back. A moving layer's own draws: it keeps what they leave.
   const bool damages = !l.kept.ops.empty() && !l.passing;
   if (!standing && !damages) return;
