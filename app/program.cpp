@@ -42,8 +42,10 @@
 
 namespace {
 
-// The archive's password (never printed or logged) and the data prefix.
+// The archive's password (never printed or logged) and the data prefix; the archive is not
+// watched until it has been checked.
 void SetUpArchive() {
+  StopWatchingDataArchive();
   platform::SetZipStreamPasssword(kArchivePath, ArchivePassword());
   program.dataPath = kDataPrefix;
 }
@@ -135,7 +137,10 @@ bool MakeSettingsFolder(StartReport& report) {
     WriteLog("Common folder created at " + path);
     return true;
   }
-  refused.push_back(path.empty() ? notices::Refused{"$XDG_DATA_HOME" + below, msg::NoUserDataFolder, {}}
+  const int noFolder = platform::UserSupportPathTooLong(platform::EnvText("XDG_DATA_HOME"), platform::EnvText("HOME"))
+                           ? msg::UserDataPathTooLong
+                           : msg::NoUserDataFolder;
+  refused.push_back(path.empty() ? notices::Refused{"$XDG_DATA_HOME" + below, noFolder, {}}
                                  : notices::Refused{path, 0, why});
   WriteLog("Path" + path + " failed, won't give up!");
   const std::string home = platform::EnvText("HOME");
@@ -309,6 +314,8 @@ void StartUp() {
   SetUpArchive();
   WriteLog("dataPath:" + program.dataPath);
   CheckDataArchive();
+  // From here on an archive that fails under the game is the same stop, with the progress saved.
+  WatchDataArchive();
   // A display lost for good ends the game with what it has read saved first, as a fatal stop does.
   platform::SetDisplayLostSave(SaveBeforeEnd);
   // Settings and display, then the one line of standard output.
@@ -356,6 +363,7 @@ void ShutDown() {
     platform::CloseFile(program.dbgfile);
     program.dbgfile.reset();
   }
+  StopWatchingDataArchive();
   platform::ShowMouse();
   platform::EndGraphics();
   bv::video::display.MyGraphics.reset();

@@ -11,6 +11,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +23,7 @@
 
 #include "platform/memstats.h"
 #include "platform/stream.h"
+#include "platform/streamimpl.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
 
@@ -118,10 +120,12 @@ class ALSample : public Sample {
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-// RIFF/WAVE with PCM data of 8 or 16 bits, mono or stereo. A data chunk cut short keeps its whole frames.
-bool DecodeWav(const std::vector<uint8_t>& b, Sample& s) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-    return false;
+// RIFF/WAVE with PCM data of 8 or 16 bits, mono or stereo: "" when it decodes, else what is wrong
+// with it (notWav: it is no RIFF/WAVE file at all). A data chunk is taken in whole frames, but one
+// that the file ends inside of is damaged.
+std::string DecodeWav(const std::vector<uint8_t>& b, Sample& s, bool& notWav) {
+  notWav = b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0;
+  if (notWav) return "it is neither a WAV nor an Ogg Vorbis file";
   int format = 0, channels = 0, rate = 0, bits = 0;
   bool haveFmt = false;
   size_t p = 12;
@@ -138,11 +142,17 @@ bool DecodeWav(const std::vector<uint8_t>& b, Sample& s) {
       if (format == 0xFFFE && avail >= 26) format = U16(b.data() + body + 24);  // extensible: sub-format
       haveFmt = true;
     } else if (std::memcmp(h, "data", 4) == 0) {
-      if (!haveFmt || format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) ||
-          rate <= 0)
-        return false;
+      if (!haveFmt) return "its data comes before its format";
+      if (format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate <= 0)
+        return "its format is not 8- or 16-bit PCM in one or two channels: format " + std::to_string(format) +
+               ", " + std::to_string(channels) + " channels, " + std::to_string(bits) + " bits, " +
+               std::to_string(rate) + " Hz";
+      if (avail < len)
+        return "its data chunk states " + std::to_string(len) + " bytes and the file holds " +
+               std::to_string(avail) + " of them";
       size_t frameBytes = size_t(channels) * (bits / 8);
       size_t frames = avail / frameBytes;
+      if (frames == 0) return "it holds no sound";
       const uint8_t* d = b.data() + body;
       s.pcm.resize(frames * channels);
       if (bits == 8) {
@@ -152,12 +162,52 @@ bool DecodeWav(const std::vector<uint8_t>& b, Sample& s) {
       }
       s.rate = rate;
       s.channels = channels;
-      return true;
+      return "";
     }
     if (len > b.size()) break;
     p = body + len + (len & 1);   // chunks are padded to even sizes
   }
-  return false;
+  return haveFmt ? "it has no data chunk" : "it has no format chunk";
+}
+
+// Whether an Ogg file's pages follow one another to its end, each whole and matching its checksum,
+// the last one closing its stream: "" when they do, else what is wrong. The decoder skips a page
+// that fails, and treats a file cut short as a shorter tune, so damage shows only here.
+std::string OggPagesWhole(const std::vector<uint8_t>& b) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  size_t p = 0;
+  bool closed = false;
+  int pages = 0;
+  while (p < b.size()) {
+    const size_t left = b.size() - p;
+    if (left < 27 || std::memcmp(b.data() + p, "OggS", 4) != 0)
+      return pages == 0 ? "it is neither a WAV nor an Ogg Vorbis file"
+                        : "bytes that are no Ogg page follow page " + std::to_string(pages);
+    const size_t segments = b[p + 26];
+    size_t len = 27 + segments;
+    if (left < len) return "it is cut short inside page " + std::to_string(pages + 1);
+    for (size_t k = 0; k < segments; ++k) len += b[p + 27 + k];
+    if (left < len) return "it is cut short inside page " + std::to_string(pages + 1);
+    uint32_t crc = 0;
+    for (size_t k = 0; k < len; ++k) {
+      const uint8_t byte = k >= 22 && k < 26 ? 0 : b[p + k];
+      crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+    }
+    if (crc != U32(b.data() + p + 22)) return "page " + std::to_string(pages + 1) + " fails its checksum";
+    closed = (b[p + 5] & 4) != 0;
+    p += len;
+    ++pages;
+  }
+  if (!closed) return "it ends before its last page";
+  return "";
 }
 
 struct MemSource {
@@ -211,6 +261,7 @@ class OggReader {
     channels_ = info->channels;
     rate_ = int(info->rate);
     passHadSound_ = false;
+    failed_ = false;
     return true;
   }
 
@@ -221,11 +272,14 @@ class OggReader {
 
   bool Rewind() {
     passHadSound_ = false;
+    failed_ = false;
     return open_ && ov_pcm_seek(&vf_, 0) == 0;
   }
 
   int channels() const { return channels_; }
   int rate() const { return rate_; }
+  // Whether a read met data that does not decode (it then ended the sample).
+  bool failed() const { return failed_; }
   // Length in frames from the stream's last granule position (no decoding); -1 when unknown.
   int64_t TotalFrames() { return open_ ? int64_t(ov_pcm_total(&vf_, -1)) : -1; }
 
@@ -238,13 +292,17 @@ class OggReader {
     while (open_ && got < frames) {
       long n = ov_read(&vf_, reinterpret_cast<char*>(out + got * size_t(channels_)),
                        int((frames - got) * size_t(channels_) * 2), 0, 2, 1, &section);
-      if (n == OV_HOLE) continue;
       if (n > 0) {
         got += size_t(n) / (2 * size_t(channels_));
         passHadSound_ = true;
         continue;
       }
-      // End of the data, or data that does not decode: what came so far is the sample.
+      // Data that does not decode (a gap, a damaged packet) ends the sample there, for good.
+      if (n < 0) {
+        failed_ = true;
+        ended = true;
+        break;
+      }
       if (loop && passHadSound_ && Rewind()) continue;
       ended = true;
       break;
@@ -258,34 +316,28 @@ class OggReader {
   OggVorbis_File vf_{};
   bool open_ = false;
   bool passHadSound_ = false;   // a looping sample that yields nothing in a whole pass ends
+  bool failed_ = false;
   int channels_ = 0, rate_ = 0;
 };
 
 // Checks an Ogg Vorbis file and takes its format and length; the sample keeps the encoded bytes.
-// A file that stops short counts as long as what decodes of it.
-bool OpenVorbis(std::vector<uint8_t>&& b, Sample& s) {
+// "" when it serves, else what is wrong with it.
+std::string OpenVorbis(std::vector<uint8_t>&& b, Sample& s) {
+  const std::string pages = OggPagesWhole(b);
+  if (!pages.empty()) return pages;
   auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(b));
   OggReader r;
-  if (!r.Open(bytes)) return false;
+  if (!r.Open(bytes)) return "it holds no Vorbis sound in one or two channels";
   int64_t total = r.TotalFrames();
-  if (total < 0) {
-    // No length in the stream: count by decoding once (only damaged files come here).
-    std::vector<int16_t> buf(4096 * size_t(r.channels()));
-    bool ended = false;
-    total = 0;
-    while (!ended) total += int64_t(r.Read(buf.data(), 4096, false, ended));
-  } else {
-    // Check that sound comes out at all (a stub with headers only does not).
-    int16_t probe[2 * 64];
-    bool ended = false;
-    if (r.Read(probe, 64, false, ended) == 0) return false;
-  }
-  if (total <= 0) return false;
+  // Check that sound comes out at all (a stub with headers only does not).
+  int16_t probe[2 * 64];
+  bool ended = false;
+  if (total <= 0 || r.Read(probe, 64, false, ended) == 0 || r.failed()) return "no sound decodes from it";
   s.channels = r.channels();
   s.rate = r.rate();
   s.frames = total;
   s.encoded = std::move(bytes);
-  return true;
+  return "";
 }
 
 // ---- channels -----------------------------------------------------------------------------------
@@ -360,6 +412,9 @@ bool FillBuffer(StreamPlay& sp, ALuint b) {
   const int ch = sp.reader.channels();
   sp.scratch.resize(kChunkFrames * size_t(ch));
   size_t got = sp.reader.Read(sp.scratch.data(), kChunkFrames, sp.sample->loop, sp.ended);
+  // A tune that stops decoding partway plays what came before and ends there, named once.
+  if (sp.reader.failed())
+    ReportUnusableFile(sp.sample->url, "it stops there", "its sound stops decoding partway through");
   if (got == 0) return false;
   alBufferData(b, ch == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sp.scratch.data(),
                ALsizei(got * size_t(ch) * sizeof(int16_t)), sp.reader.rate());
@@ -565,23 +620,35 @@ void Load(Channel& ch, Voice& v, const SampleRef& sample) {
 
 }  // namespace
 
-// Null when the data cannot be read or decoded; nothing thrown (memory running out included).
+// Null when the data cannot be read or decoded; nothing thrown (memory running out included). A
+// file that is there and does not serve is named once on stderr, with what is wrong with it.
 SampleRef LoadSound(const std::string& url, int flags) {
-  try {
-    std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes)) return nullptr;
-    auto s = std::make_shared<ALSample>();
-    if (!DecodeWav(bytes, *s)) {
-      s->pcm.clear();
-      if (!OpenVorbis(std::move(bytes), *s)) return nullptr;
+  std::shared_ptr<ALSample> s;
+  std::string why;
+  {
+    detail::LoadScope loading;
+    try {
+      std::vector<uint8_t> bytes;
+      if (LoadBytes(url, bytes)) {
+        s = std::make_shared<ALSample>();
+        bool notWav = false;
+        why = DecodeWav(bytes, *s, notWav);
+        if (notWav) why = OpenVorbis(std::move(bytes), *s);
+        if (!why.empty()) s = nullptr;
+      }
+    } catch (const std::exception&) {
+      s = nullptr;
     }
-    s->url = url;
-    s->loop = (flags & SOUND_LOOP) != 0;
-    s->Tally();
-    return s;
-  } catch (const std::exception&) {
+  }
+  detail::ArchiveCheckpoint();
+  if (!s) {
+    ReportUnusableFile(url, "the sound is left out", why);
     return nullptr;
   }
+  s->url = url;
+  s->loop = (flags & SOUND_LOOP) != 0;
+  s->Tally();
+  return s;
 }
 
 ChannelRef CueSound(const SampleRef& sample, const ChannelRef& channel) {

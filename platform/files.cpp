@@ -53,7 +53,10 @@ std::string AppDirFromExecutable(const std::string& exePath) {
   return p.substr(0, slash);
 }
 
-std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home) {
+namespace {
+
+// The folder the rules name, before its length is checked; "" when neither serves.
+std::string UserSupportCandidate(const std::string& xdgDataHome, const std::string& home) {
   std::string dir;
   if (!xdgDataHome.empty() && xdgDataHome[0] == '/') {
     dir = xdgDataHome;
@@ -65,8 +68,20 @@ std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::stri
     return "";
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (dir.size() > 1023) return "";
   return dir;
+}
+
+constexpr size_t kUserFolderLimit = 1023;
+
+}  // namespace
+
+std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home) {
+  std::string dir = UserSupportCandidate(xdgDataHome, home);
+  return dir.size() > kUserFolderLimit ? "" : dir;
+}
+
+bool UserSupportPathTooLong(const std::string& xdgDataHome, const std::string& home) {
+  return UserSupportCandidate(xdgDataHome, home).size() > kUserFolderLimit;
 }
 
 std::string AppDir() {

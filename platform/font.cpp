@@ -17,6 +17,7 @@
 #include "platform/image.h"
 #include "platform/sdl_backend.h"
 #include "platform/stream.h"
+#include "platform/streamimpl.h"
 
 namespace platform {
 namespace detail {
@@ -265,26 +266,28 @@ FontRef Current() { return S().font ? S().font : DefaultFont(); }
 
 using namespace detail;
 
+// A font file that is there but does not read, or is no font, is said once, and so is one missing
+// from the archive that should hold it: the text then comes out in the default font.
 FontRef LoadImageFont(const std::string& url, int size, int style) {
   if (size <= 0 || size > kMaxFontPixels) return nullptr;   // no face takes such a size
-  try {
-    // A font file that is there but does not read, or is no font, is said once: the text then
-    // comes out in the default font.
-    const char* const instead = "its text is drawn in the default font";
-    std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes)) {
-      ReportUnusableFile(url, instead);
-      return nullptr;
+  const char* const instead = "its text is drawn in the default font";
+  FontRef font;
+  bool read = false;
+  {
+    LoadScope loading;
+    try {
+      std::vector<uint8_t> bytes;
+      read = LoadBytes(url, bytes);
+      auto f = std::make_shared<TrueTypeFont>();
+      if (read && f->open(std::move(bytes), size, (style & SMOOTHFONT) != 0)) font = f;
+    } catch (...) {
+      font = nullptr;
     }
-    auto f = std::make_shared<TrueTypeFont>();
-    if (!f->open(std::move(bytes), size, (style & SMOOTHFONT) != 0)) {
-      ReportUnusableFile(url, instead);
-      return nullptr;
-    }
-    return f;
-  } catch (...) {
-    return nullptr;
   }
+  ArchiveCheckpoint();
+  if (!font && !read) ReportMissingMember(url, instead);
+  if (!font) ReportUnusableFile(url, instead);
+  return font;
 }
 
 void SetImageFont(const FontRef& font) { S().font = font; }

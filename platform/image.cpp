@@ -13,6 +13,7 @@
 #include "platform/prefetch.h"
 #include "platform/sdl_backend.h"
 #include "platform/stream.h"
+#include "platform/streamimpl.h"
 
 namespace platform {
 namespace detail {
@@ -133,7 +134,11 @@ void CopyRect(const Pixmap& src, int sx, int sy, Pixmap& dst) {
 // A picture file that is there but does not read or decode is said once; it is then not drawn.
 PixmapRef LoadPicture(const std::string& url) {
   PixmapRef pic;
-  if (!ClaimPrefetchedPicture(url, pic)) pic = ReadPicture(url);
+  {
+    LoadScope loading;
+    if (!ClaimPrefetchedPicture(url, pic)) pic = ReadPicture(url);
+  }
+  ArchiveCheckpoint();
   if (!pic) ReportUnusableFile(url, "the picture is left out");
   return pic;
 }

@@ -56,7 +56,11 @@ void JpegFail(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
-void JpegSilence(j_common_ptr, int) {}
+// Warnings are not printed but counted: libjpeg warns where the data ends early or is corrupt, and
+// then fills what it cannot decode with grey, so a picture that drew a warning is damaged.
+void JpegSilence(j_common_ptr cinfo, int level) {
+  if (level < 0) ++cinfo->err->num_warnings;
+}
 
 // Plain C state only between setjmp and longjmp: nothing with a destructor lives in here.
 bool DecodeJpegInto(const std::vector<uint8_t>& bytes, Pixmap** out) {
@@ -90,7 +94,7 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, Pixmap** out) {
   while (cinfo.output_scanline < cinfo.output_height) {
     int y = int(cinfo.output_scanline);
     JSAMPROW rows[1] = {line};
-    if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
+    if (jpeg_read_scanlines(&cinfo, rows, 1) != 1 || err.mgr.num_warnings > 0) break;
     uint8_t* d = pix->row(y);
     for (unsigned x = 0; x < cinfo.output_width; ++x) {
       d[x * 4 + 0] = line[x * 3 + 0];
@@ -101,8 +105,13 @@ bool DecodeJpegInto(const std::vector<uint8_t>& bytes, Pixmap** out) {
   }
   delete[] line;
   line = nullptr;
-  jpeg_finish_decompress(&cinfo);
+  const bool whole = cinfo.output_scanline == cinfo.output_height && err.mgr.num_warnings == 0;
+  if (whole) jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
+  if (!whole || err.mgr.num_warnings > 0) {
+    delete pix;
+    return false;
+  }
   pix->ownAlpha = false;
   *out = pix;
   return true;

@@ -236,7 +236,9 @@ StreamRef OpenStream(const std::string& url, bool readable, bool writeable) {
     if (split == std::string::npos) return nullptr;
     std::string archive = arg.substr(0, split);
     if (archive.find("::") != std::string::npos) return nullptr;  // archives are plain files
-    return detail::OpenZipMember(archive, arg.substr(split + 2));
+    StreamRef s = detail::OpenZipMember(archive, arg.substr(split + 2));
+    detail::ArchiveCheckpoint();
+    return s;
   }
   if (scheme == "incbin") {
     if (writeable) return nullptr;
@@ -384,8 +386,12 @@ std::vector<uint8_t> LoadByteArray(const StreamRef& s) { return ReadUpTo(s, SIZE
 
 bool LoadBytes(const std::string& url, std::vector<uint8_t>& out, size_t maxBytes) {
   bool ok = false;
-  if (maxBytes == SIZE_MAX && detail::ClaimPrefetchedBytes(url, out, ok)) return ok;
-  return detail::ReadBytes(url, out, maxBytes);
+  {
+    detail::LoadScope loading;
+    if (!(maxBytes == SIZE_MAX && detail::ClaimPrefetchedBytes(url, out, ok))) ok = detail::ReadBytes(url, out, maxBytes);
+  }
+  detail::ArchiveCheckpoint();
+  return ok;
 }
 
 bool ReadsSoundToEnd(const StreamRef& s) {
@@ -428,12 +434,8 @@ std::string WhereFileIs(const std::string& url) {
   return member + " in " + ResolvePath(archive);
 }
 
-}  // namespace
-
-void ReportUnusableFile(const std::string& url, const std::string& instead) {
-  const std::string where = WhereFileIs(url);
-  if (where.empty()) return;
-  const std::string line = where + " is damaged or cannot be read; " + instead;
+// One stderr line, never the same one twice.
+void SayOnce(const std::string& line) {
   static std::mutex lock;
   static std::set<std::string> said;
   {
@@ -441,6 +443,38 @@ void ReportUnusableFile(const std::string& url, const std::string& instead) {
     if (!said.insert(line).second) return;
   }
   ErrorLine(line);
+}
+
+}  // namespace
+
+void ReportUnusableFile(const std::string& url, const std::string& instead, const std::string& why) {
+  std::string where;
+  {
+    detail::LoadScope loading;
+    where = WhereFileIs(url);
+  }
+  detail::ArchiveCheckpoint();
+  if (where.empty()) return;
+  SayOnce(where + " is damaged or cannot be read" + (why.empty() ? "" : " (" + why + ")") + "; " + instead);
+}
+
+void ReportMissingMember(const std::string& url, const std::string& instead) {
+  std::string arg = url;
+  while (Lower(arg.substr(0, 14)) == "littleendian::") arg = arg.substr(14);
+  if (Lower(arg.substr(0, 5)) != "zip::") return;
+  arg = arg.substr(5);
+  const size_t split = arg.find("//");
+  if (split == std::string::npos) return;
+  const std::string archive = arg.substr(0, split), member = arg.substr(split + 2);
+  if (archive.empty() || archive.find("::") != std::string::npos) return;
+  bool listed = true;
+  {
+    detail::LoadScope loading;
+    // The archive must open and list its members for a member to be missing from it.
+    if (CheckArchive(archive) == ArchiveState::Ok) listed = detail::ZipMemberListed(archive, member);
+  }
+  detail::ArchiveCheckpoint();
+  if (!listed) SayOnce(member + " is not in " + ResolvePath(archive) + "; " + instead);
 }
 
 int RegisterEmbeddedFile(const std::string& name, const void* bytes, size_t length) {

@@ -50,7 +50,11 @@ bool ReadsSoundToEnd(const StreamRef& s);
 // Says on stderr, once for each file, that the file a URL names is there but cannot be used (its
 // bytes do not read, or its reader refuses them), and what stands in its place ("instead"). A URL
 // that names nothing that is there says nothing: loaders fall back from a missing file silently.
-void ReportUnusableFile(const std::string& url, const std::string& instead);
+// With a reason (why), the line says what failed: "... cannot be read (<why>); <instead>".
+void ReportUnusableFile(const std::string& url, const std::string& instead, const std::string& why = "");
+// Says on stderr, once for each file, that an archive member a URL names is not in its archive
+// (which opens and lists its members), and what stands in its place. Anything else says nothing.
+void ReportMissingMember(const std::string& url, const std::string& instead);
 
 // Whether an archive can serve its members: it exists as a file, its central directory reads
 // in full, and an encrypted member decrypts under the registered password. Each member readWhole
@@ -59,6 +63,15 @@ void ReportUnusableFile(const std::string& url, const std::string& instead);
 enum class ArchiveState { Ok, Missing, Unreadable, WrongPassword };
 ArchiveState CheckArchive(const std::string& archive,
                           const std::function<bool(const std::string& member)>& readWhole = nullptr);
+
+// The watch over the archive the game reads from once start-up has checked it: should the archive
+// then fail under the game (removed, emptied, cut short, unreadable, its directory or a member's
+// data past its end), `failed` runs. It runs on the thread that set the watch, as the open or load
+// that met the failure returns (a failure met on a worker thread waits for the next one there),
+// and is not expected to return. A member the archive does not list, or whose own bytes are
+// damaged (checksum, inflation), is no failure of the archive: its reader decides. An empty
+// function ends the watch.
+void WatchArchive(const std::string& archive, std::function<void()> failed);
 
 int SetZipStreamPasssword(const std::string& archive, const std::string& password);
 int SetZipStreamPassword(const std::string& archive, const std::string& password);
@@ -114,5 +127,7 @@ std::string ResolvePath(const std::string& path);
 std::string AppDirFromExecutable(const std::string& exePath);
 // $XDG_DATA_HOME when absolute, else $HOME/.local/share; "" when neither serves or > 1023 bytes.
 std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home);
+// Whether UserSupportFolderFor gives "" only because the folder it names is over 1023 bytes.
+bool UserSupportPathTooLong(const std::string& xdgDataHome, const std::string& home);
 
 }  // namespace platform

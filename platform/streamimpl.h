@@ -16,4 +16,19 @@ std::string ArchiveKey(const std::string& archive);
 // The password registered for the archive ("" when none).
 std::string ArchivePassword(const std::string& archive);
 
+// A failure of the archive itself (by its key) met by a read: kept for the watch, when it watches
+// that archive (WatchArchive).
+void NoteArchiveFailure(const std::string& key);
+// Hands a failure kept for the watch to its handler, when the calling thread set the watch and is
+// in no load (LoadScope): the loads catch what their readers throw, so the handler runs once the
+// outermost load has returned.
+void ArchiveCheckpoint();
+// Marks a load in progress on this thread for as long as it lives.
+struct LoadScope {
+  LoadScope();
+  ~LoadScope();
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+};
+
 }  // namespace platform::detail

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <mutex>
 
 #include "platform/audio.h"
 #include "platform/boxtext.h"
@@ -340,6 +341,11 @@ void RuntimeError(const std::string& text) {
   Exit(255);
 }
 
+void EndAfterError(const std::string& text) {
+  if (Sys().interceptEnd) throw test::ProgramEnded(255, text);
+  Exit(255);
+}
+
 void FatalNotice(const std::string& text) { FatalNotice(text, text); }
 
 void FatalNotice(const std::string& boxText, const std::string& line) {
@@ -366,6 +372,9 @@ void Print(const std::string& text) {
 
 void ErrorLine(const std::string& text) {
   const std::string line = detail::Latin1ToUtf8(AppTitle) + ": " + text + "\n";
+  // The music's streaming thread may name a tune that fails while it plays.
+  static std::mutex lock;
+  const std::lock_guard<std::mutex> hold(lock);
   Sys().errors += line;
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);

@@ -20,6 +20,9 @@ void NotifyWithLine(const std::string& boxText, const std::string& line, bool se
 bool Confirm(const std::string& text, bool serious = false);
 [[noreturn]] void End();
 [[noreturn]] void RuntimeError(const std::string& text);
+// The end of RuntimeError (status 255) where the caller has said on stderr what failed: the text is
+// not written (a test that intercepts the end still reads it).
+[[noreturn]] void EndAfterError(const std::string& text);
 // A stop that must be seen: the text on stderr in every case, then the notice in a box where one
 // can be shown (ended by a quit request as a Notify box is), then the process ends with status 255
 // (as RuntimeError).

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,22 @@ std::map<std::string, std::string>& Passwords() {
   static std::map<std::string, std::string> passwords;
   return passwords;
 }
+
+// The watch over the archive the game reads from (WatchArchive): the archive's key, what to do when
+// it fails, the thread that set it, and a failure met and not yet handed to that thread.
+struct Watch {
+  std::mutex lock;
+  std::string key;
+  std::function<void()> failed;
+  std::thread::id owner;
+  bool pending = false;
+  bool running = false;  // the handler is running: a failure it meets is not handed to it again
+};
+Watch& TheWatch() {
+  static Watch* w = new Watch;  // loads on worker threads may outlive ordinary statics
+  return *w;
+}
+thread_local int loadDepth = 0;
 
 // Member names fold A-Z to a-z; every other byte, "/" and "\\" included, is compared exactly.
 std::string FoldName(const std::string& name) {
@@ -84,30 +101,35 @@ class ZipMemberStream final : public Stream {
   ~ZipMemberStream() override { close(); }
 
   // Opens the archive, finds the member and starts reading it from its first byte. The member's
-  // data is read raw; decryption and inflation happen here.
+  // data is read raw; decryption and inflation happen here. A failure of the archive itself (it
+  // does not open, its directory or the member's local header does not read, the member's data
+  // lies past the file's end) is noted for the watch; a member not listed, or of a kind or sizes
+  // that cannot be, is not.
   bool open() {
     closeArchive();
     uf_ = unzOpen64(path_.c_str());
-    if (!uf_) return false;
+    if (!uf_) return archiveFailed();
     if (!located_) {
-      if (!locate()) return closeArchive(), false;
+      const Found found = locate();
+      if (found == Found::broken) return archiveFailed();
+      if (found == Found::no) return closeArchive(), false;
       located_ = true;
     } else if (unzGoToFilePos64(uf_, &where_) != UNZ_OK) {
-      return closeArchive(), false;
+      return archiveFailed();
     }
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-      return closeArchive(), false;
+      return archiveFailed();
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
       return closeArchive(), false;
     if (!SizesPlausible(info)) return closeArchive(), false;
     int method = 0, level = 0;
-    if (unzOpenCurrentFile2(uf_, &method, &level, /*raw=*/1) != UNZ_OK) return closeArchive(), false;
+    if (unzOpenCurrentFile2(uf_, &method, &level, /*raw=*/1) != UNZ_OK) return archiveFailed();
     const uint64_t dataAt = unzGetCurrentFileZStreamPos64(uf_);
     unzCloseCurrentFile(uf_);
     unzClose(uf_);
     uf_ = nullptr;
-    loadPacked(dataAt, info.compressed_size);
+    if (!loadPacked(dataAt, info.compressed_size)) detail::NoteArchiveFailure(key_);
     memberOpen_ = true;
     size_ = static_cast<int64_t>(info.uncompressed_size);
     crcWanted_ = static_cast<uint32_t>(info.crc);
@@ -146,9 +168,10 @@ class ZipMemberStream final : public Stream {
   bool listed() {
     closeArchive();
     uf_ = unzOpen64(path_.c_str());
-    const bool found = uf_ && locate();
+    const Found found = uf_ ? locate() : Found::broken;
     closeArchive();
-    return found;
+    if (found == Found::broken) detail::NoteArchiveFailure(key_);
+    return found == Found::yes;
   }
 
   size_t read(void* buf, size_t n) override {
@@ -222,31 +245,45 @@ class ZipMemberStream final : public Stream {
     return info.uncompressed_size <= data * kDeflateLimit + kDeflateLimit;
   }
 
+  bool archiveFailed() {
+    closeArchive();
+    detail::NoteArchiveFailure(key_);
+    return false;
+  }
+
   // Finds the member through the index; a miss or an entry that no longer matches (the file
   // was rewritten within one time-stamp tick) walks the directory afresh before giving up.
-  bool locate() {
+  // broken: the directory does not read, or the fresh walk's own entry does not.
+  enum class Found { yes, no, broken };
+  Found locate() {
     static std::mutex indexLock;  // loads may run on several threads (platform/prefetch.h)
     std::lock_guard<std::mutex> hold(indexLock);
     for (bool rebuild : {false, true}) {
       const MemberIndex* index = IndexOf(path_, uf_, rebuild);
-      if (!index) return false;
+      if (!index) return Found::broken;
       auto it = index->find(FoldName(member_));
       if (it == index->end()) continue;
       where_ = it->second;
-      if (unzGoToFilePos64(uf_, &where_) != UNZ_OK) continue;
+      if (unzGoToFilePos64(uf_, &where_) != UNZ_OK) {
+        if (rebuild) return Found::broken;
+        continue;
+      }
       char name[65536];
       unz_file_info64 info;
-      if (unzGetCurrentFileInfo64(uf_, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
-          FoldName(name) == FoldName(member_))
-        return true;
+      if (unzGetCurrentFileInfo64(uf_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        if (rebuild) return Found::broken;
+        continue;
+      }
+      if (FoldName(name) == FoldName(member_)) return Found::yes;
     }
-    return false;
+    return Found::no;
   }
 
   // Reads the member's packed bytes (at most its stated packed size, which the file holds) in one
   // go. Bytes the file does not have end the readable part where the archive library's own 16 KiB
-  // reads would have failed, so a damaged member fails at the same byte as before.
-  void loadPacked(uint64_t at, uint64_t packed) {
+  // reads would have failed, so a damaged member fails at the same byte as before. False when the
+  // file cannot be opened or does not hold them all.
+  bool loadPacked(uint64_t at, uint64_t packed) {
     raw_.reset();
     rawCur_ = rawGood_ = 0;
     rawTotal_ = packed;
@@ -263,6 +300,7 @@ class ZipMemberStream final : public Stream {
       ::close(fd);
     }
     rawGood_ = have == packed ? have : have / kChunk * kChunk;
+    return have == packed;
   }
 
   // The next at most n raw member bytes, decrypted in place; 0 at their end, negative on a read
@@ -400,9 +438,42 @@ std::string ArchivePassword(const std::string& archive) {
   return it == Passwords().end() ? std::string() : it->second;
 }
 
+void NoteArchiveFailure(const std::string& key) {
+  Watch& w = TheWatch();
+  std::lock_guard<std::mutex> hold(w.lock);
+  if (w.failed && !w.running && key == w.key) w.pending = true;
+}
+
+void ArchiveCheckpoint() {
+  if (loadDepth != 0) return;
+  Watch& w = TheWatch();
+  std::function<void()> failed;
+  {
+    std::lock_guard<std::mutex> hold(w.lock);
+    if (!w.pending || w.running || std::this_thread::get_id() != w.owner) return;
+    w.pending = false;
+    w.running = true;
+    failed = w.failed;
+  }
+  struct Done {
+    ~Done() {
+      std::lock_guard<std::mutex> hold(TheWatch().lock);
+      TheWatch().running = false;
+    }
+  } done;
+  failed();
+}
+
+LoadScope::LoadScope() { ++loadDepth; }
+LoadScope::~LoadScope() { --loadDepth; }
+
 StreamRef OpenZipMember(const std::string& archive, const std::string& member) {
   std::string path = ResolvePath(archive);
-  if (archive.empty() || FileType(path) != 1) return nullptr;
+  if (archive.empty()) return nullptr;
+  if (FileType(path) != 1) {
+    NoteArchiveFailure(ArchiveKey(archive));
+    return nullptr;
+  }
   auto s = std::make_shared<ZipMemberStream>(path, ArchiveKey(archive), member);
   if (!s->open()) return nullptr;
   return s;
@@ -410,7 +481,11 @@ StreamRef OpenZipMember(const std::string& archive, const std::string& member) {
 
 bool ZipMemberListed(const std::string& archive, const std::string& member) {
   const std::string path = ResolvePath(archive);
-  if (archive.empty() || FileType(path) != 1) return false;
+  if (archive.empty()) return false;
+  if (FileType(path) != 1) {
+    NoteArchiveFailure(ArchiveKey(archive));
+    return false;
+  }
   return ZipMemberStream(path, ArchiveKey(archive), member).listed();
 }
 
@@ -447,6 +522,15 @@ ArchiveState CheckArchive(const std::string& archive, const std::function<bool(c
   for (const std::string& member : whole)
     if (!ReadsSoundToEnd(detail::OpenZipMember(archive, member))) return ArchiveState::Unreadable;
   return ArchiveState::Ok;
+}
+
+void WatchArchive(const std::string& archive, std::function<void()> failed) {
+  Watch& w = TheWatch();
+  std::lock_guard<std::mutex> hold(w.lock);
+  w.key = failed ? detail::ArchiveKey(archive) : std::string();
+  w.failed = std::move(failed);
+  w.owner = std::this_thread::get_id();
+  w.pending = false;
 }
 
 int SetZipStreamPassword(const std::string& archive, const std::string& password) {

@@ -3,6 +3,9 @@
 #include "platform/system.h"
 #include "platform/stream.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
+#include "shell/notices.h"
+#include "shell/translation.h"
 #include "shell/player.h"
 
 namespace {
@@ -20,13 +23,23 @@ void SaveBeforeEnd() {
 
 void FatalStop(const std::string& text) {
   SaveBeforeEnd();
-  platform::RuntimeError(text);
+  platform::EndAfterError(text);
 }
 
 void DamagedArchiveStop() {
   SaveBeforeEnd();
-  const std::string text = "The game data file " + platform::ResolvePath(kArchivePath) +
-                           " cannot be read: it is damaged or does not belong to this version of the game.";
+  const std::string file = platform::ResolvePath(kArchivePath);
+  const std::string text =
+      "The game data file " + file + " cannot be read: it is damaged or does not belong to this version of the game.";
   WriteLog(text);
-  platform::FatalNotice(text + " Please reinstall the game.");
+  const std::string line = text + " Please reinstall the game.";
+  // Once the messages are loaded the box speaks the player's language; stderr stays English.
+  if (sMsg[msg::DataFileDamaged].empty()) platform::FatalNotice(line);
+  platform::FatalNotice(notices::DataFileDamaged(notices::Loaded(), file), line);
 }
+
+void WatchDataArchive() {
+  platform::WatchArchive(kArchivePath, [] { DamagedArchiveStop(); });
+}
+
+void StopWatchingDataArchive() { platform::WatchArchive(kArchivePath, nullptr); }

@@ -10,11 +10,18 @@ bool SaveFilesRead();
 // The last save before the process ends (the shut-down, a fatal stop, a lost display): settings,
 // records and profiles, when they have been read (SaveProgress(SaveMoment::last)); at most once.
 void SaveBeforeEnd();
-// SaveBeforeEnd, then the runtime error with this text (the process ends with status -1).
+// SaveBeforeEnd, then the process ends with status 255. The caller has said on stderr, in English,
+// what failed; the text is the stop's own name for it, which stderr does not get.
 [[noreturn]] void FatalStop(const std::string& text);
 
 // The stop for a data archive that is damaged or not the game's own: SaveBeforeEnd, then one
-// notice naming the archive and its place (stderr, and a box where one can show); the process ends
-// with status 255. Start-up stops here before anything is saved; a member found damaged later, in
-// play, stops here with the progress saved.
+// notice naming the archive and its place (stderr in English, and a box where one can show, in the
+// player's language once the messages are loaded); the process ends with status 255. Start-up
+// stops here before anything is saved; a member found damaged later, in play, stops here with the
+// progress saved.
 [[noreturn]] void DamagedArchiveStop();
+
+// From start-up's check of the data archive until shut-down, any read that finds the archive
+// itself failing (removed, emptied, cut short, unreadable) is the damaged-archive stop.
+void WatchDataArchive();
+void StopWatchingDataArchive();

@@ -188,6 +188,9 @@ enum : int {
   FileInItsPlace = 402,
   FileInThePlaceOf = 403,
   NoFolderNamed = 404,
+  UserDataPathTooLong = 405,
+  DataFileDamaged = 406,
+  ReinstallTheGame = 407,
 
   // Help pages
   Next = 69,

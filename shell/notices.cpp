@@ -25,6 +25,12 @@ std::string English(int id) {
     case msg::FileInItsPlace: return "a file is in its place";
     case msg::FileInThePlaceOf: return "a file is in the place of";
     case msg::NoFolderNamed: return "no folder is named";
+    case msg::UserDataPathTooLong:
+      return "no user data folder: the path that XDG_DATA_HOME or HOME gives is too long (over 1023 characters)";
+    case msg::DataFileDamaged:
+      return "The game data file cannot be read: it is damaged or does not belong to this version of the game. "
+             "It is here:";
+    case msg::ReinstallTheGame: return "Please reinstall the game.";
     default: return "";
   }
 }
@@ -71,6 +77,10 @@ std::string NotLocked(const Words& words, const std::string& lockFile, const std
 
 std::string AlreadyRunning(const Words& words, const std::string& folder) {
   return words(msg::AlreadyRunning) + "\n" + folder + "\n\n" + words(msg::CloseItFirst);
+}
+
+std::string DataFileDamaged(const Words& words, const std::string& file) {
+  return words(msg::DataFileDamaged) + "\n" + file + "\n\n" + words(msg::ReinstallTheGame);
 }
 
 std::string NotSaved(const Words& words, const std::vector<std::string>& failures) {

@@ -13,7 +13,7 @@ namespace notices {
 // Where a notice's lines come from: a message of the table, by its index.
 using Words = std::function<std::string(int)>;
 
-// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::NoFolderNamed).
+// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::ReinstallTheGame).
 std::string English(int id);
 // The message from the table given (which must outlive the words), or its English text where the
 // table lacks it (it could not be read).
@@ -42,6 +42,8 @@ std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& re
 std::string NotLocked(const Words& words, const std::string& lockFile, const std::string& why);
 // Another copy of the game holds the settings folder.
 std::string AlreadyRunning(const Words& words, const std::string& folder);
+// The data archive cannot be read (damaged, cut short, gone, or not the game's own): where it is.
+std::string DataFileDamaged(const Words& words, const std::string& file);
 // Files a save could not write, each "<file>: <reason>".
 std::string NotSaved(const Words& words, const std::vector<std::string>& failures);
 

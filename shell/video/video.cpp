@@ -24,8 +24,8 @@ void ClampToDesktop() {
   display.ScreenHeight = std::min(display.ScreenHeight, static_cast<int32_t>(platform::DesktopHeight(0)));
 }
 
-// The stop when no display opens: its own short text, after one line on stderr in plain English
-// that says what failed and why.
+// The stop when no display opens: one line on stderr in plain English that says what failed and
+// why; the stop's own short name goes nowhere else.
 [[noreturn]] void DisplayStop(const char* text) {
   platform::ErrorLine("The game's window could not be opened: " + platform::DisplayFailureReason() + ".");
   FatalStop(text);

@@ -31,12 +31,12 @@ extern DisplayState display;
 
 // Opens the display: -1 stands for the desktop's value; depth 0 asks for a window. The fourth
 // argument has no effect. Falls back to 800 x 600 full screen, then to a window clamped to the
-// desktop; when nothing opens the program stops with "Modo grafico inválido!", after a line on
-// stderr that says in plain English why no display opened. Returns 0.
+// desktop; when nothing opens the program stops (its stop named "Modo grafico inválido!") after a
+// line on stderr that says in plain English why no display opened, the only line it writes. Returns 0.
 int32_t SetupVideo(int32_t width, int32_t height, int32_t depth, int32_t unused = -1);
 // Re-opens the display switching between window and full screen (-1: ResWidth / ResHeight). When the
 // asked display cannot be opened, the fall-backs of SetupVideo are tried before the program stops
-// with "Erro setando modo grafico" (with the same plain-English line first). Returns 0.
+// (its stop named "Erro setando modo grafico") after the same plain-English line. Returns 0.
 int32_t ResetGraphics(int32_t width = -1, int32_t height = -1);
 // Re-opens the display as it was (ResWidth x ResHeight at depth ScreenBpp), as the board loops do
 // after a suspension in full screen, with the same fall-backs, and recomputes the play area.

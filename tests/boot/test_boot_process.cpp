@@ -312,9 +312,9 @@ class ProgramProcess : public ::testing::Test {
   std::string root_;
 };
 
-// The game's own short stop text (the one a box shows), and one line in plain English that says
-// what failed and why.
-TEST_F(ProgramProcess, NoDisplayEndsWithTheGraphicsModeErrorOnStderr) {
+// One line in plain English that says what failed and why; the stop's own short text (not
+// English, without the game's name) is not written.
+TEST_F(ProgramProcess, NoDisplayEndsWithOneEnglishLineOnStderr) {
   const std::string exe = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon";
   ASSERT_TRUE(fs::exists(exe));
   struct Case { const char* what; std::vector<std::string> env; const char* why; };
@@ -327,9 +327,9 @@ TEST_F(ProgramProcess, NoDisplayEndsWithTheGraphicsModeErrorOnStderr) {
     env.insert(env.end(), c.env.begin(), c.env.end());
     const Outcome o = RunProgram(exe, env, Root() / "err.txt");
     EXPECT_EQ(o.status, 255) << c.what << ": " << o.err;
-    EXPECT_NE(o.err.find("Modo grafico inv\xC3\xA1lido!"), std::string::npos) << c.what << ": " << o.err;
-    EXPECT_NE(o.err.find(std::string("Tessaroon: The game's window could not be opened: ") + c.why),
+    EXPECT_NE(o.err.find(std::string("\nTessaroon: The game's window could not be opened: ") + c.why),
               std::string::npos) << c.what << ": " << o.err;
+    EXPECT_EQ(o.err.find("Modo grafico"), std::string::npos) << c.what << ": " << o.err;
     EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
     EXPECT_FALSE(fs::exists(SettingsFolder() / "players.cfg"));
   }

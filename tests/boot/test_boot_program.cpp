@@ -431,7 +431,9 @@ TEST_F(ProgramTest, SettingsFolderFallBacks) {
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
   const std::string home = session_.root() + "/home";
   const std::string app = session_.appDir() + "/";
-  struct Case { std::string support, home, path; std::vector<std::string> refused; };
+  struct Case { std::string support, home, path; std::vector<std::string> refused; std::string xdg; };
+  const std::string tooLong = "/" + std::string(4035, 'd');
+  const std::string tooLongWhy = "(no user data folder: the path that XDG_DATA_HOME or HOME gives is too long";
   const Case cases[] = {
       {session_.userDir(), home, session_.userDir() + "/Brevolt/Tessaroon/", {}},
       // exists nowhere, cannot be made
@@ -443,11 +445,15 @@ TEST_F(ProgramTest, SettingsFolderFallBacks) {
       // HOME not absolute
       {"/proc", "relative/home", app,
        {"/proc/Brevolt/Tessaroon/ (No such file or directory)", "$HOME/Brevolt/Tessaroon/ (HOME is not a full path)"}},
+      // a data folder path of 4,036 characters, from XDG_DATA_HOME or from HOME
+      {"", home, home + "/Brevolt/Tessaroon/", {"$XDG_DATA_HOME/Brevolt/Tessaroon/ " + tooLongWhy}, tooLong},
+      {"", tooLong, app, {"$XDG_DATA_HOME/Brevolt/Tessaroon/ " + tooLongWhy, tooLong + "/Brevolt/Tessaroon/ (File name too long)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.support + " / " + c.home);
     T::SetUserSupportFolder(c.support);
     T::SetEnv("HOME", c.home);
+    T::SetEnv("XDG_DATA_HOME", c.xdg);
     T::ClearNotifyLog();
     T::ClearOutputs();
     program.startNotice.clear();   // the scripted title leaves it

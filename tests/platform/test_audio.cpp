@@ -59,14 +59,17 @@ TEST_F(Audio, WavChunkLayouts) {
   ASSERT_TRUE(ext);
   EXPECT_EQ(ext->channels, 2);
 
-  // A data chunk cut short keeps its whole frames.
+  // A data chunk is taken in whole frames; one the file ends inside of is refused.
   c.clear();
   Chunk(c, "fmt ", Fmt(1, 2, 1000, 16), 16);
-  std::vector<uint8_t> cut = Riff(c);
-  cut.insert(cut.end(), {'d', 'a', 't', 'a', 100, 0, 0, 0, 1, 0, 2, 0, 3, 0});
-  auto shortData = LoadSound(Serve(cut));
-  ASSERT_TRUE(shortData);
-  EXPECT_EQ(shortData->pcm, (std::vector<int16_t>{1, 2}));
+  std::vector<uint8_t> odd = Riff(c);
+  odd.insert(odd.end(), {'d', 'a', 't', 'a', 6, 0, 0, 0, 1, 0, 2, 0, 3, 0});
+  auto wholeFrames = LoadSound(Serve(odd));
+  ASSERT_TRUE(wholeFrames);
+  EXPECT_EQ(wholeFrames->pcm, (std::vector<int16_t>{1, 2}));
+  std::vector<uint8_t> cut = odd;
+  cut[cut.size() - 10] = 100;
+  EXPECT_FALSE(LoadSound(Serve(cut)));
 }
 
 TEST_F(Audio, RefusesWhatItCannotDecode) {

@@ -240,7 +240,7 @@ TEST(ZipDamage, DamagedDeflateDataReadsToAFailedEnd) {
 // A font or picture member that is in the archive but cannot be used (damaged contents, here bytes
 // that are no font and no picture) is named on stderr once, however often and by whichever loader
 // it is asked for; the loaders still give null, so the default font stands in and no picture is
-// drawn. A member that is not there says nothing.
+// drawn. A font the archive does not hold is named as missing; a missing picture says nothing.
 TEST(ZipDamage, AnUnusableFontOrPictureMemberIsNamedOnStderrOnce) {
   std::string dir = harness::MakeTempDir("tsr-zip");
   test::SetAppDir(dir);
@@ -261,7 +261,8 @@ TEST(ZipDamage, AnUnusableFontOrPictureMemberIsNamedOnStderrOnce) {
             "Tessaroon: data/fonts/face.ttf in " + archive +
                 " is damaged or cannot be read; its text is drawn in the default font\n"
                 "Tessaroon: data/gui/panel.png in " + archive +
-                " is damaged or cannot be read; the picture is left out\n");
+                " is damaged or cannot be read; the picture is left out\n"
+                "Tessaroon: data/fonts/none.ttf is not in " + archive + "; its text is drawn in the default font\n");
   test::SetAppDir("");
   harness::RemoveTree(dir);
 }

@@ -139,7 +139,7 @@ TEST_F(SharedAssets, WithoutAnArchiveLoadingGoesOnSilently) {
 }
 
 // The board music stays encoded (it is decoded while it plays) and knows its length; a file cut
-// short keeps what decodes, a stub none.
+// short, or a stub, is refused.
 TEST_F(SharedAssets, OggMusicStaysEncodedAndCutFilesAreSafe) {
   UseBuiltArchive();
   std::vector<uint8_t> ogg;
@@ -153,11 +153,7 @@ TEST_F(SharedAssets, OggMusicStaysEncodedAndCutFilesAreSafe) {
   EXPECT_EQ(platform::test::DecodeWhole(whole).size(), size_t(whole->frames) * size_t(whole->channels));
 
   std::vector<uint8_t> half(ogg.begin(), ogg.begin() + long(ogg.size() / 2));
-  auto cut = LoadSound(audiotest::Serve(half));
-  ASSERT_TRUE(cut);
-  EXPECT_LT(cut->lengthMs(), whole->lengthMs());
-  EXPECT_GT(cut->lengthMs(), 0);
-  EXPECT_FALSE(platform::test::DecodeWhole(cut).empty());
+  EXPECT_FALSE(LoadSound(audiotest::Serve(half)));
   std::vector<uint8_t> stub(ogg.begin(), ogg.begin() + 100);
   EXPECT_FALSE(LoadSound(audiotest::Serve(stub)));
 }
