@@ -22,8 +22,10 @@
 #include "shell/player.h"
 #include "app/program.h"
 #include "shell/fatalstop.h"
+#include "shell/sound.h"
 #include "shell/tables.h"
 #include "app/toploop.h"
+#include "frontend/title.h"
 #include "shell/translation.h"
 #include "shell/video/video.h"
 #include "archive_password_for_tests.h"
@@ -423,6 +425,126 @@ TEST_F(ProgramTest, ADamagedMemberMetInPlayStopsWithTheProgressSaved) {
     } catch (const T::ProgramEnded&) {
     }
   }
+}
+
+// The title of the runs where data fails in play: on its first pass it makes a change to be saved
+// (the music volume), does the damage to the data under the running game, asks for the quit the
+// screens meet at their first frame, and enters its mode; then it quits.
+std::function<void()> titleDamage;
+int titleEntry = 0;
+int DamagingTitle() {
+  if (!titleDamage) return -1000;
+  const std::function<void()> damage = std::move(titleDamage);
+  titleDamage = nullptr;
+  Sound::st.MusicVolume = 0.25f;
+  damage();
+  T::InjectQuit();
+  return titleEntry;
+}
+
+// Data that fails while the game runs, made from the archive the build wrote: the archive cut short,
+// emptied or removed under the running game is the damaged-archive stop as the arcade or the
+// campaign first reads from it (the progress saved, the box in the player's language, stderr in
+// English, status 255); a sound, a tune, a font or a picture that fails is named on one stderr line,
+// and the game goes on without it.
+TEST_F(ProgramTest, DataThatFailsInPlayIsTheStopOrOneNamedLine) {
+  const fs::path archive = fs::path(session_.appDir()) / "Tessaroon.app/Contents/Resources/game.dat";
+  const fs::path built = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
+  const auto& members = BuiltMembers(TESSAROON_TEST_ARCHIVE_PASSWORD);
+  ASSERT_FALSE(members.empty());
+  const std::string file = archive.string();
+  auto cut = [&](double part) {
+    return [&, part] { fs::resize_file(archive, uintmax_t(double(fs::file_size(archive)) * part)); };
+  };
+  // The archive written again with one member changed (nullopt: left out); its checksums match.
+  using Change = std::function<bool(std::string& bytes)>;
+  auto rebuilt = [&](const std::string& member, Change change) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto m : members)
+      if (m.first != member || change(m.second)) out.push_back(std::move(m));
+    return harness::BuildArchive(file, out, TESSAROON_TEST_ARCHIVE_PASSWORD);
+  };
+  auto third = [](std::string& b) { b.resize(b.size() / 3); return true; };
+  auto flipped = [](std::string& b) { for (char& c : b) c = char(~c); return true; };
+  auto hugeData = [](std::string& b) {
+    const size_t at = b.find("data");
+    if (at == std::string::npos) return false;
+    b.replace(at + 4, 4, std::string("\xF0\xFF\xFF\xFF", 4));
+    return true;
+  };
+  auto gone = [](std::string&) { return false; };
+  const std::string en = "The game data file cannot be read: it is damaged or does not belong to this version of the game.";
+  const std::string pt = "O arquivo de dados do jogo n\xE3o pode ser lido: est\xE1 danificado ou n\xE3o pertence a esta vers\xE3o do jogo.";
+  struct Case {
+    const char* what;
+    int entry;
+    std::function<bool()> before;     // the archive the game starts on
+    std::function<void()> damage;     // done under the running game
+    std::string language;             // the settings' language: "0" English, "1" Portuguese
+    std::string named;                // "": the stop; else the one stderr line
+  };
+  const Case cases[] = {
+      {"archive cut short, arcade", TITLE_ARCADE, nullptr, cut(0.9), "0", ""},
+      {"archive cut short, campaign", TITLE_QUEST, nullptr, cut(0.9), "0", ""},
+      {"archive cut short, Portuguese", TITLE_ARCADE, nullptr, cut(0.5), "1", ""},
+      {"archive emptied", TITLE_ARCADE, nullptr, cut(0), "0", ""},
+      {"archive removed, campaign", TITLE_QUEST, nullptr, [&] { fs::remove(archive); }, "1", ""},
+      {"sound with flipped bytes", TITLE_ARCADE, [&] { return rebuilt("data/sounds/click2.wav", flipped); }, [] {},
+       "0", "data/sounds/click2.wav in " + file + " is damaged or cannot be read (it is neither a WAV nor an Ogg "
+       "Vorbis file); the sound is left out"},
+      {"sound stating 0xFFFFFFF0 data bytes", TITLE_ARCADE, [&] { return rebuilt("data/sounds/wind.wav", hugeData); },
+       [] {}, "0", "data/sounds/wind.wav in " + file + " is damaged or cannot be read (its data chunk states "
+       "4294967280 bytes and the file holds "},
+      {"tune cut to a third", TITLE_ARCADE, [&] { return rebuilt("data/music/song02.ogg", third); }, [] {}, "0",
+       "data/music/song02.ogg in " + file + " is damaged or cannot be read (it is cut short inside page "},
+      {"font missing", TITLE_ARCADE, [&] { return rebuilt("data/fonts/serious.ttf", gone); }, [] {}, "0",
+       "data/fonts/serious.ttf is not in " + file + "; its text is drawn in the default font"},
+      {"JPEG cut to a third", TITLE_QUEST, [&] { return rebuilt("data/bgs/office.jpg", third); }, [] {}, "0",
+       "data/bgs/office.jpg in " + file + " is damaged or cannot be read; the picture is left out"},
+  };
+  modeScreens().titleScreen = &DamagingTitle;
+  T::SetEnv("LANGUAGE", "en");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(archive.parent_path());
+    fs::copy_file(built, archive, fs::copy_options::overwrite_existing);
+    if (c.before) ASSERT_TRUE(c.before());
+    fs::remove_all(Settings());
+    WriteText(Settings() / "game.cfg", "1\n0.8\n1\n" + c.language + "\n-1\n");
+    Translation::resetState();
+    bv::video::ResetState();
+    T::ClearNotifyLog();
+    T::ClearOutputs();
+    program.Terminated = 0;
+    program.force_gexit = 0;
+    titleDamage = c.damage;
+    titleEntry = c.entry;
+    std::string error;
+    const int status = Run(&error);
+    EXPECT_EQ(titleDamage, nullptr) << "the title was not reached";
+    if (!c.named.empty()) {
+      EXPECT_EQ(status, 0);
+      EXPECT_TRUE(T::NotifyLog().empty());
+      const std::string err = T::ErrorOutput();
+      EXPECT_EQ(err.rfind("Tessaroon: " + c.named, 0), 0u) << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+      continue;
+    }
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(error, "The game data file " + file + " cannot be read: it is damaged or does not belong to this "
+                     "version of the game. Please reinstall the game.");
+    ASSERT_EQ(NotifyTexts().size(), 1u) << (NotifyTexts().empty() ? "" : NotifyTexts()[0]);
+    EXPECT_EQ(NotifyTexts()[0].rfind((c.language == "1" ? pt : en) + " ", 0), 0u) << NotifyTexts()[0];
+    EXPECT_NE(NotifyTexts()[0].find("\n" + file + "\n"), std::string::npos) << NotifyTexts()[0];
+    // Saved first: the profiles, and the music volume in the settings.
+    EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
+    EXPECT_EQ(ReadText(Settings() / "game.cfg"), "1\r\n0.250000000\r\n1.00000000\r\n" + c.language + "\r\n0\r\n");
+    try {
+      ShutDown();
+    } catch (const T::ProgramEnded&) {
+    }
+  }
+  titleDamage = nullptr;
 }
 
 // Each fall-back taken is said on one stderr line (every folder refused, with its reason, and the

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <gtest/gtest.h>
+#include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
 
@@ -46,6 +47,32 @@ inline std::string ArchiveWithDamagedMember(const std::string& member) {
     entry += 46 + nameLen + u16(entry + 30) + u16(entry + 32);
   }
   return "";
+}
+
+// The members of the archive the build wrote, in their stored order, read through the game's own
+// reader under the build's password (read once).
+inline const std::vector<std::pair<std::string, std::string>>& BuiltMembers(const std::string& password) {
+  static const std::vector<std::pair<std::string, std::string>> members = [&] {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string path = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
+    const std::string zip = ReadText(path);
+    auto u16 = [&](size_t at) { return size_t(uint8_t(zip[at])) | size_t(uint8_t(zip[at + 1])) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (zip.size() < 22) return out;
+    size_t end = zip.size() - 22;
+    while (end > 0 && u32(end) != 0x06054b50u) --end;
+    platform::SetZipStreamPassword(path, password);
+    size_t entry = u32(end + 16);
+    for (size_t k = 0, count = u16(end + 10); k < count && entry + 46 <= zip.size(); ++k) {
+      const std::string name = zip.substr(entry + 46, u16(entry + 28));
+      std::vector<uint8_t> bytes;
+      if (!platform::LoadBytes("zip::" + path + "//" + name, bytes)) return std::vector<std::pair<std::string, std::string>>{};
+      out.emplace_back(name, std::string(bytes.begin(), bytes.end()));
+      entry += 46 + name.size() + u16(entry + 30) + u16(entry + 32);
+    }
+    return out;
+  }();
+  return members;
 }
 
 inline std::vector<std::string> NotifyTexts() {
