@@ -533,12 +533,16 @@ TEST_F(ProgramTest, DataThatFailsInPlayIsTheStopOrOneNamedLine) {
     EXPECT_EQ(status, 255);
     EXPECT_EQ(error, "The game data file " + file + " cannot be read: it is damaged or does not belong to this "
                      "version of the game. Please reinstall the game.");
-    ASSERT_EQ(NotifyTexts().size(), 1u) << (NotifyTexts().empty() ? "" : NotifyTexts()[0]);
-    EXPECT_EQ(NotifyTexts()[0].rfind((c.language == "1" ? pt : en) + " ", 0), 0u) << NotifyTexts()[0];
-    EXPECT_NE(NotifyTexts()[0].find("\n" + file + "\n"), std::string::npos) << NotifyTexts()[0];
+    const std::vector<std::string> boxes = NotifyTexts();
+    EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(boxes.empty() ? "" : boxes[0], (c.language == "1" ? pt : en) + " " +
+                                                 (c.language == "1" ? "Ele est\xE1 aqui:" : "It is here:") + "\n" +
+                                                 file + "\n\n" +
+                                                 (c.language == "1" ? "Por favor, reinstale o jogo." : "Please reinstall the game."));
     // Saved first: the profiles, and the music volume in the settings.
     EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
     EXPECT_EQ(ReadText(Settings() / "game.cfg"), "1\r\n0.250000000\r\n1.00000000\r\n" + c.language + "\r\n0\r\n");
+    if (status != 255) continue;
     try {
       ShutDown();
     } catch (const T::ProgramEnded&) {
