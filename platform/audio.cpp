@@ -145,8 +145,8 @@ std::string DecodeWav(const std::vector<uint8_t>& b, Sample& s, bool& notWav) {
       if (!haveFmt) return "its data comes before its format";
       if (format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate <= 0)
         return "its format is not 8- or 16-bit PCM in one or two channels: format " + std::to_string(format) +
-               ", " + std::to_string(channels) + " channels, " + std::to_string(bits) + " bits, " +
-               std::to_string(rate) + " Hz";
+               ", channels " + std::to_string(channels) + ", bits " + std::to_string(bits) + ", rate " +
+               std::to_string(rate);
       if (avail < len)
         return "its data chunk states " + std::to_string(len) + " bytes and the file holds " +
                std::to_string(avail) + " of them";

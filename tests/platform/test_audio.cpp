@@ -315,6 +315,80 @@ TEST_F(StreamedMusic, SilentChannelsKeepTheirStateByTheClock) {
   EXPECT_DOUBLE_EQ(T::QueuedAheadMs(loop), 0.0);
 }
 
+// A tune that stops decoding partway (one of its pages gone, the pages around it whole, so it loads)
+// ends there instead of looping on, and on a device its channel finishes and it is named once.
+TEST_F(StreamedMusic, ATuneThatFailsPartwayStopsCleanlyAndIsNamedOnce) {
+  auto song = Song(SOUND_LOOP | 2);
+  if (!song) GTEST_SKIP() << "no data archive";
+  std::vector<uint8_t> bytes(song->encoded->begin(), song->encoded->end());
+  // Page starts; the sixth page (well into the sound) is taken out.
+  std::vector<size_t> pages;
+  for (size_t p = 0; p + 27 <= bytes.size();) {
+    pages.push_back(p);
+    size_t len = 27 + bytes[p + 26];
+    for (size_t k = 0; k < bytes[p + 26]; ++k) len += bytes[p + 27 + k];
+    p += len;
+  }
+  ASSERT_GT(pages.size(), 8u);
+  bytes.erase(bytes.begin() + long(pages[5]), bytes.begin() + long(pages[6]));
+  const std::string url = Serve(bytes);
+  auto gap = LoadSound(url, SOUND_LOOP | 2);
+  ASSERT_TRUE(gap);
+  const std::vector<int16_t> streamed = T::StreamedPcm(gap, size_t(2 * gap->frames), 4096);
+  EXPECT_GT(streamed.size(), 0u);
+  EXPECT_LT(streamed.size(), size_t(gap->frames) * size_t(gap->channels));
+
+  T::UseNullAudio(false);
+  if (!AudioDeviceOpen()) GTEST_SKIP() << "no audio device";
+  T::ClearOutputs();
+  auto ch = PlaySound(gap);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ChannelPlaying(ch) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(ChannelPlaying(ch));
+  EXPECT_EQ(T::ErrorOutput(), "Tessaroon: the built-in " + url.substr(8) +
+                                  " is damaged or cannot be read (its sound stops decoding partway through); it "
+                                  "stops there\n");
+}
+
+// Each sound that is there and does not serve is named once on stderr with what is wrong with it:
+// damaged headers and data of a WAV, and Ogg files zeroed, cut or random.
+TEST_F(StreamedMusic, EveryRefusedSoundIsNamedOnceWithItsReason) {
+  auto song = Song(SOUND_LOOP | 2);
+  if (!song) GTEST_SKIP() << "no data archive";
+  const std::vector<uint8_t> ogg(song->encoded->begin(), song->encoded->end());
+  const std::vector<uint8_t> wav = Wav(2, 22050, 16, std::vector<uint8_t>(4000, 7));
+  std::vector<uint8_t> random(ogg.size());
+  uint32_t x = 12345;
+  for (uint8_t& b : random) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
+  std::vector<uint8_t> randomOgg = random;
+  std::copy_n("OggS", 4, randomOgg.begin());
+  struct Case { const char* what; std::vector<uint8_t> bytes; const char* why; };
+  const Case cases[] = {
+      {"wav of 0 channels", Wav(0, 22050, 16, {1, 2, 3, 4}), "format 1, channels 0, bits 16, rate 22050"},
+      {"wav of 0 bits", Wav(1, 22050, 0, {1, 2, 3, 4}), "format 1, channels 1, bits 0, rate 22050"},
+      {"wav cut to 44 bytes", std::vector<uint8_t>(wav.begin(), wav.begin() + 44),
+       "its data chunk states 4000 bytes and the file holds 0 of them"},
+      {"ogg zeroed", std::vector<uint8_t>(ogg.size(), 0), "it is neither a WAV nor an Ogg Vorbis file"},
+      {"ogg random", random, "it is neither a WAV nor an Ogg Vorbis file"},
+      {"ogg random after its signature", randomOgg, "page 1"},
+      {"ogg cut", std::vector<uint8_t>(ogg.begin(), ogg.begin() + long(ogg.size() / 2)), "it is cut short inside page "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    T::ClearOutputs();
+    const std::string url = Serve(c.bytes);
+    EXPECT_FALSE(LoadSound(url));
+    EXPECT_FALSE(LoadSound(url, SOUND_LOOP | 2));
+    const std::string err = T::ErrorOutput();
+    EXPECT_EQ(err.rfind("Tessaroon: the built-in " + url.substr(8) + " is damaged or cannot be read (", 0), 0u)
+        << err;
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    EXPECT_NE(err.find("); the sound is left out\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "once: " << err;
+  }
+}
+
 // On a device a playing tune keeps a few hundred ms queued, refilled while it plays; pausing,
 // stopping, volume and a new cue on the channel behave as with a decoded sample.
 TEST_F(StreamedMusic, DeviceQueuesAFewHundredMsAhead) {
