@@ -68,9 +68,9 @@ ArchiveState CheckArchive(const std::string& archive,
 // then fail under the game (removed, emptied, cut short, unreadable, its directory or a member's
 // data past its end), `failed` runs. It runs on the thread that set the watch, as the open or load
 // that met the failure returns (a failure met on a worker thread waits for the next one there),
-// and is not expected to return. A member the archive does not list, or whose own bytes are
-// damaged (checksum, inflation), is no failure of the archive: its reader decides. An empty
-// function ends the watch.
+// and is not expected to return; it runs once, and the watch then ends. A member the archive does
+// not list, or whose own bytes are damaged (checksum, inflation), is no failure of the archive: its
+// reader decides. An empty function ends the watch.
 void WatchArchive(const std::string& archive, std::function<void()> failed);
 
 int SetZipStreamPasssword(const std::string& archive, const std::string& password);

@@ -43,7 +43,6 @@ struct Watch {
   std::function<void()> failed;
   std::thread::id owner;
   bool pending = false;
-  bool running = false;  // the handler is running: a failure it meets is not handed to it again
 };
 Watch& TheWatch() {
   static Watch* w = new Watch;  // loads on worker threads may outlive ordinary statics
@@ -122,6 +121,7 @@ class ZipMemberStream final : public Stream {
       return archiveFailed();
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
       return closeArchive(), false;
+    if (PastTheEnd(info)) return archiveFailed();
     if (!SizesPlausible(info)) return closeArchive(), false;
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(uf_, &method, &level, /*raw=*/1) != UNZ_OK) return archiveFailed();
@@ -243,6 +243,12 @@ class ZipMemberStream final : public Stream {
     const uint64_t data = packed >= header ? packed - header : 0;
     if (info.compression_method == 0) return info.uncompressed_size == data;
     return info.uncompressed_size <= data * kDeflateLimit + kDeflateLimit;
+  }
+
+  // The file is gone, or the member's packed data is stated longer than the whole file.
+  bool PastTheEnd(const unz_file_info64& info) const {
+    struct stat st;
+    return stat(path_.c_str(), &st) != 0 || info.compressed_size > static_cast<uint64_t>(st.st_size);
   }
 
   bool archiveFailed() {
@@ -441,7 +447,7 @@ std::string ArchivePassword(const std::string& archive) {
 void NoteArchiveFailure(const std::string& key) {
   Watch& w = TheWatch();
   std::lock_guard<std::mutex> hold(w.lock);
-  if (w.failed && !w.running && key == w.key) w.pending = true;
+  if (w.failed && key == w.key) w.pending = true;
 }
 
 void ArchiveCheckpoint() {
@@ -450,17 +456,13 @@ void ArchiveCheckpoint() {
   std::function<void()> failed;
   {
     std::lock_guard<std::mutex> hold(w.lock);
-    if (!w.pending || w.running || std::this_thread::get_id() != w.owner) return;
+    if (!w.pending || std::this_thread::get_id() != w.owner) return;
+    // The watch runs once: it ends here, so nothing it meets while it runs comes back to it.
+    failed = std::move(w.failed);
+    w.failed = nullptr;
+    w.key.clear();
     w.pending = false;
-    w.running = true;
-    failed = w.failed;
   }
-  struct Done {
-    ~Done() {
-      std::lock_guard<std::mutex> hold(TheWatch().lock);
-      TheWatch().running = false;
-    }
-  } done;
   failed();
 }
 

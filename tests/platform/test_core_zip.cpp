@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -591,6 +594,79 @@ TEST(LittleEndian, IntegersThroughTheWrapper) {
   CloseStream(w);
   StreamRef r = ReadStream("w.bin");
   EXPECT_EQ(ReadInt(r), -123456789);
+  test::SetAppDir("");
+  harness::RemoveTree(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A watched archive: a member it does not list is no failure of the archive; the archive cut short
+// or removed is, and the watch runs once, on the watching thread,
+// as the open or load that met it returns; a failure a worker thread met waits for the next load on
+// the watching thread.
+TEST(ArchiveWatch, OnlyTheArchiveFailingRunsTheWatchOnItsOwnThread) {
+  std::string dir = harness::MakeTempDir("tsr-zip");
+  test::SetAppDir(dir);
+  const std::string archive = dir + "/game.dat";
+  std::string zip;
+  ASSERT_TRUE(harness::BuildArchive(archive, {{"a.txt", ManyLines()}, {"b.txt", ManyLines()}}, "pw"));
+  {
+    std::ifstream in(archive, std::ios::binary);
+    zip.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  SetZipStreamPassword("game.dat", "pw");
+  int runs = 0;
+  std::thread::id ranOn;
+  auto watch = [&] {
+    WatchArchive("game.dat", [&] {
+      ++runs;
+      ranOn = std::this_thread::get_id();
+    });
+  };
+  auto restore = [&] {
+    std::ofstream out(archive, std::ios::binary | std::ios::trunc);
+    out << zip;
+  };
+  watch();
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(ReadStream("zip::game.dat//none.txt"));
+  EXPECT_FALSE(LoadBytes("zip::game.dat//none.txt", out));
+  EXPECT_TRUE(LoadBytes("zip::game.dat//a.txt", out));
+  EXPECT_EQ(runs, 0);
+
+  // Cut short (its directory gone): the open, and once only, however much else meets it.
+  std::filesystem::resize_file(archive, zip.size() / 2);
+  EXPECT_FALSE(ReadStream("zip::game.dat//a.txt"));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_FALSE(LoadImage("zip::game.dat//b.txt"));
+  EXPECT_EQ(runs, 1);
+
+  // Inside a load (a picture): the load returns first.
+  watch();
+  EXPECT_FALSE(LoadImage("zip::game.dat//b.txt"));
+  EXPECT_EQ(runs, 2);
+
+  // Met on a prefetch worker: told at the load on this thread that claims it.
+  restore();
+  watch();
+  {
+    Prefetch ahead;
+    std::filesystem::remove(archive);
+    ahead.bytes("zip::game.dat//b.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(LoadBytes("zip::game.dat//b.txt", out));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+  }
+
+  // No longer watched.
+  WatchArchive("game.dat", nullptr);
+  EXPECT_FALSE(LoadBytes("zip::game.dat//a.txt", out));
+  EXPECT_EQ(runs, 3);
   test::SetAppDir("");
   harness::RemoveTree(dir);
 }
