@@ -51,6 +51,11 @@ struct Round {
 };
 
 int32_t Since(int32_t t) { return static_cast<int32_t>(static_cast<uint32_t>(MilliSecs()) - static_cast<uint32_t>(t)); }
+// The same on the awake clock, which times fast matches: a gap in which the program did not run
+// counts one frame.
+int32_t AwakeSince(int32_t t) {
+  return static_cast<int32_t>(static_cast<uint32_t>(AwakeMilliSecs()) - static_cast<uint32_t>(t));
+}
 
 void Burst(float x, float y) {
   MakeEmitter(preset::MemoryMatch, x, y, assets.imgParticle, tileZoom);
@@ -72,13 +77,13 @@ void Evaluate(Round& r, const MemoryLayout& g) {
       by = g.cardY(i) + 44.0f * g.scaleY;
       Burst(bx, by);
     }
-    if (r.lastMatchTime != 0 && Since(r.lastMatchTime) < 2000) {
+    if (r.lastMatchTime != 0 && AwakeSince(r.lastMatchTime) < 2000) {
       const float x = bx / video::display.XScale, y = by / video::display.YScale;
       GameMessage::add(Msg(msg::Fast) + " 10", x, y, x, y - 400.0f, 0, -0.1f, 1.01f);
       TScore::addBonus(10);
       ++board.fastCount;
     }
-    r.lastMatchTime = MilliSecs();
+    r.lastMatchTime = AwakeMilliSecs();
   } else {
     for (TMemTile* t : {&a, &b}) {
       t->state = MEM_MISMATCH;

@@ -45,7 +45,8 @@ int TScore::add(int tile1, int tile2) {
       tile2 >= static_cast<int>(board.tileMap->map.size()) || !board.tileMap->map[tile1] || !board.tileMap->map[tile2])
     return 0;
   if (!st.list) st.list = std::make_shared<std::list<Record>>();
-  const int64_t now = platform::MilliSecs64();
+  // On the awake clock: a pair after the machine slept is as fast as it was for the player.
+  const int64_t now = platform::AwakeMilliSecs64();
   st.idleTime = now;
 
   // Where the text starts: over the second tile, from the board's centring origin (no layer shift).
@@ -144,7 +145,7 @@ int TScore::endStreaks() {
 }
 
 int TScore::noteActivity() {
-  st.idleTime = platform::MilliSecs64();
+  st.idleTime = platform::AwakeMilliSecs64();
   return 0;
 }
 

@@ -20,7 +20,7 @@ class TScore {
   int lastType = 0;       // score group of the pair's first face (-1: none)
   int lastTile1 = 0;      // faces of the pair (not board indices)
   int lastTile2 = 0;
-  int64_t lastTime = 0;   // clock when the pair was scored
+  int64_t lastTime = 0;   // awake clock when the pair was scored
   int lastPoints = 0;     // 100 .. 250
 
   using Record = std::shared_ptr<TScore>;
@@ -33,7 +33,7 @@ class TScore {
     int FastRow = 0;
     int LastBonus = 0;
     int LastFast = 0;
-    int64_t idleTime = 0;    // clock of the last scoring action
+    int64_t idleTime = 0;    // awake clock (platform/timer) of the last scoring action
   };
   static State st;
 

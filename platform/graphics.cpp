@@ -870,7 +870,7 @@ void Flip(int sync) {
       int64_t k = now * rate / 1000 + 1;
       int64_t next = (k * 1000 + rate - 1) / rate;
       if (next <= now) next = now + 1;
-      test::SetVirtualTime(next);
+      test::AdvanceVirtualTime(next - now);
     }
   } else if (unseen) {
     Rest(d.lastPacedFlip);
@@ -886,6 +886,8 @@ void Flip(int sync) {
     }
     d.lastPacedFlip = MilliSecs64();
   }
+  // Every frame marks the program's run for the awake clock.
+  MarkRun();
   G().frames++;
   test::FrameInfo info;
   info.index = G().frames;

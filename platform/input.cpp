@@ -29,6 +29,7 @@ struct QueuedEvent {
 
 struct InputState {
   int keyHits[kKeys] = {};
+  int chordHits[kKeys] = {};   // presses made while Ctrl or Super was held
   int keyHeld[kKeys] = {};     // physical keys held per code (91 answers to Ctrl and Super)
   int mouseHits[kButtons] = {};
   bool mouseHeld[kButtons] = {};
@@ -60,6 +61,7 @@ void FlushMouseState() {
 
 void FlushKeyState() {
   std::fill(std::begin(I().keyHits), std::end(I().keyHits), 0);
+  std::fill(std::begin(I().chordHits), std::end(I().chordHits), 0);
   std::fill(std::begin(I().keyHeld), std::end(I().keyHeld), 0);
   I().chars.clear();
 }
@@ -82,8 +84,10 @@ void KeyEvent(int code, bool down) {
   if (down) {
     s.keyHits[code]++;
     s.keyHeld[code]++;
+    const bool chord = code != KEY_LSYS && code != KEY_RSYS && (s.keyHeld[KEY_LSYS] > 0 || s.keyHeld[KEY_RSYS] > 0);
+    if (chord) s.chordHits[code]++;
     // The quit chord: Ctrl or Super with Q.
-    if (code == KEY_Q && (s.keyHeld[KEY_LSYS] > 0 || s.keyHeld[KEY_RSYS] > 0)) s.quitPending = true;
+    if (code == KEY_Q && chord) s.quitPending = true;
   } else if (s.keyHeld[code] > 0) {
     s.keyHeld[code]--;
   }
@@ -320,6 +324,14 @@ int KeyHit(int code) {
   if (code <= 0 || code >= kKeys) return 0;
   int n = I().keyHits[code];
   I().keyHits[code] = 0;
+  return n;
+}
+
+int ChordHit(int code) {
+  PollSystem();
+  if (code <= 0 || code >= kKeys) return 0;
+  int n = I().chordHits[code];
+  I().chordHits[code] = 0;
   return n;
 }
 

@@ -16,6 +16,9 @@ int MouseHit(int button);
 bool MouseDown(int button);
 int KeyHit(int code);
 bool KeyDown(int code);
+// Presses of the key made while Ctrl or Super was held (a chord), counted however briefly the key
+// was down, consumed by reading.
+int ChordHit(int code);
 int GetChar();
 // Typed characters already queued (no system events are read for this).
 int QueuedChars();

@@ -13,7 +13,7 @@ namespace platform::test {
 // --- clock (timer.cpp) -----------------------------------------------------------------------
 void UseVirtualClock(bool on);          // on: MilliSecs/Delay/WaitTimer/Flip pacing are virtual
 bool VirtualClock();
-void SetVirtualTime(int64_t ms);
+void SetVirtualTime(int64_t ms);        // also starts the awake clock afresh (no mark, no gap)
 int64_t VirtualTime();
 void AdvanceVirtualTime(int64_t ms);
 void SetFlipCost(int ms);               // virtual ms added by Flip(0) (default 0)

@@ -33,6 +33,30 @@ VirtualState& V() {
   return v;
 }
 
+// What the awake clock has left out: the time of the gaps, and the last mark and reading it compares with.
+struct AwakeState {
+  bool marked = false;     // no gap is seen before the first mark
+  int64_t lastMark = 0;
+  int64_t lastSeen = 0;    // the latest clock value a mark or a reading saw
+  int64_t slept = 0;
+};
+AwakeState& A() {
+  static AwakeState a;
+  return a;
+}
+
+// Takes a stretch since the last mark that is far longer than any frame out of the awake clock,
+// but for one frame's time, counted from the last value seen (so the awake clock never goes back).
+void TakeGap(int64_t now) {
+  AwakeState& a = A();
+  if (a.marked && now - a.lastMark > kRunGapMs) {
+    const int64_t gap = now - a.lastSeen - kRunGapCountsMs;
+    if (gap > 0) a.slept += gap;
+    a.lastMark = now;
+  }
+  if (now > a.lastSeen) a.lastSeen = now;
+}
+
 int64_t RealMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ProgramStart()).count();
 }
@@ -53,13 +77,34 @@ int64_t MilliSecs64() { return V().on ? V().now : RealMs(); }
 
 int MilliSecs() { return static_cast<int>(static_cast<uint32_t>(MilliSecs64())); }
 
+int64_t AwakeMilliSecs64() {
+  const int64_t now = MilliSecs64();
+  TakeGap(now);
+  return now - A().slept;
+}
+
+int AwakeMilliSecs() { return static_cast<int>(static_cast<uint32_t>(AwakeMilliSecs64())); }
+
+void MarkRun() {
+  const int64_t now = MilliSecs64();
+  TakeGap(now);
+  A().marked = true;
+  A().lastMark = now;
+}
+
 void Delay(int ms) {
   if (ms <= 0) return;
+  MarkRun();
+  // The sleep is the program's own: a stretch without a mark counts from its end.
+  AwakeState& a = A();
+  a.lastMark += ms;
+  if (a.lastSeen < a.lastMark) a.lastSeen = a.lastMark;
   if (V().on) {
     V().now += ms;
-    return;
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  MarkRun();
 }
 
 TimerRef CreateTimer(int hz) {
@@ -72,6 +117,7 @@ TimerRef CreateTimer(int hz) {
 
 int WaitTimer(const TimerRef& t) {
   if (!t || t->stopped) return 0;
+  MarkRun();
   int64_t now = MilliSecs64();
   if (now < TickTime(*t, t->consumedTicks)) {
     // The virtual clock was set back: count ticks afresh from here.
@@ -100,6 +146,7 @@ int WaitTimer(const TimerRef& t) {
     PollSystem();
   }
   t->consumedTicks += come;
+  MarkRun();
   return come > INT32_MAX ? INT32_MAX : static_cast<int>(come);
 }
 
@@ -115,9 +162,16 @@ int TimerTicks(const TimerRef& t) {
 
 namespace test {
 
-void UseVirtualClock(bool on) { V().on = on; }
+// A clock switched or set anew starts the awake clock afresh: equal to the clock, no mark yet.
+void UseVirtualClock(bool on) {
+  V().on = on;
+  A() = {};
+}
 bool VirtualClock() { return V().on; }
-void SetVirtualTime(int64_t ms) { V().now = ms; }
+void SetVirtualTime(int64_t ms) {
+  V().now = ms;
+  A() = {};
+}
 int64_t VirtualTime() { return V().now; }
 void AdvanceVirtualTime(int64_t ms) {
   if (ms > 0) V().now += ms;

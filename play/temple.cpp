@@ -105,7 +105,7 @@ EndSummary SearchSummary(const BoardBooking& booked) {
 }
 
 int TempleGame(const std::string& layout) {
-  int64_t lastMatchTime = MilliSecs64();
+  int64_t lastMatchTime = AwakeMilliSecs64();   // fast matches are timed on the awake clock
   int done = 0;
   int retval = 0;
   tParticleSystem::freeEmitters();

@@ -112,7 +112,7 @@ void TempleTileClick(int64_t& lastMatchTime) {
   slot.image = -1;
   board.numMatchs = CountMatchs(-1);
   TScore::addBonus(10);
-  const int64_t now = MilliSecs64();
+  const int64_t now = AwakeMilliSecs64();
   if (now - lastMatchTime < 1000 && lastMatchTime - now < 1000) {
     TScore::addBonus(150);
     ++board.fastCount;

@@ -81,7 +81,8 @@ int64_t EndFrame(FramePace pace, int64_t start) {
 }
 
 void EndFrameWithPointer() {
-  bv::video::WidescreenFix(0);
+  // The game's frame fix (bars, the system pointer hidden, Ctrl/Super+M), as every screen has it.
+  ::WidescreenFix(0);
   platform::SetScale(1, 1);
   platform::SetColor(255, 255, 255);
   EndFrame(FramePace::TickPointerFlip);

@@ -32,6 +32,6 @@ enum class FramePace {
 // the frame's length in milliseconds (as PaceFrame does), the others 0.
 int64_t EndFrame(FramePace pace, int64_t start = 0);
 
-// How a play screen's frame ends: the letter-box bars, the wait for the frame tick, the pointer on
+// How a play screen's frame ends: the frame fix (letter-box bars, Ctrl/Super+M), the wait for the frame tick, the pointer on
 // top at the display scale, and the flip.
 void EndFrameWithPointer();

@@ -29,7 +29,9 @@ namespace {
 constexpr int32_t kFullHeight = 404;   // body rows that follow the time left
 constexpr float kFlameX = 47.0f;
 
-int64_t Clock() { return MilliSecs64(); }
+// The awake clock: a stretch in which the program did not run (stopped, the machine asleep) burns
+// no more than a frame.
+int64_t Clock() { return AwakeMilliSecs64(); }
 
 // The clock the next burn step counts up to: the outermost pause's start while paused, else now.
 int64_t BurnClock() { return Candle::st.pauseDepth > 0 ? Candle::st.lastTime : Clock(); }

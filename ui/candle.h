@@ -6,6 +6,8 @@
 // gives back exactly the time it lasted, whatever ran inside it (pauses begun or ended there, burn
 // steps, other holds): afterwards the candle stands where it would if that time had not passed. The
 // penalty seconds burnt during a hold stay burnt.
+// The candle reads the awake clock (platform/timer): a stretch in which the game did not run (the
+// process stopped, the machine asleep) burns one frame's time, and play goes on where it was.
 // Other files read the state; they change it only through the operations below.
 #pragma once
 #include <cstdint>

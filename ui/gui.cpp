@@ -225,7 +225,7 @@ std::string PointsText(int64_t points) { return ZeroPadded(points, 8); }
 int DrawGameGUI(int enable, int full, int updateCandle) {
   if ((play.gameMode & MODE_SEARCH) == 0) GateButtons(enable);
 
-  if (gui.btnHint && std::llabs(MilliSecs64() - TScore::st.idleTime) > 30000 &&
+  if (gui.btnHint && std::llabs(AwakeMilliSecs64() - TScore::st.idleTime) > 30000 &&
       gui.btnHint->blinking == 0 && Candle::st.state == 0)
     gui.btnHint->Blink();
 

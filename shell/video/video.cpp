@@ -226,26 +226,29 @@ void ResetState() { display = DisplayState{}; }
 int32_t WidescreenFix(int32_t useOrigin) {
   bv::video::WidescreenFix(useOrigin);
   platform::HideMouse();
-  if ((platform::KeyDown(platform::KEY_LSYS) || platform::KeyDown(platform::KEY_RSYS)) &&
-      platform::KeyDown(platform::KEY_M)) {
-    if (bv::video::display.ScreenBpp > 0) {
+  auto& d = bv::video::display;
+  // The chord counts as pressed however briefly M was down: a tap between two frames too.
+  const bool command = platform::KeyDown(platform::KEY_LSYS) || platform::KeyDown(platform::KEY_RSYS);
+  if (platform::ChordHit(platform::KEY_M) > 0 || (command && platform::KeyDown(platform::KEY_M))) {
+    if (d.ScreenBpp > 0) {
       int32_t w = 0, h = 0;
       bv::video::WindowSizeFor(platform::DesktopHeight(0), w, h);
       platform::Delay(100);
       bv::video::ResetGraphics(w, h);
     }
-    minimizeWindow();
+    d.minimisePending = 1;
   }
+  if (d.minimisePending != 0) minimizeWindow();
   return 0;
 }
 
 int32_t minimizeWindow() {
-  const int64_t t0 = platform::MilliSecs64();
-  while ((platform::KeyDown(platform::KEY_LSYS) || platform::KeyDown(platform::KEY_RSYS)) &&
-         !platform::KeyDown(platform::KEY_TAB)) {
-    if (platform::MilliSecs64() - t0 > 25) return 0;
-  }
+  // Command still down: the frames go on, and the first one that sees it let go minimises.
+  if ((platform::KeyDown(platform::KEY_LSYS) || platform::KeyDown(platform::KEY_RSYS)) &&
+      !platform::KeyDown(platform::KEY_TAB))
+    return 0;
+  bv::video::display.minimisePending = 0;
   platform::ShowMouse();
   platform::MinimiseDisplay();
-  return 0;
+  return 1;
 }

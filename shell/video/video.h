@@ -26,6 +26,7 @@ struct DisplayState {
   int64_t fpst = 0;              // clock at which this second of counting began
   int32_t iFPS = 0, LastFPS = 0, LowFPSCount = 0, VSYNC = 1;
   int64_t DVtimer = 0;
+  int32_t minimisePending = 0;   // 1 from a Ctrl/Super+M press until the window is minimised
 };
 extern DisplayState display;
 
@@ -63,7 +64,10 @@ void ResetState();
 }  // namespace bv::video
 
 // The per-frame fix every screen calls before drawing its pointer: the side bars, the system pointer
-// hidden, and Command+M (Ctrl/Super+M here) to leave full screen and minimise. Returns 0.
+// hidden, and Command+M (Ctrl/Super+M here) to leave full screen and minimise. One press minimises,
+// however briefly M was down and however long Command stays held after it: the window is minimised
+// in the first frame that sees Command let go (or Tab held). Returns 0.
 int32_t WidescreenFix(int32_t useOrigin);
-// Waits briefly for Command to be let go, then minimises the window. Returns 0.
+// Minimises the window once Command is let go (or Tab is held) after a Ctrl/Super+M press. Returns 1
+// when it minimised, 0 while Command is still held (the press stays pending for the next frame).
 int32_t minimizeWindow();

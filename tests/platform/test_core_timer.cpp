@@ -1,6 +1,8 @@
 // The clock and the 60 Hz tick on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/testhooks.h"
 #include "platform/timer.h"
 
@@ -83,6 +85,56 @@ TEST_F(VirtualTimer, ClockSetBackRestartsTheTick) {
   test::SetVirtualTime(10);
   EXPECT_EQ(WaitTimer(t), 1);
   EXPECT_EQ(test::VirtualTime(), 27);
+}
+
+// The awake clock leaves out a stretch with no frame, tick or sleep far longer than any frame, but
+// for one frame's time; it never goes back, and the program's own waits count whole.
+TEST_F(VirtualTimer, AwakeClockLeavesOutStretchesTheProgramDidNotRun) {
+  enum Op { Mark, Jump, Sleep, Read };
+  struct Step {
+    Op op;
+    int64_t ms = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int64_t awake;   // awake ms from the start to the last read
+  } cases[] = {
+      {"no mark yet: a jump counts whole", {{Jump, 600000}, {Read}}, 600000},
+      {"a jump after a frame counts one frame", {{Mark}, {Jump, 600000}, {Read}}, kRunGapCountsMs},
+      {"the longest whole stretch", {{Mark}, {Jump, kRunGapMs}, {Read}}, kRunGapMs},
+      {"seen at the next frame", {{Mark}, {Jump, 40000}, {Mark}, {Jump, 10}, {Read}}, kRunGapCountsMs + 10},
+      {"taken out once", {{Mark}, {Jump, 40000}, {Read}, {Jump, 10}, {Read}, {Mark}, {Read}},
+       kRunGapCountsMs + 10},
+      // Read 1.5 s into a frame, then stopped: the clock goes on from the last reading.
+      {"never back", {{Mark}, {Jump, 1500}, {Read}, {Jump, 40000}, {Read}}, 1500 + kRunGapCountsMs},
+      {"sleeps of the program's own", {{Mark}, {Sleep, 250}, {Sleep, 250}, {Sleep, 250}, {Sleep, 250},
+                                       {Sleep, 250}, {Sleep, 250}, {Sleep, 250}, {Sleep, 250}, {Sleep, 250},
+                                       {Read}},
+       2250},
+      {"one long sleep of its own", {{Mark}, {Sleep, 5000}, {Read}}, 5000},
+      {"stopped in a sleep", {{Mark}, {Sleep, 100}, {Jump, 40000}, {Read}}, 100 + kRunGapCountsMs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SetVirtualTime(1000);
+    const int64_t start = AwakeMilliSecs64();
+    int64_t last = start;
+    for (const Step& s : c.steps) {
+      switch (s.op) {
+        case Mark: MarkRun(); break;
+        case Jump: test::AdvanceVirtualTime(s.ms); break;
+        case Sleep: Delay(static_cast<int>(s.ms)); break;
+        case Read: {
+          const int64_t now = AwakeMilliSecs64();
+          EXPECT_GE(now, last);
+          last = now;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(last - start, c.awake);
+  }
 }
 
 TEST(RealClock, MonotonicFromProgramStart) {

@@ -1,0 +1,148 @@
+// The board across a stretch in which the game did not run (the process stopped, the machine
+// asleep): the candle and the fast pairs count one frame for it, and play goes on where it was. And
+// Ctrl+M as a person presses it on a board: one press minimises, from full screen or a window.
+#include "boardloop_fixture.h"
+
+namespace boardloop {
+namespace {
+
+class GapTest : public BoardLoopTest {
+ protected:
+  // Jumps the clock by ms at the next input query (after this frame's flip, before the next
+  // frame's burn step), or inside the next frame's wait for its tick.
+  void JumpAfterTheFlip(int64_t ms) {
+    session.at(T::FrameCount(), [ms] { T::AdvanceVirtualTime(ms); });
+  }
+  void JumpInTheWait(int64_t ms) {
+    session.atTime(platform::MilliSecs64() + 1, [ms] { T::AdvanceVirtualTime(ms); });
+  }
+};
+
+TEST_F(GapTest, AStretchTheGameDidNotRunBurnsOneFrameOfCandle) {
+  struct Case {
+    const char* name;
+    bool inWait;
+    int64_t jumpMs;
+    int64_t burnsAtLeast, burnsAtMost;   // over the frame of the jump
+  } cases[] = {
+      // Ten minutes: longer than the whole candle, which would burn down.
+      {"ten minutes before the burn step", false, 600000, 0, 2 * 17},
+      {"ten minutes in the wait for the tick", true, 600000, 0, 2 * 17},
+      {"half a minute before the burn step", false, 30000, 0, 2 * 17},
+      // A slow frame is time the game ran: it burns whole.
+      {"a slow frame of 1.5 s", false, 1500, 1500, 1500 + 2 * 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
+    Frames(60);   // past the candle's lead
+    ASSERT_GT(Candle::st.time, 0);
+    const int64_t before = Candle::st.time;
+    if (c.inWait)
+      JumpInTheWait(c.jumpMs);
+    else
+      JumpAfterTheFlip(c.jumpMs);
+    Frames(2);
+    const int64_t burnt = Candle::st.time - before;
+    EXPECT_GE(burnt, c.burnsAtLeast);
+    EXPECT_LE(burnt, c.burnsAtMost);
+    // Play goes on where it was: no time-out, no box or menu, the candle burning on frame by frame.
+    EXPECT_EQ(board.timeOut, 0);
+    EXPECT_EQ(board.ExitGame, 0);
+    EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
+    EXPECT_EQ(Msgbox::st.state, 0);
+    const int64_t after = Candle::st.time;
+    Frames(60);
+    EXPECT_NEAR(static_cast<double>(Candle::st.time - after), 1000.0, 20.0);
+    ReleaseGame(1);
+  }
+}
+
+// A pair matched after the stretch is as fast as it was for the player.
+TEST_F(GapTest, AStretchTheGameDidNotRunKeepsTheNextPairFast) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
+  Frames(60);
+  ClickTileFrame(0);
+  ClickTileFrame(1);
+  ASSERT_EQ(board.fastCount, 0);
+  JumpAfterTheFlip(600000);
+  ClickTileFrame(2);
+  ClickTileFrame(3);
+  EXPECT_EQ(board.fastCount, 1);
+}
+
+// Ctrl down, M pressed, Ctrl let go 0.2 s after M: from full screen the display becomes the start-up
+// window and is minimised at the same press, as from a window; when it is back the board goes on in
+// that window.
+TEST_F(GapTest, CtrlMAsAPersonPressesItMinimisesAtOnePress) {
+  struct Case {
+    const char* name;
+    bool fullScreen;
+    bool tap;   // M down and up between two frames, else held for four frames
+  } cases[] = {
+      {"full screen, M held", true, false},
+      {"full screen, M tapped", true, true},
+      {"window, M held", false, false},
+      {"window, M tapped", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+    if (!c.fullScreen && bv::video::display.ScreenBpp != 0) bv::video::ResetGraphics(960, 721);
+    ASSERT_EQ(bv::video::display.ScreenBpp != 0, c.fullScreen);
+    MainGame();
+    T::ClearDisplayLog();
+    const int f = T::FrameCount();
+    const auto ctrlUpLater = [this] {
+      session.atTime(platform::MilliSecs64() + 200, [] { T::InjectKey(platform::KEY_LSYS, false); });
+    };
+    session.at(f + 1, [] { T::InjectKey(platform::KEY_LSYS, true); });
+    if (c.tap) {
+      session.at(f + 3, [ctrlUpLater] {
+        T::InjectKey(platform::KEY_M, true);
+        T::InjectKey(platform::KEY_M, false);
+        ctrlUpLater();
+      });
+    } else {
+      session.at(f + 3, [] { T::InjectKey(platform::KEY_M, true); });
+      session.at(f + 7, [ctrlUpLater] {
+        T::InjectKey(platform::KEY_M, false);
+        ctrlUpLater();
+      });
+    }
+    int minimised = 0;
+    for (int k = 0; k < 40; ++k) {
+      MainGame();
+      for (const auto& e : T::DisplayLog()) minimised += e.op == "MinimiseDisplay";
+      T::ClearDisplayLog();
+      if (minimised > 0) break;
+    }
+    EXPECT_EQ(minimised, 1);
+    EXPECT_EQ(bv::video::display.ScreenBpp, 0);
+    EXPECT_EQ(bv::video::display.ScreenWidth, 960);
+    EXPECT_EQ(bv::video::display.ScreenHeight, 721);
+
+    // Back from the taskbar: the suspension's pause menu, closed with Escape, and the board goes on
+    // in the same window.
+    const int64_t now = platform::MilliSecs64();
+    session.atTime(now + 1000, [] { T::InjectSuspend(false); });
+    session.atTime(now + 1500, [] {
+      T::InjectKey(platform::KEY_ESCAPE, true);
+      T::InjectKey(platform::KEY_ESCAPE, false);
+    });
+    EXPECT_EQ(MainGame(), 0);
+    EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
+    MainGame();
+    EXPECT_EQ(program.suspended, 0);
+    EXPECT_EQ(board.ExitGame, 0);
+    EXPECT_EQ(bv::video::display.ScreenBpp, 0);
+    EXPECT_EQ(bv::video::display.ScreenWidth, 960);
+    for (const auto& e : T::DisplayLog()) EXPECT_NE(e.op, "MinimiseDisplay");
+    T::ClearQueuedEvents();
+    ReleaseGame(1);
+    if (bv::video::display.ScreenBpp == 0) bv::video::ResetGraphics(-1, -1);   // full screen again
+  }
+}
+
+}  // namespace
+}  // namespace boardloop
