@@ -25,7 +25,7 @@ void FatalStop(const std::string& text) {
 
 void DamagedArchiveStop() {
   SaveBeforeEnd();
-  const std::string text = "The game data file " + platform::ResolvePath(kArchivePath) +
+  const std::string text = "The game data file " + platform::ResolvePath(program.archivePath) +
                            " cannot be read: it is damaged or does not belong to this version of the game.";
   WriteLog(text);
   platform::FatalNotice(text + " Please reinstall the game.");
