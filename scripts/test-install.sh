@@ -5,6 +5,8 @@
 # build tree hidden, on a private X server: it must reach its title with a window of the
 # application's class and icon, and quit (Ctrl+Q) with status 0.
 #   scripts/test-install.sh [build folder]        (ctest runs it as the test "install")
+# Without a mount namespace of its own (or with TESSAROON_INSTALL_TEST_NO_NAMESPACE=1) the prefix is
+# made read-only by its modes instead, and a root caller runs the game as nobody.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-${BUILD_DIR:-build}}" && pwd)"
@@ -84,7 +86,7 @@ ln -s "$P/bin/tessaroon" "$WORK/elsewhere/tessaroon"
 cd "$WORK/elsewhere"
 env=(env -i PATH=/usr/bin:/bin HOME="$WORK/home" XDG_DATA_HOME="$WORK/user" DISPLAY="$DISP"
      SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
-if unshare -m true 2>/dev/null; then
+if [ -z "${TESSAROON_INSTALL_TEST_NO_NAMESPACE:-}" ] && unshare -m true 2>/dev/null; then
   # A mount namespace of its own: the prefix read-only, the build tree hidden under an empty folder.
   "${env[@]}" unshare -m sh -c 'mount --bind -o ro "$1" "$1" && mount -t tmpfs -o ro none "$2" && exec ./tessaroon' \
     sh "$ROOT" "$BUILD" >"$WORK/out.txt" 2>"$WORK/err.txt" &
@@ -92,7 +94,11 @@ else
   # No mount namespace here: the prefix is made read-only, and the game runs as nobody when started as root.
   chmod -R a-w "$ROOT"
   run=()
-  [ "$(id -u)" -eq 0 ] && { chown -R 65534:65534 "$WORK/home" "$WORK/user"; run=(setpriv --reuid=65534 --regid=65534 --clear-groups); }
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$WORK"
+    chown -R 65534:65534 "$WORK/home" "$WORK/user"
+    run=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
   "${env[@]}" "${run[@]}" ./tessaroon >"$WORK/out.txt" 2>"$WORK/err.txt" &
 fi
 GPID=$!
