@@ -3,7 +3,8 @@
 # desktop entry and the AppStream file with their validators, every icon's size, the manual page,
 # then starts the installed program through a link from another folder, its prefix read-only and the
 # build tree hidden, on a private X server: it must reach its title with a window of the
-# application's class and icon, and quit (Ctrl+Q) with status 0.
+# application's class and icon, and quit (Ctrl+Q) with status 0. Last, the files install_manifest.txt
+# lists are removed, and nothing may be left.
 #   scripts/test-install.sh [build folder]        (ctest runs it as the test "install")
 # Without a mount namespace of its own (or with TESSAROON_INSTALL_TEST_NO_NAMESPACE=1) the prefix is
 # made read-only by its modes instead, and a root caller runs the game as nobody.
@@ -136,4 +137,9 @@ GPID=""
 [ "$status" = 0 ] || fail "the game quit with status $status: $(cat "$WORK/err.txt")"
 tr -d "\r" <"$WORK/out.txt" | grep -qxF "zip::$P/share/tessaroon/game.dat//" || fail "the game read another archive: $(cat -A "$WORK/out.txt")"
 [ -f "$WORK/user/Brevolt/Tessaroon/game.cfg" ] || fail "no settings saved in the user's folder"
+# Uninstalling is removing the files the install listed: none is left.
+chmod -R u+w "$ROOT"
+sed "s|^|$ROOT|" "$BUILD/install_manifest.txt" | xargs -d '\n' rm -f
+left="$(find "$ROOT" ! -type d)"
+[ -z "$left" ] || fail "files the install did not list: $left"
 echo "install: 1 passed, 0 failed"
