@@ -42,12 +42,31 @@
 
 namespace {
 
-// The archive's password (never printed or logged) and the data prefix; the archive is not
-// watched until it has been checked.
+// Where the installed program's data lies, relative to the program's own folder (the build sets it
+// from the install layout: <prefix>/bin or <prefix>/games beside <prefix>/share/tessaroon).
+#ifndef TESSAROON_DATA_FROM_PROGRAM
+#define TESSAROON_DATA_FROM_PROGRAM "../share/tessaroon"
+#endif
+#ifndef TESSAROON_APP_ID
+#define TESSAROON_APP_ID "com.brevolt.Tessaroon"
+#endif
+
+// The archive's place, its password (never printed or logged) and the data prefix: the bundle's
+// archive in the build tree, the installed data folder's for an installed program (found from the
+// program's own path, never from the working folder).
 void SetUpArchive() {
   StopWatchingDataArchive();
-  platform::SetZipStreamPasssword(kArchivePath, ArchivePassword());
-  program.dataPath = kDataPrefix;
+  const std::string installed = platform::InstalledDataFolder(TESSAROON_DATA_FROM_PROGRAM);
+  program.archivePath = installed.empty() ? std::string(kArchivePath) : installed + "/game.dat";
+  platform::SetZipStreamPasssword(program.archivePath, ArchivePassword());
+  program.dataPath = "zip::" + program.archivePath + "//";
+}
+
+// The picture the desktop shows for the game's window (the taskbar, the window switcher): the same
+// as the installed icon. Without it the window goes on with the desktop's own.
+void SetUpWindowIcon() {
+  platform::PixmapRef icon = platform::LoadPixmap(program.dataPath + kWindowIconMember);
+  if (icon) platform::SetWindowIcon(icon);
 }
 
 // Members read as text (the message table, the layout list, the layouts): their readers parse
@@ -64,10 +83,10 @@ bool ReadAsText(const std::string& member) {
 // it; otherwise one notice names the file and where it belongs, and the program stops before any
 // file is written.
 void CheckDataArchive() {
-  const platform::ArchiveState state = platform::CheckArchive(kArchivePath, ReadAsText);
+  const platform::ArchiveState state = platform::CheckArchive(program.archivePath, ReadAsText);
   if (state == platform::ArchiveState::Ok) return;
   if (state != platform::ArchiveState::Missing) DamagedArchiveStop();
-  const std::string text = "The game data file is missing. It belongs at " + platform::ResolvePath(kArchivePath) + ".";
+  const std::string text = "The game data file is missing. It belongs at " + platform::ResolvePath(program.archivePath) + ".";
   WriteLog(text);
   platform::FatalNotice(text + " Please reinstall the game.");
 }
@@ -176,7 +195,7 @@ bool MakeSettingsFolder(StartReport& report) {
 // The words for a box shown before start-up has loaded the messages: the table in the language the
 // settings name (their one line read alone), where the archive serves it; else English.
 notices::Words EarlyWords(MessageTable& table) {
-  if (platform::CheckArchive(kArchivePath) == platform::ArchiveState::Ok)
+  if (platform::CheckArchive(program.archivePath) == platform::ArchiveState::Ok)
     table = Translation::peekLanguage(program.dataPath + "lang.def", GameConfig::storedLanguage());
   return notices::From(table);
 }
@@ -291,6 +310,7 @@ void StartUp() {
   CreateFaceDeck();
   // Names; the current profile above keeps the module's own default user name.
   platform::AppTitle = "Tessaroon";
+  platform::SetApplicationId(TESSAROON_APP_ID);
   platform::FlushMouse();
   platform::FlushKeys();
   bv::commondata::CompanyName = "Brevolt";
@@ -316,6 +336,7 @@ void StartUp() {
   CheckDataArchive();
   // From here on an archive that fails under the game is the same stop, with the progress saved.
   WatchDataArchive();
+  SetUpWindowIcon();
   // A display lost for good ends the game with what it has read saved first, as a fatal stop does.
   platform::SetDisplayLostSave(SaveBeforeEnd);
   // Settings and display, then the one line of standard output.

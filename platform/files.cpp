@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/stream.h"
 #include "platform/system.h"
@@ -53,6 +54,15 @@ std::string AppDirFromExecutable(const std::string& exePath) {
   return p.substr(0, slash);
 }
 
+std::string InstalledDataFolderFor(const std::string& exePath, const std::string& relative) {
+  if (relative.empty() || exePath.find(".app/Contents/") != std::string::npos) return "";
+  const size_t slash = exePath.rfind('/');
+  if (slash == std::string::npos) return "";
+  std::string dir = std::filesystem::path(exePath.substr(0, slash + 1) + relative).lexically_normal().string();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
 namespace {
 
 // The folder the rules name, before its length is checked; "" when neither serves.
@@ -88,6 +98,11 @@ std::string AppDir() {
   if (!AppDirOverride().empty()) return AppDirOverride();
   static const std::string real = AppDirFromExecutable(ExecutablePath());
   return real;
+}
+
+std::string InstalledDataFolder(const std::string& relative) {
+  if (!AppDirOverride().empty()) return "";
+  return InstalledDataFolderFor(ExecutablePath(), relative);
 }
 
 std::string UserSupportFolder() {

@@ -55,6 +55,8 @@ struct GraphicsState {
   bool videoTried = false;
   bool videoOk = false;
   std::string failure;   // why the last display could not be opened, in plain words
+  std::string appId;     // names the windows to the desktop (X11 class, Wayland app id)
+  PixmapRef icon;        // every window's icon; null: the desktop's own
 };
 
 GraphicsState& G() {
@@ -382,6 +384,14 @@ bool EnsureVideo() {
   G().videoTried = true;
   if (ProbeWanted()) ChooseBeforeVideo();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // The display library reads the window class from its environment as its video starts (newer
+  // versions from the application-name hint); the processes the game starts inherit it, so its
+  // boxes belong to it too.
+  if (!G().appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", G().appId.c_str(), 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", G().appId.c_str(), 1);
+    SDL_SetHint(SDL_HINT_APP_NAME, G().appId.c_str());
+  }
   G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!G().videoOk) G().failure = std::string("the display library says: ") + SDL_GetError();
   // With no display SDL falls back to a driver that shows nothing; such a driver serves only
@@ -536,6 +546,17 @@ bool GraphicsModeExists(int w, int h, int depth, int hz) {
 
 namespace {
 
+// Gives a window the program's icon, when it has one.
+void ApplyWindowIcon(SDL_Window* window) {
+  const PixmapRef& icon = G().icon;
+  if (!window || !icon || icon->width <= 0 || icon->height <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
+                                                            icon->pitch, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);  // the window keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
 // Tests: the accelerated renderer on the offscreen driver (forced, or by a handed answer), its OpenGL
 // taken as it is.
 bool gOpenGLHeadless = false;
@@ -553,6 +574,7 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
     NoteFailure();
     return false;
   }
+  ApplyWindowIcon(d.window);
   if (!wantSoftware) {
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (d.renderer && checked && RendererIsSoftwareRasteriser(d.renderer)) {
@@ -569,6 +591,7 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
         NoteFailure();
         return false;
       }
+      ApplyWindowIcon(d.window);
     } else if (!d.renderer && checked) {
       Remember(true);   // no OpenGL here after all: the software path from the start next time
     }
@@ -695,6 +718,13 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   ctx->hz = hz;
   D().context = ctx;
   return ctx;
+}
+
+void SetApplicationId(const std::string& id) { G().appId = id; }
+
+void SetWindowIcon(const PixmapRef& picture) {
+  G().icon = picture;
+  if (D().window) ApplyWindowIcon(D().window);
 }
 
 void CloseGraphics(const ContextRef& ctx) {

@@ -1,5 +1,7 @@
 // Graphics context and desktop information: opening, closing and presenting the display.
 #pragma once
+#include <string>
+
 #include "platform/types.h"
 
 namespace platform {
@@ -36,6 +38,13 @@ void RememberRendererIn(const std::string& file);
 // serves this display) where a display will want it, ahead of the first window. Start-up calls it
 // once it knows the program will run; otherwise the first window starts it.
 void StartRendererProbe();
+
+// The application's id in reverse-DNS form: the class of its windows (X11 WM_CLASS, the Wayland app
+// id) that ties them to the desktop entry of that name. Set before the first display query.
+void SetApplicationId(const std::string& id);
+// The picture the desktop shows for the program's windows (taskbar, window switcher): set on the
+// window open now and on every window opened later; null leaves them the desktop's own.
+void SetWindowIcon(const PixmapRef& picture);
 
 int DesktopWidth(int display = 0);
 int DesktopHeight(int display = 0);

@@ -85,6 +85,10 @@ bool CreateDir(const std::string& path, bool recursive = false);
 bool FileExists(const std::string& path);       // 0 none, file or folder
 int FileType(const std::string& path);          // 0 none, 1 file, 2 folder
 std::string AppDir();
+// Where an installed program keeps its data: for a program outside a bundle (<prefix>/bin/<name>),
+// its executable's real folder joined with `relative` ("../share/<name>"); "" for a program in a
+// bundle, and while tests hand the application folder down.
+std::string InstalledDataFolder(const std::string& relative);
 std::string UserSupportFolder();
 bool RenameFile(const std::string& from, const std::string& to);
 // The path a file is reached by once its symbolic links are followed (a relative link read from the
@@ -125,6 +129,8 @@ std::string ResolvePath(const std::string& path);
 // The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.
 // The executable's path cut before its first ".app/Contents/" and then at its last "/".
 std::string AppDirFromExecutable(const std::string& exePath);
+// The executable's folder joined with `relative`, normalised; "" inside a bundle (".app/Contents/").
+std::string InstalledDataFolderFor(const std::string& exePath, const std::string& relative);
 // $XDG_DATA_HOME when absolute, else $HOME/.local/share; "" when neither serves or > 1023 bytes.
 std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home);
 // Whether UserSupportFolderFor gives "" only because the folder it names is over 1023 bytes.

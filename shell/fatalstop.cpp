@@ -28,7 +28,7 @@ void FatalStop(const std::string& text) {
 
 void DamagedArchiveStop() {
   SaveBeforeEnd();
-  const std::string file = platform::ResolvePath(kArchivePath);
+  const std::string file = platform::ResolvePath(program.archivePath);
   const std::string text =
       "The game data file " + file + " cannot be read: it is damaged or does not belong to this version of the game.";
   WriteLog(text);
@@ -39,7 +39,7 @@ void DamagedArchiveStop() {
 }
 
 void WatchDataArchive() {
-  platform::WatchArchive(kArchivePath, [] { DamagedArchiveStop(); });
+  platform::WatchArchive(program.archivePath, [] { DamagedArchiveStop(); });
 }
 
-void StopWatchingDataArchive() { platform::WatchArchive(kArchivePath, nullptr); }
+void StopWatchingDataArchive() { platform::WatchArchive(program.archivePath, nullptr); }

@@ -7,15 +7,18 @@
 
 // The data archive inside the application bundle, relative to the working folder (AppDir).
 inline constexpr const char* kArchivePath = "Tessaroon.app/Contents/Resources/game.dat";
-// URL prefix of every archive member.
+// URL prefix of every archive member in the bundle.
 inline constexpr const char* kDataPrefix = "zip::Tessaroon.app/Contents/Resources/game.dat//";
+// The archive member the game's windows carry as their icon.
+inline constexpr const char* kWindowIconMember = "data/gui/icon.png";
 
 extern std::string path;              // settings folder; ends with "/" once start-up has settled it
 
 // The program's run: where its data is read from, its frame timer, and the quit and suspension
 // flags every loop reads.
 struct ProgramState {
-  std::string dataPath;               // prefix of every data file: kDataPrefix once the archive is set up
+  std::string archivePath = kArchivePath;  // the data archive: the bundle's, or the installed one
+  std::string dataPath;               // prefix of every data file: "zip::<archivePath>//" once set up
   platform::TimerRef timer1;          // the 60 Hz frame timer; null after shut-down stops it
 
   int32_t Terminated = 0;             // a screen saw a quit request: the top loop skips the title

@@ -195,6 +195,25 @@ TEST(Folders, AppDirFromExecutablePath) {
   for (auto& c : cases) EXPECT_EQ(AppDirFromExecutable(c.exe), c.dir) << c.exe;
 }
 
+// An installed program finds its data beside its prefix, never from the working folder; a program in
+// its bundle keeps reading the bundle's archive.
+TEST(Folders, InstalledDataFolderFromExecutablePath) {
+  struct Case {
+    const char* exe;
+    const char* relative;
+    const char* dir;
+  } cases[] = {
+      {"/usr/games/tessaroon", "../share/tessaroon", "/usr/share/tessaroon"},
+      {"/opt/t/bin/tessaroon", "../share/tessaroon", "/opt/t/share/tessaroon"},
+      {"/opt/t/bin/tessaroon", "../share/tessaroon/", "/opt/t/share/tessaroon"},
+      {"/bin/tessaroon", "../share/tessaroon", "/share/tessaroon"},
+      {"/opt/Tessaroon.app/Contents/Tessaroon", "../share/tessaroon", ""},
+      {"/opt/t/bin/tessaroon", "", ""},
+      {"tessaroon", "../share/tessaroon", ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(InstalledDataFolderFor(c.exe, c.relative), c.dir) << c.exe;
+}
+
 TEST(Folders, UserSupportFolderFromEnvironment) {
   std::string longHome = "/" + std::string(1010, 'h');
   struct Case {
