@@ -501,7 +501,9 @@ TEST_F(ProgramTest, SavesThatCannotBeWrittenAreReportedAndTheGameGoesOn) {
   ASSERT_TRUE(platform::CurrentGraphics());
   T::ClearOutputs();
 
-  gameConfig.save();   // as the options dialog does when it closes
+  SaveProgress();   // as the options dialog does when it closes, told at the next frame's end
+  ASSERT_TRUE(WaitForSaves(10000));
+  TellSaveFailures();
   ASSERT_EQ(T::NotifyLog().size(), 1u);
   const std::string first = T::NotifyLog()[0].text;
   EXPECT_NE(first.find((Settings() / "game.cfg").string() + ": Is a directory"), std::string::npos) << first;
