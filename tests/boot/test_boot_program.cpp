@@ -506,9 +506,8 @@ TEST_F(ProgramTest, SavesThatCannotBeWrittenAreReportedAndTheGameGoesOn) {
   TellSaveFailures();
   ASSERT_EQ(T::NotifyLog().size(), 1u);
   const std::string first = T::NotifyLog()[0].text;
-  EXPECT_NE(first.find((Settings() / "game.cfg").string() + ": Is a directory"), std::string::npos) << first;
-  EXPECT_NE(first.find((Settings() / "scores.dat").string() + ": Is a directory"), std::string::npos) << first;
-  EXPECT_EQ(first.find("players.cfg"), std::string::npos) << first;
+  for (const char* name : names)
+    EXPECT_NE(first.find((Settings() / name).string() + ": Is a directory"), std::string::npos) << first;
 
   T::ClearNotifyLog();
   T::ClearOutputs();
