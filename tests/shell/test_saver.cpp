@@ -4,18 +4,17 @@
 #include <algorithm>
 #include <condition_variable>
 #include <functional>
-#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 #include "platform/stream.h"
 #include "shell/pacing.h"
 #include "shell/saver.h"
 #include "tests/shell/test_records_support.h"
+#include "tests/support/killed_saver.h"
 
 using namespace recordstest;
+using testsupport::RunInAChildKilledAt;
 
 namespace {
 
@@ -200,39 +199,6 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
   fs::remove(blocked);
 }
 
-// Runs work in a child process killed (SIGKILL) as it reaches its step number killAt (never, when
-// past its last); steps gets the steps it began, in order. Returns whether it was killed.
-bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, std::vector<Step>& steps) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    int n = 0;
-    savetest::SetStepHook([&](const std::string& s, const std::string& w) {
-      const std::string line = s + '\t' + w + '\n';
-      if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
-      if (n++ == killAt) raise(SIGKILL);
-    });
-    work();
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[256];
-  for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  steps.clear();
-  for (size_t from = 0, nl; (nl = out.find('\n', from)) != std::string::npos; from = nl + 1) {
-    const std::string line = out.substr(from, nl - from);
-    const size_t tab = line.find('\t');
-    steps.push_back({line.substr(0, tab), line.substr(tab + 1)});
-  }
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 // A game process killed at any step of a set's save, and a next start killed at any step of its
 // recovery: the start after reads exactly the old set or exactly the new one, the new one once the
 // set's record was in place, and leaves no copy and no record behind.
@@ -265,7 +231,7 @@ TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
   };
   const auto save = [&] { SaveFilesNow(set, false); };
   const auto start = [&] { RecoverSaves(folder.string()); };
-  std::vector<Step> steps, recovery;
+  std::vector<testsupport::SaverStep> steps, recovery;
   int cuts = 0, committedCuts = 0, recoveryCuts = 0;
   for (int killAt = 0;; ++killAt) {
     lay();
