@@ -329,7 +329,7 @@ void StartUp() {
   // the display. Then the archive once more.
   StartReport report;
   LockSettingsFolder(MakeSettingsFolder(report), report);
-  RemoveStaleSaveCopies(path);
+  RecoverSaves(path);
   platform::StartRendererProbe();
   SetUpArchive();
   WriteLog("dataPath:" + program.dataPath);

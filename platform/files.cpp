@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/stream.h"
+#include "platform/streamimpl.h"
 #include "platform/system.h"
 #include "platform/testhooks.h"
 
@@ -203,10 +204,13 @@ bool SetFileMode(const std::string& path, int mode) {
 
 bool SyncFolder(const std::string& path) {
   if (path.empty()) return false;
-  int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_DIRECTORY);
+  const std::string resolved = ResolvePath(path);
+  int fd = open(resolved.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
+  const bool ok = detail::SyncToDisk(fd, "folder", resolved);
+  const int why = errno;
   close(fd);
+  errno = why;
   return ok;
 }
 

@@ -30,12 +30,17 @@ int64_t& WriteFailLimit() {
   return limit;
 }
 
+test::SyncHook& SyncHookSlot() {
+  static auto* hook = new test::SyncHook;
+  return *hook;
+}
+
 // A file on disk. Reading and writing share one position; switching direction repositions
 // first, as C streams require.
 class FileStream final : public Stream {
  public:
-  FileStream(std::FILE* f, bool readable, bool writeable)
-      : f_(f), readable_(readable), writeable_(writeable) {}
+  FileStream(std::FILE* f, bool readable, bool writeable, std::string path)
+      : f_(f), readable_(readable), writeable_(writeable), path_(std::move(path)) {}
   ~FileStream() override { close(); }
 
   size_t read(void* buf, size_t n) override {
@@ -112,7 +117,7 @@ class FileStream final : public Stream {
   void close() override {
     if (!f_) return;
     if (std::fflush(f_) != 0) Fail(errno);
-    if (writeable_ && fsync(fileno(f_)) != 0) Fail(errno);
+    if (writeable_ && !detail::SyncToDisk(fileno(f_), "file", path_)) Fail(errno);
     if (std::fclose(f_) != 0) Fail(errno);
     f_ = nullptr;
   }
@@ -129,6 +134,7 @@ class FileStream final : public Stream {
   }
   std::FILE* f_;
   bool readable_, writeable_;
+  std::string path_;
   Op last_ = kNone;
   int64_t written_ = 0;
 };
@@ -218,7 +224,13 @@ StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) 
     return nullptr;
   }
   if (!readable && !writeable) readable = true;
-  return std::make_shared<FileStream>(f, readable, writeable);
+  return std::make_shared<FileStream>(f, readable, writeable, path);
+}
+
+bool SyncToDisk(int fd, const char* kind, const std::string& path) {
+  if (fsync(fd) != 0) return false;
+  if (SyncHookSlot()) SyncHookSlot()(kind, path);
+  return true;
 }
 
 }  // namespace detail
@@ -485,6 +497,7 @@ namespace test {
 
 void FailWritesAfter(int64_t bytes) { WriteFailLimit() = bytes < 0 ? -1 : bytes; }
 void ClearEmbeddedFiles() { EmbeddedFiles().clear(); }
+void SetSyncHook(SyncHook hook) { SyncHookSlot() = std::move(hook); }
 
 }  // namespace test
 }  // namespace platform

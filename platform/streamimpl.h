@@ -15,6 +15,9 @@ StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable);
 std::string ArchiveKey(const std::string& archive);
 // The password registered for the archive ("" when none).
 std::string ArchivePassword(const std::string& archive);
+// Syncs an open file or folder to disk (fsync); true when the system took it. kind ("file",
+// "folder") and path are what the tests' sync hook is told of a sync that was taken.
+bool SyncToDisk(int fd, const char* kind, const std::string& path);
 
 // A failure of the archive itself (by its key) met by a read: kept for the watch, when it watches
 // that archive (WatchArchive).

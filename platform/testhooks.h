@@ -126,6 +126,11 @@ void SetUserSupportFolder(const std::string& dir);      // overrides; "" restore
 void FailWritesAfter(int64_t bytes);                    // a plain-file stream's writes fail past this
                                                         // many bytes (counted per stream); -1 off
 void ClearEmbeddedFiles();
+// Called on the syncing thread each time the system has taken a sync to disk: of a written plain
+// file as its stream closes ("file", its path) and of a folder by SyncFolder ("folder", its resolved
+// path). Tests see through it which syncs a save really makes. Empty: none.
+using SyncHook = std::function<void(const std::string& kind, const std::string& path)>;
+void SetSyncHook(SyncHook hook);
 
 // --- audio (audio.cpp) -----------------------------------------------------------------------
 std::vector<ChannelRef> LiveChannels();                 // channels created and not yet recycled

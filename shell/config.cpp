@@ -188,15 +188,6 @@ int32_t GameConfig::storedLanguage() {
   return languageLine(splitLines(bytes));
 }
 
-int GameConfig::save() {
-  const SaveReport report;
-  const int32_t oldWindowed = Windowed;
-  Windowed = bv::video::display.ScreenBpp == 0 ? 1 : 0;
-  if (!SaveFileIfChanged(path + "game.cfg", settingsText())) Windowed = oldWindowed;
-  SaveFileIfChanged(path + "scores.dat", scoresBytes());
-  return 0;
-}
-
 int GameConfig::reset() {
   Windowed = 0;
   language = -1;

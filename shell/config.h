@@ -33,9 +33,6 @@ struct GameConfig {
 
   // Reads "game.cfg" and "scores.dat" from the settings folder (path); a missing file resets.
   int Load();
-  // Writes both files whole where their bytes changed (SaveFileIfChanged); each goes through a
-  // temporary file so a failed write keeps the old one.
-  int save();
   int reset();          // window mode 0, language -1, last player -1
   // The language setting "game.cfg" in the settings folder holds, read alone and kept nowhere (-1,
   // automatic, when the file or its line is missing): for a box shown before the settings are read.

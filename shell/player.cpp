@@ -239,12 +239,6 @@ std::string playerFileBytes() {
   return bytes;
 }
 
-int savePlayers() {
-  const SaveReport report;
-  SaveFileIfChanged(path + "players.cfg", playerFileBytes());
-  return 0;
-}
-
 void SaveProgress(SaveMoment moment) {
   if (!SaveFilesRead()) return;
   const bool last = moment == SaveMoment::last;

@@ -56,7 +56,7 @@ class tPlayer {
   static std::shared_ptr<tPlayer> New() { return std::make_shared<tPlayer>(); }
 
   int Load() { return 0; }      // profiles are read only by loadPlayers
-  int Save() { return 0; }      // and written only by savePlayers
+  int Save() { return 0; }      // and written only by SaveProgress
 
   // Raises the trophies earned by the profile (blitz, every layout per rule set, all progress)
   // from 0 to 1; never changes a trophy already won or shown. Returns 0.
@@ -92,8 +92,6 @@ int testCurPlayer();
 // Reads "players.cfg" into the five slot profiles in place, brings the values into range, then
 // makes slot gameConfig::lastPlayer current when it is 0..4.
 int loadPlayers();
-// Writes the five slots to "players.cfg" (through a temporary file) when its bytes changed.
-int savePlayers();
 // The bytes of "players.cfg" for the five slots in use.
 std::string playerFileBytes();
 

@@ -2,6 +2,7 @@
 // and how a failed save is told.
 #include "shell/saver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -28,8 +29,15 @@ constexpr int64_t kForegroundWaitMs = 5000;
 // disk when the wait ran out.
 constexpr int kStillBusy = -1;
 
-// The save files of a settings folder, for the clean-up at start-up.
+// The save files of a settings folder, for the recovery at start-up.
 const char* const kSaveFileNames[] = {"game.cfg", "scores.dat", "players.cfg"};
+
+// A set of several files is committed by its record, "save-set.<pid>.commit" in the folder of the
+// set's first file, written through "save-set.<pid>.tmp": the head line, then each copy and the file
+// it replaces (each name ended by a zero byte), then the end line.
+const char kRecordName[] = "save-set";
+const char kRecordHead[] = "save set\n";
+const char kRecordEnd[] = "end\n";
 
 savetest::StepHook& Hook() {
   static auto* hook = new savetest::StepHook;
@@ -40,12 +48,37 @@ void step(const char* what, const std::string& where) {
   if (Hook()) Hook()(what, where);
 }
 
+int64_t& ForegroundWaitMs() {
+  static int64_t ms = kForegroundWaitMs;
+  return ms;
+}
+
 // The folder part of a path ("" when none) and the name after it.
 void splitPath(const std::string& file, std::string& folder, std::string& name) {
   const size_t slash = file.find_last_of('/');
   folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
   name = slash == std::string::npos ? file : file.substr(slash + 1);
 }
+
+std::string folderOf(const std::string& file) {
+  std::string folder, name;
+  splitPath(file, folder, name);
+  return folder;
+}
+
+// The process id in "<head><digits><tail>", or -1 when entry is not of that form.
+int pidIn(const std::string& entry, const std::string& head, const std::string& tail) {
+  if (entry.size() <= head.size() + tail.size() || entry.compare(0, head.size(), head) != 0 ||
+      entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+    return -1;
+  const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
+  bool digits = !middle.empty() && middle.size() < 10;
+  for (char c : middle) digits = digits && c >= '0' && c <= '9';
+  return digits ? ParseInt(middle) : -1;
+}
+
+// A process other than this one that still runs: what it left in the folder is its own, mid-save.
+bool otherRunning(int pid) { return pid >= 0 && pid != ProcessId() && ProcessRunning(pid); }
 
 // Removes temporary files a save of this file left behind: the old single name, and names of
 // processes that no longer run (a running copy's file is its own, mid-save).
@@ -58,10 +91,7 @@ void removeLeftOvers(const std::string& folder, const std::string& name) {
     if (entry.size() <= head.size() + 4 || entry.compare(0, head.size(), head) != 0 ||
         entry.compare(entry.size() - 4, 4, ".tmp") != 0)
       continue;
-    const std::string middle = entry.substr(head.size(), entry.size() - head.size() - 4);
-    bool digits = !middle.empty() && middle.size() < 10;
-    for (char c : middle) digits = digits && c >= '0' && c <= '9';
-    if (digits && ProcessRunning(ParseInt(middle)) && ParseInt(middle) != ProcessId()) continue;
+    if (otherRunning(pidIn(entry, head, ".tmp"))) continue;
     stale.push_back(entry);
   }
   CloseFolderListing(dir);
@@ -180,13 +210,91 @@ void writeCopy(Copy& c) {
   c.written = true;
 }
 
-// Saves a set under the disk lock. Unless every file is to be written (writeAll), files judged
-// unchanged are skipped and each file saved becomes known with its bytes. Returns one outcome per
-// file written or tried.
-std::vector<Outcome> saveSet(const std::vector<SaveItem>& items, bool writeAll) {
+// The record of a set, committed or not.
+struct Record {
+  std::string folder;   // where it lies ("" the working folder)
+  std::string pid;      // of the process that saved the set
+  std::string path;     // "<folder>save-set.<pid>.commit"
+};
+
+Record recordFor(const std::string& folder, int pid) {
+  return {folder, IntText(pid), folder + kRecordName + "." + IntText(pid) + ".commit"};
+}
+
+void syncFolder(const std::string& folder) {
+  const std::string f = folder.empty() ? "." : folder;
+  step("sync folder", f);
+  SyncFolder(f);
+}
+
+// Writes the record naming the copies and the files they replace through a synced copy of its own,
+// then renames it into place: that rename commits the set. False when it could not (errno tells why;
+// nothing of the record is left).
+bool commitSet(const Record& record, const std::vector<Copy*>& copies) {
+  std::string bytes = kRecordHead;
+  for (const Copy* c : copies) {
+    bytes += c->temp;
+    bytes += '\0';
+    bytes += c->target;
+    bytes += '\0';
+  }
+  bytes += kRecordEnd;
+  const std::string temp = record.folder + kRecordName + "." + record.pid + ".tmp";
+  step("record", temp);
+  errno = 0;
+  StreamRef s = WriteStream(temp);
+  if (!s) return false;
+  bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
+  ok = s->flush() && ok;
+  CloseStream(s);   // synced
+  int error = s->error;
+  if (ok && !s->failed) {
+    step("commit", record.path);
+    errno = 0;
+    if (RenameFile(temp, record.path)) {
+      syncFolder(record.folder);
+      return true;
+    }
+    error = errno;
+  }
+  DeleteFile(temp);
+  errno = error;
+  return false;
+}
+
+// The copies and the files they replace that a committed record names; false when its bytes are
+// not a whole record.
+bool readRecord(const std::string& bytes, std::vector<std::pair<std::string, std::string>>& pairs) {
+  const std::string head = kRecordHead, end = kRecordEnd;
+  if (bytes.size() < head.size() + end.size() || bytes.compare(0, head.size(), head) != 0 ||
+      bytes.compare(bytes.size() - end.size(), end.size(), end) != 0)
+    return false;
+  std::vector<std::string> names;
+  size_t from = head.size();
+  const size_t stop = bytes.size() - end.size();
+  while (from < stop) {
+    const size_t zero = bytes.find('\0', from);
+    if (zero == std::string::npos || zero >= stop) return false;
+    names.push_back(bytes.substr(from, zero - from));
+    from = zero + 1;
+  }
+  if (names.size() % 2 != 0) return false;
+  for (size_t k = 0; k < names.size(); k += 2) pairs.emplace_back(names[k], names[k + 1]);
+  return true;
+}
+
+// Saves a set under the disk lock. Files judged unchanged are skipped and each file saved becomes
+// known with its bytes. Returns one outcome per file written or tried.
+//
+// Every new copy is written and synced beside the file it replaces, then their folders synced. A
+// set of more than one copy is then committed by its record (written, synced, renamed into place,
+// its folder synced): up to that rename a stop leaves the old set, from it on the next start
+// finishes the replacements. Then the renames, the folders synced, the record removed. A set of one
+// copy commits with its own rename.
+std::vector<Outcome> saveSet(const std::vector<SaveItem>& items) {
   std::vector<Copy> copies;
   for (const SaveItem& item : items) {
-    if (!writeAll && unchanged(item.file, item.bytes)) continue;
+    if (unchanged(item.file, item.bytes)) continue;
     Copy c;
     c.item = &item;
     // A link (to a synced folder, say) stays a link: the file it names is saved, in that file's own
@@ -205,9 +313,30 @@ std::vector<Outcome> saveSet(const std::vector<SaveItem>& items, bool writeAll) 
     step("clean", c.target);
     removeLeftOvers(c.folder, name);
   }
-  // Every new copy is on disk before the first old file is replaced: a stop at any moment up to
-  // then leaves the old set whole.
   for (Copy& c : copies) writeCopy(c);
+  std::vector<Copy*> written;
+  std::set<std::string> copyFolders;
+  for (Copy& c : copies)
+    if (c.ok) {
+      written.push_back(&c);
+      copyFolders.insert(c.folder);
+    }
+  bool recorded = false;
+  Record record;
+  if (written.size() > 1) {
+    // The copies' names are on disk before the record that names them.
+    for (const std::string& folder : copyFolders) syncFolder(folder);
+    record = recordFor(folderOf(written.front()->item->file), ProcessId());
+    recorded = commitSet(record, written);
+    if (!recorded) {
+      // Not committed: the old set stays, each of its files told with the reason.
+      const int error = errno;
+      for (Copy* c : written) {
+        c->ok = false;
+        c->error = error;
+      }
+    }
+  }
   for (Copy& c : copies) {
     if (!c.ok) continue;
     step("replace", c.target);
@@ -215,23 +344,24 @@ std::vector<Outcome> saveSet(const std::vector<SaveItem>& items, bool writeAll) 
     c.ok = RenameFile(c.temp, c.target);
     c.error = c.ok ? 0 : errno;
   }
-  // Nothing stands between the replacements: what they left is tidied after the last.
   std::set<std::string> folders;
   for (Copy& c : copies) {
     if (!c.ok && c.written) {
       step("discard", c.temp);
       DeleteFile(c.temp);
     }
-    if (c.ok) folders.insert(c.folder.empty() ? "." : c.folder);
+    if (c.ok) folders.insert(c.folder);
   }
-  // The renames themselves reach the disk only with their folders.
-  for (const std::string& folder : folders) {
-    step("sync folder", folder);
-    SyncFolder(folder);
+  // The renames themselves reach the disk only with their folders, and only then may the record go.
+  for (const std::string& folder : folders) syncFolder(folder);
+  if (recorded) {
+    step("finish", record.path);
+    DeleteFile(record.path);
+    syncFolder(record.folder);
   }
   std::vector<Outcome> met;
   for (const Copy& c : copies) {
-    if (c.ok && !writeAll) {
+    if (c.ok) {
       step("stamp", c.item->file);
       noteFile(c.item->file, c.item->bytes);
     }
@@ -241,9 +371,9 @@ std::vector<Outcome> saveSet(const std::vector<SaveItem>& items, bool writeAll) 
 }
 
 // A set saved where no outcome can be had (memory ran out): every file counts as failed.
-std::vector<Outcome> saveSetOrFail(const std::vector<SaveItem>& items, bool writeAll) {
+std::vector<Outcome> saveSetOrFail(const std::vector<SaveItem>& items) {
   try {
-    return saveSet(items, writeAll);
+    return saveSet(items);
   } catch (const std::exception&) {
     std::vector<Outcome> met;
     for (const SaveItem& item : items) met.push_back({item.file, false, ENOMEM});
@@ -294,11 +424,11 @@ void ReportSaveFailure(const std::string& file, int error) {
 }
 
 // Tells what a save met: failures reported, a file saved may fail and be told again.
-void tell(const std::vector<Outcome>& met, bool forgetTold) {
+void tell(const std::vector<Outcome>& met) {
   for (const Outcome& o : met) {
     if (!o.saved)
       ReportSaveFailure(o.file, o.error);
-    else if (forgetTold)
+    else
       Pending().told.erase(o.file);
   }
 }
@@ -336,7 +466,7 @@ void SaverLoop() {
     std::vector<Outcome> met;
     {
       const std::lock_guard<std::timed_mutex> disk(DiskLock());
-      met = saveSetOrFail(set, false);
+      met = saveSetOrFail(set);
     }
     lock.lock();
     for (Outcome& o : met) s.outcomes.push_back(std::move(o));
@@ -382,11 +512,11 @@ bool WaitForSaves(int64_t timeoutMs) {
 }
 
 void SaveFilesNow(std::vector<SaveItem> items, bool last) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kForegroundWaitMs);
+  const int64_t waitMs = ForegroundWaitMs();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   Saver& s = S();
-  WaitForSaves(kForegroundWaitMs);
   {
-    // A set the saver thread has not started is saved here, under the newer bytes.
+    // A set the saver thread has not started is saved here with this one, under this one's bytes.
     const std::lock_guard<std::mutex> hold(s.lock);
     if (s.hasWaiting) {
       std::vector<SaveItem> older;
@@ -397,20 +527,25 @@ void SaveFilesNow(std::vector<SaveItem> items, bool last) {
       s.idle.notify_all();
     }
   }
+  // The set in progress goes first.
+  WaitForSaves(waitMs);
   std::vector<Outcome> met;
   {
     std::unique_lock<std::timed_mutex> disk(DiskLock(), std::defer_lock);
     if (disk.try_lock_until(deadline)) {
-      met = saveSetOrFail(items, false);
+      met = saveSetOrFail(items);
     } else {
-      for (const SaveItem& item : items) met.push_back({item.file, false, kStillBusy});
+      // Lost with the process: the files that were to be written, not those already on disk as
+      // they are.
+      for (const SaveItem& item : items)
+        if (!unchanged(item.file, item.bytes)) met.push_back({item.file, false, kStillBusy});
     }
   }
   // One notice for what the handed-over sets met and what this one met.
   const SaveReport outer;
   TellSaveFailures();
   const SaveReport report(last);
-  tell(met, true);
+  tell(met);
 }
 
 void TellSaveFailures() {
@@ -423,12 +558,54 @@ void TellSaveFailures() {
     s.haveOutcomes = false;
   }
   const SaveReport report;
-  tell(met, true);
+  tell(met);
 }
 
-void RemoveStaleSaveCopies(const std::string& folder) {
+void RecoverSaves(const std::string& folder) {
   const std::string in = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   const std::lock_guard<std::timed_mutex> disk(DiskLock());
+  // The files a record may replace: the save files and the files their links name.
+  std::set<std::string> targets;
+  for (const char* name : kSaveFileNames) {
+    targets.insert(in + name);
+    targets.insert(ResolvePath(in + name));
+    const std::string behind = FileBehindLinks(in + name);
+    if (!behind.empty()) targets.insert(behind);
+  }
+  // The committed sets of processes that ended, oldest first: their replacements are finished.
+  std::vector<std::pair<FileStamp, Record>> records;
+  if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
+    const std::string head = std::string(kRecordName) + ".";
+    for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
+      const int pid = pidIn(entry, head, ".commit");
+      if (pid < 0 || otherRunning(pid)) continue;
+      Record r = recordFor(in, pid);
+      records.emplace_back(StampOf(r.path), r);
+    }
+    CloseFolderListing(dir);
+  }
+  std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+    return std::make_pair(a.first.changeSec, a.first.changeNsec) < std::make_pair(b.first.changeSec, b.first.changeNsec);
+  });
+  for (const auto& [stamp, record] : records) {
+    std::vector<uint8_t> raw;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    // A record that does not read whole never committed: its copies go with the others below.
+    if (LoadBytes(record.path, raw, 1 << 20) && readRecord(std::string(raw.begin(), raw.end()), pairs)) {
+      std::set<std::string> folders;
+      for (const auto& [copy, target] : pairs) {
+        // Only a copy of a save file, named as its saver names it; one already renamed is gone.
+        if (!targets.count(target) || copy != target + "." + record.pid + ".tmp" || FileType(copy) != 1) continue;
+        step("replace", target);
+        if (RenameFile(copy, target)) folders.insert(folderOf(target));
+      }
+      for (const std::string& f : folders) syncFolder(f);
+    }
+    step("finish", record.path);
+    DeleteFile(record.path);
+    syncFolder(in);
+  }
+  // Then the copies of sets that never committed, and records never put in place.
   for (const char* name : kSaveFileNames) {
     removeLeftOvers(in, name);
     // A file saved through a link has its copies beside the file the link names.
@@ -438,32 +615,10 @@ void RemoveStaleSaveCopies(const std::string& folder) {
     splitPath(target, targetFolder, targetName);
     removeLeftOvers(targetFolder, targetName);
   }
+  removeLeftOvers(in, kRecordName);
 }
 
 void NoteFileRead(const std::string& file, const std::string& bytes) { noteFile(file, bytes); }
-
-namespace {
-
-// One file saved on the calling thread as a set of its own (always: written even when unchanged);
-// an unchanged file that is skipped counts as saved.
-Outcome saveOneFile(const std::string& file, const std::string& bytes, bool always) {
-  const std::vector<SaveItem> set{{file, bytes}};
-  std::vector<Outcome> met;
-  {
-    const std::lock_guard<std::timed_mutex> disk(DiskLock());
-    met = saveSetOrFail(set, always);
-  }
-  tell(met, !always);
-  return met.empty() ? Outcome{file, true, 0} : met.front();
-}
-
-}  // namespace
-
-bool SaveFileIfChanged(const std::string& file, const std::string& bytes) {
-  return saveOneFile(file, bytes, false).saved;
-}
-
-bool SaveFileSafely(const std::string& file, const std::string& bytes) { return saveOneFile(file, bytes, true).saved; }
 
 void ForgetSaveFiles() {
   WaitForSaves(kForegroundWaitMs);
@@ -490,3 +645,4 @@ SaveReport::~SaveReport() {
 }
 
 void savetest::SetStepHook(StepHook hook) { Hook() = std::move(hook); }
+void savetest::SetLastSaveWait(int64_t ms) { ForegroundWaitMs() = ms < 0 ? kForegroundWaitMs : ms; }

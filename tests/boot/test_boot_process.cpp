@@ -153,8 +153,10 @@ class PrivateXServer {
       dup2(nul, 2);
       const std::string fd = std::to_string(fds[1]);
       // No reset when the last client leaves: the polls of its window list come and go all the time.
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-fp", fontPath.c_str(),
-            "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
+      // No key repeat (-r): on a loaded machine a typed key can stay down past the repeat delay, and
+      // a name typed as "Anna" would arrive as "AAAAAAnna".
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-r", "-fp",
+            fontPath.c_str(), "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);

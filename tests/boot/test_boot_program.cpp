@@ -30,6 +30,7 @@
 #include "shell/video/video.h"
 #include "archive_password_for_tests.h"
 #include "test_boot_support.h"
+#include "tests/support/killed_saver.h"
 #include "shell/reset.h"
 
 using namespace boottest;
@@ -147,6 +148,51 @@ TEST_F(ProgramTest, FirstStartAndQuitSavesEverything) {
   EXPECT_EQ(cfg.substr(0, 1), "0") << cfg;
   // No start-up log in a normal build.
   EXPECT_FALSE(fs::exists(fs::path(session_.appDir()) / "trsnlog.txt"));
+}
+
+// A game killed between the renames of a won board's save, its set committed: the next start finishes
+// the set before it reads a file, so the new record comes with the profile and the win it was made
+// with, and no copy is left.
+TEST_F(ProgramTest, AStartFinishesTheSetAKilledGameCommittedBeforeItReadsAFile) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  fs::create_directories(Settings());
+  const std::string in = Settings().string() + "/";
+  GameConfig before, after;
+  after.lastPlayer = 0;
+  after.arcadeHighScoreC[0] = 2180;
+  tPlayer anna;
+  anna.name = "Anna";
+  anna.index = 0;
+  anna.victoriesC[0] = 1;
+  std::string oldProfiles, newProfiles = anna.toRecord();
+  for (int j = 0; j < 5; ++j) oldProfiles += tPlayer().toRecord();
+  for (int j = 1; j < 5; ++j) newProfiles += tPlayer().toRecord();
+  const auto lay = [&] {
+    WriteText(Settings() / "game.cfg", before.settingsText());
+    WriteText(Settings() / "scores.dat", before.scoresBytes());
+    WriteText(Settings() / "players.cfg", oldProfiles);
+  };
+  const std::vector<SaveItem> won{{in + "game.cfg", after.settingsText()},
+                                  {in + "scores.dat", after.scoresBytes()},
+                                  {in + "players.cfg", newProfiles}};
+  const auto save = [&] { SaveFilesNow(won, false); };
+  ASSERT_TRUE(WaitForSaves(5000));
+  lay();
+  const int lastRename = testsupport::StepNumber(save, "replace", 3);
+  ASSERT_GT(lastRename, 0);
+  lay();
+  std::vector<testsupport::SaverStep> steps;
+  ASSERT_TRUE(testsupport::RunInAChildKilledAt(lastRename, save, steps));
+  ASSERT_TRUE(ReadText(Settings() / "scores.dat") == after.scoresBytes());
+  ASSERT_TRUE(ReadText(Settings() / "players.cfg") == oldProfiles);   // the record without its win, for now
+
+  T::InjectQuit();
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(view.curPlayerName, "Anna");
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[0], 2180);
+  EXPECT_TRUE(ReadText(Settings() / "players.cfg") == newProfiles);
+  for (const auto& e : fs::directory_iterator(Settings()))
+    EXPECT_TRUE(e.path().extension() != ".tmp" && e.path().extension() != ".commit") << e.path();
 }
 
 // Anything but a regular file in the place of a stored file counts as no file: with named pipes in
@@ -633,12 +679,13 @@ TEST_F(ProgramTest, SavesThatCannotBeWrittenAreReportedAndTheGameGoesOn) {
   ASSERT_TRUE(platform::CurrentGraphics());
   T::ClearOutputs();
 
-  gameConfig.save();   // as the options dialog does when it closes
+  SaveProgress();   // as the options dialog does when it closes, told at the next frame's end
+  ASSERT_TRUE(WaitForSaves(10000));
+  TellSaveFailures();
   ASSERT_EQ(T::NotifyLog().size(), 1u);
   const std::string first = T::NotifyLog()[0].text;
-  EXPECT_NE(first.find((Settings() / "game.cfg").string() + ": Is a directory"), std::string::npos) << first;
-  EXPECT_NE(first.find((Settings() / "scores.dat").string() + ": Is a directory"), std::string::npos) << first;
-  EXPECT_EQ(first.find("players.cfg"), std::string::npos) << first;
+  for (const char* name : names)
+    EXPECT_NE(first.find((Settings() / name).string() + ": Is a directory"), std::string::npos) << first;
 
   T::ClearNotifyLog();
   T::ClearOutputs();

@@ -338,7 +338,7 @@ TEST_F(PlayerTest, DeletingTheCurrentProfileLeavesNoStaleCurrentPlayer) {
   EXPECT_EQ(curPlayer->index, -1);
   for (const auto& p : players) EXPECT_NE(p, curPlayer);
   EXPECT_EQ(gameConfig.lastPlayer, -1);
-  gameConfig.save();   // as at shut-down after a quit request
+  SaveProgress(SaveMoment::last);   // as at shut-down after a quit request
   const std::string cfg = ReadText(path + "game.cfg");
   EXPECT_EQ(cfg.substr(cfg.size() - 4), "-1\r\n") << cfg;
 }

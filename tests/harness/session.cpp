@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
+#include "shell/saver.h"
 #include "tests/harness/harness.h"
 
 namespace harness {
@@ -80,6 +81,9 @@ Session::Session(int32_t seed, int runLimit) {
 }
 
 Session::~Session() {
+  // A save handed to the saver lands before the sandbox goes, or it would write into the folder as
+  // it is removed and leave it behind.
+  WaitForSaves(10000);
   T::SetFlipHook(nullptr);
   T::ClearQueuedEvents();
   T::SetRunLimit(0);

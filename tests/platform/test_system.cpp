@@ -248,8 +248,13 @@ TEST(SystemNotices, WithoutABoxEveryNoticeGoesToStderr) {
   EXPECT_NE(err.find("Quit?"), std::string::npos) << err;
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   test::InterceptEnd(false);
-  EXPECT_EXIT(FatalNotice("The game data file is missing."), testing::ExitedWithCode(255),
-              "The game data file is missing.");
+  // The process that dies runs this test anew in a sandbox of its own, which no destructor removes.
+  EXPECT_EXIT(
+      {
+        harness::RemoveTree(s.root());
+        FatalNotice("The game data file is missing.");
+      },
+      testing::ExitedWithCode(255), "The game data file is missing.");
 }
 
 TEST_F(System, EnvironmentReadsWithTestOverrides) {

@@ -20,7 +20,7 @@ TEST_F(Store, SavesSettingsAsFiveCrLfLinesInTheirNumberForms) {
   Sound::st.MusicVolume = 0.8f;
   Sound::st.fxVolume = 1.0f;
   bv::video::display.ScreenBpp = 0;
-  gameConfig.save();
+  SaveProgressNow();
   EXPECT_EQ(ReadBytes(file("game.cfg")), "1\r\n0.800000012\r\n1.00000000\r\n-1\r\n2\r\n");
   EXPECT_EQ(gameConfig.Windowed, 1);
 
@@ -28,7 +28,7 @@ TEST_F(Store, SavesSettingsAsFiveCrLfLinesInTheirNumberForms) {
   Sound::st.MusicVolume = 0.5f;
   Sound::st.fxVolume = 0.0f;
   gameConfig.language = 1;
-  gameConfig.save();
+  SaveProgressNow();
   EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\n0.500000000\r\n0.00000000\r\n1\r\n2\r\n");
   EXPECT_FALSE(HasTempFiles(folder));
 }
@@ -42,7 +42,7 @@ TEST_F(Store, ScoresFileHoldsEveryTableInFileOrder) {
   gameConfig.arcadeBestTimeS[998] = -16;
   gameConfig.blitzHighScore[0] = 17;
   gameConfig.blitzBestTime[2] = 18;
-  gameConfig.save();
+  SaveProgressNow();
 
   const std::string bytes = ReadBytes(file("scores.dat"));
   ASSERT_EQ(bytes.size(), 40544u);
@@ -87,7 +87,7 @@ TEST_F(Store, NegativeRecordsAreReadAsNoRecord) {
         ASSERT_EQ(gameConfig.getHighScore(i, t.kind, mode), "00000") << t.kind << " " << mode << " " << i;
         ASSERT_EQ(gameConfig.getBestTime(i, t.kind, mode), "00'00\"") << t.kind << " " << mode << " " << i;
       }
-  gameConfig.save();
+  SaveProgressNow();
   const std::string saved = ReadBytes(file("scores.dat"));
   ASSERT_EQ(saved.size(), bytes.size());
   for (size_t at = 0; at < saved.size(); at += 4) {
@@ -164,7 +164,7 @@ TEST_F(Store, SettingsRoundTripKeepsTheVolumesExactly) {
   Sound::st.fxVolume = 0.7f;
   gameConfig.language = 4;
   gameConfig.lastPlayer = 0;
-  gameConfig.save();
+  SaveProgressNow();
   Sound::st.MusicVolume = Sound::st.fxVolume = 0.0f;
   gameConfig.Load();
   EXPECT_EQ(Sound::st.MusicVolume, 0.1f);
@@ -176,7 +176,7 @@ TEST_F(Store, SettingsRoundTripKeepsTheVolumesExactly) {
 TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
   gameConfig.arcadeHighScoreC[10] = 1234;
   gameConfig.lastPlayer = 1;
-  gameConfig.save();
+  SaveProgressNow();
   const std::string oldCfg = ReadBytes(file("game.cfg"));
   const std::string oldScores = ReadBytes(file("scores.dat"));
 
@@ -184,18 +184,18 @@ TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
   gameConfig.lastPlayer = 3;
   bv::video::display.ScreenBpp = 32;
   platform::test::FailWritesAfter(1000);   // game.cfg fits, scores.dat breaks off
-  gameConfig.save();
+  SaveProgressNow();
   platform::test::FailWritesAfter(-1);
   EXPECT_EQ(ReadBytes(file("scores.dat")), oldScores);
   EXPECT_NE(ReadBytes(file("game.cfg")), oldCfg);
   EXPECT_FALSE(HasTempFiles(folder));
 
+  const std::string cfgBefore = ReadBytes(file("game.cfg"));
   platform::test::FailWritesAfter(0);      // nothing can be written
-  gameConfig.Windowed = 7;
   gameConfig.lastPlayer = 4;               // a change, so "game.cfg" is written
-  gameConfig.save();
+  SaveProgressNow();
   platform::test::FailWritesAfter(-1);
-  EXPECT_EQ(gameConfig.Windowed, 7);      // kept when "game.cfg" could not be written
+  EXPECT_EQ(ReadBytes(file("game.cfg")), cfgBefore);
   EXPECT_FALSE(HasTempFiles(folder));
 }
 
@@ -203,15 +203,13 @@ TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
 // earlier file stays whole and the game goes on. With no display open no notice is shown.
 TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
   namespace T = platform::test;
-  gameConfig.save();
-  savePlayers();
+  SaveProgressNow();
   for (const char* name : {"game.cfg", "scores.dat", "players.cfg"}) {
     T::ClearOutputs();
     T::ClearNotifyLog();
     fs::remove(file(name));
     fs::create_directory(file(name));
-    gameConfig.save();
-    savePlayers();
+    SaveProgressNow();
     const std::string err = T::ErrorOutput();
     EXPECT_NE(err.find("could not save " + file(name).string() + ": Is a directory"), std::string::npos)
         << name << ": " << err;
@@ -220,8 +218,7 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
     EXPECT_TRUE(T::NotifyLog().empty());
     EXPECT_FALSE(HasTempFiles(folder));
     fs::remove(file(name));
-    gameConfig.save();
-    savePlayers();
+    SaveProgressNow();
   }
 
   // A full disk part-way through: the earlier profiles stay whole.
@@ -230,7 +227,7 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
   players[2]->name = "Lost";
   T::ClearOutputs();
   T::FailWritesAfter(1000);
-  savePlayers();
+  SaveProgressNow();
   T::FailWritesAfter(-1);
   EXPECT_NE(T::ErrorOutput().find("could not save " + file("players.cfg").string() + ": No space left on device"),
             std::string::npos) << T::ErrorOutput();
@@ -242,33 +239,30 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
 // is not written again.
 TEST_F(Store, AFailureIsToldOnceUntilTheFileIsSavedAgain) {
   namespace T = platform::test;
-  gameConfig.save();
+  SaveProgressNow();
   const platform::FileStamp cfgStamp = platform::StampOf(file("game.cfg").string());
   fs::remove(file("scores.dat"));
   fs::create_directory(file("scores.dat"));
   T::ClearOutputs();
   for (int board = 1; board <= 3; ++board) {
     gameConfig.arcadeHighScoreC[board] = 100 * board;
-    gameConfig.save();
+    SaveProgressNow();
   }
   const std::string err = T::ErrorOutput();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_TRUE(platform::StampOf(file("game.cfg").string()) == cfgStamp);   // its bytes are the same
   T::ClearOutputs();
-  {
-    const SaveReport last(true);   // as at shut-down: what is not saved is told, told before or not
-    gameConfig.save();
-  }
+  SaveProgressNow(SaveMoment::last);   // as at shut-down: what is not saved is told, told before or not
   EXPECT_NE(T::ErrorOutput().find("could not save " + file("scores.dat").string()), std::string::npos);
 
   fs::remove(file("scores.dat"));
-  gameConfig.save();
+  SaveProgressNow();
   EXPECT_EQ(IntAt(ReadBytes(file("scores.dat")), 560 + 3 * 40), 300);
   fs::remove(file("scores.dat"));
   fs::create_directory(file("scores.dat"));
   T::ClearOutputs();
   gameConfig.arcadeHighScoreC[4] = 400;
-  gameConfig.save();
+  SaveProgressNow();
   EXPECT_NE(T::ErrorOutput().find("could not save " + file("scores.dat").string() + ": Is a directory"),
             std::string::npos) << T::ErrorOutput();
 }
@@ -286,7 +280,7 @@ TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
   EXPECT_EQ(gameConfig.blitzBestTime[GameConfig::numBlitz - 1], 11);
   EXPECT_EQ(gameConfig.lastPlayer, 3);
   bv::video::display.ScreenBpp = 32;
-  gameConfig.save();
+  SaveProgressNow();
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
   EXPECT_EQ(ReadBytes(file("scores.dat")), bytes);
   // A device in the file's place: no records, and the save puts a regular file there.
@@ -295,7 +289,7 @@ TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
   gameConfig.questHighScore[0] = 5;
   gameConfig.Load();
   EXPECT_EQ(gameConfig.questHighScore[0], 0);
-  gameConfig.save();
+  SaveProgressNow();
   EXPECT_FALSE(fs::is_symlink(file("scores.dat")));
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
 }
@@ -310,7 +304,7 @@ TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
   WriteBytes(file("scores.dat." + std::to_string(dead) + ".tmp"), "crashed copy");
   WriteBytes(file("scores.dat.1.tmp"), "running copy");   // process 1 always runs
   WriteBytes(file("scores.dat.x.tmp"), "not ours");
-  gameConfig.save();
+  SaveProgressNow();
   EXPECT_FALSE(fs::exists(file("scores.dat.tmp")));
   EXPECT_FALSE(fs::exists(file("scores.dat." + std::to_string(dead) + ".tmp")));
   EXPECT_TRUE(fs::exists(file("scores.dat.1.tmp")));
@@ -321,10 +315,13 @@ TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
   const std::string before = ReadBytes(file("scores.dat"));
   fs::create_directory(file(own));
   gameConfig.questHighScore[0] = 99;
-  EXPECT_FALSE(SaveFileSafely(file("scores.dat").string(), gameConfig.scoresBytes()));
+  platform::test::ClearOutputs();
+  SaveProgressNow();
+  EXPECT_NE(platform::test::ErrorOutput().find("could not save " + file("scores.dat").string()), std::string::npos)
+      << platform::test::ErrorOutput();
   EXPECT_EQ(ReadBytes(file("scores.dat")), before);
   fs::remove(file(own));
-  EXPECT_TRUE(SaveFileSafely(file("scores.dat").string(), gameConfig.scoresBytes()));
+  SaveProgressNow();
   EXPECT_NE(ReadBytes(file("scores.dat")), before);
 }
 
@@ -374,7 +371,7 @@ TEST_F(Store, ASaveKeepsTheFilesModeAndSavesThroughALink) {
     const bool linked = c.saved != own;
     T::ClearOutputs();
     gameConfig.questHighScore[0] = 77;
-    EXPECT_TRUE(SaveFileSafely(own.string(), gameConfig.scoresBytes()));
+    SaveProgressNow();
     EXPECT_EQ(T::ErrorOutput(), "");
     EXPECT_EQ(fs::is_symlink(own), linked);
     EXPECT_EQ(fs::symlink_status(c.saved).type(), fs::file_type::regular);
@@ -387,11 +384,11 @@ TEST_F(Store, ASaveKeepsTheFilesModeAndSavesThroughALink) {
     EXPECT_FALSE(HasTempFiles(synced / "deeper"));
   }
   // A profile file made private stays private through the profiles' own save.
-  savePlayers();
+  SaveProgressNow();
   fs::permissions(file("players.cfg"), P::owner_read | P::owner_write);
   players[0]->name = "Private";
   players[0]->index = 0;
-  savePlayers();
+  SaveProgressNow();
   EXPECT_EQ(fs::status(file("players.cfg")).permissions(), P::owner_read | P::owner_write);
   EXPECT_NE(ReadBytes(file("players.cfg")).find("Private"), std::string::npos);
 }

@@ -36,7 +36,7 @@ void FillProfile(tPlayer& p, int slot) {
 
 TEST_F(Players, RecordLayoutIsByteExact) {
   FillProfile(*players[1], 1);
-  savePlayers();
+  SaveProgressNow();
   const std::string bytes = ReadBytes(file("players.cfg"));
   ASSERT_EQ(bytes.size(), 5 * kRecord);
   const size_t r = kRecord;   // slot 1
@@ -77,7 +77,7 @@ TEST_F(Players, NamesAreCutOrPaddedToTheirField) {
   players[1]->name = "Bob";
   players[2]->name = "  Cy  ";
   players[3]->name = "";
-  savePlayers();
+  SaveProgressNow();
   const std::string bytes = ReadBytes(file("players.cfg"));
   ASSERT_EQ(bytes.size(), 5 * kRecord);
   EXPECT_EQ(bytes.substr(0, 20), "ABCDEFGHIJKLMNOPQRST");
@@ -90,7 +90,7 @@ TEST_F(Players, NamesAreCutOrPaddedToTheirField) {
 }
 
 TEST_F(Players, DamagedRecordIsBroughtIntoRange) {
-  savePlayers();
+  SaveProgressNow();
   std::string bytes = ReadBytes(file("players.cfg"));
   const size_t r = 2 * kRecord;
   PutIntAt(bytes, r + 20, 9);          // index
@@ -125,7 +125,7 @@ TEST_F(Players, ShortFileIsReadWithoutOverReading) {
     players[j]->victoriesT.fill(3);
     players[j]->defeatsS.fill(5);
   }
-  savePlayers();
+  SaveProgressNow();
   WriteBytes(file("players.cfg"), ReadBytes(file("players.cfg")).substr(0, 50000));
   fillPlayerSlots();
   loadPlayers();
@@ -155,13 +155,13 @@ TEST_F(Players, OversizedFileIsReadOnlyAsFarAsTheRecords) {
     FillProfile(*players[j], j);
     players[j]->name = "P" + std::to_string(j);
   }
-  savePlayers();
+  SaveProgressNow();
   const std::string records = ReadBytes(file("players.cfg"));
   WriteBytes(file("players.cfg"), records + std::string(4 << 20, '\x55'));
   fillPlayerSlots();
   loadPlayers();
   for (int j = 0; j < 5; ++j) EXPECT_EQ(players[j]->name, "P" + std::to_string(j));
-  savePlayers();
+  SaveProgressNow();
   EXPECT_EQ(ReadBytes(file("players.cfg")), records);
   // A device in the file's place is no players file: the slots stay free.
   fs::remove(file("players.cfg"));
@@ -193,11 +193,11 @@ TEST_F(Players, LastPlayerChoosesTheCurrentProfile) {
 TEST_F(Players, FailedSaveLeavesTheOldFile) {
   players[0]->name = "Old";
   players[0]->index = 0;
-  savePlayers();
+  SaveProgressNow();
   const std::string before = ReadBytes(file("players.cfg"));
   players[0]->name = "New";
   platform::test::FailWritesAfter(1000);
-  savePlayers();
+  SaveProgressNow();
   platform::test::FailWritesAfter(-1);
   EXPECT_EQ(ReadBytes(file("players.cfg")), before);
   EXPECT_FALSE(HasTempFiles(folder));
@@ -241,7 +241,7 @@ TEST_F(Players, FreeSlotProfileMovesWithoutStayingInItsOwnSlot) {
   EXPECT_EQ(moved->index, 0);
   EXPECT_NE(players[2], moved);
   EXPECT_EQ(players[2]->index, -1);
-  savePlayers();
+  SaveProgressNow();
   const std::string bytes = ReadBytes(file("players.cfg"));
   EXPECT_EQ(IntAt(bytes, 20), 0);
   EXPECT_EQ(IntAt(bytes, 2 * kRecord + 20), -1);

@@ -8,6 +8,7 @@
 #include "platform/testhooks.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
+#include "shell/fatalstop.h"
 #include "shell/globals.h"
 #include "shell/player.h"
 #include "shell/sound.h"
@@ -41,6 +42,18 @@ inline int32_t IntAt(const std::string& bytes, size_t offset) {
 inline void PutIntAt(std::string& bytes, size_t offset, int32_t value) {
   const uint32_t u = static_cast<uint32_t>(value);
   for (int k = 0; k < 4; ++k) bytes[offset + k] = static_cast<char>((u >> (8 * k)) & 255);
+}
+
+// Saves settings, records and profiles as the game does (SaveProgress, as a game that has read its
+// files: progress on the saver thread, the last save on this one), waits for the save to land and
+// tells what it met, as the next frame's end does.
+inline void SaveProgressNow(SaveMoment moment = SaveMoment::progress) {
+  const bool read = SaveFilesRead();
+  MarkSaveFilesRead(true);
+  SaveProgress(moment);
+  MarkSaveFilesRead(read);
+  EXPECT_TRUE(WaitForSaves(10000));
+  TellSaveFailures();
 }
 
 inline bool HasTempFiles(const fs::path& folder) {

@@ -1,20 +1,20 @@
-// Files saved as one set: every new copy on disk before the first old file is replaced, a process
-// killed before that leaves the old set whole, the saver thread's queue (the latest bytes win), how
-// its failures are told, and the clean-up of copies left by processes that ended.
+// Files saved as one set: every new copy on disk before the set commits, a process killed at any
+// step leaves the old set or the new one, the saver thread's queue and the last save (the latest
+// bytes win), how failures are told, and the start-up's recovery of what stopped processes left.
 #include <algorithm>
 #include <condition_variable>
-#include <csignal>
+#include <functional>
 #include <cstdio>
 #include <mutex>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 #include "platform/stream.h"
 #include "shell/pacing.h"
 #include "shell/saver.h"
 #include "tests/shell/test_records_support.h"
+#include "tests/support/killed_saver.h"
 
 using namespace recordstest;
+using testsupport::RunInAChildKilledAt;
 
 namespace {
 
@@ -62,121 +62,209 @@ class Saver : public RecordsTest {
 const std::string kOldScores(40544, '\1'), kNewScores(40544, '\2');
 const std::string kOldPlayers(203160, 'a'), kNewPlayers(203160, 'b');
 
-TEST_F(Saver, EveryCopyIsSyncedBeforeTheFirstReplacementAndOnlyRenamesStandBetween) {
-  WriteBytes(file("scores.dat"), kOldScores);
-  WriteBytes(file("players.cfg"), kOldPlayers);
-  std::vector<Step> log;   // written by the saver thread, read once it is idle
-  savetest::SetStepHook([&](const std::string& s, const std::string& w) { log.push_back({s, w}); });
-  SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}, {at("game.cfg"), "1\r\n"}});
-  ASSERT_TRUE(WaitForSaves(5000));
-  savetest::SetStepHook(nullptr);
+// A path without its trailing slash, as the file layer names a folder it syncs.
+std::string folderName(std::string f) {
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  return f;
+}
 
-  auto count = [&](const char* s) {
-    return std::count_if(log.begin(), log.end(), [&](const Step& x) { return x.step == s; });
-  };
-  const long steps = static_cast<long>(log.size());
-  long firstReplace = 0;
-  while (firstReplace < steps && log[firstReplace].step != "replace") ++firstReplace;
-  const long lastReplace = firstReplace + count("replace") - 1;
-  EXPECT_EQ(count("replace"), 3);
-  EXPECT_EQ(count("sync"), 3);
-  for (long i = 0; i < steps; ++i) {
-    if (log[i].step == "sync" || log[i].step == "copy") {
-      EXPECT_LT(i, firstReplace) << log[i].step << " " << log[i].what;
-    }
-    if (i >= firstReplace && i <= lastReplace) {
-      EXPECT_EQ(log[i].step, "replace") << i;
-    }
+// What a set's save did, in order: its own steps ("copy", "replace", ...) and the syncs the system
+// took ("synced file", "synced folder"), each with its file or folder.
+struct DiskLog {
+  std::mutex lock;
+  std::vector<Step> steps;
+  DiskLog() {
+    savetest::SetStepHook([this](const std::string& s, const std::string& w) { add(s, w); });
+    platform::test::SetSyncHook([this](const std::string& kind, const std::string& w) { add("synced " + kind, w); });
   }
-  EXPECT_EQ(log.back().step, "stamp");
+  ~DiskLog() {
+    savetest::SetStepHook(nullptr);
+    platform::test::SetSyncHook(nullptr);
+  }
+  void add(const std::string& s, const std::string& w) {
+    const std::lock_guard<std::mutex> hold(lock);
+    steps.push_back({s, w});
+  }
+  // Index of the first entry of this step (and what, when given) at or after from; -1 when none.
+  long find(const std::string& step, const std::string& what = "", long from = 0) const {
+    for (long i = from; i < static_cast<long>(steps.size()); ++i)
+      if (steps[i].step == step && (what.empty() || folderName(steps[i].what) == folderName(what))) return i;
+    return -1;
+  }
+  long last(const std::string& step) const {
+    for (long i = static_cast<long>(steps.size()) - 1; i >= 0; --i)
+      if (steps[i].step == step) return i;
+    return -1;
+  }
+  std::vector<std::string> whats(const std::string& step) const {
+    std::vector<std::string> out;
+    for (const Step& x : steps)
+      if (x.step == step) out.push_back(x.what);
+    return out;
+  }
+};
+
+// A set of three files, one of them saved through a link into another folder: every copy is synced
+// and so are the folders that hold them before the set's record commits it; the record itself is
+// synced and so is its folder; the folders of the renames are synced before the record goes.
+TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGoes) {
+  const fs::path synced = folder.parent_path() / "synced";
+  fs::create_directories(synced);
+  WriteBytes(file("scores.dat"), kOldScores);
+  WriteBytes(synced / "players.cfg", kOldPlayers);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  std::vector<Step> steps;
+  {
+    DiskLog log;   // written by the saver thread, read once it is idle
+    SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}, {at("game.cfg"), "1\r\n"}});
+    ASSERT_TRUE(WaitForSaves(5000));
+    const long commit = log.find("commit"), replace = log.find("replace"), finish = log.find("finish");
+    ASSERT_GE(commit, 0);
+    ASSERT_GT(replace, commit);
+    ASSERT_GT(finish, replace);
+    // Each copy, then each folder holding a copy, synced before the commit.
+    const std::vector<std::string> copies = log.whats("copy");
+    EXPECT_EQ(copies.size(), 3u);
+    long lastCopySynced = -1;
+    for (const std::string& copy : copies) {
+      const long synced = log.find("synced file", copy);
+      EXPECT_TRUE(synced >= 0 && synced < commit) << copy;
+      lastCopySynced = std::max(lastCopySynced, synced);
+    }
+    for (const fs::path& f : {folder, synced}) {
+      const long at = log.find("synced folder", f.string(), lastCopySynced);
+      EXPECT_TRUE(at >= 0 && at < commit) << "the copies' folder before the commit: " << f;
+    }
+    // The record: its copy synced before its rename, its folder synced before the first rename.
+    const std::string record = log.whats("record").at(0);
+    const long recordSynced = log.find("synced file", record);
+    EXPECT_TRUE(recordSynced >= 0 && recordSynced < commit) << record;
+    const long committed = log.find("synced folder", folder.string(), commit);
+    EXPECT_TRUE(committed >= 0 && committed < replace) << "the record's folder after its rename";
+    // Every rename's folder synced after the last rename, before the record is removed; then the
+    // removal synced too.
+    for (const fs::path& f : {folder, synced}) {
+      const long at = log.find("synced folder", f.string(), log.last("replace"));
+      EXPECT_TRUE(at >= 0 && at < finish) << "the renames' folder before the record goes: " << f;
+    }
+    EXPECT_GE(log.find("synced folder", folder.string(), finish), 0) << "the record's removal";
+    EXPECT_EQ(log.steps.back().step, "stamp");
+  }
   EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
-  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+  EXPECT_TRUE(fs::is_symlink(file("players.cfg")));
   EXPECT_EQ(ReadBytes(file("game.cfg")), "1\r\n");
   EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(HasTempFiles(synced));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);   // no record left
 
   // Saved again unchanged: nothing is written. A copy that cannot be written keeps its old file;
   // the others of the set are still replaced.
-  log.clear();
-  savetest::SetStepHook([&](const std::string& s, const std::string& w) { log.push_back({s, w}); });
-  SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}});
-  ASSERT_TRUE(WaitForSaves(5000));
-  EXPECT_TRUE(log.empty());
+  {
+    DiskLog log;
+    SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}});
+    ASSERT_TRUE(WaitForSaves(5000));
+    EXPECT_TRUE(log.steps.empty());
+  }
   platform::test::ClearOutputs();
   platform::test::FailWritesAfter(100000);   // the scores fit, the profiles break off
-  SaveFilesInBackground({{at("scores.dat"), kOldScores}, {at("players.cfg"), kOldPlayers}});
-  ASSERT_TRUE(WaitForSaves(5000));
-  platform::test::FailWritesAfter(-1);
-  EXPECT_EQ(count("replace"), 1);
+  {
+    DiskLog log;
+    SaveFilesInBackground({{at("scores.dat"), kOldScores}, {at("players.cfg"), kOldPlayers}});
+    ASSERT_TRUE(WaitForSaves(5000));
+    platform::test::FailWritesAfter(-1);
+    EXPECT_EQ(log.whats("replace").size(), 1u);
+  }
   EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
   EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
   EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(HasTempFiles(synced));
   TellSaveFailures();
   EXPECT_NE(platform::test::ErrorOutput().find("could not save " + at("players.cfg") + ": No space left on device"),
             std::string::npos) << platform::test::ErrorOutput();
   EXPECT_EQ(errorLines(), 1);
+
+  // A set whose record cannot be put in place does not commit: its old files stay, each told.
+  const fs::path blocked = file("save-set." + std::to_string(platform::ProcessId()) + ".commit");
+  fs::create_directory(blocked);
+  platform::test::ClearOutputs();
+  SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kOldPlayers}});
+  ASSERT_TRUE(WaitForSaves(5000));
+  TellSaveFailures();
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
+  EXPECT_EQ(errorLines(), 2) << platform::test::ErrorOutput();
+  EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(HasTempFiles(synced));
+  fs::remove(blocked);
 }
 
-// The child saves the set and is killed before its step number killAt (never, when past the last);
-// the steps it began are written to out, one a line. Returns whether it was killed.
-bool SaveInAChildKilledAt(int killAt, const std::vector<SaveItem>& set, std::vector<std::string>& steps) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    int n = 0;
-    savetest::SetStepHook([&](const std::string& s, const std::string&) {
-      const std::string line = s + "\n";
-      if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
-      if (n++ == killAt) raise(SIGKILL);
-    });
-    SaveFilesNow(set, false);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[256];
-  for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  steps.clear();
-  for (size_t from = 0, nl; (nl = out.find('\n', from)) != std::string::npos; from = nl + 1)
-    steps.push_back(out.substr(from, nl - from));
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-TEST_F(Saver, AProcessKilledBeforeTheFirstReplacementLeavesTheOldSetWhole) {
+// A game process killed at any step of a set's save, and a next start killed at any step of its
+// recovery: the start after reads exactly the old set or exactly the new one, the new one once the
+// set's record was in place, and leaves no copy and no record behind.
+TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
   ASSERT_TRUE(WaitForSaves(5000));   // no save of this process in flight while it forks
-  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
-  int checkedOld = 0, checkedNew = 0;
-  for (int killAt = 0;; ++killAt) {
-    SCOPED_TRACE(killAt);
+  const fs::path synced = folder.parent_path() / "synced";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const std::vector<SaveItem> set{
+      {at("game.cfg"), "1\r\nnew\r\n"}, {at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto lay = [&] {
+    WriteBytes(file("game.cfg"), "0\r\nold\r\n");
     WriteBytes(file("scores.dat"), kOldScores);
-    WriteBytes(file("players.cfg"), kOldPlayers);
-    std::vector<std::string> steps;
-    const bool killed = SaveInAChildKilledAt(killAt, set, steps);
-    if (!killed) {
-      EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+    WriteBytes(synced / "players.cfg", kOldPlayers);
+  };
+  // 1: the old set, 2: the new one, 0: a mix.
+  const auto setOnDisk = [&] {
+    const std::string cfg = ReadBytes(file("game.cfg")), scores = ReadBytes(file("scores.dat")),
+                      profiles = ReadBytes(synced / "players.cfg");
+    if (cfg == "0\r\nold\r\n" && scores == kOldScores && profiles == kOldPlayers) return 1;
+    if (cfg == "1\r\nnew\r\n" && scores == kNewScores && profiles == kNewPlayers) return 2;
+    return 0;
+  };
+  const auto leftOver = [&] {
+    std::string names;
+    for (const fs::path& f : {folder, synced})
+      for (const auto& e : fs::directory_iterator(f))
+        if (e.path().extension() == ".tmp" || e.path().extension() == ".commit") names += e.path().string() + " ";
+    return names;
+  };
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const auto start = [&] { RecoverSaves(folder.string()); };
+  std::vector<testsupport::SaverStep> steps, recovery;
+  int cuts = 0, committedCuts = 0, recoveryCuts = 0;
+  for (int killAt = 0;; ++killAt) {
+    lay();
+    if (!RunInAChildKilledAt(killAt, save, steps)) {
+      EXPECT_EQ(setOnDisk(), 2);
       break;
     }
     ASSERT_EQ(static_cast<int>(steps.size()), killAt + 1);
-    const long replaces = std::count(steps.begin(), steps.end(), "replace");
-    if (replaces <= 1) {   // killed before the first replacement ran
-      EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores) << steps.back();
-      EXPECT_TRUE(ReadBytes(file("players.cfg")) == kOldPlayers) << steps.back();
-      ++checkedOld;
-    } else if (replaces == 2 && steps.back() != "replace") {   // killed after the last
-      EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores) << steps.back();
-      EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers) << steps.back();
-      ++checkedNew;
+    SCOPED_TRACE(testing::Message() << "killed at step " << killAt << ": " << steps.back().step << " " << steps.back().what);
+    // Committed once the record's rename ran: the step after "commit" began.
+    bool committed = false;
+    for (int k = 0; k < killAt; ++k) committed = committed || steps[k].step == "commit";
+    ++cuts;
+    committedCuts += committed;
+    // The next start killed at each step of its recovery, then a start that runs to its end.
+    for (int recoverAt = 0;; ++recoverAt) {
+      if (recoverAt > 0) {
+        lay();
+        ASSERT_TRUE(RunInAChildKilledAt(killAt, save, steps));
+      }
+      const bool cut = RunInAChildKilledAt(recoverAt, start, recovery);
+      SCOPED_TRACE(testing::Message() << "recovery killed at step " << recoverAt << ": "
+                                      << (cut ? recovery.back().step + " " + recovery.back().what : "(ran whole)"));
+      recoveryCuts += cut;
+      start();
+      EXPECT_EQ(setOnDisk(), committed ? 2 : 1);
+      EXPECT_EQ(leftOver(), "");
+      if (!cut) break;
     }
-    // What the killed process left is removed at the next start.
-    RemoveStaleSaveCopies(folder.string());
-    EXPECT_FALSE(HasTempFiles(folder));
   }
-  EXPECT_GE(checkedOld, 7);   // clean, copy, sync of each file, the first replacement
-  EXPECT_GE(checkedNew, 1);
+  EXPECT_GE(cuts, 12);          // the copies, the record, the renames, the record's removal
+  EXPECT_GE(committedCuts, 5);  // before each rename, after the last, after the record went
+  EXPECT_GE(recoveryCuts, 3);   // between the recovery's renames
 }
 
 TEST_F(Saver, SetsQueuedBehindASaveAreMergedAndTheLatestBytesWin) {
@@ -228,12 +316,36 @@ TEST_F(Saver, TheForegroundSaveWaitsForTheSavesHandedOver) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     gate.release();
   });
-  SaveFilesNow({{at("game.cfg"), "settings"}}, true);
-  EXPECT_EQ(ReadBytes(file("scores.dat")), "new record");
+  SaveFilesNow({{at("game.cfg"), "settings"}, {at("scores.dat"), "newest record"}}, true);
+  EXPECT_EQ(ReadBytes(file("scores.dat")), "newest record");
   EXPECT_EQ(ReadBytes(file("players.cfg")), "its win");
   EXPECT_EQ(ReadBytes(file("game.cfg")), "settings");
   EXPECT_TRUE(WaitForSaves(0));
   opener.join();
+}
+
+// A disk held past the last save's wait: the files that were to be written are lost and each is
+// told; a file already on disk as it is (the settings, unchanged) is not named.
+TEST_F(Saver, TheLastSaveTellsOnlyTheFilesItCouldNotWrite) {
+  SaveFilesInBackground({{at("game.cfg"), "settings"}});
+  ASSERT_TRUE(WaitForSaves(5000));
+  Gate gate;
+  savetest::SetStepHook([&](const std::string&, const std::string&) { gate.hold(); });
+  SaveFilesInBackground({{at("scores.dat"), "record"}, {at("players.cfg"), "its win"}});
+  gate.waitReached();
+  platform::test::ClearOutputs();
+  savetest::SetLastSaveWait(100);
+  SaveFilesNow({{at("game.cfg"), "settings"}, {at("scores.dat"), "record"}, {at("players.cfg"), "its win"}}, true);
+  savetest::SetLastSaveWait(-1);
+  gate.release();
+  EXPECT_TRUE(WaitForSaves(5000));
+  savetest::SetStepHook(nullptr);   // before the gate goes
+  const std::string& err = platform::test::ErrorOutput();
+  for (const char* name : {"scores.dat", "players.cfg"})
+    EXPECT_NE(err.find("could not save " + at(name) + ": an earlier save was still being written"), std::string::npos)
+        << name << ": " << err;
+  EXPECT_EQ(err.find("game.cfg"), std::string::npos) << err;
+  EXPECT_EQ(errorLines(), 2) << err;
 }
 
 // A file the saver cannot write is told on the main thread, at a frame's end, once for its reason
@@ -293,11 +405,29 @@ TEST_F(Saver, StartUpRemovesTheCopiesOfProcessesThatNoLongerRun) {
       {synced / ("players.cfg." + deadPid + ".tmp"), false},   // beside the file a link names
       {file("players.cfg.1.tmp"), true},                       // process 1 always runs
       {file("notes.txt." + deadPid + ".tmp"), true},           // no save file's
+      {file("save-set." + deadPid + ".tmp"), false},           // a record never put in place
+      {file("save-set.1.commit"), true},                       // a running process's record
   };
   for (const auto& c : cases) WriteBytes(c.file, std::string(1000, 'x'));
-  RemoveStaleSaveCopies(folder.string());
+  // A record that does not read whole never committed: the copy it names goes. One that names a
+  // file other than a save file's replaces nothing.
+  int other = dead + 1;
+  while (platform::ProcessRunning(other)) ++other;
+  const std::string scoresCopy = at("scores.dat") + "." + deadPid + ".tmp";
+  const std::string notesCopy = at("notes.txt") + "." + std::to_string(other) + ".tmp";
+  WriteBytes(file("save-set." + deadPid + ".commit"), "save set\n" + scoresCopy + '\0' + at("scores.dat") + '\0');
+  WriteBytes(file("save-set." + std::to_string(other) + ".commit"),
+             "save set\n" + notesCopy + '\0' + at("notes.txt") + '\0' + "end\n");
+  WriteBytes(file("notes.txt"), "notes");
+  WriteBytes(notesCopy, "replaced");
+  WriteBytes(file("scores.dat"), "records");
+  RecoverSaves(folder.string());
   for (const auto& c : cases) EXPECT_EQ(fs::exists(c.file), c.kept) << c.file;
   EXPECT_EQ(ReadBytes(file("players.cfg")), "profiles");
+  EXPECT_EQ(ReadBytes(file("scores.dat")), "records");
+  EXPECT_EQ(ReadBytes(file("notes.txt")), "notes");
+  EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
+  EXPECT_FALSE(fs::exists(file("save-set." + std::to_string(other) + ".commit")));
 }
 
 }  // namespace
