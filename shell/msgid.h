@@ -188,6 +188,12 @@ enum : int {
   FileInItsPlace = 402,
   FileInThePlaceOf = 403,
   NoFolderNamed = 404,
+  FilesNotUsed = 405,
+  ContentsDamaged = 406,
+  KeptAs = 407,
+  NotPutAside = 408,
+  NotSavedWhileRunning = 409,
+  GoesOnWithDefaults = 410,
 
   // Help pages
   Next = 69,

@@ -79,7 +79,10 @@ TEST(MessageIds, NamesReadTheirEnglishText) {
 TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
   const lt::Source en = English();
   const lt::Source pt = Language("pt");
-  for (int id = msg::SettingsKeptElsewhere; id <= msg::NoFolderNamed; ++id) {
+  std::vector<int> ids;
+  for (int id = msg::SettingsKeptElsewhere; id <= msg::NoFolderNamed; ++id) ids.push_back(id);
+  for (int id = msg::FilesNotUsed; id <= msg::GoesOnWithDefaults; ++id) ids.push_back(id);
+  for (int id : ids) {
     SCOPED_TRACE(id);
     const std::string& english = en.text[static_cast<size_t>(id)];
     const std::string& portuguese = pt.text[static_cast<size_t>(id)];
@@ -88,7 +91,7 @@ TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
     EXPECT_NE(portuguese, english);
     EXPECT_EQ(notices::English(id), english);
   }
-  EXPECT_EQ(notices::English(msg::NoFolderNamed + 1), "");
+  EXPECT_EQ(notices::English(msg::GoesOnWithDefaults + 1), "");
 }
 
 }  // namespace
