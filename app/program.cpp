@@ -31,6 +31,7 @@
 #include "shell/globals.h"
 #include "shell/notices.h"
 #include "shell/player.h"
+#include "shell/saveread.h"
 #include "shell/tables.h"
 #include "app/toploop.h"
 #include "shell/translation.h"
@@ -130,6 +131,13 @@ void LeaveStartNotices(const StartReport& report) {
     AddStartNotice([&](const notices::Words& w) { return notices::SettingsElsewhere(w, report.refused, report.used); });
   if (!report.lockFile.empty())
     AddStartNotice([&](const notices::Words& w) { return notices::NotLocked(w, report.lockFile, report.lockWhy); });
+}
+
+// The save files start-up could not use (unreadable or damaged): what became of each, in the title
+// screen's notice; stderr has named each as it was met.
+void LeaveSetAsideNotice() {
+  if (SetAsideFiles().empty()) return;
+  AddStartNotice([](const notices::Words& w) { return notices::NotUsed(w, SetAsideFiles()); });
 }
 
 // Settings kept in a fall-back folder would look lost to the player (the profiles and records are
@@ -356,6 +364,9 @@ void StartUp() {
   fillPlayerSlots();
   loadPlayers();
   MarkSaveFilesRead(true);
+  // A file put aside is saved anew at once, with its defaults.
+  LeaveSetAsideNotice();
+  if (!SetAsideFiles().empty()) SaveProgress();
   WriteLog("done. Starting main loop...");
 }
 

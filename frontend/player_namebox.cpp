@@ -27,18 +27,6 @@ InputBox::State InputBox::st;
 
 namespace {
 
-// The accented letters and the space that a name may hold besides digits and plain letters.
-constexpr int kExtra[] = {32,  225, 233, 237, 243, 250, 227, 245, 226, 234, 238, 244, 251, 193,
-                          201, 205, 211, 218, 195, 213, 194, 202, 206, 212, 219, 231, 199};
-
-bool PlainAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool Extra(int c) {
-  for (int e : kExtra)
-    if (c == e) return true;
-  return false;
-}
-
 // The plain letter under an accented Latin letter (Latin-1 and Latin Extended-A), or 0. Each range
 // starts on a capital; Latin-1 capitals and small letters lie 32 apart, the extended ones alternate.
 int BaseLetter(int c) {
@@ -104,7 +92,7 @@ void DrawCaption(const std::string& text, float centre) {
 
 }  // namespace
 
-bool InputBox::admits(int code) { return PlainAlnum(code) || Extra(code); }
+bool InputBox::admits(int code) { return NameBoxAdmits(code); }
 
 int32_t InputBox::Load() {
   st.image = nullptr;

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
@@ -34,6 +35,12 @@ std::string ExecutablePath() {
   ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
   if (n <= 0) return "";
   return std::string(buf, static_cast<size_t>(n));
+}
+
+// Files whose moves the tests refuse, by resolved path, with the error each move gets.
+std::map<std::string, int>& RefusedMoves() {
+  static auto* moves = new std::map<std::string, int>;
+  return *moves;
 }
 
 int TypeOf(const std::string& resolved) {
@@ -175,6 +182,38 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
 }
 
+bool MoveFileNoReplace(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  const std::string source = ResolvePath(from), target = ResolvePath(to);
+  const auto refused = RefusedMoves().find(source);
+  if (refused != RefusedMoves().end()) {
+    errno = refused->second;
+    return false;
+  }
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot rename without replacing: a second name, then the first one dropped.
+  if (link(source.c_str(), target.c_str()) == 0) {
+    if (unlink(source.c_str()) == 0) return true;
+    const int why = errno;
+    unlink(target.c_str());
+    errno = why;
+    return false;
+  }
+  if (errno == EEXIST) return false;
+  // Nor hard links: the name is checked, then taken (the settings folder's lock keeps other copies
+  // of the game out of it meanwhile).
+  struct stat st;
+  if (lstat(target.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
 std::string FileBehindLinks(const std::string& path) {
   if (path.empty()) return "";
   std::string p = ResolvePath(path);
@@ -260,6 +299,13 @@ bool DeleteFile(const std::string& path) {
 }
 
 namespace test {
+
+void RefuseMoving(const std::string& path, int error) {
+  if (error == 0)
+    RefusedMoves().erase(ResolvePath(path));
+  else
+    RefusedMoves()[ResolvePath(path)] = error;
+}
 
 void SetAppDir(const std::string& dir) {
   std::string d = dir;

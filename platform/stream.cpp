@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -35,6 +36,26 @@ test::SyncHook& SyncHookSlot() {
   return *hook;
 }
 
+// Files whose opening for reading the tests refuse, by resolved path, with the error each open gets.
+struct ReadRefusals {
+  std::mutex lock;
+  std::map<std::string, int> errors;
+  std::atomic<bool> any{false};
+};
+ReadRefusals& Refusals() {
+  static auto* refusals = new ReadRefusals;
+  return *refusals;
+}
+
+// The error a test has an open for reading of path fail with, 0 none.
+int RefusedRead(const std::string& path) {
+  ReadRefusals& r = Refusals();
+  if (!r.any) return 0;
+  const std::lock_guard<std::mutex> hold(r.lock);
+  const auto it = r.errors.find(path);
+  return it == r.errors.end() ? 0 : it->second;
+}
+
 // A file on disk. Reading and writing share one position; switching direction repositions
 // first, as C streams require.
 class FileStream final : public Stream {
@@ -46,9 +67,10 @@ class FileStream final : public Stream {
   size_t read(void* buf, size_t n) override {
     if (!f_ || !readable_ || n == 0) return 0;
     turn(kRead);
+    errno = 0;
     size_t got = std::fread(buf, 1, n, f_);
     if (got < n && std::ferror(f_)) {
-      failed = true;
+      Fail(errno != 0 ? errno : EIO);
       std::clearerr(f_);
       std::fseek(f_, 0, SEEK_END);
     }
@@ -204,6 +226,10 @@ namespace detail {
 // between.
 StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) {
   if (path.empty()) return nullptr;
+  if (const int refused = writeable ? 0 : RefusedRead(path)) {
+    errno = refused;
+    return nullptr;
+  }
   const int access = writeable ? (readable ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
   const int fd = open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
@@ -498,6 +524,16 @@ namespace test {
 void FailWritesAfter(int64_t bytes) { WriteFailLimit() = bytes < 0 ? -1 : bytes; }
 void ClearEmbeddedFiles() { EmbeddedFiles().clear(); }
 void SetSyncHook(SyncHook hook) { SyncHookSlot() = std::move(hook); }
+
+void RefuseReading(const std::string& path, int error) {
+  ReadRefusals& r = Refusals();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  if (error == 0)
+    r.errors.erase(ResolvePath(path));
+  else
+    r.errors[ResolvePath(path)] = error;
+  r.any = !r.errors.empty();
+}
 
 }  // namespace test
 }  // namespace platform

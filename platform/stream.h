@@ -91,6 +91,10 @@ std::string AppDir();
 std::string InstalledDataFolder(const std::string& relative);
 std::string UserSupportFolder();
 bool RenameFile(const std::string& from, const std::string& to);
+// Gives a file a new name in the same file system, never over a name that is taken: false with
+// errno EEXIST when to exists (errno tells any other reason). The file itself (its bytes, its
+// permission bits) is untouched.
+bool MoveFileNoReplace(const std::string& from, const std::string& to);
 // The path a file is reached by once its symbolic links are followed (a relative link read from the
 // link's own folder): the path itself when it is no link, resolved as ResolvePath does. "" when the
 // links go round or run deeper than the system follows (errno tells why).

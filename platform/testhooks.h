@@ -136,6 +136,13 @@ void SetSyncHook(SyncHook hook);
 std::vector<ChannelRef> LiveChannels();                 // channels created and not yet recycled
 void UseNullAudio(bool on);                             // behave as with no device
 
+// --- refused file operations (stream.cpp, files.cpp) -----------------------------------------
+// While set, opening path for reading fails with error (EACCES, EIO, ...), as it does for a user the
+// file's permissions shut out (root reads through any mode); error 0 clears it.
+void RefuseReading(const std::string& path, int error);
+// While set, MoveFileNoReplace of path fails with error (EACCES, EROFS, ...); error 0 clears it.
+void RefuseMoving(const std::string& path, int error);
+
 // --- one call for a headless test process -----------------------------------------------------
 // Offscreen video, software renderer, null audio, virtual clock at 0, fresh input and logs.
 void SetUpHeadless();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 #include "platform/stream.h"
 #include "platform/strings.h"
@@ -10,6 +11,7 @@
 #include "shell/sound.h"
 #include "shell/video/video.h"
 #include "shell/numbers.h"
+#include "shell/saveread.h"
 
 using namespace platform;
 
@@ -45,19 +47,50 @@ void forEachScoreSlot(GameConfig& c, Fn&& fn) {
   }
 }
 
-// True when the line, after blanks and a sign, spells "nan" or "inf" (any case).
-bool namesNonFinite(const std::string& line) {
-  size_t i = 0;
-  while (i < line.size() && static_cast<unsigned char>(line[i]) <= 32) ++i;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-  const std::string word = Lower(line.substr(i, 3));
-  return word == "nan" || word == "inf";
+// Whether a line of the settings file reads as its number as a whole, blanks around it allowed: an
+// integer (decimal, "$" hex or "%" binary, as the number reader takes them), or a decimal number
+// with an optional fraction and exponent. A line that does not read takes its setting's default.
+size_t skipBlanks(const std::string& s, size_t i) {
+  while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+  return i;
+}
+size_t skipSign(const std::string& s, size_t i) { return i < s.size() && (s[i] == '+' || s[i] == '-') ? i + 1 : i; }
+size_t skipDigits(const std::string& s, size_t i, const char* digits) {
+  while (i < s.size() && s[i] != '\0' && std::strchr(digits, s[i])) ++i;
+  return i;
 }
 
-// A master volume read from the file, kept inside 0..1; a line that says "nan" or "inf" gives the
-// start value (the number reader never yields NaN: it reads such words as 0).
-float volumeFromText(const std::string& line, float startValue) {
-  if (namesNonFinite(line)) return startValue;
+bool readsAsInteger(const std::string& line) {
+  size_t i = skipSign(line, skipBlanks(line, 0));
+  const char* digits = "0123456789";
+  if (i < line.size() && (line[i] == '$' || line[i] == '%')) {
+    digits = line[i] == '$' ? "0123456789abcdefABCDEF" : "01";
+    ++i;
+  }
+  const size_t end = skipDigits(line, i, digits);
+  return end > i && skipBlanks(line, end) == line.size();
+}
+
+bool readsAsDecimal(const std::string& line) {
+  const size_t start = skipSign(line, skipBlanks(line, 0));
+  size_t i = skipDigits(line, start, "0123456789");
+  size_t digits = i - start;
+  if (i < line.size() && line[i] == '.') {
+    const size_t fraction = i + 1;
+    i = skipDigits(line, fraction, "0123456789");
+    digits += i - fraction;
+  }
+  if (digits == 0) return false;
+  if (i < line.size() && (line[i] == 'e' || line[i] == 'E')) {
+    const size_t exponent = skipSign(line, i + 1);
+    i = skipDigits(line, exponent, "0123456789");
+    if (i == exponent) return false;
+  }
+  return skipBlanks(line, i) == line.size();
+}
+
+// A master volume read from the file, kept inside 0..1.
+float volumeFromText(const std::string& line) {
   const float v = static_cast<float>(ParseFloat(line));
   if (v < 0.0f) return 0.0f;
   if (v > 1.0f) return 1.0f;
@@ -84,17 +117,20 @@ std::vector<std::string> splitLines(const std::string& bytes) {
   return lines;
 }
 
-// The first maxBytes of a file: what lies past the records is never read (a larger file is
-// rewritten whole at the next save).
-bool readFileStart(const std::string& file, size_t maxBytes, std::string& out) {
-  std::vector<uint8_t> bytes;
-  if (!LoadBytes(file, bytes, maxBytes)) return false;
-  out.assign(bytes.begin(), bytes.end());
-  return true;
-}
-
 // Five short number lines; more than this is no settings file the game wrote.
 constexpr size_t kSettingsReadLimit = 64 * 1024;
+
+// One line of the settings file: the value of the line that is there and reads as its number (through
+// read), else the setting's default; bad counts the first line present that does not read (1-based).
+template <class T, class Read>
+T settingLine(const std::vector<std::string>& lines, size_t n, bool decimal, T byDefault, Read read, size_t& bad) {
+  if (lines.size() <= n) return byDefault;
+  if (!(decimal ? readsAsDecimal(lines[n]) : readsAsInteger(lines[n]))) {
+    if (bad == 0) bad = n + 1;
+    return byDefault;
+  }
+  return read(lines[n]);
+}
 
 // The arcade table of the last rule bit set in mode, or null when none is set.
 template <class Pick>
@@ -126,19 +162,27 @@ std::string GameConfig::settingsText() {
 }
 
 namespace {
-// The language line of the settings file's lines: -1 (automatic) where the file ends before it.
-int32_t languageLine(const std::vector<std::string>& lines) { return lines.size() > 3 ? ParseInt(lines[3]) : -1; }
+int32_t intFromText(const std::string& line) { return ParseInt(line); }
+
+// The language line of the settings file's lines: -1 (automatic) where the file ends before it or
+// the line does not read.
+int32_t languageLine(const std::vector<std::string>& lines, size_t& bad) {
+  return settingLine(lines, 3, false, -1, intFromText, bad);
+}
 }  // namespace
 
-void GameConfig::parseSettings(const std::string& bytes) {
+int GameConfig::parseSettings(const std::string& bytes) {
   const std::vector<std::string> lines = splitLines(bytes);
-  // A line missing because the file ended takes its start value; a line that is present is
-  // converted as it stands (no digits give 0).
-  Windowed = lines.size() > 0 ? ParseInt(lines[0]) : 0;
-  Sound::st.MusicVolume = lines.size() > 1 ? volumeFromText(lines[1], kMusicVolumeStart) : kMusicVolumeStart;
-  Sound::st.fxVolume = lines.size() > 2 ? volumeFromText(lines[2], kFxVolumeStart) : kFxVolumeStart;
-  language = languageLine(lines);
-  lastPlayer = lines.size() > 4 ? ParseInt(lines[4]) : -1;
+  // A line missing because the file ended, or one that does not read as its number, takes its
+  // start value; a number out of its range is brought into it (the volumes here, the others where
+  // they are used).
+  size_t bad = 0;
+  Windowed = settingLine(lines, 0, false, 0, intFromText, bad);
+  Sound::st.MusicVolume = settingLine(lines, 1, true, kMusicVolumeStart, volumeFromText, bad);
+  Sound::st.fxVolume = settingLine(lines, 2, true, kFxVolumeStart, volumeFromText, bad);
+  language = languageLine(lines, bad);
+  lastPlayer = settingLine(lines, 4, false, -1, intFromText, bad);
+  return static_cast<int>(bad);
 }
 
 std::string GameConfig::scoresBytes() {
@@ -166,26 +210,42 @@ void GameConfig::parseScores(const std::string& bytes) {
 }
 
 int GameConfig::Load() {
-  std::string bytes;
-  if (readFileStart(path + "game.cfg", kSettingsReadLimit, bytes)) {
-    NoteFileRead(path + "game.cfg", bytes);
-    parseSettings(bytes);
-  } else {
+  // A file that is there but cannot be read, or that holds what the game never writes, is put aside
+  // (its bytes kept) and its settings or records start anew.
+  const std::string settingsFile = path + "game.cfg";
+  const SaveFileRead settings = ReadSaveFile(settingsFile, kSettingsReadLimit);
+  if (settings.state == SaveFileRead::none) {
     reset();
-  }
-  if (readFileStart(path + "scores.dat", static_cast<size_t>(scoresFileBytes), bytes)) {
-    NoteFileRead(path + "scores.dat", bytes);
-    parseScores(bytes);
+  } else if (settings.state == SaveFileRead::unreadable) {
+    parseSettings("");
+    PutSaveFileAside(settingsFile, settings.error);
+  } else if (settings.bytes.size() > kSettingsReadLimit) {
+    parseSettings("");
+    PutSaveFileAside(settingsFile, 0, "more than " + IntText(kSettingsReadLimit) + " bytes");
+  } else if (const int bad = parseSettings(settings.bytes)) {
+    PutSaveFileAside(settingsFile, 0, "line " + IntText(bad) + " does not read as a number");
   } else {
-    resetScores();
+    NoteFileRead(settingsFile, settings.bytes);
+  }
+  const std::string scoresFile = path + "scores.dat";
+  const SaveFileRead scores = ReadSaveFile(scoresFile, static_cast<size_t>(scoresFileBytes));
+  resetScores();
+  if (scores.state == SaveFileRead::unreadable) {
+    PutSaveFileAside(scoresFile, scores.error);
+  } else if (scores.state == SaveFileRead::read && scores.bytes.size() != static_cast<size_t>(scoresFileBytes)) {
+    PutSaveFileAside(scoresFile, 0, WrongSizeText(scoresFile, scoresFileBytes));
+  } else if (scores.state == SaveFileRead::read) {
+    NoteFileRead(scoresFile, scores.bytes);
+    parseScores(scores.bytes);
   }
   return 0;
 }
 
 int32_t GameConfig::storedLanguage() {
-  std::string bytes;
-  if (!readFileStart(path + "game.cfg", kSettingsReadLimit, bytes)) return -1;
-  return languageLine(splitLines(bytes));
+  const SaveFileRead settings = ReadSaveFile(path + "game.cfg", kSettingsReadLimit);
+  if (settings.state != SaveFileRead::read || settings.bytes.size() > kSettingsReadLimit) return -1;
+  size_t bad = 0;
+  return languageLine(splitLines(settings.bytes), bad);
 }
 
 int GameConfig::reset() {

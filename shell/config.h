@@ -31,7 +31,11 @@ struct GameConfig {
       arcadeBestTimeS{};
   BlitzTable blitzHighScore{}, blitzBestTime{};
 
-  // Reads "game.cfg" and "scores.dat" from the settings folder (path); a missing file resets.
+  // Reads "game.cfg" and "scores.dat" from the settings folder (path); a missing file resets. A file
+  // that is there but cannot be read, a "scores.dat" of another size than scoresFileBytes, and a
+  // "game.cfg" with a line that does not read as its number (or longer than any the game writes)
+  // are put aside (PutSaveFileAside), never written over: their settings or records start anew
+  // (the lines of "game.cfg" that read keep their values).
   int Load();
   int reset();          // window mode 0, language -1, last player -1
   // The language setting "game.cfg" in the settings folder holds, read alone and kept nowhere (-1,
@@ -57,7 +61,8 @@ struct GameConfig {
 
   // The file images, exposed for the store's own use and its tests.
   std::string settingsText();
-  void parseSettings(const std::string& bytes);
+  // Returns the first line (from 1) that is there but does not read as its number, 0 when none.
+  int parseSettings(const std::string& bytes);
   std::string scoresBytes();
   void parseScores(const std::string& bytes);
 };

@@ -191,6 +191,12 @@ enum : int {
   UserDataPathTooLong = 405,
   DataFileDamaged = 406,
   ReinstallTheGame = 407,
+  FilesNotUsed = 408,
+  ContentsDamaged = 409,
+  KeptAs = 410,
+  NotPutAside = 411,
+  NotSavedWhileRunning = 412,
+  GoesOnWithDefaults = 413,
 
   // Help pages
   Next = 69,

@@ -1,6 +1,7 @@
 // The notices' texts: their English words and how each notice is put together from its lines.
 #include "shell/notices.h"
 
+#include "platform/system.h"
 #include "shell/msgid.h"
 
 namespace notices {
@@ -31,6 +32,14 @@ std::string English(int id) {
       return "The game data file cannot be read: it is damaged or does not belong to this version of the game. "
              "It is here:";
     case msg::ReinstallTheGame: return "Please reinstall the game.";
+    case msg::FilesNotUsed: return "The game could not use these files:";
+    case msg::ContentsDamaged: return "its contents are damaged";
+    case msg::KeptAs: return "Kept unchanged as";
+    case msg::NotPutAside: return "It could not be put aside";
+    case msg::NotSavedWhileRunning: return "so the game does not save over it while it runs.";
+    case msg::GoesOnWithDefaults:
+      return "The game goes on with the defaults of these files and saves new ones in their place; the copies kept "
+             "are left as they are.";
     default: return "";
   }
 }
@@ -87,6 +96,23 @@ std::string NotSaved(const Words& words, const std::vector<std::string>& failure
   std::string text = words(msg::FilesNotSaved) + "\n";
   for (const std::string& f : failures) text += "\n" + f;
   return text + "\n\n" + words(msg::ChangesNotStored);
+}
+
+std::string NotUsed(const Words& words, const std::vector<SetAside>& files) {
+  std::string text = words(msg::FilesNotUsed);
+  bool kept = false;
+  for (const SetAside& f : files) {
+    text += "\n\n" + f.file + " (" + (f.error != 0 ? platform::SystemErrorText(f.error) : words(msg::ContentsDamaged)) +
+            ")\n";
+    if (!f.copy.empty()) {
+      text += words(msg::KeptAs) + " " + f.copy;
+      kept = true;
+    } else {
+      text += words(msg::NotPutAside) + " (" + platform::SystemErrorText(f.moveError) + "), " +
+              words(msg::NotSavedWhileRunning);
+    }
+  }
+  return kept ? text + "\n\n" + words(msg::GoesOnWithDefaults) : text;
 }
 
 }  // namespace notices

@@ -13,7 +13,7 @@ namespace notices {
 // Where a notice's lines come from: a message of the table, by its index.
 using Words = std::function<std::string(int)>;
 
-// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::ReinstallTheGame).
+// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::GoesOnWithDefaults).
 std::string English(int id);
 // The message from the table given (which must outlive the words), or its English text where the
 // table lacks it (it could not be read).
@@ -46,5 +46,17 @@ std::string AlreadyRunning(const Words& words, const std::string& folder);
 std::string DataFileDamaged(const Words& words, const std::string& file);
 // Files a save could not write, each "<file>: <reason>".
 std::string NotSaved(const Words& words, const std::vector<std::string>& failures);
+
+// A save file start-up could not use, and what became of it.
+struct SetAside {
+  std::string file;    // the save file's path
+  int error = 0;       // why it cannot be read (the system's error number); 0: its contents are damaged
+  std::string copy;    // what its bytes are kept as: a name in the file's folder, else a full path;
+                       // "" when it could not be put aside
+  int moveError = 0;   // why it could not be put aside (the system's error number)
+};
+// Save files that could not be used: each file and why, then the copy its bytes are kept as, or
+// that it could not be put aside and is not saved while the game runs.
+std::string NotUsed(const Words& words, const std::vector<SetAside>& files);
 
 }  // namespace notices

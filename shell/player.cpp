@@ -13,6 +13,8 @@
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
 #include "shell/saver.h"
+#include "shell/saveread.h"
+#include "shell/textentry.h"
 #include "shell/video/video.h"
 #include "shell/fatalstop.h"
 #include "shell/globals.h"
@@ -163,7 +165,7 @@ int64_t tPlayer::readRecord(const std::string& bytes, int64_t offset) {
   FieldReader r(bytes, offset, end);
   std::string raw;
   if (!r.readText(nameBytes, raw)) return r.pos() - offset;
-  name = Trim(raw);
+  name = ProfileNameText(raw, bv::commondata::GetCurrentUser());
   r.readInt(index);
   for (int32_t& q : questScore) r.readInt(q);
   r.readInt(curQuest);
@@ -209,18 +211,19 @@ int testCurPlayer() {
 }
 
 int loadPlayers() {
-  std::vector<uint8_t> raw;
-  // Only the five records are read; a longer file is rewritten whole at the next save.
-  if (LoadBytes(path + "players.cfg", raw, static_cast<size_t>(tPlayer::recordBytes) * 5)) {
-    const std::string bytes(raw.begin(), raw.end());
-    NoteFileRead(path + "players.cfg", bytes);
+  const std::string file = path + "players.cfg";
+  const int64_t fileBytes = tPlayer::recordBytes * 5;
+  const SaveFileRead read = ReadSaveFile(file, static_cast<size_t>(fileBytes));
+  if (read.state == SaveFileRead::unreadable) {
+    PutSaveFileAside(file, read.error);
+  } else if (read.state == SaveFileRead::read && static_cast<int64_t>(read.bytes.size()) != fileBytes) {
+    // Only the five whole records are the game's file: anything else is never parsed.
+    PutSaveFileAside(file, 0, WrongSizeText(file, fileBytes));
+  } else if (read.state == SaveFileRead::read) {
+    NoteFileRead(file, read.bytes);
     for (int j = 0; j < 5; ++j) {
-      const int64_t offset = tPlayer::recordBytes * j;
-      // A record whose name and slot number are not both in the file stays a free slot, and so
-      // do the ones after it.
-      if (offset + tPlayer::nameBytes + 4 > static_cast<int64_t>(bytes.size())) break;
       if (!players[j]) players[j] = tPlayer::New();
-      players[j]->readRecord(bytes, offset);
+      players[j]->readRecord(read.bytes, tPlayer::recordBytes * j);
       bringIntoRange(*players[j], j);
     }
   }
@@ -244,11 +247,12 @@ void SaveProgress(SaveMoment moment) {
   const bool last = moment == SaveMoment::last;
   // The settings file records the display mode the game is in.
   gameConfig.Windowed = bv::video::display.ScreenBpp == 0 ? 1 : 0;
-  std::vector<SaveItem> items = {
-      {path + "game.cfg", gameConfig.settingsText()},
-      {path + "scores.dat", gameConfig.scoresBytes()},
-      {path + "players.cfg", playerFileBytes()},
-  };
+  std::vector<SaveItem> items;
+  // A file that could not be read nor put aside is never written over while the game runs.
+  for (SaveItem item : {SaveItem{path + "game.cfg", gameConfig.settingsText()},
+                        SaveItem{path + "scores.dat", gameConfig.scoresBytes()},
+                        SaveItem{path + "players.cfg", playerFileBytes()}})
+    if (!SaveFileHeld(item.file)) items.push_back(std::move(item));
   if (last)
     SaveFilesNow(std::move(items), true);
   else

@@ -76,7 +76,8 @@ class tPlayer {
   // The player-file record of this profile (40,632 bytes).
   std::string toRecord() const;
   // Reads a record from bytes[offset, end) field by field while whole fields remain; returns the
-  // number of bytes read. Fields not reached keep their values.
+  // number of bytes read. Fields not reached keep their values. The name keeps only the characters
+  // ProfileNameText lets through.
   int64_t readRecord(const std::string& bytes, int64_t offset);
 };
 
@@ -90,7 +91,9 @@ void fillPlayerSlots();
 // Gives a current profile without a slot the lowest free slot and saves the settings and profiles.
 int testCurPlayer();
 // Reads "players.cfg" into the five slot profiles in place, brings the values into range, then
-// makes slot gameConfig::lastPlayer current when it is 0..4.
+// makes slot gameConfig::lastPlayer current when it is 0..4. A file that is there but cannot be read,
+// or is not five whole records long, is put aside (PutSaveFileAside), never parsed nor written over:
+// the slots stay free.
 int loadPlayers();
 // The bytes of "players.cfg" for the five slots in use.
 std::string playerFileBytes();
@@ -101,7 +104,8 @@ std::string playerFileBytes();
 // step, a chapter's trophy, a profile made, deleted or chosen, the options closed), handed to the
 // saver so no frame waits for the disk; a crash or a killed process loses at most the board in play.
 // last: the shut-down, a fatal stop or a lost display, on the calling thread once the saves in
-// progress are done, telling every file it could not write.
+// progress are done, telling every file it could not write. A file held by start-up (it could not
+// be read nor put aside, SaveFileHeld) is left out.
 enum class SaveMoment { progress, last };
 void SaveProgress(SaveMoment moment = SaveMoment::progress);
 // Raises a layout counter by one, stopping at 255.

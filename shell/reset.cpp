@@ -5,6 +5,7 @@
 #include "shell/fatalstop.h"
 #include "shell/fireworks.h"
 #include "shell/globals.h"
+#include "shell/saveread.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/textentry.h"
@@ -14,6 +15,7 @@ void ResetShellState() {
   path.clear();
   gameConfig = GameConfig{};
   ForgetSaveFiles();
+  ForgetSetAsideFiles();
   MarkSaveFilesRead(false);
   Sound::st = Sound::State{};
   campaign = CampaignProgress{};

@@ -2,10 +2,15 @@
 #include "shell/textentry.h"
 
 #include "platform/input.h"
+#include "platform/strings.h"
 
 int32_t read_again = 0;
 
 namespace {
+
+// The accented letters and the space that a name may hold besides digits and plain letters.
+constexpr int kNameExtra[] = {32,  225, 233, 237, 243, 250, 227, 245, 226, 234, 238, 244, 251, 193,
+                              201, 205, 211, 218, 195, 213, 194, 202, 206, 212, 219, 231, 199};
 
 // The letter composed from a dead key and a typed character, or 0 when the pair composes nothing.
 int compose(int deadKey, int ch) {
@@ -65,3 +70,17 @@ int GetChar_Linux() {
 }
 
 std::string fixLinuxString(const std::string& text) { return text; }
+
+bool NameBoxAdmits(int code) {
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) return true;
+  for (int e : kNameExtra)
+    if (code == e) return true;
+  return false;
+}
+
+std::string ProfileNameText(const std::string& stored, const std::string& loginName) {
+  std::string name;
+  for (char c : stored)
+    if (NameBoxAdmits(static_cast<unsigned char>(c)) || loginName.find(c) != std::string::npos) name += c;
+  return platform::Trim(name);
+}

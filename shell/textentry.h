@@ -12,3 +12,11 @@ int GetChar_Linux();
 
 // Returns text unchanged.
 std::string fixLinuxString(const std::string& text);
+
+// The characters the name box takes: digits, plain letters, the space, and the accented vowels and
+// cedillas its dead keys compose (Latin-1 codes).
+bool NameBoxAdmits(int code);
+// A profile name read from the player file as the screens show it: only characters the name box
+// takes, or that the login name holds (a new profile is named after it), the others dropped; blanks
+// trimmed at both ends.
+std::string ProfileNameText(const std::string& stored, const std::string& loginName);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "shell/decrypt.h"
 #include "shell/globals.h"
 #include "shell/player.h"
+#include "shell/saveread.h"
 #include "app/program.h"
 #include "shell/fatalstop.h"
 #include "shell/sound.h"
@@ -384,6 +386,7 @@ TEST_F(ProgramTest, DamagedOrForeignArchiveStopsWithOneNoticeAndWritesNothing) {
 TEST_F(ProgramTest, ADamagedTextMemberStopsAtStartUpAndADamagedPictureIsLeftOut) {
   const fs::path archive = fs::path(session_.appDir()) / "Tessaroon.app/Contents/Resources/game.dat";
   const std::string cfg = "1\n0.5\n0.25\n-1\n-1\n";
+  const std::string profiles(5 * 40632, '\0');   // a player file of the right size
   struct Case { const char* member; bool stops; };
   const Case cases[] = {
       {"lang.def", true},
@@ -398,7 +401,7 @@ TEST_F(ProgramTest, ADamagedTextMemberStopsAtStartUpAndADamagedPictureIsLeftOut)
     WriteText(archive, damaged);
     fs::remove_all(Settings());
     WriteText(Settings() / "game.cfg", cfg);
-    WriteText(Settings() / "players.cfg", "short");
+    WriteText(Settings() / "players.cfg", profiles);
     T::ClearNotifyLog();
     T::ClearOutputs();
     Translation::resetState();
@@ -412,7 +415,7 @@ TEST_F(ProgramTest, ADamagedTextMemberStopsAtStartUpAndADamagedPictureIsLeftOut)
       EXPECT_NE(error.find("The game data file " + archive.string() + " cannot be read: it is damaged"),
                 std::string::npos) << error;
       EXPECT_EQ(ReadText(Settings() / "game.cfg"), cfg);
-      EXPECT_EQ(ReadText(Settings() / "players.cfg"), "short");
+      EXPECT_EQ(ReadText(Settings() / "players.cfg"), profiles);
       EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
       EXPECT_FALSE(fs::exists(Settings() / "renderer.cfg"));
       EXPECT_EQ(platform::CurrentGraphics(), nullptr);
@@ -666,6 +669,48 @@ TEST_F(ProgramTest, RunningWithoutTheLockIsReported) {
                               "lock, so a second copy started on " + Settings().string() + "/ would not be stopped\n");
   EXPECT_NE(program.startNotice.find(lock + " (Is a directory)"), std::string::npos) << program.startNotice;
   EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
+}
+
+// Save files start-up cannot use (an unreadable player file, a records file of the wrong size) are
+// put aside with their bytes, named on stderr in English and in the title screen's notice in the
+// settings' language, and saved anew before the first screen.
+TEST_F(ProgramTest, SaveFilesThatCannotBeUsedArePutAsideAndToldAtTheTitle) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  const fs::path profiles = Settings() / "players.cfg", records = Settings() / "scores.dat";
+  WriteText(Settings() / "game.cfg", "0\n0.5\n0.5\n1\n-1\n");   // Portuguese
+  WriteText(profiles, std::string(5 * 40632, 'p'));
+  WriteText(records, std::string(8192, 's'));
+  T::RefuseReading(profiles.string(), EACCES);
+  T::InjectQuit();
+  const int status = Run();
+  T::RefuseReading(profiles.string(), 0);
+  ASSERT_EQ(status, 0);
+
+  ASSERT_EQ(SetAsideFiles().size(), 2u);
+  const notices::SetAside& keptRecords = SetAsideFiles()[0];
+  const notices::SetAside& keptProfiles = SetAsideFiles()[1];
+  EXPECT_EQ(ReadText(Settings() / keptRecords.copy), std::string(8192, 's'));
+  EXPECT_EQ(ReadText(Settings() / keptProfiles.copy), std::string(5 * 40632, 'p'));
+  EXPECT_EQ(keptProfiles.copy.rfind("players.cfg.unreadable-", 0), 0u) << keptProfiles.copy;
+  EXPECT_EQ(fs::file_size(profiles), 203160u);
+  EXPECT_EQ(fs::file_size(records), 40544u);
+  EXPECT_EQ(T::ErrorOutput(),
+            "Tessaroon: " + records.string() + " is damaged (8192 bytes, not the 40544 of its format); it is kept as " +
+                (Settings() / keptRecords.copy).string() +
+                ", and the game goes on with its defaults and saves a new one\nTessaroon: " + profiles.string() +
+                " cannot be read (Permission denied); it is kept as " + (Settings() / keptProfiles.copy).string() +
+                ", and the game goes on with its defaults and saves a new one\n");
+  EXPECT_EQ(program.startNotice,
+            "O jogo n\xE3o conseguiu usar estes arquivos:\n\n" + records.string() +
+                " (o conte\xFA" "do est\xE1 danificado)\nGuardado sem mudan\xE7" "as como " + keptRecords.copy + "\n\n" +
+                profiles.string() + " (Permission denied)\nGuardado sem mudan\xE7" "as como " + keptProfiles.copy +
+                "\n\nO jogo continua com os valores iniciais desses arquivos e salva novos no lugar deles; as "
+                "c\xF3pias guardadas ficam como est\xE3o.");
+  EXPECT_EQ(program.startNoticeLine.rfind("The game could not use these files:\n\n" + records.string() +
+                                              " (its contents are damaged)\nKept unchanged as " + keptRecords.copy,
+                                          0),
+            0u)
+      << program.startNoticeLine;
 }
 
 // Files that cannot be saved are reported, and the game goes on: a save made while playing shows

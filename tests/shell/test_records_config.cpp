@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include "platform/stream.h"
+#include "shell/saveread.h"
 #include "tests/shell/test_records_support.h"
 
 using namespace recordstest;
@@ -96,7 +97,9 @@ TEST_F(Store, NegativeRecordsAreReadAsNoRecord) {
   }
 }
 
-TEST_F(Store, ShortScoresFileKeepsTheWholeIntegersPresent) {
+// A records file shorter than its format is none the game wrote: it is put aside whole, never read
+// in part, and every record starts from none.
+TEST_F(Store, ShortScoresFileIsPutAsideNotReadInPart) {
   std::string bytes(1002, '\0');
   PutIntAt(bytes, 0, 7);             // questHighScore[0]
   PutIntAt(bytes, 996, 9);           // integer 249: arcade layout 10, best time S
@@ -104,10 +107,12 @@ TEST_F(Store, ShortScoresFileKeepsTheWholeIntegersPresent) {
   WriteBytes(file("scores.dat"), bytes);
   gameConfig.arcadeHighScoreC[500] = 99;
   gameConfig.Load();
-  EXPECT_EQ(gameConfig.questHighScore[0], 7);
-  EXPECT_EQ(gameConfig.arcadeBestTimeS[10], 9);
-  EXPECT_EQ(gameConfig.arcadeHighScoreC[11], 0);
+  EXPECT_EQ(gameConfig.questHighScore[0], 0);
+  EXPECT_EQ(gameConfig.arcadeBestTimeS[10], 0);
   EXPECT_EQ(gameConfig.arcadeHighScoreC[500], 0);
+  EXPECT_FALSE(fs::exists(file("scores.dat")));
+  ASSERT_EQ(SetAsideFiles().size(), 1u);
+  EXPECT_EQ(ReadBytes(folder / SetAsideFiles()[0].copy), bytes);
 }
 
 TEST_F(Store, MissingFilesResetSettingsAndRecords) {
@@ -136,14 +141,15 @@ TEST_F(Store, DamagedSettingsFilesReadIntoRange) {
   const SettingsCase cases[] = {
       {"empty file: every line takes its start value", "", 0, 0.8f, 1.0f, -1, -1},
       {"three lines: language and player default", "1\r\n0.25\r\n0.5\r\n", 1, 0.25f, 0.5f, -1, -1},
-      {"blank and digit, letters, trailing letter", " 7\nabc\n0.5x\nxyz\n$1F\n", 7, 0.0f, 0.5f, 0, 31},
+      {"lines that do not read take their defaults", " 7\nabc\n0.5x\nxyz\n$1F\n", 7, 0.8f, 1.0f, -1, 31},
       {"volumes beyond the range are clamped", "1\n7.5\n-1\n2\n-3\n", 1, 1.0f, 0.0f, 2, -3},
       {"overflowing volumes are clamped too", "1\n1e999\n-1e999\n0\n0\n", 1, 1.0f, 0.0f, 0, 0},
       {"lines after the fifth are ignored", "0\n0.1\n0.2\n1\n3\n9\n9\n", 0, 0.1f, 0.2f, 1, 3},
       {"nan and inf give the start values", "0\nnan\ninf\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
       {"in any case, signed, after blanks", "0\n -NaN\n+INF\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
       {"a word that only begins alike", "0\nnano\ninfinity\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
-      {"digits before the word read as usual", "0\n0.5nan\n1inf\n0\n0\n", 0, 0.5f, 1.0f, 0, 0},
+      {"digits before a word do not read", "0\n0.5nan\n1inf\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
+      {"blanks around a number read", " 1 \n\t0.5\n 1e-1 \n -1\n+2\n", 1, 0.5f, 0.1f, -1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,22 +273,24 @@ TEST_F(Store, AFailureIsToldOnceUntilTheFileIsSavedAgain) {
             std::string::npos) << T::ErrorOutput();
 }
 
-// A file larger than its records is read only as far as the records go and is rewritten whole at
-// the next save; a device that never ends in its place is no file at all.
-TEST_F(Store, OversizedFilesAreReadOnlyAsFarAsTheRecords) {
+// A file larger than its format is none the game wrote: it is put aside whole, never read in part,
+// and the next save writes a file of the format's size; a device that never ends in its place is no
+// file at all.
+TEST_F(Store, OversizedFilesArePutAsideNotReadInPart) {
   std::string bytes(static_cast<size_t>(GameConfig::scoresFileBytes), '\0');
   PutIntAt(bytes, 0, 7);
   PutIntAt(bytes, bytes.size() - 4, 11);   // the last integer: the last blitz best time
   WriteBytes(file("scores.dat"), bytes + std::string(4 << 20, '\x7f'));
   WriteBytes(file("game.cfg"), "1\n0.5\n0.25\n2\n3\n" + std::string(1 << 20, '7'));
   gameConfig.Load();
-  EXPECT_EQ(gameConfig.questHighScore[0], 7);
-  EXPECT_EQ(gameConfig.blitzBestTime[GameConfig::numBlitz - 1], 11);
-  EXPECT_EQ(gameConfig.lastPlayer, 3);
+  EXPECT_EQ(gameConfig.questHighScore[0], 0);
+  EXPECT_EQ(gameConfig.blitzBestTime[GameConfig::numBlitz - 1], 0);
+  EXPECT_EQ(gameConfig.lastPlayer, -1);
+  EXPECT_EQ(SetAsideFiles().size(), 2u);
   bv::video::display.ScreenBpp = 32;
   SaveProgressNow();
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
-  EXPECT_EQ(ReadBytes(file("scores.dat")), bytes);
+  EXPECT_EQ(ReadBytes(file("scores.dat")), std::string(bytes.size(), '\0'));
   // A device in the file's place: no records, and the save puts a regular file there.
   fs::remove(file("scores.dat"));
   fs::create_symlink("/dev/zero", file("scores.dat"));

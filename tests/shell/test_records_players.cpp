@@ -2,6 +2,7 @@
 // part-way, slot placement, and the trophy rules.
 #include "tests/shell/test_records_support.h"
 #include "shell/fatalstop.h"
+#include "shell/saveread.h"
 
 using namespace recordstest;
 
@@ -102,7 +103,7 @@ TEST_F(Players, DamagedRecordIsBroughtIntoRange) {
   PutIntAt(bytes, r + 308, 4);         // curLine
   PutIntAt(bytes, r + 316, 300);       // victoriesC[0]: low 8 bits
   PutIntAt(bytes, kRecord + 304, 85);  // slot 1: a step past the last one
-  WriteBytes(file("players.cfg"), bytes + "trailing bytes are ignored");
+  WriteBytes(file("players.cfg"), bytes);
   loadPlayers();
   const tPlayer& p = *players[2];
   EXPECT_EQ(p.index, 2);
@@ -117,58 +118,39 @@ TEST_F(Players, DamagedRecordIsBroughtIntoRange) {
   EXPECT_EQ(players[1]->index, -1);
 }
 
-TEST_F(Players, ShortFileIsReadWithoutOverReading) {
-  for (int j = 0; j < 5; ++j) {
-    FillProfile(*players[j], j);
-    players[j]->name = "P" + std::to_string(j);
-    players[j]->victoriesC.fill(3);
-    players[j]->victoriesT.fill(3);
-    players[j]->defeatsS.fill(5);
-  }
-  SaveProgressNow();
-  WriteBytes(file("players.cfg"), ReadBytes(file("players.cfg")).substr(0, 50000));
-  fillPlayerSlots();
-  loadPlayers();
-  EXPECT_EQ(players[0]->name, "P0");
-  EXPECT_EQ(players[0]->showFreeTiles, 0);
-  EXPECT_EQ(players[0]->defeatsS[999], 5);
-  // Slot 1 breaks off inside layout group 226 (bytes 316 + 40 * 226 + 12 of its record).
-  EXPECT_EQ(players[1]->name, "P1");
-  EXPECT_EQ(players[1]->index, 1);
-  EXPECT_EQ(players[1]->curQuest, 12);
-  EXPECT_EQ(players[1]->victoriesC[225], 3);
-  EXPECT_EQ(players[1]->defeatsS[225], 5);
-  EXPECT_EQ(players[1]->victoriesT[226], 3);
-  EXPECT_EQ(players[1]->defeatsS[226], 0);
-  EXPECT_EQ(players[1]->victoriesC[227], 0);
-  EXPECT_EQ(players[1]->curMap, 0);
-  EXPECT_EQ(players[1]->showFreeTiles, 1);
-  for (int j = 2; j < 5; ++j) {
-    EXPECT_EQ(players[j]->index, -1);
-    EXPECT_EQ(players[j]->name, "tester");
-  }
-}
-
-// Bytes after the five records are never read; a device that never ends is no file at all.
-TEST_F(Players, OversizedFileIsReadOnlyAsFarAsTheRecords) {
+// A player file of another size than five whole records is none the game wrote: it is put aside
+// whole, never read in part, and every slot stays free; a device that never ends is no file at all.
+TEST_F(Players, ShortOrOversizedFileIsPutAsideNotReadInPart) {
   for (int j = 0; j < 5; ++j) {
     FillProfile(*players[j], j);
     players[j]->name = "P" + std::to_string(j);
   }
   SaveProgressNow();
   const std::string records = ReadBytes(file("players.cfg"));
-  WriteBytes(file("players.cfg"), records + std::string(4 << 20, '\x55'));
-  fillPlayerSlots();
-  loadPlayers();
-  for (int j = 0; j < 5; ++j) EXPECT_EQ(players[j]->name, "P" + std::to_string(j));
-  SaveProgressNow();
-  EXPECT_EQ(ReadBytes(file("players.cfg")), records);
-  // A device in the file's place is no players file: the slots stay free.
-  fs::remove(file("players.cfg"));
+  for (const std::string& bytes : {records.substr(0, 50000), records + std::string(4 << 20, '\x55')}) {
+    SCOPED_TRACE(bytes.size());
+    ResetShellState();
+    path = folder.string() + "/";
+    WriteBytes(file("players.cfg"), bytes);
+    fillPlayerSlots();
+    loadPlayers();
+    for (int j = 0; j < 5; ++j) {
+      EXPECT_EQ(players[j]->index, -1);
+      EXPECT_EQ(players[j]->name, "tester");
+    }
+    EXPECT_FALSE(fs::exists(file("players.cfg")));
+    ASSERT_EQ(SetAsideFiles().size(), 1u);
+    EXPECT_EQ(ReadBytes(folder / SetAsideFiles()[0].copy), bytes);
+    fs::remove(folder / SetAsideFiles()[0].copy);
+  }
+  // A device in the file's place is no players file: the slots stay free, nothing is put aside.
+  ResetShellState();
+  path = folder.string() + "/";
   fs::create_symlink("/dev/zero", file("players.cfg"));
   fillPlayerSlots();
   loadPlayers();
   EXPECT_EQ(players[4]->index, -1);
+  EXPECT_TRUE(SetAsideFiles().empty());
 }
 
 TEST_F(Players, LastPlayerChoosesTheCurrentProfile) {
