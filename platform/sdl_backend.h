@@ -132,6 +132,9 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& blend, float s
 // A large solid copy may be held back while later solid copies cover parts of it: before anything
 // else touches the back buffer it must be written (the sprite cache's own blits see to it).
 void FlushHeldCopy();
+// Whether blends take eight pixels at a time (the processor has 256-bit integer lanes, and
+// test::UseWideBlends left them on).
+bool WideLanes();
 
 // The pixels with this FrameStamp are gone: the sprite cache drops their copies before its next draw.
 void ForgetFrameStamp(uint64_t stamp);
