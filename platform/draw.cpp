@@ -453,16 +453,11 @@ namespace {
 
 int64_t gStandingHeld = 0;
 
-// A rectangle as DrawRect draws it; standing: one the display may still hold (DrawStandingRect).
-void DrawRectAs(float x, float y, float w, float h, bool standing) {
-  LogDraw("rect", nullptr, 0, x, y);
-  if (gRecordDraws) {
-    gDrawLog.back().w = w;
-    gDrawLog.back().h = h;
-  }
+// A rectangle as DrawRect draws it, its corner at display (ax, ay); standing: one the display may
+// still hold (DrawStandingRect).
+void FillRectAs(float ax, float ay, float w, float h, bool standing) {
   if (!ShapeSetup()) return;
   DrawState& s = S();
-  float ax = x + s.originX, ay = y + s.originY;
   float ew = w * s.sx, eh = h * s.sy;
   const bool flat = RotationIsZero(s.rotation);
   SDL_FRect r{std::min(ax, ax + ew), std::min(ay, ay + eh), std::fabs(ew), std::fabs(eh)};
@@ -489,7 +484,21 @@ void DrawRectAs(float x, float y, float w, float h, bool standing) {
   FillPolygon(pts);
 }
 
+void DrawRectAs(float x, float y, float w, float h, bool standing) {
+  LogDraw("rect", nullptr, 0, x, y);
+  if (gRecordDraws) {
+    gDrawLog.back().w = w;
+    gDrawLog.back().h = h;
+  }
+  const float ax = x + S().originX, ay = y + S().originY;
+  // A still layer notes it among its draws (a darkening over its backdrop).
+  if (!standing && NoteLayerRect(ax, ay, w, h)) return;
+  FillRectAs(ax, ay, w, h, standing);
+}
+
 }  // namespace
+
+void detail::FillRectAt(float ax, float ay, float w, float h) { FillRectAs(ax, ay, w, h, false); }
 
 void DrawRect(float x, float y, float w, float h) { DrawRectAs(x, y, w, h, false); }
 

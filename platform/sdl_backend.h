@@ -230,6 +230,11 @@ void HoldStanding(const SDL_Rect& r, uint32_t word);
 bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx, float ly,
                    float lw, float lh, float ax, float ay);
 void FlushLayer();
+// While a still (not moving) layer is open, notes a flat rectangle's fill as one of its draws (true)
+// instead of filling it: its corner at display (ax, ay), its size w x h before the scale.
+bool NoteLayerRect(float ax, float ay, float w, float h);
+// Fills such a rectangle under the current drawing state, as DrawRect does (the layers' replay).
+void FillRectAt(float ax, float ay, float w, float h);
 void ForgetLayers();
 // Every drawing on the back buffer outside a noted layer tells where it may have drawn, so kept
 // pixels are put back there: a quad (as DrawFramePart takes it, under the current scale and turn), a
