@@ -307,6 +307,8 @@ void Redraw(const std::vector<Op>& ops, const SDL_Rect& r) {
   FlushHeldCopy();
 }
 
+bool FromCopyNow(const Op& op, CopyDrawKey& shows);
+
 // Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
 // same; when only a few draws changed, only the places they reach (before and now) are drawn again.
 void Finish(std::vector<Op>& ops) {
@@ -343,6 +345,16 @@ void Finish(std::vector<Op>& ops) {
       SDL_Rect now, before;
       if (Reach(ops[i].key, now)) places.push_back(now);
       if (Reach(k.ops[i], before)) places.push_back(before);
+    }
+    // A draw that would go SDL's way (its copy not made yet) is not drawn again clipped to a place:
+    // SDL's stretch moves by a unit with its clip. The layer is then drawn whole.
+    for (size_t i = 0; i < n && few; ++i) {
+      SDL_Rect reach;
+      if (!ops[i].image || !Reach(ops[i].key, reach)) continue;
+      bool meets = false;
+      for (const SDL_Rect& r : places) meets = meets || SDL_HasIntersection(&reach, &r);
+      CopyDrawKey shows;
+      few = !meets || FromCopyNow(ops[i], shows);
     }
     if (few) {
       PutBack(k);

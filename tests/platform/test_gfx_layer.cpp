@@ -267,6 +267,34 @@ TEST_F(GfxLayer, ALayerSeenBetweenBarsIsKeptThoughItReachesUnderThem) {
   EXPECT_GT(test::StillLayerRestores(), before) << "kept pixels are put back";
 }
 
+// A draw that changed and whose scaled copy is not made yet goes SDL's way, which a clip would move
+// by a unit: the layer is then drawn whole, the same as drawn plainly from an equally fresh display.
+TEST(GfxStillLayer, AChangedDrawWithoutItsCopyYetIsNotClipped) {
+  harness::Session s;
+  auto run = [&](bool layers) {
+    EXPECT_TRUE(s.openDisplay(200, 120));
+    ResetDrawState();
+    const ImageRef back = Pattern(40, 30, 3), first = Pattern(16, 12, 50), second = Pattern(16, 12, 90);
+    test::EnableStillLayers(layers);
+    for (const ImageRef& picture : {first, first, first, second}) {
+      BeginStillLayer();
+      SetBlend(SOLIDBLEND);
+      SetScale(5, 4);
+      DrawImage(back, 0, 0);
+      SetBlend(ALPHABLEND);
+      SetScale(7.5f, 6.25f);
+      DrawImage(picture, 20, 10);
+      SetScale(1, 1);
+      DrawImage(first, 150, 90);
+      EndStillLayer();
+    }
+    test::EnableStillLayers(true);
+    return s.frame();
+  };
+  const PixmapRef got = run(true);
+  ASSERT_EQ(got->pixels, run(false)->pixels);
+}
+
 // A board left for good lets its kept backdrop go at once; the next layer drawn is the same.
 TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
   auto sprites = [&] {
