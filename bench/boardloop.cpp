@@ -32,60 +32,15 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "bench/board_clicks.h"
+#include "bench/board_session.h"
 
 namespace {
 
 namespace T = platform::test;
 
-// The program started headless in full screen on a desktop of w x h.
-std::unique_ptr<harness::Session> StartGame(int w, int h) {
-  auto session = std::make_unique<harness::Session>(99, 0);
-  if (!session->linkBundle(TEST_BUILD_DIR)) return nullptr;
-  T::InterceptEnd(true);
-  T::SetDesktop(w, h, 32, 60, {});
-  Translation::resetState();
-  bv::video::ResetState();
-  StartUp();
-  assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
-  play.gameMode = MODE_CLASSIC;
-  Candle::st.relaxed = 0;
-  return session;
-}
-
-std::vector<std::string> ListedLayouts() {
-  std::vector<std::string> names;
-  platform::StreamRef list = platform::ReadStream(program.dataPath + "data/layouts/level_list.txt");
-  while (list && !platform::Eof(list)) {
-    const std::string n = platform::Trim(platform::ReadLine(list));
-    if (!n.empty()) names.push_back(n);
-  }
-  return names;
-}
-
-// The listed layout with the most tiles.
-std::string LargestLayout() {
-  std::string best;
-  int most = 0;
-  for (const std::string& n : ListedLayouts()) {
-    ResetBoardArrays();
-    if (LoadKyodai(program.dataPath + "data/layouts/" + n) != 0 && board.MAX_TILES > most) {
-      most = board.MAX_TILES;
-      best = n;
-    }
-  }
-  return best;
-}
-
-void StartBoard(const std::string& name) {
-  Button::free();
-  Warning::clear();
-  Load_Selected_Map(name);
-  MoveList::free();
-  InitGame(1, 0);
-  board.ExitGame = 0;
-  Msgbox::st.state = 0;
-}
+using benchboard::LargestLayout;
+using benchboard::StartBoard;
+using benchboard::StartGame;
 
 void ClickTile(int i) {
   benchboard::InjectTileClick(i);

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TESSAROON_WIDE_FILLS 1
+#endif
 
 #include "platform/font.h"
 #include "platform/sdl_backend.h"
@@ -265,6 +269,113 @@ bool SolidFillOf(const SDL_FRect& f, SDL_Rect& out, uint32_t& word) {
   return true;
 }
 
+bool gOwnBlendedFills = true;
+
+// One row of SDL's blended fill (SDL_BLENDMODE_BLEND) worked out as SDL works it out, many pixels at
+// a time: each channel c becomes c (255 - a) / 255 + v, v the fill's colour times a / 255 (integer
+// divisions), alpha a too where the surface has alpha, and 0 in that byte where it has none. In
+// 16-bit lanes x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
+struct BlendFill {
+  uint16_t keep[4];   // per byte of a pixel (B, G, R, A): the factor its old value is weighed by
+  uint16_t add[4];    // and what is added
+};
+
+inline uint32_t BlendFillPixel(uint32_t p, const BlendFill& f) {
+  uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) out |= ((f.keep[c] * ((p >> (8 * c)) & 0xFFu)) / 255u + f.add[c]) << (8 * c);
+  return out;
+}
+
+#if defined(TESSAROON_WIDE_FILLS)
+__attribute__((target("avx2"))) inline __m256i WeighFill8(__m256i v, __m256i keep, __m256i add) {
+  const __m256i x = _mm256_mullo_epi16(v, keep);
+  return _mm256_add_epi16(
+      _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), add);
+}
+
+__attribute__((target("avx2"))) int BlendFillRow8(uint32_t* p, int n, const BlendFill& f) {
+  const __m256i keep = _mm256_setr_epi16(short(f.keep[0]), short(f.keep[1]), short(f.keep[2]), short(f.keep[3]),
+                                         short(f.keep[0]), short(f.keep[1]), short(f.keep[2]), short(f.keep[3]),
+                                         short(f.keep[0]), short(f.keep[1]), short(f.keep[2]), short(f.keep[3]),
+                                         short(f.keep[0]), short(f.keep[1]), short(f.keep[2]), short(f.keep[3]));
+  const __m256i add = _mm256_setr_epi16(short(f.add[0]), short(f.add[1]), short(f.add[2]), short(f.add[3]),
+                                        short(f.add[0]), short(f.add[1]), short(f.add[2]), short(f.add[3]),
+                                        short(f.add[0]), short(f.add[1]), short(f.add[2]), short(f.add[3]),
+                                        short(f.add[0]), short(f.add[1]), short(f.add[2]), short(f.add[3]));
+  const __m256i zero = _mm256_setzero_si256();
+  int done = 0;
+  for (; n - done >= 8; done += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + done));
+    const __m256i lo = WeighFill8(_mm256_unpacklo_epi8(v, zero), keep, add);
+    const __m256i hi = WeighFill8(_mm256_unpackhi_epi8(v, zero), keep, add);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + done), _mm256_packus_epi16(lo, hi));
+  }
+  return done;
+}
+#endif
+
+void BlendFillRow(uint32_t* p, int n, const BlendFill& f) {
+#if defined(TESSAROON_WIDE_FILLS)
+  if (n >= 8 && WideLanes()) {
+    const int done = BlendFillRow8(p, n, f);
+    p += done, n -= done;
+  }
+#endif
+#if defined(__SSE2__)
+  const __m128i keep = _mm_setr_epi16(short(f.keep[0]), short(f.keep[1]), short(f.keep[2]), short(f.keep[3]),
+                                      short(f.keep[0]), short(f.keep[1]), short(f.keep[2]), short(f.keep[3]));
+  const __m128i add = _mm_setr_epi16(short(f.add[0]), short(f.add[1]), short(f.add[2]), short(f.add[3]),
+                                     short(f.add[0]), short(f.add[1]), short(f.add[2]), short(f.add[3]));
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  auto weigh = [&](__m128i v) {
+    const __m128i x = _mm_mullo_epi16(v, keep);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), add);
+  };
+  for (; n >= 4; n -= 4, p += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = weigh(_mm_unpacklo_epi8(v, zero)), hi = weigh(_mm_unpackhi_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; n > 0; --n, ++p) *p = BlendFillPixel(*p, f);
+}
+
+// A blended fill on the software renderer into a back buffer of 32-bit pixels with red, green and
+// blue in their usual bytes, placed and clipped as SDL's software renderer places it (corner and
+// size truncated to whole pixels, at least one pixel). SDL's own blended fill works pixel by
+// pixel, which makes a fade over the whole display cost more than the picture below it. False when
+// the fill is not such.
+bool FillBlended(const SDL_FRect& f) {
+  Display& d = D();
+  SDL_BlendMode mode;
+  if (!gOwnBlendedFills || !d.software || !d.back || SDL_GetRenderDrawBlendMode(d.renderer, &mode) != 0 ||
+      mode != SDL_BLENDMODE_BLEND)
+    return false;
+  const SDL_PixelFormat* pf = d.back->format;
+  if (pf->BytesPerPixel != 4 || pf->Rmask != 0x00FF0000u || pf->Gmask != 0x0000FF00u || pf->Bmask != 0x000000FFu ||
+      (pf->Amask != 0 && pf->Amask != 0xFF000000u))
+    return false;
+  for (const float v : {f.x, f.y, f.w, f.h})
+    if (!(std::fabs(v) < 1e8f)) return false;
+  SDL_Rect r{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)}, clip, out,
+      all{0, 0, d.back->w, d.back->h};
+  SDL_RenderGetClipRect(d.renderer, &clip);
+  if (SDL_RectEmpty(&clip)) clip = all;
+  Uint8 cr, cg, cb, ca;
+  SDL_GetRenderDrawColor(d.renderer, &cr, &cg, &cb, &ca);
+  SDL_RenderFlush(d.renderer);  // whatever SDL still holds lands first
+  if (!SDL_IntersectRect(&r, &clip, &clip) || !SDL_IntersectRect(&clip, &all, &out)) return true;
+  const uint16_t inva = uint16_t(255 - ca);
+  const bool alpha = pf->Amask != 0;
+  const BlendFill fill{{inva, inva, inva, uint16_t(alpha ? inva : 0)},
+                       {uint16_t(cb * ca / 255), uint16_t(cg * ca / 255), uint16_t(cr * ca / 255),
+                        uint16_t(alpha ? ca : 0)}};
+  for (int y = out.y; y < out.y + out.h; ++y)
+    BlendFillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(d.back->pixels) + size_t(y) * d.back->pitch) + out.x,
+                 out.w, fill);
+  return true;
+}
+
 bool FillSolid(const SDL_FRect& f) {
   Display& d = D();
   SDL_Rect out;
@@ -342,16 +453,11 @@ namespace {
 
 int64_t gStandingHeld = 0;
 
-// A rectangle as DrawRect draws it; standing: one the display may still hold (DrawStandingRect).
-void DrawRectAs(float x, float y, float w, float h, bool standing) {
-  LogDraw("rect", nullptr, 0, x, y);
-  if (gRecordDraws) {
-    gDrawLog.back().w = w;
-    gDrawLog.back().h = h;
-  }
+// A rectangle as DrawRect draws it, its corner at display (ax, ay); standing: one the display may
+// still hold (DrawStandingRect).
+void FillRectAs(float ax, float ay, float w, float h, bool standing) {
   if (!ShapeSetup()) return;
   DrawState& s = S();
-  float ax = x + s.originX, ay = y + s.originY;
   float ew = w * s.sx, eh = h * s.sy;
   const bool flat = RotationIsZero(s.rotation);
   SDL_FRect r{std::min(ax, ax + ew), std::min(ay, ay + eh), std::fabs(ew), std::fabs(eh)};
@@ -364,7 +470,7 @@ void DrawRectAs(float x, float y, float w, float h, bool standing) {
   if (ew == 0 || eh == 0) return;
   if (flat) {
     if (held) ++gStandingHeld;
-    if (!held && !FillSolid(r)) SDL_RenderFillRectF(D().renderer, &r);
+    if (!held && !FillSolid(r) && !FillBlended(r)) SDL_RenderFillRectF(D().renderer, &r);
     if (solid && !SDL_RectEmpty(&out)) HoldStanding(out, word);
     return;
   }
@@ -378,7 +484,21 @@ void DrawRectAs(float x, float y, float w, float h, bool standing) {
   FillPolygon(pts);
 }
 
+void DrawRectAs(float x, float y, float w, float h, bool standing) {
+  LogDraw("rect", nullptr, 0, x, y);
+  if (gRecordDraws) {
+    gDrawLog.back().w = w;
+    gDrawLog.back().h = h;
+  }
+  const float ax = x + S().originX, ay = y + S().originY;
+  // A still layer notes it among its draws (a darkening over its backdrop).
+  if (!standing && NoteLayerRect(ax, ay, w, h)) return;
+  FillRectAs(ax, ay, w, h, standing);
+}
+
 }  // namespace
+
+void detail::FillRectAt(float ax, float ay, float w, float h) { FillRectAs(ax, ay, w, h, false); }
 
 void DrawRect(float x, float y, float w, float h) { DrawRectAs(x, y, w, h, false); }
 
@@ -423,6 +543,11 @@ void RecordDraws(bool on) { gRecordDraws = on; }
 const std::vector<DrawRecord>& DrawLog() { return gDrawLog; }
 void ClearDrawLog() { gDrawLog.clear(); }
 int64_t StandingRectsHeld() { return gStandingHeld; }
+bool OwnBlendedFills(bool on) {
+  const bool was = gOwnBlendedFills;
+  gOwnBlendedFills = on;
+  return was;
+}
 
 }  // namespace test
 }  // namespace platform

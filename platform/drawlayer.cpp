@@ -2,7 +2,8 @@
 // such as a backdrop with a board on it. The draws of a layer are noted and compared with those of
 // the frame whose pixels are kept: the same draws put the kept pixels back, where anything was drawn
 // over them since; when a few draws changed (a pulsing glow, a fading tile), only the places those
-// reach are drawn again, clipped; else the layer is drawn as usual.
+// reach are drawn again, clipped; else the layer is drawn as usual. A still layer's draws include
+// its flat rectangle fills (a darkening over a backdrop), noted and drawn again as the images are.
 //
 // Exactness: a layer qualifies only when its first draw is a solid, unturned, unflipped image, which
 // overwrites its rectangle whatever was below, and every other draw lands inside that rectangle.
@@ -101,13 +102,23 @@ bool Same(const OpKey& a, const OpKey& b) { return a.stamp != 0 && std::memcmp(&
 
 struct Op {
   OpKey key;
-  ImageRef image;
+  ImageRef image;   // null: a rectangle's fill (its place and size in key.part, as a quad's)
 };
+
+// Makes a noted draw under the drawing state set for it.
+void Replay(const Op& op) {
+  const float* p = op.key.part;
+  if (op.image)
+    DrawFramePart(op.image, op.key.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+  else
+    FillRectAt(p[8], p[9], p[6], p[7]);
+}
 
 struct Kept {
   uint64_t generation = 0;
   std::vector<OpKey> ops;            // the draws whose pixels are kept
   SDL_Rect rect{0, 0, 0, 0};         // where they are: the first draw's rectangle
+  SDL_Rect seen{0, 0, 0, 0};         // a still layer's part of the display where it is seen; empty: all
   std::vector<uint32_t> pixels;
   // A moving layer keeps its pixels where they are drawn, in the back buffer, and notes per draw
   // whether it came from the sprite cache's copies (see FinishMoving).
@@ -156,6 +167,7 @@ bool ClipOf(const OpKey& k, SDL_Rect& out) {
 // The pixels the first draw overwrites whatever lies below, or false when it is not such a draw.
 bool CoverOf(const Op& op, SDL_Rect& out) {
   const OpKey& k = op.key;
+  if (!op.image) return false;
   const Image& img = *op.image;
   if (k.blend != SOLIDBLEND || !RotationIsZero(k.rotation) || !(k.sx > 0) || !(k.sy > 0)) return false;
   if (k.frame < 0 || k.frame >= int(img.frames.size())) return false;
@@ -203,10 +215,12 @@ bool Reach(const OpKey& k, SDL_Rect& out) {
   return true;
 }
 
-// Whether everything a draw can touch lies within r.
-bool Within(const OpKey& k, const SDL_Rect& r) {
+// Whether everything a draw can touch lies within r; with a part where the layer is seen (not
+// empty), everything it can touch there.
+bool Within(const OpKey& k, const SDL_Rect& r, const SDL_Rect& seen = SDL_Rect{0, 0, 0, 0}) {
   SDL_Rect reach;
   if (!Reach(k, reach)) return true;
+  if (!SDL_RectEmpty(&seen) && !SDL_IntersectRect(&reach, &seen, &reach)) return true;
   return reach.x >= r.x && reach.y >= r.y && reach.x + reach.w <= r.x + r.w && reach.y + reach.h <= r.y + r.h;
 }
 
@@ -218,8 +232,7 @@ void Draw(const std::vector<Op>& ops, size_t from, size_t to) {
     s.r = k.r, s.g = k.g, s.b = k.b, s.alpha = k.alpha, s.blend = k.blend;
     s.sx = k.sx, s.sy = k.sy, s.rotation = k.rotation;
     s.vx = k.vx, s.vy = k.vy, s.vw = k.vw, s.vh = k.vh;
-    const float* p = k.part;
-    DrawFramePart(ops[i].image, k.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+    Replay(ops[i]);
   }
   L().replaying = false;
   FlushHeldCopy();   // the layer's pixels are read or kept next
@@ -234,6 +247,7 @@ void Keep(Kept& k, const std::vector<Op>& ops, size_t count, const SDL_Rect& r) 
   SDL_RenderFlush(D().renderer);
   k.generation = RendererGeneration();
   k.rect = r;
+  k.seen = L().seen;
   k.ops.clear();
   for (size_t i = 0; i < count; ++i) k.ops.push_back(ops[i].key);
   k.pixels.resize(size_t(r.w) * size_t(r.h));
@@ -248,11 +262,15 @@ void PutBack(const Kept& k) {
   Damage& dm = L().damage;
   if (dm.rows.size() != size_t(D().height)) dm.all(D().width, D().height);
   const SDL_Rect& r = k.rect;
-  for (int y = 0; y < r.h; ++y) {
-    const Damage::Row& row = dm.rows[size_t(r.y + y)];
+  // Beyond the part where the layer is seen, what is drawn after it covers it: nothing to put back.
+  SDL_Rect in = r;
+  if (!SDL_RectEmpty(&k.seen) && !SDL_IntersectRect(&r, &k.seen, &in)) in = SDL_Rect{0, 0, 0, 0};
+  for (int y = in.y; y < in.y + in.h; ++y) {
+    const Damage::Row& row = dm.rows[size_t(y)];
     for (int i = 0; i < row.n; ++i) {
-      const int l = std::max(row.left[i], r.x), rr = std::min(row.right[i], r.x + r.w);
-      if (l < rr) std::memcpy(BackRow(r.y + y) + l, k.pixels.data() + size_t(y) * r.w + (l - r.x), size_t(rr - l) * 4);
+      const int l = std::max(row.left[i], in.x), rr = std::min(row.right[i], in.x + in.w);
+      if (l < rr)
+        std::memcpy(BackRow(y) + l, k.pixels.data() + size_t(y - r.y) * r.w + (l - r.x), size_t(rr - l) * 4);
     }
   }
   dm.reset(D().height);
@@ -261,6 +279,7 @@ void PutBack(const Kept& k) {
 
 void Drop(Kept& k) {
   k.inPlace = false;
+  k.seen = SDL_Rect{0, 0, 0, 0};
   k.fromCopy.clear();
   k.drawn.clear();
   k.under = 0;
@@ -282,12 +301,13 @@ void Redraw(const std::vector<Op>& ops, const SDL_Rect& r) {
     s.r = k.r, s.g = k.g, s.b = k.b, s.alpha = k.alpha, s.blend = k.blend;
     s.sx = k.sx, s.sy = k.sy, s.rotation = k.rotation;
     s.vx = clip.x, s.vy = clip.y, s.vw = clip.w, s.vh = clip.h;
-    const float* p = k.part;
-    DrawFramePart(op.image, k.frame, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
+    Replay(op);
   }
   L().replaying = false;
   FlushHeldCopy();
 }
+
+bool FromCopyNow(const Op& op, CopyDrawKey& shows);
 
 // Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
 // same; when only a few draws changed, only the places they reach (before and now) are drawn again.
@@ -298,7 +318,7 @@ void Finish(std::vector<Op>& ops) {
   const size_t n = ops.size();
   SDL_Rect cover;
   bool fits = n > 0 && d.software && d.back && CoverOf(ops[0], cover);
-  for (size_t i = 1; fits && i < n; ++i) fits = Within(ops[i].key, cover);
+  for (size_t i = 1; fits && i < n; ++i) fits = Within(ops[i].key, cover, l.seen);
   if (!fits) {
     Draw(ops, 0, n);
     Drop(l.kept);
@@ -316,7 +336,7 @@ void Finish(std::vector<Op>& ops) {
 
   Kept& k = l.kept;
   if (!k.inPlace && k.ops.size() == n && k.generation == RendererGeneration() &&
-      SDL_RectEquals(&k.rect, &cover) == SDL_TRUE) {
+      SDL_RectEquals(&k.rect, &cover) == SDL_TRUE && SDL_RectEquals(&k.seen, &l.seen) == SDL_TRUE) {
     std::vector<SDL_Rect> places;
     bool few = true;
     for (size_t i = 0; i < n && few; ++i) {
@@ -325,6 +345,16 @@ void Finish(std::vector<Op>& ops) {
       SDL_Rect now, before;
       if (Reach(ops[i].key, now)) places.push_back(now);
       if (Reach(k.ops[i], before)) places.push_back(before);
+    }
+    // A draw that would go SDL's way (its copy not made yet) is not drawn again clipped to a place:
+    // SDL's stretch moves by a unit with its clip. The layer is then drawn whole.
+    for (size_t i = 0; i < n && few; ++i) {
+      SDL_Rect reach;
+      if (!ops[i].image || !Reach(ops[i].key, reach)) continue;
+      bool meets = false;
+      for (const SDL_Rect& r : places) meets = meets || SDL_HasIntersection(&reach, &r);
+      CopyDrawKey shows;
+      few = !meets || FromCopyNow(ops[i], shows);
     }
     if (few) {
       PutBack(k);
@@ -631,6 +661,24 @@ bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float
   return true;
 }
 
+bool NoteLayerRect(float ax, float ay, float w, float h) {
+  Layers& l = L();
+  const DrawState& s = S();
+  if (!l.noting || l.replaying || l.moving || !RotationIsZero(s.rotation)) return false;
+  Op op;
+  OpKey& k = op.key;
+  std::memset(&k, 0, sizeof k);
+  k.stamp = 1;   // a fill is the same fill whenever its key is
+  const float part[10] = {0, 0, 0, 0, 0, 0, w, h, ax, ay};
+  std::memcpy(k.part, part, sizeof part);
+  k.frame = -1;
+  k.r = s.r, k.g = s.g, k.b = s.b, k.blend = s.blend;
+  k.vx = s.vx, k.vy = s.vy, k.vw = s.vw, k.vh = s.vh;
+  k.alpha = s.alpha, k.sx = s.sx, k.sy = s.sy, k.rotation = s.rotation;
+  l.pending.push_back(std::move(op));
+  return true;
+}
+
 namespace {
 // Solid rectangles that stand from frame to frame (see DrawStandingRect): each is listed while the
 // back buffer is known to hold it, filled and written by nothing since. Every draw notes where it
@@ -792,7 +840,7 @@ void EndStillLayer() {
 
 void SetStillLayerSeen(int x, int y, int w, int h) {
   Layers& l = L();
-  if (l.noting && l.moving && w > 0 && h > 0) l.seen = SDL_Rect{x, y, w, h};
+  if (l.noting && w > 0 && h > 0) l.seen = SDL_Rect{x, y, w, h};
 }
 
 void MarkStillLayerUnderneath() {

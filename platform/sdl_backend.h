@@ -132,6 +132,9 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& blend, float s
 // A large solid copy may be held back while later solid copies cover parts of it: before anything
 // else touches the back buffer it must be written (the sprite cache's own blits see to it).
 void FlushHeldCopy();
+// Whether blends take eight pixels at a time (the processor has 256-bit integer lanes, and
+// test::UseWideBlends left them on).
+bool WideLanes();
 
 // The pixels with this FrameStamp are gone: the sprite cache drops their copies before its next draw.
 void ForgetFrameStamp(uint64_t stamp);
@@ -227,6 +230,11 @@ void HoldStanding(const SDL_Rect& r, uint32_t word);
 bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH, float lx, float ly,
                    float lw, float lh, float ax, float ay);
 void FlushLayer();
+// While a still (not moving) layer is open, notes a flat rectangle's fill as one of its draws (true)
+// instead of filling it: its corner at display (ax, ay), its size w x h before the scale.
+bool NoteLayerRect(float ax, float ay, float w, float h);
+// Fills such a rectangle under the current drawing state, as DrawRect does (the layers' replay).
+void FillRectAt(float ax, float ay, float w, float h);
 void ForgetLayers();
 // Every drawing on the back buffer outside a noted layer tells where it may have drawn, so kept
 // pixels are put back there: a quad (as DrawFramePart takes it, under the current scale and turn), a

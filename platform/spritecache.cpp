@@ -1454,6 +1454,14 @@ void DropForgottenCopies() {
   GiveBack(held);
 }
 
+bool WideLanes() {
+#if defined(TESSAROON_WIDE_BLENDS)
+  return gWideBlends;
+#else
+  return false;
+#endif
+}
+
 }  // namespace platform::detail
 
 namespace platform::test {

@@ -61,6 +61,9 @@ struct RunLimitExceeded : std::runtime_error { using std::runtime_error::runtime
 bool UseWideBlends(bool on);
 // Off: a large solid copy is written at once, not held back for later copies to cover (on by default).
 void HoldSolidCopies(bool on);
+// Off: blended rectangles are filled by SDL's own blended fill (on by default); returns whether they
+// were on.
+bool OwnBlendedFills(bool on);
 
 // --- draw log (draw.cpp): every draw call with the state it ran under, for checks without pixels
 struct DrawRecord {

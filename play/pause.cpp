@@ -170,11 +170,23 @@ void DrawPauseFadeCover(float cover) {
   SetColor(255, 255, 255);
 }
 
+// Everything below the pointer and the dialogs stays the same from frame to frame while the menu
+// rests (or fades out): the backdrop, the paused picture, the darkening and the panel are drawn as a
+// still layer, seen between the display's bars, which are drawn over it every frame.
+void BeginPausedPicture() {
+  BeginStillLayer();
+  if (video::display.ScreenLeft > 0)
+    SetStillLayerSeen(video::display.ScreenLeft, 0, GraphicsWidth() - 2 * video::display.ScreenLeft - 1,
+                      GraphicsHeight());
+}
+
 // One frame of the menu over the snapshot; dialogs only while the menu is open for input.
 void MenuFrame(const PauseScreen& screen, const Snapshot& s, int32_t fadeLevel, bool dialogs) {
+  BeginPausedPicture();
   screen.backdrop(fadeLevel > 150);
 
   DrawPauseOverlay(s, fadeLevel);
+  EndStillLayer();
   if (dialogs) {
     TOptions::draw(assets.gameMusic);
     TTutorial::draw();
@@ -190,9 +202,11 @@ void FadeOut(const PauseScreen& screen, const ImageRef& picture) {
   float cover = 0.0f;
   while (true) {
     const int64_t t0 = MilliSecs64();
+    BeginPausedPicture();
     screen.backdrop(false);
 
     DrawPauseFadeOverlay(picture);
+    EndStillLayer();
     WidescreenFix(0);
     DrawPointer();
 

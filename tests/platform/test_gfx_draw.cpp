@@ -2,12 +2,17 @@
 // grabs, the viewport, Cls, and images outliving the display they were first drawn on.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/sdl_backend.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
 
@@ -149,6 +154,70 @@ TEST_F(Gfx, SolidFillCoversWhateverWasBelow) {
               << "pattern " << pattern << " fill at " << r.x << "," << r.y << " pixel " << x << "," << y;
         }
     }
+}
+
+// A blended rectangle is filled as SDL's own blended fill fills it, to the byte (the fourth byte
+// too): at every alpha, over every value of every channel, placed at fractions, beyond the edges,
+// as one pixel and under a viewport, eight, four and one pixel at a time, in our own back buffer
+// and in a window's surface (whose fourth byte is no alpha).
+TEST_F(Gfx, BlendedFillsAreSdlsToTheByte) {
+  const ImageRef below = CreateImage(128, 96, 1, 0);
+  PixmapRef p = LockImage(below);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const int i = y * 128 + x;
+      WritePixel(p, x, y, Argb((i * 7 + 3) & 255, i & 255, (i * 3 + 11) & 255, (i * 5 + 200) & 255));
+    }
+  UnlockImage(below);
+  struct Box {
+    float x, y, w, h;
+    bool viewport;
+  };
+  const Box boxes[] = {{0, 0, 128, 96, false},      {3.7f, 5.2f, 60.9f, 40.5f, false}, {-10.5f, -3.2f, 50, 30, false},
+                       {100.3f, 80.8f, 50, 50, false}, {10.2f, 10.7f, 0.4f, 0.6f, false}, {1.5f, 2.5f, 7.9f, 3, false},
+                       {5, 5, 118, 86, true}};
+  const uint32_t tints[] = {0x000000, 0xFFFFFF, 0xC86432, 0x0DFA80};
+  auto words = [] {
+    const SDL_Surface* b = detail::D().back;
+    std::vector<uint32_t> v(size_t(b->w) * size_t(b->h));
+    for (int y = 0; y < b->h; ++y)
+      std::memcpy(v.data() + size_t(y) * size_t(b->w), static_cast<const uint8_t*>(b->pixels) + size_t(y) * b->pitch,
+                  size_t(b->w) * 4);
+    return v;
+  };
+  for (const bool window : {false, true})
+    for (const bool wide : {true, false}) {
+      if (window) {
+        test::PresentToWindow(true);
+        Flip(0);
+        ASSERT_TRUE(detail::D().backIsWindow);
+        ASSERT_EQ(detail::D().back->format->Amask, 0u) << "the window's surface is expected without alpha";
+      }
+      test::UseWideBlends(wide);
+      for (int a = 0; a < 256; ++a)
+        for (size_t k = 0; k < std::size(boxes); ++k) {
+          const Box& b = boxes[k];
+          const uint32_t tint = tints[(size_t(a) + k) % std::size(tints)];
+          auto fill = [&](bool own) {
+            test::OwnBlendedFills(own);
+            ResetDrawState();
+            SetBlend(SOLIDBLEND);
+            DrawImage(below, 0, 0);
+            SetBlend(ALPHABLEND);
+            SetColor(int(tint >> 16), int(tint >> 8 & 255), int(tint & 255));
+            SetAlpha(float(a) / 255.0f);
+            if (b.viewport) SetViewport(20, 10, 60, 50);
+            DrawRect(b.x, b.y, b.w, b.h);
+            return words();
+          };
+          const std::vector<uint32_t> own = fill(true);
+          ASSERT_EQ(own, fill(false)) << "alpha " << a << ", box " << k << (window ? ", window" : "")
+                                      << (wide ? ", wide" : "");
+        }
+    }
+  test::OwnBlendedFills(true);
+  test::UseWideBlends(true);
+  test::PresentToWindow(false);
 }
 
 // Bars that stand from frame to frame are written again wherever anything may have drawn on them

@@ -200,6 +200,101 @@ TEST_F(GfxLayer, LayersThatCannotBeKeptAreDrawnInOrder) {
   EXPECT_EQ(got->pixels, want->pixels) << "a see-through first draw keeps nothing";
 }
 
+// A darkening over the backdrop, with a sprite below it and one above, is one of the layer's draws:
+// kept with it, and drawn again where it or a draw below or above it changed, as drawing it shows.
+TEST_F(GfxLayer, AFillInALayerIsKeptAndDrawnAgainWithIt) {
+  auto darkened = [&](float alpha, int red, float x) {
+    return [=, this] {
+      SetBlend(ALPHABLEND);
+      SetScale(1, 1);
+      DrawImage(sprite, x, 30);
+      SetColor(red, 0, 0);
+      SetAlpha(alpha);
+      DrawRect(12.5f, 8.25f, 170, 100);
+      SetColor(255, 255, 255);
+      SetAlpha(1);
+      DrawImage(sprite, 100, 60);
+    };
+  };
+  const int64_t before = test::StillLayerRestores();
+  ExpectSameAsDrawn("darkened", darkened(0.6f, 0, 30));
+  EXPECT_GT(test::StillLayerRestores(), before) << "kept pixels are put back";
+  ExpectSameAsDrawn("darker", darkened(0.7f, 0, 30), 1);
+  ExpectSameAsDrawn("reddened", darkened(0.7f, 90, 30), 1);
+  ExpectSameAsDrawn("the sprite below it moved", darkened(0.7f, 90, 33), 1);
+  ExpectSameAsDrawn("a solid fill", [&] {
+    SetBlend(SOLIDBLEND);
+    SetColor(0, 90, 0);
+    DrawRect(40, 20, 30 + float(phase), 20);
+  }, 6);
+}
+
+// Seen between two bars drawn after it every frame, a layer may reach beyond its backdrop under the
+// bars (a sprite, the darkening's rounding): it is kept, what it puts back keeps to where it is seen,
+// and every frame shows what drawing it shows.
+TEST_F(GfxLayer, ALayerSeenBetweenBarsIsKeptThoughItReachesUnderThem) {
+  auto frame = [&](int k, bool layers) {
+    test::EnableStillLayers(layers);
+    ResetDrawState();
+    BeginStillLayer();
+    SetStillLayerSeen(20, 0, 159, 120);   // the right bar also covers the backdrop's last column
+    SetBlend(SOLIDBLEND);
+    DrawImage(back, 20, 10);
+    SetBlend(ALPHABLEND);
+    DrawImage(sprite, 8, 40);
+    SetColor(0, 0, 0);
+    SetAlpha(0.5f);
+    DrawRect(20, 12, 160, 90);
+    SetAlpha(1);
+    SetColor(255, 255, 255);
+    EndStillLayer();
+    test::EnableStillLayers(true);
+    DrawImage(sprite, float(30 + 9 * k), float(20 + 7 * k));   // a pointer over it
+    SetBlend(SOLIDBLEND);
+    SetColor(0, 0, 0);
+    DrawStandingRect(0, 0, 20, 120);
+    DrawStandingRect(179, 0, 21, 120);
+    SetColor(255, 255, 255);
+    return s.frame();
+  };
+  frame(0, false);   // the sprite's copy is made: from now on it is drawn from the copy either way
+  const int64_t before = test::StillLayerRestores();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const PixmapRef got = frame(k, true);
+    ASSERT_EQ(got->pixels, frame(k, false)->pixels);
+  }
+  EXPECT_GT(test::StillLayerRestores(), before) << "kept pixels are put back";
+}
+
+// A draw that changed and whose scaled copy is not made yet goes SDL's way, which a clip would move
+// by a unit: the layer is then drawn whole, the same as drawn plainly from an equally fresh display.
+TEST(GfxStillLayer, AChangedDrawWithoutItsCopyYetIsNotClipped) {
+  harness::Session s;
+  auto run = [&](bool layers) {
+    EXPECT_TRUE(s.openDisplay(200, 120));
+    ResetDrawState();
+    const ImageRef back = Pattern(40, 30, 3), first = Pattern(16, 12, 50), second = Pattern(16, 12, 90);
+    test::EnableStillLayers(layers);
+    for (const ImageRef& picture : {first, first, first, second}) {
+      BeginStillLayer();
+      SetBlend(SOLIDBLEND);
+      SetScale(5, 4);
+      DrawImage(back, 0, 0);
+      SetBlend(ALPHABLEND);
+      SetScale(7.5f, 6.25f);
+      DrawImage(picture, 20, 10);
+      SetScale(1, 1);
+      DrawImage(first, 150, 90);
+      EndStillLayer();
+    }
+    test::EnableStillLayers(true);
+    return s.frame();
+  };
+  const PixmapRef got = run(true);
+  ASSERT_EQ(got->pixels, run(false)->pixels);
+}
+
 // A board left for good lets its kept backdrop go at once; the next layer drawn is the same.
 TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
   auto sprites = [&] {

@@ -1,0 +1,72 @@
+// Cost of a frame of the pause menu resting open over a board, headless on the software renderer
+// with the real data archive, at 1024 x 768, 1920 x 1080 and 2560 x 1440: the backdrop, the blurred
+// picture of the board, the darkening, the panel with its entries, the pointer and the flip (the
+// frame timer's wait is virtual and costs nothing). A still screen: compare with a board frame of
+// bench_boardloop at the same size. Reports the processor time of the whole process per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/board_session.h"
+#include "bench/cputime.h"
+#include "play/pause.h"
+#include "shell/video/design.h"
+#include "ui/gui.h"
+#include "ui/menu.h"
+
+namespace {
+
+namespace T = platform::test;
+using Clock = std::chrono::steady_clock;
+
+struct LeaveMenu {};
+
+void BM_PauseMenuFrame(benchmark::State& state) {
+  auto session = benchboard::StartGame(int(state.range(0)), int(state.range(1)));
+  if (!session) {
+    state.SkipWithError("no application bundle in the build folder");
+    return;
+  }
+  benchboard::StartBoard(benchboard::LargestLayout());
+  for (int k = 0; k < 3; ++k) MainGame();
+  // The first frames of the menu take the snapshot and make its scaled copies; timed are the
+  // frames that follow, timed from one presented frame to the next.
+  constexpr int kSettle = 10;
+  int frames = 0;
+  bool done = false;
+  double cpuStart = 0, cpuEnd = 0;
+  Clock::time_point last{};
+  auto st = &state;
+  session->onFrame([&](const T::FrameInfo&) {
+    if (done || ++frames <= kSettle) {
+      if (frames == kSettle) cpuStart = benchcpu::ProcessSeconds();
+      last = Clock::now();
+      return;
+    }
+    st->SetIterationTime(std::chrono::duration<double>(Clock::now() - last).count());
+    if (!st->KeepRunning()) {
+      cpuEnd = benchcpu::ProcessSeconds();
+      done = true;
+      throw LeaveMenu{};
+    }
+    last = Clock::now();
+  });
+  gui.Menu->ResetOptions();
+  gui.Menu->state = MENU_OPEN;
+  T::InjectMouseMove(display.ScreenLeft + display.ScreenWidth / 2, display.ScreenTop + display.ScreenHeight / 2);
+  try {
+    renderSmall(100);
+  } catch (const LeaveMenu&) {
+  }
+  state.counters["cpu_ms"] = (cpuEnd - cpuStart) * 1e3 / double(frames - kSettle);
+  state.counters["restores"] = double(T::StillLayerRestores());
+  gui.Menu->state = MENU_CLOSED;
+  ReleaseGame(1);
+  Button::free();
+}
+
+}  // namespace
+
+BENCHMARK(BM_PauseMenuFrame)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})->Args({2560, 1440})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);
