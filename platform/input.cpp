@@ -319,21 +319,20 @@ bool MouseDown(int button) {
   return button >= 1 && button < kButtons && I().mouseHeld[button];
 }
 
-int KeyHit(int code) {
+namespace {
+// The presses of one key counted since the last ask, handed out once.
+int TakeHits(int (&hits)[kKeys], int code) {
   PollSystem();
   if (code <= 0 || code >= kKeys) return 0;
-  int n = I().keyHits[code];
-  I().keyHits[code] = 0;
+  const int n = hits[code];
+  hits[code] = 0;
   return n;
 }
+}  // namespace
 
-int ChordHit(int code) {
-  PollSystem();
-  if (code <= 0 || code >= kKeys) return 0;
-  int n = I().chordHits[code];
-  I().chordHits[code] = 0;
-  return n;
-}
+int KeyHit(int code) { return TakeHits(I().keyHits, code); }
+
+int ChordHit(int code) { return TakeHits(I().chordHits, code); }
 
 bool KeyDown(int code) {
   PollSystem();
