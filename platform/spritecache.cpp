@@ -32,6 +32,13 @@
 
 #include "platform/memstats.h"
 #include "platform/sdl_backend.h"
+
+// A lambda the compiler is to make in place wherever it is called.
+#if defined(__GNUC__) || defined(__clang__)
+#define TESSAROON_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define TESSAROON_INLINE_LAMBDA
+#endif
 #include "platform/testhooks.h"
 
 namespace platform::detail {
@@ -1042,14 +1049,17 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   // tinted on the way when there is a tint.
   const bool opaqueRuns = Mode == SDL_BLENDMODE_BLEND && m.a == 255;
   const bool untinted = (m.r & m.g & m.b) == 255;
-  // Columns [x0, x1) of row y.
-  auto span = [&](int y, int cx0, int cx1) {
+  uint8_t* const pixels = static_cast<uint8_t*>(back->pixels);
+  const size_t pitch = size_t(back->pitch);
+  // Columns [x0, x1) of row y; made in place in the loops below (a call per row costs a fifth of a
+  // board's tile blits).
+  auto span = [&](int y, int cx0, int cx1) TESSAROON_INLINE_LAMBDA {
     const Entry::Row& row = e.rows[size_t(y - dy)];
     int a = std::max(cx0, dx + row.l), z = std::min(cx1, dx + row.r);  // whole rows if opaque
     if (Mode == SDL_BLENDMODE_ADD) a = std::max(a, dx + row.cl), z = std::min(z, dx + row.cr);
     if (a >= z) return;
     const uint32_t* s = e.px.data() + row.start + (a - dx - row.l);
-    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;
+    uint32_t* d = reinterpret_cast<uint32_t*>(pixels + size_t(y) * pitch) + a;
     int n = z - a;
     if (copy) {
       std::memcpy(d, s, size_t(n) * 4);
@@ -1072,8 +1082,13 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
     BlendSpan<Mode>(s, d, n, m);
   };
   const RowSpans* mask = gDrawMask;
+  RowsAhead* const ahead = gRowsAhead;
+  if (!mask && !ahead) {
+    for (int y = y0; y < y1; ++y) span(y, x0, x1);
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
-    if (gRowsAhead) gRowsAhead->before(y);
+    if (ahead) ahead->before(y);
     if (mask)
       mask->each(y, x0, x1, [&](int a, int z) { span(y, a, z); });
     else
