@@ -454,8 +454,9 @@ ArchiveState CheckArchive(const std::string& archive, const std::function<bool(c
   uf = unzOpen64(path.c_str());
   if (!uf) return ArchiveState::Unreadable;
   ArchiveState state = ArchiveState::Ok;
+  const std::string key = detail::ArchiveKey(archive);
   for (const std::string& member : whole) {
-    auto s = std::make_shared<ZipMemberStream>(path, detail::ArchiveKey(archive), member);
+    auto s = std::make_shared<ZipMemberStream>(path, key, member);
     if (!s->openIn(uf) || !ReadsSoundToEnd(s)) {
       state = ArchiveState::Unreadable;
       break;
