@@ -9,7 +9,9 @@
 // "Choose board" back to the level select, the next cell and Play again, six boards in all; then
 // the menu's "Title screen" and the title's Quit, through the shut-down. It reports the process's
 // peak resident memory (VmHWM) and, at start-up, the title, the level select and the first and last
-// boards, the resident memory with where the layer's memory goes. The clock is virtual (60 frames a
+// boards and the title seen again before its Quit, the resident and peak resident memory with where
+// the layer's memory goes (images, textures, the sprite cache's count and what its copies hold now,
+// the still layer's kept pixels, sound). The clock is virtual (60 frames a
 // second whatever the machine) and the random generator seeded, so two runs show the same frames.
 //
 // BM_TitleCpuShare and BM_BoardCpuShare: the processor time of 600 frames of the title and of a
@@ -23,6 +25,9 @@
 //   Xvfb :N -screen 0 1280x800x24 -screen 1 1920x1080x24 -screen 2 2560x1440x24 &
 //   DISPLAY=:N FOOTPRINT_WINDOW=1 bench_footprint
 // A size that no screen of the display has is skipped.
+//
+// With FOOTPRINT_IN_PROCESS=1 a size runs in the benchmark's own process (filter to one size), for
+// heap profilers that do not follow a fork: heaptrack bench_footprint --benchmark_filter=...
 //
 // With FOOTPRINT_DIGEST=path, a digest of every frame shown is written to path-WxH, one a line, so
 // that two builds can be compared frame for frame. Reading each frame back is slow and its copies
@@ -106,6 +111,13 @@ double CpuMs() {
 
 bool InWindow() {
   const char* e = std::getenv("FOOTPRINT_WINDOW");
+  return e && *e && std::string(e) != "0";
+}
+
+// FOOTPRINT_IN_PROCESS=1: one size's run in the benchmark's own process, for a heap profiler that
+// does not follow a fork (heaptrack); filter the benchmarks to one size.
+bool InProcess() {
+  const char* e = std::getenv("FOOTPRINT_IN_PROCESS");
   return e && *e && std::string(e) != "0";
 }
 
@@ -230,9 +242,12 @@ void Report(Found& found, const std::string& at) {
   ReadMemory(rss, peak);
   const T::MemoryUse m = T::MemoryInUse();
   found.counters[at + "_rss_MiB"] = double(rss) / 1024;
+  found.counters[at + "_peak_MiB"] = double(peak) / 1024;
+  found.counters[at + "_layer_MiB"] = double(T::StillLayerBytes()) / (1 << 20);
   found.counters[at + "_images_MiB"] = double(m.imagePixels) / (1 << 20);
   found.counters[at + "_textures_MiB"] = double(m.textures) / (1 << 20);
   found.counters[at + "_sprites_MiB"] = double(m.spriteCache) / (1 << 20);
+  found.counters[at + "_sprites_held_MiB"] = double(T::SpriteCacheHeldBytes()) / (1 << 20);
   found.counters[at + "_sound_MiB"] = double(m.soundDecoded + m.soundEncoded + m.soundBuffers) / (1 << 20);
 }
 
@@ -240,6 +255,17 @@ void Report(Found& found, const std::string& at) {
 // wall time (the benchmark's time) and processor time, user and system, of all its threads.
 void RunSized(benchmark::State& state, const std::function<void(Found&)>& body) {
   const int w = int(state.range(0)), h = int(state.range(1));
+  if (InProcess()) {
+    for (auto _ : state) {
+      kW = w, kH = h;
+      Found found;
+      body(found);
+      if (!found.error.empty()) state.SkipWithError(found.error.c_str());
+      for (const auto& [name, value] : found.counters) state.counters[name] = value;
+      state.SetIterationTime(1);
+    }
+    return;
+  }
   for (auto _ : state) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -407,6 +433,7 @@ void TitleFrame(Script& s, const TitleVisit& v) {
   if ((s.step == Step::Title || s.step == Step::TitleQuit) && m.state == PAGE_MAIN && open) {
     if (++s.waited < kTitleFrames) return;
     if (s.step == Step::TitleQuit) {
+      Report(*s.found, "6_title_again");
       PressTitleRow(2);   // Quit
       Goto(s, Step::Quitting);
       return;

@@ -376,6 +376,7 @@ DrawState& S() {
 }
 
 uint64_t RendererGeneration() { return gGeneration; }
+int PresentedFrames() { return G().frames; }
 bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
 
 bool EnsureVideo() {

@@ -50,6 +50,8 @@ DrawState& S();
 
 // Incremented every time a renderer is created; textures made for an older one are stale.
 uint64_t RendererGeneration();
+// Frames presented so far (every Flip).
+int PresentedFrames();
 bool DisplayOpen();
 bool EnsureVideo();                 // SDL video initialised (false when no video is available)
 bool OffscreenDriver();

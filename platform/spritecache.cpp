@@ -32,6 +32,13 @@
 
 #include "platform/memstats.h"
 #include "platform/sdl_backend.h"
+
+// A lambda the compiler is to make in place wherever it is called.
+#if defined(__GNUC__) || defined(__clang__)
+#define TESSAROON_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define TESSAROON_INLINE_LAMBDA
+#endif
 #include "platform/testhooks.h"
 
 namespace platform::detail {
@@ -54,10 +61,12 @@ constexpr uint64_t kSweepDraws = 1 << 13;
 // on a large display they fill the budget; dropped after a few frames, the same sparkle sizes are
 // turned again and again. On a small display they all fit.
 constexpr size_t kSmallTurnedBytes = size_t(6) << 20;
-// Large turned copies (the title's light at a past angle, 4 to 8 MB on large displays) let their
-// pixels go after a few frames idle; the few of them are looked at more often than the rest.
+// Large turned copies (the title's light at a past angle, 4 to 8 MB on large displays, and its trees
+// at the angles they have swayed past, a quarter to two thirds of a MB each, a dozen and more of
+// them) let their pixels go after a few frames idle; the few of them are looked at more often than
+// the rest.
 constexpr uint64_t kIdleGhostDraws = 1 << 10;
-constexpr size_t kGhostBytes = size_t(2) << 20;
+constexpr size_t kGhostBytes = size_t(256) << 10;
 constexpr uint64_t kSweepGhostDraws = 1 << 10;
 
 struct Key {
@@ -114,6 +123,8 @@ struct Cache {
   std::unordered_set<uint64_t> dead;   // stamps of pixels no image holds any more
   std::vector<Key> large;              // large turned copies that may hold their pixels (see Ghost)
   size_t smallTurnedBytes = 0;         // what the small turned copies hold (see kSmallTurnedBytes)
+  int frame = -1;                      // the frame being drawn (frames presented before it)
+  uint64_t frameStart = 0;             // the clock as its first cached draw came
 };
 
 Cache& C() {
@@ -1038,14 +1049,17 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
   // tinted on the way when there is a tint.
   const bool opaqueRuns = Mode == SDL_BLENDMODE_BLEND && m.a == 255;
   const bool untinted = (m.r & m.g & m.b) == 255;
-  // Columns [x0, x1) of row y.
-  auto span = [&](int y, int cx0, int cx1) {
+  uint8_t* const pixels = static_cast<uint8_t*>(back->pixels);
+  const size_t pitch = size_t(back->pitch);
+  // Columns [x0, x1) of row y; made in place in the loops below (a call per row costs a fifth of a
+  // board's tile blits).
+  auto span = [&](int y, int cx0, int cx1) TESSAROON_INLINE_LAMBDA {
     const Entry::Row& row = e.rows[size_t(y - dy)];
     int a = std::max(cx0, dx + row.l), z = std::min(cx1, dx + row.r);  // whole rows if opaque
     if (Mode == SDL_BLENDMODE_ADD) a = std::max(a, dx + row.cl), z = std::min(z, dx + row.cr);
     if (a >= z) return;
     const uint32_t* s = e.px.data() + row.start + (a - dx - row.l);
-    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + size_t(y) * back->pitch) + a;
+    uint32_t* d = reinterpret_cast<uint32_t*>(pixels + size_t(y) * pitch) + a;
     int n = z - a;
     if (copy) {
       std::memcpy(d, s, size_t(n) * 4);
@@ -1068,8 +1082,13 @@ void BlitRows(const Entry& e, int dx, int dy, int x0, int x1, int y0, int y1, co
     BlendSpan<Mode>(s, d, n, m);
   };
   const RowSpans* mask = gDrawMask;
+  RowsAhead* const ahead = gRowsAhead;
+  if (!mask && !ahead) {
+    for (int y = y0; y < y1; ++y) span(y, x0, x1);
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
-    if (gRowsAhead) gRowsAhead->before(y);
+    if (ahead) ahead->before(y);
     if (mask)
       mask->each(y, x0, x1, [&](int a, int z) { span(y, a, z); });
     else
@@ -1222,6 +1241,20 @@ void DropSmallTurned(Cache& c) {
   }
 }
 
+// Before a large turned copy is made: the copies of the same draw at other angles that were not drawn
+// in this frame let their pixels go now (the title's light at the angle it has just turned past),
+// rather than a few frames later, so that the two are not held at once.
+void GhostOtherAngles(Cache& c, const Key& k) {
+  for (const Key& o : c.large) {
+    if (o.turn == k.turn || o.stamp != k.stamp || o.srcX != k.srcX || o.srcY != k.srcY || o.srcW != k.srcW ||
+        o.srcH != k.srcH || o.w != k.w || o.h != k.h || o.pivotX != k.pivotX || o.pivotY != k.pivotY)
+      continue;
+    auto it = c.entries.find(o);
+    if (it != c.entries.end() && it->second.made && !it->second.ghost && it->second.lastUse <= c.frameStart)
+      Ghost(it->second);
+  }
+}
+
 // Lets the pixels of large turned copies idle for a few frames go; forgets those gone or let go.
 void GhostIdle(Cache& c) {
   const uint64_t before = c.clock > kIdleGhostDraws ? c.clock - kIdleGhostDraws : 0;
@@ -1368,6 +1401,10 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     c.bytes = 0;
     c.generation = RendererGeneration();
   }
+  if (c.frame != PresentedFrames()) {
+    c.frame = PresentedFrames();
+    c.frameStart = c.clock;
+  }
   if (!c.dead.empty()) Purge(c);
   if (c.clock % kSweepDraws == 0 && c.clock >= kIdleDraws) DropIdle(c);
   if (c.clock % kSweepGhostDraws == 0 && !c.large.empty()) GhostIdle(c);
@@ -1401,11 +1438,12 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
                  int(std::floor(ay + 0.5f)) + t.oy, b);
       return true;
     }
+    if (turned && size_t(k.w) * size_t(k.h) * 4 >= kGhostBytes) GhostOtherAngles(c, k);
     bool ok = turned ? MakeTurned(e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
                      : MakeScaled(c, e, p, filtered, src, k.w, k.h);
     if (ok && turned) {
       c.bytes += Bytes(e);
-      if (e.bytes >= kGhostBytes) c.large.push_back(k);
+      if (e.bytes >= kGhostBytes && !SmallTurned(k)) c.large.push_back(k);
       if (SmallTurned(k)) c.smallTurnedBytes += Bytes(e);
     }
     if (!ok) {
@@ -1419,6 +1457,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     if (it == c.entries.end()) return false;
   }
   if (it->second.ghost) {
+    GhostOtherAngles(c, k);
     Entry again;
     MakeTurned(again, p, stamp, (img.flags & FILTEREDIMAGE) != 0, src, x0, y0, k.w, k.h, deg);
     it->second.px = std::move(again.px);

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <strings.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -434,8 +435,18 @@ void WatchDisplayConnection() {
 // Textures are freed when their image is released, so there is no queue to flush.
 void GCCollect() {}
 
+// Allocations from this size up are mapped on their own (see InitPlatform); those below, the many
+// small ones of every frame, stay in the heap.
+constexpr int kMapThreshold = 256 << 10;
+
 void InitPlatform(int argc, char** argv) {
   if (argc >= 6 && argv && argv[1] && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argv);
+  // Large buffers (scaled and turned copies, decoded pictures, a layer's kept pixels) are mapped
+  // each on its own, so that freeing one gives its memory back to the system at once. Left to
+  // itself, the allocator raises this bound after the first such buffer is freed and takes the
+  // next ones from the heap, whose holes the next screen's loads only partly fill: the title seen
+  // again after a few boards held a display-sized buffer and more that nothing used.
+  mallopt(M_MMAP_THRESHOLD, kMapThreshold);
   std::string dir = AppDir();
   if (!dir.empty() && chdir(dir.c_str()) != 0) DebugLog("cannot enter the application folder " + dir);
   struct sigaction sa {};

@@ -104,9 +104,14 @@ class ZipMemberStream final : public Stream {
   // does not open, its directory or the member's local header does not read, the member's data
   // lies past the file's end) is noted for the watch; a member not listed, or of a kind or sizes
   // that cannot be, is not.
-  bool open() {
+  bool open() { return openIn(nullptr); }
+
+  // As open, on an archive handle the caller holds open (start-up's check reads a hundred members
+  // one after another, and each opening of the archive searches its end for the directory).
+  bool openIn(unzFile shared) {
     closeArchive();
-    uf_ = unzOpen64(path_.c_str());
+    uf_ = shared ? shared : unzOpen64(path_.c_str());
+    borrowed_ = shared != nullptr;
     if (!uf_) return archiveFailed();
     if (!located_) {
       const Found found = locate();
@@ -127,7 +132,7 @@ class ZipMemberStream final : public Stream {
     if (unzOpenCurrentFile2(uf_, &method, &level, /*raw=*/1) != UNZ_OK) return archiveFailed();
     const uint64_t dataAt = unzGetCurrentFileZStreamPos64(uf_);
     unzCloseCurrentFile(uf_);
-    unzClose(uf_);
+    if (!borrowed_) unzClose(uf_);
     uf_ = nullptr;
     if (!loadPacked(dataAt, info.compressed_size)) detail::NoteArchiveFailure(key_);
     memberOpen_ = true;
@@ -400,7 +405,7 @@ class ZipMemberStream final : public Stream {
     rawCur_ = rawGood_ = rawTotal_ = 0;
     if (!uf_) return;
     unzCloseCurrentFile(uf_);
-    unzClose(uf_);
+    if (!borrowed_) unzClose(uf_);
     uf_ = nullptr;
   }
 
@@ -413,6 +418,7 @@ class ZipMemberStream final : public Stream {
   static constexpr uint64_t kPackedSlack = uint64_t(1) << 20;
   std::string path_, key_, member_;
   unzFile uf_ = nullptr;
+  bool borrowed_ = false;   // uf_ is the caller's, closed by it
   bool located_ = false;
   bool memberOpen_ = false;
   unz64_file_pos where_{};
@@ -521,9 +527,20 @@ ArchiveState CheckArchive(const std::string& archive, const std::function<bool(c
   if (rc != UNZ_END_OF_LIST_OF_FILE || members == 0) return ArchiveState::Unreadable;
   if (!smallest.empty() && !ReadsSoundToEnd(detail::OpenZipMember(archive, smallest)))
     return ArchiveState::WrongPassword;
-  for (const std::string& member : whole)
-    if (!ReadsSoundToEnd(detail::OpenZipMember(archive, member))) return ArchiveState::Unreadable;
-  return ArchiveState::Ok;
+  if (whole.empty()) return ArchiveState::Ok;
+  uf = unzOpen64(path.c_str());
+  if (!uf) return ArchiveState::Unreadable;
+  ArchiveState state = ArchiveState::Ok;
+  const std::string key = detail::ArchiveKey(archive);
+  for (const std::string& member : whole) {
+    auto s = std::make_shared<ZipMemberStream>(path, key, member);
+    if (!s->openIn(uf) || !ReadsSoundToEnd(s)) {
+      state = ArchiveState::Unreadable;
+      break;
+    }
+  }
+  unzClose(uf);
+  return state;
 }
 
 void WatchArchive(const std::string& archive, std::function<void()> failed) {

@@ -259,6 +259,9 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
   // The scene burns the candle up to the snapshot; from then until the menu closes it is held (a
   // leaving entry keeps it held unless the screen asks otherwise).
   Snapshot snap = TakeSnapshot(screen.scene);
+  // While the menu is open only the snapshot is drawn: the board's still layer lets its kept pixels
+  // (a copy of the play area) go, and draws the board whole once on the return.
+  DropStillLayer();
   Candle::pause();
   int32_t rememberedTile = play.curTile;
   int32_t fadeLevel = mode == -1 ? 250 : 100;

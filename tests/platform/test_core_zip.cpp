@@ -554,6 +554,17 @@ TEST(ZipCheck, AChecksumThatFailsIsSeenOnlyAtTheMembersEnd) {
   EXPECT_EQ(CheckArchive("a.zip"), ArchiveState::Ok);
   EXPECT_EQ(CheckArchive("a.zip", [](const std::string& m) { return m == "pic.png"; }), ArchiveState::Ok);
   EXPECT_EQ(CheckArchive("a.zip", [](const std::string& m) { return m == "list.txt"; }), ArchiveState::Unreadable);
+  // Members read whole one after another through one open archive: sound ones pass, and one that
+  // fails is seen after others were read, as the last of three.
+  const auto all = [](const std::string&) { return true; };
+  ASSERT_TRUE(harness::BuildArchive(dir + "/b.zip", {{"a.lay", ManyLines()}, {"b.lay", ManyLines()}, {"c.lay", ManyLines()}}, ""));
+  EXPECT_EQ(CheckArchive("b.zip", all), ArchiveState::Ok);
+  bytes = FileBytes(dir + "/b.zip");
+  Put32(bytes, Records(bytes, 0x04034b50u).at(2) + 14, 0x12345678u);
+  Put32(bytes, Records(bytes, 0x02014b50u).at(2) + 16, 0x12345678u);
+  WriteBytes(dir + "/b.zip", bytes);
+  EXPECT_EQ(CheckArchive("b.zip", [](const std::string& m) { return m != "c.lay"; }), ArchiveState::Ok);
+  EXPECT_EQ(CheckArchive("b.zip", all), ArchiveState::Unreadable);
   test::SetAppDir("");
   harness::RemoveTree(dir);
 }
