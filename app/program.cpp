@@ -32,6 +32,7 @@
 #include "shell/notices.h"
 #include "shell/player.h"
 #include "shell/saveread.h"
+#include "shell/saverecovery.h"
 #include "shell/tables.h"
 #include "app/toploop.h"
 #include "shell/translation.h"

@@ -8,6 +8,7 @@
 #include "shell/campaign.h"
 #include "shell/config.h"
 #include "shell/player.h"
+#include "shell/saver.h"
 #include "shell/tables.h"
 #include "ui/candle.h"
 
@@ -159,9 +160,11 @@ const BoardBooking& BookBoard() {
     KeepRecords(gameConfig, booking.tally);
   }
   if (curPlayer) BookProfile(*curPlayer);
-  SaveProgress();
+  booking.savedAs = SaveProgress();
   return booking;
 }
+
+bool BookedBoardNotSaved() { return booked && booking.savedAs != 0 && FateOfSet(booking.savedAs) == SetFate::failed; }
 
 BoardTally SettleBoard() {
   const BoardTally tally = BookBoard().tally;

@@ -55,6 +55,7 @@ RecordsBeaten RecordsBeatenBy(int64_t total);
 struct BoardBooking {
   BoardTally tally;       // taken as the board ended, before its end bonus joins the score
   RecordsBeaten beaten;   // a won board's new records (none for a lost board, a blitz or memory game)
+  uint64_t savedAs = 0;   // the set its save handed to the saver (0: none was handed over)
 };
 
 // Books the board in play as it ended into the state in use, once per board (until the next board
@@ -70,6 +71,9 @@ struct BoardBooking {
 // without its end (the pause menu, a quit) is booked by its release. Later calls return the same
 // booking and change nothing.
 const BoardBooking& BookBoard();
+// Whether the board booked could not be saved: the saver reported that the set its booking handed
+// over failed, and no set since has reached the disk whole. Its summary says so while it shows.
+bool BookedBoardNotSaved();
 
 // The release of a board (arcade, Search, campaign): books it if its end did not (BookBoard), joins
 // a won board's end bonus to its score (TScore::addBonus), and forgets the kept candle figures. The

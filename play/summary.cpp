@@ -29,6 +29,10 @@ namespace {
 
 float SummaryAlpha() { return 0.2f + board.endAlpha; }
 
+// The design row of the line that tells a board's outcome could not be saved: under the record
+// words, above the OK button.
+constexpr float kNotSavedRow = 445;
+
 // Left edge that centres text in the play area, measured on its plain-letter form.
 float CentredX(const std::string& text) {
   const float w = static_cast<float>(TextWidth(fixString(text)));
@@ -156,6 +160,12 @@ void EndSummaryPanel(const EndSummary& s) {
   SummaryRule(s.ruleRow, s.ruleSpan);
   SummaryText(s.total.text, s.total.row);
   if (s.beforeOk) s.beforeOk();
+  // A board whose outcome could not be saved says so at its summary, while that holds.
+  if (BookedBoardNotSaved()) {
+    SetScale(1, 1);
+    SetAlpha(SummaryAlpha());
+    SummaryText(sMsg[msg::BoardNotSaved], kNotSavedRow);
+  }
   SetAlpha(SummaryAlpha());
   SummaryOkButton();
   SetImageFont(assets.sumFont);

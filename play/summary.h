@@ -45,7 +45,8 @@ enum EndDimArea { DIM_FULL = 0, DIM_TIMEOUT = 1 };
 float EndDim(int area);
 
 // Draws the whole panel under the summary alpha 0.2 + endAlpha and sets summaryOkShown and, from
-// the pointer, mouseOK.
+// the pointer, mouseOK. While the board booked could not be saved (BookedBoardNotSaved), a line
+// above the OK button says so.
 // Leaves scale (1, 1), white, alpha 1, the alpha blend and sumFont.
 void EndSummaryPanel(const EndSummary& s);
 

@@ -11,6 +11,7 @@
 #include "shell/sound.h"
 #include "shell/video/video.h"
 #include "shell/numbers.h"
+#include "shell/savefiles.h"
 #include "shell/saveread.h"
 
 using namespace platform;
@@ -212,7 +213,7 @@ void GameConfig::parseScores(const std::string& bytes) {
 int GameConfig::Load() {
   // A file that is there but cannot be read, or that holds what the game never writes, is put aside
   // (its bytes kept) and its settings or records start anew.
-  const std::string settingsFile = path + "game.cfg";
+  const std::string settingsFile = path + savefiles::kSettings;
   const SaveFileRead settings = ReadSaveFile(settingsFile, kSettingsReadLimit);
   if (settings.state == SaveFileRead::none) {
     reset();
@@ -227,7 +228,7 @@ int GameConfig::Load() {
   } else {
     NoteFileRead(settingsFile, settings.bytes);
   }
-  const std::string scoresFile = path + "scores.dat";
+  const std::string scoresFile = path + savefiles::kScores;
   const SaveFileRead scores = ReadSaveFile(scoresFile, static_cast<size_t>(scoresFileBytes));
   resetScores();
   if (scores.state == SaveFileRead::unreadable) {
@@ -242,7 +243,7 @@ int GameConfig::Load() {
 }
 
 int32_t GameConfig::storedLanguage() {
-  const SaveFileRead settings = ReadSaveFile(path + "game.cfg", kSettingsReadLimit);
+  const SaveFileRead settings = ReadSaveFile(path + savefiles::kSettings, kSettingsReadLimit);
   if (settings.state != SaveFileRead::read || settings.bytes.size() > kSettingsReadLimit) return -1;
   size_t bad = 0;
   return languageLine(splitLines(settings.bytes), bad);

@@ -197,6 +197,9 @@ enum : int {
   NotPutAside = 411,
   NotSavedWhileRunning = 412,
   GoesOnWithDefaults = 413,
+  SavedWithAFailedFile = 414,
+  // The end summary of a board whose outcome could not be saved
+  BoardNotSaved = 415,
 
   // Help pages
   Next = 69,

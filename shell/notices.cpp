@@ -40,6 +40,7 @@ std::string English(int id) {
     case msg::GoesOnWithDefaults:
       return "The game goes on with the defaults of these files and saves new ones in their place; the copies kept "
              "are left as they are.";
+    case msg::SavedWithAFailedFile: return "a file saved together with it could not be written";
     default: return "";
   }
 }
@@ -92,9 +93,13 @@ std::string DataFileDamaged(const Words& words, const std::string& file) {
   return words(msg::DataFileDamaged) + "\n" + file + "\n\n" + words(msg::ReinstallTheGame);
 }
 
-std::string NotSaved(const Words& words, const std::vector<std::string>& failures) {
+std::string UnsavedText(const Words& words, const Unsaved& unsaved) {
+  return unsaved.file + ": " + (unsaved.reasonMessage != 0 ? words(unsaved.reasonMessage) : unsaved.reason);
+}
+
+std::string NotSaved(const Words& words, const std::vector<Unsaved>& failures) {
   std::string text = words(msg::FilesNotSaved) + "\n";
-  for (const std::string& f : failures) text += "\n" + f;
+  for (const Unsaved& f : failures) text += "\n" + UnsavedText(words, f);
   return text + "\n\n" + words(msg::ChangesNotStored);
 }
 

@@ -13,7 +13,7 @@ namespace notices {
 // Where a notice's lines come from: a message of the table, by its index.
 using Words = std::function<std::string(int)>;
 
-// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::GoesOnWithDefaults).
+// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::SavedWithAFailedFile).
 std::string English(int id);
 // The message from the table given (which must outlive the words), or its English text where the
 // table lacks it (it could not be read).
@@ -44,8 +44,17 @@ std::string NotLocked(const Words& words, const std::string& lockFile, const std
 std::string AlreadyRunning(const Words& words, const std::string& folder);
 // The data archive cannot be read (damaged, cut short, gone, or not the game's own): where it is.
 std::string DataFileDamaged(const Words& words, const std::string& file);
-// Files a save could not write, each "<file>: <reason>".
-std::string NotSaved(const Words& words, const std::vector<std::string>& failures);
+// A file a save could not write, and why: the system's words (or the saver's own, in English), or
+// a message of the table (reasonMessage non-zero).
+struct Unsaved {
+  std::string file;
+  std::string reason;
+  int reasonMessage = 0;
+};
+// "<file>: <reason>"
+std::string UnsavedText(const Words& words, const Unsaved& unsaved);
+// Files a save could not write, each with its reason.
+std::string NotSaved(const Words& words, const std::vector<Unsaved>& failures);
 
 // A save file start-up could not use, and what became of it.
 struct SetAside {

@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
+#include "shell/savefiles.h"
 #include "shell/saver.h"
 #include "shell/saveread.h"
 #include "shell/textentry.h"
@@ -211,7 +212,7 @@ int testCurPlayer() {
 }
 
 int loadPlayers() {
-  const std::string file = path + "players.cfg";
+  const std::string file = path + savefiles::kProfiles;
   const int64_t fileBytes = tPlayer::recordBytes * 5;
   const SaveFileRead read = ReadSaveFile(file, static_cast<size_t>(fileBytes));
   if (read.state == SaveFileRead::unreadable) {
@@ -242,21 +243,20 @@ std::string playerFileBytes() {
   return bytes;
 }
 
-void SaveProgress(SaveMoment moment) {
-  if (!SaveFilesRead()) return;
+uint64_t SaveProgress(SaveMoment moment) {
+  if (!SaveFilesRead()) return 0;
   const bool last = moment == SaveMoment::last;
   // The settings file records the display mode the game is in.
   gameConfig.Windowed = bv::video::display.ScreenBpp == 0 ? 1 : 0;
   std::vector<SaveItem> items;
   // A file that could not be read nor put aside is never written over while the game runs.
-  for (SaveItem item : {SaveItem{path + "game.cfg", gameConfig.settingsText()},
-                        SaveItem{path + "scores.dat", gameConfig.scoresBytes()},
-                        SaveItem{path + "players.cfg", playerFileBytes()}})
+  for (SaveItem item : {SaveItem{path + savefiles::kSettings, gameConfig.settingsText()},
+                        SaveItem{path + savefiles::kScores, gameConfig.scoresBytes()},
+                        SaveItem{path + savefiles::kProfiles, playerFileBytes()}})
     if (!SaveFileHeld(item.file)) items.push_back(std::move(item));
-  if (last)
-    SaveFilesNow(std::move(items), true);
-  else
-    SaveFilesInBackground(std::move(items));
+  if (!last) return SaveFilesInBackground(std::move(items));
+  SaveFilesNow(std::move(items), true);
+  return 0;
 }
 
 void bumpCounter(uint8_t& counter) {

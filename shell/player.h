@@ -105,9 +105,10 @@ std::string playerFileBytes();
 // saver so no frame waits for the disk; a crash or a killed process loses at most the board in play.
 // last: the shut-down, a fatal stop or a lost display, on the calling thread once the saves in
 // progress are done, telling every file it could not write. A file held by start-up (it could not
-// be read nor put aside, SaveFileHeld) is left out.
+// be read nor put aside, SaveFileHeld) is left out. Returns the number of the set handed to the
+// saver (FateOfSet tells whether it reached the disk); 0 for the last save, or where nothing is saved.
 enum class SaveMoment { progress, last };
-void SaveProgress(SaveMoment moment = SaveMoment::progress);
+uint64_t SaveProgress(SaveMoment moment = SaveMoment::progress);
 // Raises a layout counter by one, stopping at 255.
 void bumpCounter(uint8_t& counter);
 

@@ -17,9 +17,12 @@
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"
+#include "shell/msgid.h"
 #include "shell/notices.h"
+#include "shell/saverecovery.h"
 
 using namespace platform;
+using saverecord::Step;
 
 namespace {
 
@@ -29,74 +32,13 @@ constexpr int64_t kForegroundWaitMs = 5000;
 // disk when the wait ran out.
 constexpr int kStillBusy = -1;
 
-// The save files of a settings folder, for the recovery at start-up.
-const char* const kSaveFileNames[] = {"game.cfg", "scores.dat", "players.cfg"};
-
-// A set of several files is committed by its record, "save-set.<pid>.commit" in the folder of the
-// set's first file, written through "save-set.<pid>.tmp": the head line, then each copy and the file
-// it replaces (each name ended by a zero byte), then the end line.
-const char kRecordName[] = "save-set";
-const char kRecordHead[] = "save set\n";
-const char kRecordEnd[] = "end\n";
-
-savetest::StepHook& Hook() {
-  static auto* hook = new savetest::StepHook;
-  return *hook;
-}
-
-void step(const char* what, const std::string& where) {
-  if (Hook()) Hook()(what, where);
-}
+// The reason told for a file of a set that could not be saved whole, whose own copy was written:
+// it is not replaced either.
+constexpr int kSetNotWhole = -2;
 
 int64_t& ForegroundWaitMs() {
   static int64_t ms = kForegroundWaitMs;
   return ms;
-}
-
-// The folder part of a path ("" when none) and the name after it.
-void splitPath(const std::string& file, std::string& folder, std::string& name) {
-  const size_t slash = file.find_last_of('/');
-  folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  name = slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& file) {
-  std::string folder, name;
-  splitPath(file, folder, name);
-  return folder;
-}
-
-// The process id in "<head><digits><tail>", or -1 when entry is not of that form.
-int pidIn(const std::string& entry, const std::string& head, const std::string& tail) {
-  if (entry.size() <= head.size() + tail.size() || entry.compare(0, head.size(), head) != 0 ||
-      entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
-    return -1;
-  const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
-  bool digits = !middle.empty() && middle.size() < 10;
-  for (char c : middle) digits = digits && c >= '0' && c <= '9';
-  return digits ? ParseInt(middle) : -1;
-}
-
-// A process other than this one that still runs: what it left in the folder is its own, mid-save.
-bool otherRunning(int pid) { return pid >= 0 && pid != ProcessId() && ProcessRunning(pid); }
-
-// Removes temporary files a save of this file left behind: the old single name, and names of
-// processes that no longer run (a running copy's file is its own, mid-save).
-void removeLeftOvers(const std::string& folder, const std::string& name) {
-  const intptr_t dir = ReadDir(folder.empty() ? "." : folder);
-  if (!dir) return;
-  std::vector<std::string> stale;
-  const std::string head = name + ".";
-  for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
-    if (entry.size() <= head.size() + 4 || entry.compare(0, head.size(), head) != 0 ||
-        entry.compare(entry.size() - 4, 4, ".tmp") != 0)
-      continue;
-    if (otherRunning(pidIn(entry, head, ".tmp"))) continue;
-    stale.push_back(entry);
-  }
-  CloseFolderListing(dir);
-  if (FileType(folder + name + ".tmp") == 1) DeleteFile(folder + name + ".tmp");
-  for (const std::string& entry : stale) DeleteFile(folder + entry);
 }
 
 // --- what each save file is known to hold -----------------------------------------------------
@@ -141,17 +83,18 @@ bool unchanged(const std::string& file, const std::string& bytes) {
 
 // --- saving one set ---------------------------------------------------------------------------
 
-// One set at a time on the disk, whoever saves it: the temporary names are per process.
-std::timed_mutex& DiskLock() {
-  static auto* lock = new std::timed_mutex;
-  return *lock;
-}
-
-// What a save met for one file: saved, or the system's error number (0 unknown, kStillBusy).
+// What a save met for one file: saved, or the system's error number (0 unknown, kStillBusy,
+// kSetNotWhole).
 struct Outcome {
   std::string file;
   bool saved = false;
   int error = 0;
+};
+
+// What saving a set met: each file's outcome, and whether the whole set is on disk.
+struct SetOutcome {
+  std::vector<Outcome> files;
+  bool whole = true;
 };
 
 // Newer items into a set: a file already in it takes the newer bytes, in its place; a new file goes
@@ -179,9 +122,15 @@ struct Copy {
 };
 
 // Writes the new copy of one file next to the file it will replace: made with the old file's
-// permission bits, written, flushed, synced and closed. A copy that fails is removed.
+// permission bits, written, flushed, synced and closed. A copy that fails is removed. A folder in the
+// file's place is never replaced: the set fails before it commits.
 void writeCopy(Copy& c) {
-  step("copy", c.temp);
+  if (FileType(c.target) == 2) {
+    c.ok = false;
+    c.error = EISDIR;
+    return;
+  }
+  Step("copy", c.temp);
   errno = 0;
   StreamRef s = WriteStream(c.temp);
   if (!s) {
@@ -196,12 +145,12 @@ void writeCopy(Copy& c) {
   const std::string& bytes = c.item->bytes;
   ok = ok && s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
   ok = s->flush() && ok && !s->failed;
-  step("sync", c.temp);
+  Step("sync", c.temp);
   CloseStream(s);   // closing a written plain file syncs it to disk
   ok = ok && !s->failed;
   if (error == 0) error = s->error;
   if (!ok) {
-    step("discard", c.temp);
+    Step("discard", c.temp);
     DeleteFile(c.temp);
     c.ok = false;
     c.error = error;
@@ -210,173 +159,110 @@ void writeCopy(Copy& c) {
   c.written = true;
 }
 
-// The record of a set, committed or not.
-struct Record {
-  std::string folder;   // where it lies ("" the working folder)
-  std::string pid;      // of the process that saved the set
-  std::string path;     // "<folder>save-set.<pid>.commit"
-};
-
-Record recordFor(const std::string& folder, int pid) {
-  return {folder, IntText(pid), folder + kRecordName + "." + IntText(pid) + ".commit"};
-}
-
-void syncFolder(const std::string& folder) {
-  const std::string f = folder.empty() ? "." : folder;
-  step("sync folder", f);
-  SyncFolder(f);
-}
-
-// Writes the record naming the copies and the files they replace through a synced copy of its own,
-// then renames it into place: that rename commits the set. False when it could not (errno tells why;
-// nothing of the record is left).
-bool commitSet(const Record& record, const std::vector<Copy*>& copies) {
-  std::string bytes = kRecordHead;
-  for (const Copy* c : copies) {
-    bytes += c->temp;
-    bytes += '\0';
-    bytes += c->target;
-    bytes += '\0';
-  }
-  bytes += kRecordEnd;
-  const std::string temp = record.folder + kRecordName + "." + record.pid + ".tmp";
-  step("record", temp);
-  errno = 0;
-  StreamRef s = WriteStream(temp);
-  if (!s) return false;
-  bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
-  ok = s->flush() && ok;
-  CloseStream(s);   // synced
-  int error = s->error;
-  if (ok && !s->failed) {
-    step("commit", record.path);
-    errno = 0;
-    if (RenameFile(temp, record.path)) {
-      syncFolder(record.folder);
-      return true;
-    }
-    error = errno;
-  }
-  DeleteFile(temp);
-  errno = error;
-  return false;
-}
-
-// The copies and the files they replace that a committed record names; false when its bytes are
-// not a whole record.
-bool readRecord(const std::string& bytes, std::vector<std::pair<std::string, std::string>>& pairs) {
-  const std::string head = kRecordHead, end = kRecordEnd;
-  if (bytes.size() < head.size() + end.size() || bytes.compare(0, head.size(), head) != 0 ||
-      bytes.compare(bytes.size() - end.size(), end.size(), end) != 0)
-    return false;
-  std::vector<std::string> names;
-  size_t from = head.size();
-  const size_t stop = bytes.size() - end.size();
-  while (from < stop) {
-    const size_t zero = bytes.find('\0', from);
-    if (zero == std::string::npos || zero >= stop) return false;
-    names.push_back(bytes.substr(from, zero - from));
-    from = zero + 1;
-  }
-  if (names.size() % 2 != 0) return false;
-  for (size_t k = 0; k < names.size(); k += 2) pairs.emplace_back(names[k], names[k + 1]);
-  return true;
-}
-
 // Saves a set under the disk lock. Files judged unchanged are skipped and each file saved becomes
 // known with its bytes. Returns one outcome per file written or tried.
 //
 // Every new copy is written and synced beside the file it replaces, then their folders synced. A
-// set of more than one copy is then committed by its record (written, synced, renamed into place,
-// its folder synced): up to that rename a stop leaves the old set, from it on the next start
-// finishes the replacements. Then the renames, the folders synced, the record removed. A set of one
-// copy commits with its own rename.
-std::vector<Outcome> saveSet(const std::vector<SaveItem>& items) {
+// set is saved whole or not at all: when any copy could not be written, the others are removed and
+// nothing is replaced. A set of more than one copy is then committed by its record (written,
+// synced, renamed into place, its folder synced): up to that rename a stop leaves the old set, from
+// it on the next start finishes the replacements. Then the renames, the folders synced, the record
+// removed (kept where a rename failed, for the next start to finish). A set of one copy commits
+// with its own rename.
+SetOutcome saveSet(const std::vector<SaveItem>& items) {
   std::vector<Copy> copies;
   for (const SaveItem& item : items) {
     if (unchanged(item.file, item.bytes)) continue;
     Copy c;
     c.item = &item;
     // A link (to a synced folder, say) stays a link: the file it names is saved, in that file's own
-    // folder. A link that leads to no file that can hold the save (a device, a folder, a loop) is
-    // replaced as a file would be.
-    c.target = FileBehindLinks(item.file);
-    c.mode = c.target.empty() ? -1 : FileMode(c.target);
-    if (c.target.empty() || (c.mode < 0 && FileType(c.target) != 0)) c.target = item.file;
+    // folder.
+    c.target = saverecord::SaveTarget(item.file);
+    c.mode = FileMode(c.target);
+    c.folder = saverecord::FolderOf(c.target);
     // One temporary name per process: two running copies never write into one file.
-    c.temp = c.target + "." + IntText(ProcessId()) + ".tmp";
+    c.temp = saverecord::CopyOf(c.target, ProcessId());
     copies.push_back(std::move(c));
   }
   for (Copy& c : copies) {
-    std::string name;
-    splitPath(c.target, c.folder, name);
-    step("clean", c.target);
-    removeLeftOvers(c.folder, name);
+    Step("clean", c.target);
+    saverecord::RemoveLeftOvers(c.folder, c.target.substr(c.folder.size()), false);
   }
   for (Copy& c : copies) writeCopy(c);
-  std::vector<Copy*> written;
+  SetOutcome met;
+  for (const Copy& c : copies) met.whole = met.whole && c.ok;
   std::set<std::string> copyFolders;
-  for (Copy& c : copies)
-    if (c.ok) {
-      written.push_back(&c);
+  for (Copy& c : copies) {
+    if (met.whole) {
       copyFolders.insert(c.folder);
+    } else if (c.written) {
+      // Not whole: a written copy replaces nothing.
+      Step("discard", c.temp);
+      DeleteFile(c.temp);
+      c.ok = false;
+      c.error = kSetNotWhole;
     }
+  }
   bool recorded = false;
-  Record record;
-  if (written.size() > 1) {
+  // The set's files lie in one folder (a link's own, not the folder it leads to): its record is
+  // written there, where the next start looks.
+  const std::string recordFolder = copies.empty() ? std::string() : saverecord::FolderOf(copies.front().item->file);
+  if (met.whole && copies.size() > 1) {
     // The copies' names are on disk before the record that names them.
-    for (const std::string& folder : copyFolders) syncFolder(folder);
-    record = recordFor(folderOf(written.front()->item->file), ProcessId());
-    recorded = commitSet(record, written);
+    for (const std::string& folder : copyFolders) saverecord::SyncFolderStep(folder);
+    std::vector<std::string> files;
+    for (const Copy& c : copies) files.push_back(c.item->file);
+    recorded = saverecord::CommitSet(recordFolder, files);
     if (!recorded) {
       // Not committed: the old set stays, each of its files told with the reason.
       const int error = errno;
-      for (Copy* c : written) {
-        c->ok = false;
-        c->error = error;
+      met.whole = false;
+      for (Copy& c : copies) {
+        c.ok = false;
+        c.error = error;
       }
     }
   }
+  bool allReplaced = true;
   for (Copy& c : copies) {
     if (!c.ok) continue;
-    step("replace", c.target);
+    Step("replace", c.target);
     errno = 0;
     c.ok = RenameFile(c.temp, c.target);
     c.error = c.ok ? 0 : errno;
+    allReplaced = allReplaced && c.ok;
   }
   std::set<std::string> folders;
   for (Copy& c : copies) {
-    if (!c.ok && c.written) {
-      step("discard", c.temp);
+    // A committed copy whose rename failed stays for the next start to finish.
+    if (!c.ok && c.written && !recorded) {
+      Step("discard", c.temp);
       DeleteFile(c.temp);
     }
     if (c.ok) folders.insert(c.folder);
   }
   // The renames themselves reach the disk only with their folders, and only then may the record go.
-  for (const std::string& folder : folders) syncFolder(folder);
-  if (recorded) {
-    step("finish", record.path);
-    DeleteFile(record.path);
-    syncFolder(record.folder);
-  }
-  std::vector<Outcome> met;
+  for (const std::string& folder : folders) saverecord::SyncFolderStep(folder);
+  if (recorded && allReplaced) saverecord::FinishSet(recordFolder);
+  met.whole = met.whole && allReplaced;
   for (const Copy& c : copies) {
     if (c.ok) {
-      step("stamp", c.item->file);
+      Step("stamp", c.item->file);
       noteFile(c.item->file, c.item->bytes);
     }
-    met.push_back({c.item->file, c.ok, c.error});
+    met.files.push_back({c.item->file, c.ok, c.error});
   }
   return met;
 }
 
 // A set saved where no outcome can be had (memory ran out): every file counts as failed.
-std::vector<Outcome> saveSetOrFail(const std::vector<SaveItem>& items) {
+SetOutcome saveSetOrFail(const std::vector<SaveItem>& items) {
   try {
     return saveSet(items);
   } catch (const std::exception&) {
-    std::vector<Outcome> met;
-    for (const SaveItem& item : items) met.push_back({item.file, false, ENOMEM});
+    SetOutcome met;
+    met.whole = false;
+    for (const SaveItem& item : items) met.files.push_back({item.file, false, ENOMEM});
     return met;
   }
 }
@@ -387,7 +273,7 @@ std::vector<Outcome> saveSetOrFail(const std::vector<SaveItem>& items) {
 struct PendingReport {
   int depth = 0;
   int finalDepth = 0;   // open reports of the last save (shut-down, fatal stop)
-  std::vector<std::string> failures;   // "<file>: <reason>"
+  std::vector<notices::Unsaved> failures;
   // Failures already told, by file: the same reason is not told again after every later save of
   // that file, only once it has been saved and then fails anew.
   std::map<std::string, std::set<std::string>> told;
@@ -399,7 +285,7 @@ PendingReport& Pending() {
 }
 
 void ShowSaveFailures() {
-  std::vector<std::string> failures;
+  std::vector<notices::Unsaved> failures;
   failures.swap(Pending().failures);
   // Without a display (start-up failed, or shut down) stderr has said it all.
   if (failures.empty() || !CurrentGraphics()) return;
@@ -408,18 +294,23 @@ void ShowSaveFailures() {
 }
 
 void ReportSaveFailure(const std::string& file, int error) {
-  const std::string reason =
-      error == kStillBusy ? std::string("an earlier save was still being written") : SystemErrorText(error);
-  const std::string what = file + ": " + reason;
+  notices::Unsaved unsaved{file, std::string(), 0};
+  if (error == kStillBusy)
+    unsaved.reason = "an earlier save was still being written";
+  else if (error == kSetNotWhole)
+    unsaved.reasonMessage = msg::SavedWithAFailedFile;
+  else
+    unsaved.reason = SystemErrorText(error);
+  const std::string what = notices::UnsavedText(notices::InEnglish(), unsaved);
   DebugLog("could not save " + file);
   // The last save tells everything it could not write, told before or not, but once in its notice.
-  if (!Pending().told[file].insert(reason).second) {
+  if (!Pending().told[file].insert(what).second) {
     if (Pending().finalDepth == 0) return;
-    for (const std::string& f : Pending().failures)
-      if (f == what) return;
+    for (const notices::Unsaved& f : Pending().failures)
+      if (notices::UnsavedText(notices::InEnglish(), f) == what) return;
   }
   ErrorLine("could not save " + what);
-  Pending().failures.push_back(what);
+  Pending().failures.push_back(unsaved);
   if (Pending().depth == 0) ShowSaveFailures();
 }
 
@@ -444,8 +335,14 @@ struct Saver {
   bool busy = false;                 // a set is being saved
   bool hasWaiting = false;
   std::vector<SaveItem> waiting;     // the next set, the newer sets merged into it
+  uint64_t waitingNumber = 0;        // the number of the newest set merged into it
+  uint64_t handedOver = 0;           // the number of the last set handed over
+  // A set that could not be saved whole: saved again with the next set, under its bytes.
+  std::vector<SaveItem> unsaved;
   std::vector<Outcome> outcomes;     // met since the last TellSaveFailures, in order
   std::atomic<bool> haveOutcomes{false};
+  // The newest set number that reached the disk whole, and the newest that was saved or tried.
+  std::atomic<uint64_t> lastWhole{0}, lastDone{0};
 };
 
 Saver& S() {
@@ -453,23 +350,44 @@ Saver& S() {
   return *saver;
 }
 
+// The set to save next: what a failed set left, with the newer set's files over it. Under s.lock.
+std::vector<SaveItem> takeUnsaved(Saver& s, std::vector<SaveItem>&& newer) {
+  std::vector<SaveItem> set;
+  set.swap(s.unsaved);
+  mergeInto(set, std::move(newer));
+  return set;
+}
+
+// What a set of this number met, once saved. Under s.lock.
+void settle(Saver& s, uint64_t number, std::vector<SaveItem>& set, const SetOutcome& met) {
+  if (!met.whole) {
+    mergeInto(set, std::move(s.unsaved));
+    s.unsaved.swap(set);
+  }
+  if (number > s.lastDone) s.lastDone = number;
+  if (met.whole && number > s.lastWhole) s.lastWhole = number;
+}
+
 void SaverLoop() {
   Saver& s = S();
   std::unique_lock<std::mutex> lock(s.lock);
   for (;;) {
     s.wake.wait(lock, [&] { return s.hasWaiting; });
-    std::vector<SaveItem> set;
-    set.swap(s.waiting);
+    std::vector<SaveItem> waiting;
+    waiting.swap(s.waiting);
+    std::vector<SaveItem> set = takeUnsaved(s, std::move(waiting));
+    const uint64_t number = s.waitingNumber;
     s.hasWaiting = false;
     s.busy = true;
     lock.unlock();
-    std::vector<Outcome> met;
+    SetOutcome met;
     {
-      const std::lock_guard<std::timed_mutex> disk(DiskLock());
+      const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
       met = saveSetOrFail(set);
     }
     lock.lock();
-    for (Outcome& o : met) s.outcomes.push_back(std::move(o));
+    settle(s, number, set, met);
+    for (Outcome& o : met.files) s.outcomes.push_back(std::move(o));
     s.haveOutcomes = !s.outcomes.empty();
     s.busy = false;
     s.idle.notify_all();
@@ -478,13 +396,15 @@ void SaverLoop() {
 
 }  // namespace
 
-void SaveFilesInBackground(std::vector<SaveItem> items) {
-  if (items.empty()) return;
+uint64_t SaveFilesInBackground(std::vector<SaveItem> items) {
+  if (items.empty()) return 0;
   Saver& s = S();
+  uint64_t number = 0;
   {
     const std::lock_guard<std::mutex> hold(s.lock);
     mergeInto(s.waiting, std::move(items));
     s.hasWaiting = true;
+    number = s.waitingNumber = ++s.handedOver;
     if (!s.started) {
       try {
         std::thread(SaverLoop).detach();
@@ -495,13 +415,20 @@ void SaveFilesInBackground(std::vector<SaveItem> items) {
     }
     if (s.started) {
       s.wake.notify_one();
-      return;
+      return number;
     }
     items = std::move(s.waiting);
     s.waiting.clear();
     s.hasWaiting = false;
   }
   SaveFilesNow(std::move(items), false);
+  return number;
+}
+
+SetFate FateOfSet(uint64_t number) {
+  const Saver& s = S();
+  if (s.lastWhole >= number) return SetFate::saved;
+  return s.lastDone >= number ? SetFate::failed : SetFate::pending;
 }
 
 bool WaitForSaves(int64_t timeoutMs) {
@@ -515,6 +442,7 @@ void SaveFilesNow(std::vector<SaveItem> items, bool last) {
   const int64_t waitMs = ForegroundWaitMs();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   Saver& s = S();
+  uint64_t number = 0;
   {
     // A set the saver thread has not started is saved here with this one, under this one's bytes.
     const std::lock_guard<std::mutex> hold(s.lock);
@@ -526,19 +454,33 @@ void SaveFilesNow(std::vector<SaveItem> items, bool last) {
       items.swap(older);
       s.idle.notify_all();
     }
+    number = ++s.handedOver;
   }
   // The set in progress goes first.
   WaitForSaves(waitMs);
   std::vector<Outcome> met;
   {
-    std::unique_lock<std::timed_mutex> disk(DiskLock(), std::defer_lock);
+    std::unique_lock<std::timed_mutex> disk(saverecord::DiskLock(), std::defer_lock);
     if (disk.try_lock_until(deadline)) {
-      met = saveSetOrFail(items);
+      std::vector<SaveItem> set;
+      {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        set = takeUnsaved(s, std::move(items));
+      }
+      SetOutcome outcome = saveSetOrFail(set);
+      const std::lock_guard<std::mutex> hold(s.lock);
+      settle(s, number, set, outcome);
+      met = std::move(outcome.files);
     } else {
       // Lost with the process: the files that were to be written, not those already on disk as
       // they are.
+      SetOutcome lost;
+      lost.whole = false;
       for (const SaveItem& item : items)
-        if (!unchanged(item.file, item.bytes)) met.push_back({item.file, false, kStillBusy});
+        if (!unchanged(item.file, item.bytes)) lost.files.push_back({item.file, false, kStillBusy});
+      const std::lock_guard<std::mutex> hold(s.lock);
+      settle(s, number, items, lost);
+      met = std::move(lost.files);
     }
   }
   // One notice for what the handed-over sets met and what this one met.
@@ -561,63 +503,6 @@ void TellSaveFailures() {
   tell(met);
 }
 
-void RecoverSaves(const std::string& folder) {
-  const std::string in = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  const std::lock_guard<std::timed_mutex> disk(DiskLock());
-  // The files a record may replace: the save files and the files their links name.
-  std::set<std::string> targets;
-  for (const char* name : kSaveFileNames) {
-    targets.insert(in + name);
-    targets.insert(ResolvePath(in + name));
-    const std::string behind = FileBehindLinks(in + name);
-    if (!behind.empty()) targets.insert(behind);
-  }
-  // The committed sets of processes that ended, oldest first: their replacements are finished.
-  std::vector<std::pair<FileStamp, Record>> records;
-  if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
-    const std::string head = std::string(kRecordName) + ".";
-    for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
-      const int pid = pidIn(entry, head, ".commit");
-      if (pid < 0 || otherRunning(pid)) continue;
-      Record r = recordFor(in, pid);
-      records.emplace_back(StampOf(r.path), r);
-    }
-    CloseFolderListing(dir);
-  }
-  std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-    return std::make_pair(a.first.changeSec, a.first.changeNsec) < std::make_pair(b.first.changeSec, b.first.changeNsec);
-  });
-  for (const auto& [stamp, record] : records) {
-    std::vector<uint8_t> raw;
-    std::vector<std::pair<std::string, std::string>> pairs;
-    // A record that does not read whole never committed: its copies go with the others below.
-    if (LoadBytes(record.path, raw, 1 << 20) && readRecord(std::string(raw.begin(), raw.end()), pairs)) {
-      std::set<std::string> folders;
-      for (const auto& [copy, target] : pairs) {
-        // Only a copy of a save file, named as its saver names it; one already renamed is gone.
-        if (!targets.count(target) || copy != target + "." + record.pid + ".tmp" || FileType(copy) != 1) continue;
-        step("replace", target);
-        if (RenameFile(copy, target)) folders.insert(folderOf(target));
-      }
-      for (const std::string& f : folders) syncFolder(f);
-    }
-    step("finish", record.path);
-    DeleteFile(record.path);
-    syncFolder(in);
-  }
-  // Then the copies of sets that never committed, and records never put in place.
-  for (const char* name : kSaveFileNames) {
-    removeLeftOvers(in, name);
-    // A file saved through a link has its copies beside the file the link names.
-    const std::string target = FileBehindLinks(in + name);
-    if (target.empty() || target == ResolvePath(in + name)) continue;
-    std::string targetFolder, targetName;
-    splitPath(target, targetFolder, targetName);
-    removeLeftOvers(targetFolder, targetName);
-  }
-  removeLeftOvers(in, kRecordName);
-}
-
 void NoteFileRead(const std::string& file, const std::string& bytes) { noteFile(file, bytes); }
 
 void ForgetSaveFiles() {
@@ -626,6 +511,7 @@ void ForgetSaveFiles() {
     const std::lock_guard<std::mutex> hold(S().lock);
     S().outcomes.clear();
     S().haveOutcomes = false;
+    S().unsaved.clear();
   }
   {
     const std::lock_guard<std::mutex> hold(KnownLock());
@@ -644,5 +530,4 @@ SaveReport::~SaveReport() {
   if (--Pending().depth == 0) ShowSaveFailures();
 }
 
-void savetest::SetStepHook(StepHook hook) { Hook() = std::move(hook); }
 void savetest::SetLastSaveWait(int64_t ms) { ForegroundWaitMs() = ms < 0 ? kForegroundWaitMs : ms; }

@@ -1,7 +1,7 @@
 // Saving the settings folder's files: each file through a temporary copy of its own, several files
-// as one set that replaces the old one at a single instant (a commit record), the start-up's
-// recovery of a set a stopped process left, and a saver thread that takes the writing and its waits
-// for the disk off the frame loop.
+// as one set that replaces the old one at a single instant or not at all (a commit record, whose
+// format and recovery are in shell/saverecovery), a saver thread that takes the writing and its
+// waits for the disk off the frame loop, and how a save that failed is told.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,19 +14,26 @@ struct SaveItem {
   std::string bytes;
 };
 
-// A set of files saved together. Files whose bytes are what this process last read or wrote, while
-// the file on disk is still that one (not replaced, removed or written by someone else since), are
-// skipped. Each changed file is written through "<file>.<process id>.tmp" beside it (beside the file
-// a symbolic link names, for a link; the link stays), made with the old file's permission bits,
-// written and synced, and the copies' folders synced. Several copies are then committed by one
-// record ("save-set.<pid>.commit" in the first file's folder, itself written through a synced copy
-// and a rename, its folder synced); then the old files are replaced, their folders synced, and the
-// record removed. A stop before the record's rename leaves the old set, one after it the new set
-// once the next start has recovered (RecoverSaves). A file whose copy could not be written is
-// reported and not replaced; the others still are.
+// A set of files saved together; they lie in one folder. Files whose bytes are what this process
+// last read or wrote, while the file on disk is still that one (not replaced, removed or written by
+// someone else since), are skipped. Each changed file is written through "<file>.<process id>.tmp"
+// beside it (beside the file a symbolic link names, for a link; the link stays), made with the old
+// file's permission bits, written and synced, and the copies' folders synced. Only when every copy
+// is on disk does the set go on: several copies are then committed by one record in the files'
+// folder (itself written through a synced copy and a rename, its folder synced); then the old files
+// are replaced, their folders synced, and the record removed. A stop before the record's rename
+// leaves the old set, one after it the new set once the next start has recovered (RecoverSaves). A
+// set one of whose copies could not be written replaces nothing: its copies are removed, each of
+// its files is told, and the next set saved carries its files again (under the newer bytes).
 // Returns at once: the sets are saved in order on a saver thread of the game's own; a set still
-// waiting is merged with a newer one, each file's latest bytes winning.
-void SaveFilesInBackground(std::vector<SaveItem> items);
+// waiting is merged with a newer one, each file's latest bytes winning. Returns the set's number
+// (0 for no file), for FateOfSet.
+uint64_t SaveFilesInBackground(std::vector<SaveItem> items);
+// What became of a set handed over, by its number: still on its way, on disk (it, or a later set
+// that carried its files, was saved whole), or not saved (it failed, and no set since has been
+// saved whole).
+enum class SetFate { pending, saved, failed };
+SetFate FateOfSet(uint64_t number);
 // The same save on the calling thread, for the shut-down, a fatal stop and a lost display: waits
 // (5 seconds at most) for the sets handed over, takes over a set still waiting (its files take this
 // set's bytes), tells what they met, then saves. When the disk is still held at the end of the wait,
@@ -35,12 +42,6 @@ void SaveFilesInBackground(std::vector<SaveItem> items);
 void SaveFilesNow(std::vector<SaveItem> items, bool last);
 // Waits for every set handed over to be on disk (at most timeoutMs); true when none is left.
 bool WaitForSaves(int64_t timeoutMs);
-// Finishes what saves of processes that no longer run left in the settings folder: a committed set's
-// replacements are made (its record names them), then the copies of sets that never committed
-// ("<file>.<pid>.tmp", beside a link's file too) and the old single-name copies are removed. A stop
-// in between is finished by the next call. Start-up calls it once the folder is locked, before it
-// reads any save file.
-void RecoverSaves(const std::string& folder);
 // Tells the failures and successes the saver thread met since the last call, in their order: a
 // failure as SaveReport tells one (stderr line, then the notice while a display is open), a success
 // lets that file's next failure be told again. The frame end calls it once a frame, on the main
@@ -49,8 +50,8 @@ void TellSaveFailures();
 
 // Takes bytes, just read whole from file, as the file's known content.
 void NoteFileRead(const std::string& file, const std::string& bytes);
-// Forgets the known contents and the failures already told (a new session of the store), once the
-// sets handed over are on disk.
+// Forgets the known contents, the failures already told and a failed set's files still to be saved
+// (a new session of the store), once the sets handed over are on disk.
 void ForgetSaveFiles();
 
 // How a save that could not be written reaches the player: a line on stderr at once, naming the

@@ -79,7 +79,7 @@ TEST(MessageIds, NamesReadTheirEnglishText) {
 TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
   const lt::Source en = English();
   const lt::Source pt = Language("pt");
-  for (int id = msg::SettingsKeptElsewhere; id <= msg::GoesOnWithDefaults; ++id) {
+  for (int id = msg::SettingsKeptElsewhere; id <= msg::SavedWithAFailedFile; ++id) {
     SCOPED_TRACE(id);
     const std::string& english = en.text[static_cast<size_t>(id)];
     const std::string& portuguese = pt.text[static_cast<size_t>(id)];
@@ -88,7 +88,7 @@ TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
     EXPECT_NE(portuguese, english);
     EXPECT_EQ(notices::English(id), english);
   }
-  EXPECT_EQ(notices::English(msg::GoesOnWithDefaults + 1), "");
+  EXPECT_EQ(notices::English(msg::SavedWithAFailedFile + 1), "");
 }
 
 }  // namespace

@@ -192,9 +192,13 @@ TEST_F(Store, FailedSaveLeavesTheOldFilesAndNoTemporaryFile) {
   platform::test::FailWritesAfter(1000);   // game.cfg fits, scores.dat breaks off
   SaveProgressNow();
   platform::test::FailWritesAfter(-1);
+  // Saved together or not at all: the settings that fitted stay as they were too.
   EXPECT_EQ(ReadBytes(file("scores.dat")), oldScores);
-  EXPECT_NE(ReadBytes(file("game.cfg")), oldCfg);
+  EXPECT_EQ(ReadBytes(file("game.cfg")), oldCfg);
   EXPECT_FALSE(HasTempFiles(folder));
+  SaveProgressNow();
+  EXPECT_NE(ReadBytes(file("scores.dat")), oldScores);
+  EXPECT_NE(ReadBytes(file("game.cfg")), oldCfg);
 
   const std::string cfgBefore = ReadBytes(file("game.cfg"));
   platform::test::FailWritesAfter(0);      // nothing can be written
@@ -219,7 +223,7 @@ TEST_F(Store, SaveThatCannotBeWrittenIsReportedOnStderr) {
     const std::string err = T::ErrorOutput();
     EXPECT_NE(err.find("could not save " + file(name).string() + ": Is a directory"), std::string::npos)
         << name << ": " << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;   // the other two were saved
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;   // the other two hold their bytes already
     EXPECT_TRUE(fs::is_directory(file(name)));
     EXPECT_TRUE(T::NotifyLog().empty());
     EXPECT_FALSE(HasTempFiles(folder));

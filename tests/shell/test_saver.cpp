@@ -10,6 +10,7 @@
 #include "platform/stream.h"
 #include "shell/pacing.h"
 #include "shell/saver.h"
+#include "shell/saverecovery.h"
 #include "tests/shell/test_records_support.h"
 #include "tests/support/killed_saver.h"
 
@@ -158,14 +159,15 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
   EXPECT_FALSE(HasTempFiles(synced));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);   // no record left
 
-  // Saved again unchanged: nothing is written. A copy that cannot be written keeps its old file;
-  // the others of the set are still replaced.
+  // Saved again unchanged: nothing is written.
   {
     DiskLog log;
     SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}});
     ASSERT_TRUE(WaitForSaves(5000));
     EXPECT_TRUE(log.steps.empty());
   }
+  // A copy that cannot be written (the disk fills): nothing of its set replaces anything, the copies
+  // go, and each file is told truthfully.
   platform::test::ClearOutputs();
   platform::test::FailWritesAfter(100000);   // the scores fit, the profiles break off
   {
@@ -173,26 +175,35 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
     SaveFilesInBackground({{at("scores.dat"), kOldScores}, {at("players.cfg"), kOldPlayers}});
     ASSERT_TRUE(WaitForSaves(5000));
     platform::test::FailWritesAfter(-1);
-    EXPECT_EQ(log.whats("replace").size(), 1u);
+    EXPECT_TRUE(log.whats("replace").empty());
+    EXPECT_TRUE(log.whats("commit").empty());
   }
-  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
   EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
   EXPECT_FALSE(HasTempFiles(folder));
   EXPECT_FALSE(HasTempFiles(synced));
   TellSaveFailures();
-  EXPECT_NE(platform::test::ErrorOutput().find("could not save " + at("players.cfg") + ": No space left on device"),
-            std::string::npos) << platform::test::ErrorOutput();
-  EXPECT_EQ(errorLines(), 1);
+  const std::string& told = platform::test::ErrorOutput();
+  EXPECT_NE(told.find("could not save " + at("players.cfg") + ": No space left on device"), std::string::npos) << told;
+  EXPECT_NE(told.find("could not save " + at("scores.dat") + ": a file saved together with it could not be written"),
+            std::string::npos) << told;
+  EXPECT_EQ(errorLines(), 2);
+  // The next save writes the whole failed set again, with its own files.
+  SaveFilesInBackground({{at("game.cfg"), "2\r\n"}});
+  ASSERT_TRUE(WaitForSaves(5000));
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kOldPlayers);
+  EXPECT_EQ(ReadBytes(file("game.cfg")), "2\r\n");
 
   // A set whose record cannot be put in place does not commit: its old files stay, each told.
   const fs::path blocked = file("save-set." + std::to_string(platform::ProcessId()) + ".commit");
   fs::create_directory(blocked);
   platform::test::ClearOutputs();
-  SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kOldPlayers}});
+  SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}});
   ASSERT_TRUE(WaitForSaves(5000));
   TellSaveFailures();
   EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
-  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kOldPlayers);
   EXPECT_EQ(errorLines(), 2) << platform::test::ErrorOutput();
   EXPECT_FALSE(HasTempFiles(folder));
   EXPECT_FALSE(HasTempFiles(synced));
@@ -201,14 +212,30 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
 
 // A game process killed at any step of a set's save, and a next start killed at any step of its
 // recovery: the start after reads exactly the old set or exactly the new one, the new one once the
-// set's record was in place, and leaves no copy and no record behind.
+// set's record was in place, and leaves no copy and no record behind. So it does whatever process
+// holds the killed game's id by then, whatever path the next start reaches the folder by, and when
+// the set's first file is a link into another folder.
 TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
   ASSERT_TRUE(WaitForSaves(5000));   // no save of this process in flight while it forks
   const fs::path synced = folder.parent_path() / "synced";
   fs::create_directories(synced);
   fs::create_symlink(synced / "players.cfg", file("players.cfg"));
-  const std::vector<SaveItem> set{
-      {at("game.cfg"), "1\r\nnew\r\n"}, {at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const fs::path linked = folder.parent_path() / "linked";
+  fs::create_directory_symlink(folder, linked);
+  const testsupport::LiveProcess holder;   // holds a pid once the killed game's was given to it
+  const struct Way {
+    const char* name;
+    bool linkFirst;     // the set's first file is the link into the other folder
+    bool throughLink;   // the next start reaches the folder through a link to it
+    bool pidHeld;       // a live process holds the killed game's pid at the next start
+  } ways[] = {
+      {"the link saved last", false, false, false},
+      {"the link saved first", true, false, false},
+      {"the folder reached through a link", false, true, false},
+      {"the pid held by a live process", false, false, true},
+  };
+  const SaveItem cfg{at("game.cfg"), "1\r\nnew\r\n"}, scores{at("scores.dat"), kNewScores},
+      profiles{at("players.cfg"), kNewPlayers};
   const auto lay = [&] {
     WriteBytes(file("game.cfg"), "0\r\nold\r\n");
     WriteBytes(file("scores.dat"), kOldScores);
@@ -229,42 +256,83 @@ TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
         if (e.path().extension() == ".tmp" || e.path().extension() == ".commit") names += e.path().string() + " ";
     return names;
   };
-  const auto save = [&] { SaveFilesNow(set, false); };
-  const auto start = [&] { RecoverSaves(folder.string()); };
-  std::vector<testsupport::SaverStep> steps, recovery;
-  int cuts = 0, committedCuts = 0, recoveryCuts = 0;
-  for (int killAt = 0;; ++killAt) {
-    lay();
-    if (!RunInAChildKilledAt(killAt, save, steps)) {
-      EXPECT_EQ(setOnDisk(), 2);
-      break;
-    }
-    ASSERT_EQ(static_cast<int>(steps.size()), killAt + 1);
-    SCOPED_TRACE(testing::Message() << "killed at step " << killAt << ": " << steps.back().step << " " << steps.back().what);
-    // Committed once the record's rename ran: the step after "commit" began.
-    bool committed = false;
-    for (int k = 0; k < killAt; ++k) committed = committed || steps[k].step == "commit";
-    ++cuts;
-    committedCuts += committed;
-    // The next start killed at each step of its recovery, then a start that runs to its end.
-    for (int recoverAt = 0;; ++recoverAt) {
-      if (recoverAt > 0) {
-        lay();
-        ASSERT_TRUE(RunInAChildKilledAt(killAt, save, steps));
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::vector<SaveItem> set =
+        way.linkFirst ? std::vector<SaveItem>{profiles, cfg, scores} : std::vector<SaveItem>{cfg, scores, profiles};
+    const auto save = [&] { SaveFilesNow(set, false); };
+    const auto start = [&] { RecoverSaves(way.throughLink ? linked.string() : folder.string()); };
+    // The game killed at its step killAt, its pid then given to the live process where the way says.
+    std::vector<testsupport::SaverStep> steps, recovery;
+    const auto killedSave = [&](int killAt) {
+      int pid = 0;
+      const bool killed = RunInAChildKilledAt(killAt, save, steps, &pid);
+      if (killed && way.pidHeld) testsupport::GiveLeftOversTo({folder, synced}, pid, holder.pid());
+      return killed;
+    };
+    int cuts = 0, committedCuts = 0, recoveryCuts = 0;
+    for (int killAt = 0;; ++killAt) {
+      lay();
+      if (!killedSave(killAt)) {
+        EXPECT_EQ(setOnDisk(), 2);
+        break;
       }
-      const bool cut = RunInAChildKilledAt(recoverAt, start, recovery);
-      SCOPED_TRACE(testing::Message() << "recovery killed at step " << recoverAt << ": "
-                                      << (cut ? recovery.back().step + " " + recovery.back().what : "(ran whole)"));
-      recoveryCuts += cut;
-      start();
-      EXPECT_EQ(setOnDisk(), committed ? 2 : 1);
-      EXPECT_EQ(leftOver(), "");
-      if (!cut) break;
+      ASSERT_EQ(static_cast<int>(steps.size()), killAt + 1);
+      SCOPED_TRACE(testing::Message() << "killed at step " << killAt << ": " << steps.back().step << " "
+                                      << steps.back().what);
+      // Committed once the record's rename ran: the step after "commit" began.
+      bool committed = false;
+      for (int k = 0; k < killAt; ++k) committed = committed || steps[k].step == "commit";
+      ++cuts;
+      committedCuts += committed;
+      // The next start killed at each step of its recovery, then a start that runs to its end.
+      for (int recoverAt = 0;; ++recoverAt) {
+        if (recoverAt > 0) {
+          lay();
+          ASSERT_TRUE(killedSave(killAt));
+        }
+        const bool cut = RunInAChildKilledAt(recoverAt, start, recovery);
+        SCOPED_TRACE(testing::Message() << "recovery killed at step " << recoverAt << ": "
+                                        << (cut ? recovery.back().step + " " + recovery.back().what : "(ran whole)"));
+        recoveryCuts += cut;
+        start();
+        EXPECT_EQ(setOnDisk(), committed ? 2 : 1);
+        EXPECT_EQ(leftOver(), "");
+        if (!cut) break;
+      }
     }
+    EXPECT_GE(cuts, 12);          // the copies, the record, the renames, the record's removal
+    EXPECT_GE(committedCuts, 5);  // before each rename, after the last, after the record went
+    EXPECT_GE(recoveryCuts, 3);   // between the recovery's renames
   }
-  EXPECT_GE(cuts, 12);          // the copies, the record, the renames, the record's removal
-  EXPECT_GE(committedCuts, 5);  // before each rename, after the last, after the record went
-  EXPECT_GE(recoveryCuts, 3);   // between the recovery's renames
+}
+
+// Two games killed after their sets committed, the first one's record left by a start that took
+// its pid for a running game's: the next start finishes both, in the order they committed, so the
+// later set's files win where both wrote.
+TEST_F(Saver, RecordsOfEndedGamesAreFinishedInTheOrderTheyCommitted) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const testsupport::LiveProcess holder;
+  const std::vector<SaveItem> first{{at("game.cfg"), "first"}, {at("scores.dat"), kNewScores}};
+  const std::vector<SaveItem> second{{at("scores.dat"), std::string(kNewScores.size(), '\3')},
+                                     {at("players.cfg"), kNewPlayers}};
+  const auto save = [&](const std::vector<SaveItem>& set) { SaveFilesNow(set, false); };
+  // Each killed as it begins its first replacement: committed, nothing replaced yet.
+  const int firstCommitted = testsupport::StepNumber([&] { save(first); }, "replace", 1);
+  const int secondCommitted = testsupport::StepNumber([&] { save(second); }, "replace", 1);
+  WriteBytes(file("game.cfg"), "old");
+  WriteBytes(file("scores.dat"), kOldScores);
+  WriteBytes(file("players.cfg"), kOldPlayers);
+  std::vector<testsupport::SaverStep> steps;
+  int pid = 0;
+  ASSERT_TRUE(RunInAChildKilledAt(firstCommitted, [&] { save(first); }, steps, &pid));
+  testsupport::GiveLeftOversTo({folder}, pid, holder.pid());
+  ASSERT_TRUE(RunInAChildKilledAt(secondCommitted, [&] { save(second); }, steps));
+  RecoverSaves(folder.string());
+  EXPECT_EQ(ReadBytes(file("game.cfg")), "first");
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == second[0].bytes);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 TEST_F(Saver, SetsQueuedBehindASaveAreMergedAndTheLatestBytesWin) {
@@ -349,7 +417,8 @@ TEST_F(Saver, TheLastSaveTellsOnlyTheFilesItCouldNotWrite) {
 }
 
 // A file the saver cannot write is told on the main thread, at a frame's end, once for its reason
-// until it is saved again; the last save tells it again, once.
+// until it is saved again, and so is each file of its set, which is not saved either; the last save
+// tells them again, once. Once the file can be written, the next save writes the whole set.
 TEST_F(Saver, AFailureTheSaverMeetsIsToldOnceAtTheFrameEnd) {
   namespace T = platform::test;
   fs::create_directory(file("scores.dat"));
@@ -364,14 +433,16 @@ TEST_F(Saver, AFailureTheSaverMeetsIsToldOnceAtTheFrameEnd) {
   }
   EXPECT_NE(T::ErrorOutput().find("could not save " + at("scores.dat") + ": Is a directory"), std::string::npos)
       << T::ErrorOutput();
-  EXPECT_EQ(errorLines(), 1);
-  EXPECT_EQ(ReadBytes(file("players.cfg")), "p");
+  EXPECT_NE(T::ErrorOutput().find("could not save " + at("players.cfg") + ": a file saved together with it could not "
+                                  "be written"), std::string::npos) << T::ErrorOutput();
+  EXPECT_EQ(errorLines(), 2);
+  EXPECT_FALSE(fs::exists(file("players.cfg")));
   EXPECT_FALSE(HasTempFiles(folder));
 
   // The last save: a failure of a waiting set and its own, the same, told once more.
   SaveFilesInBackground({{at("scores.dat"), "waiting"}});
   SaveFilesNow({{at("scores.dat"), "last"}}, true);
-  EXPECT_EQ(errorLines(), 2) << T::ErrorOutput();
+  EXPECT_EQ(errorLines(), 4) << T::ErrorOutput();
 
   // Saved, then failing anew: told again.
   fs::remove(file("scores.dat"));
@@ -379,15 +450,20 @@ TEST_F(Saver, AFailureTheSaverMeetsIsToldOnceAtTheFrameEnd) {
   ASSERT_TRUE(WaitForSaves(5000));
   TellSaveFailures();
   EXPECT_EQ(ReadBytes(file("scores.dat")), "saved");
+  EXPECT_EQ(ReadBytes(file("players.cfg")), "p");
   fs::remove(file("scores.dat"));
   fs::create_directory(file("scores.dat"));
   SaveFilesInBackground({{at("scores.dat"), "fails"}});
   ASSERT_TRUE(WaitForSaves(5000));
   TellSaveFailures();
-  EXPECT_EQ(errorLines(), 3) << T::ErrorOutput();
+  EXPECT_EQ(errorLines(), 5) << T::ErrorOutput();
 }
 
-TEST_F(Saver, StartUpRemovesTheCopiesOfProcessesThatNoLongerRun) {
+// Start-up holds the folder's lock: every copy and record there is an ended game's, whatever
+// process holds its pid now. The copies of sets that never committed go, beside a link's file too;
+// a record that does not read whole never committed, and one that names a file other than a save
+// file's replaces nothing.
+TEST_F(Saver, StartUpRemovesTheCopiesOfGamesThatEnded) {
   int dead = 4194000;
   while (platform::ProcessRunning(dead)) ++dead;
   const std::string deadPid = std::to_string(dead);
@@ -403,30 +479,32 @@ TEST_F(Saver, StartUpRemovesTheCopiesOfProcessesThatNoLongerRun) {
       {file("scores.dat." + deadPid + ".tmp"), false},
       {file("game.cfg.tmp"), false},                           // the old single name
       {synced / ("players.cfg." + deadPid + ".tmp"), false},   // beside the file a link names
-      {file("players.cfg.1.tmp"), true},                       // process 1 always runs
+      {file("players.cfg.1.tmp"), false},                      // its pid held by a running process
       {file("notes.txt." + deadPid + ".tmp"), true},           // no save file's
       {file("save-set." + deadPid + ".tmp"), false},           // a record never put in place
-      {file("save-set.1.commit"), true},                       // a running process's record
+      {file("save-set.1.commit"), false},                      // cut short, its pid held
   };
-  for (const auto& c : cases) WriteBytes(c.file, std::string(1000, 'x'));
-  // A record that does not read whole never committed: the copy it names goes. One that names a
-  // file other than a save file's replaces nothing.
+  // A whole record of an ended game that names a file other than the save files: the copy of that
+  // file stays where it is, and so does the file.
   int other = dead + 1;
   while (platform::ProcessRunning(other)) ++other;
-  const std::string scoresCopy = at("scores.dat") + "." + deadPid + ".tmp";
   const std::string notesCopy = at("notes.txt") + "." + std::to_string(other) + ".tmp";
-  WriteBytes(file("save-set." + deadPid + ".commit"), "save set\n" + scoresCopy + '\0' + at("scores.dat") + '\0');
-  WriteBytes(file("save-set." + std::to_string(other) + ".commit"),
-             "save set\n" + notesCopy + '\0' + at("notes.txt") + '\0' + "end\n");
+  ASSERT_TRUE(WaitForSaves(5000));
+  std::vector<testsupport::SaverStep> steps;
+  int pid = 0;
   WriteBytes(file("notes.txt"), "notes");
-  WriteBytes(notesCopy, "replaced");
-  WriteBytes(file("scores.dat"), "records");
+  const auto saveNotes = [&] { SaveFilesNow({{at("notes.txt"), "replaced"}, {at("scores.dat"), "records"}}, false); };
+  ASSERT_TRUE(RunInAChildKilledAt(testsupport::StepNumber(saveNotes, "replace", 1), saveNotes, steps, &pid));
+  fs::remove(file("scores.dat"));
+  fs::remove(file("scores.dat." + std::to_string(pid) + ".tmp"));
+  testsupport::GiveLeftOversTo({folder}, pid, other);
+  WriteBytes(file("notes.txt"), "notes");
+  for (const auto& c : cases) WriteBytes(c.file, std::string(1000, 'x'));
   RecoverSaves(folder.string());
   for (const auto& c : cases) EXPECT_EQ(fs::exists(c.file), c.kept) << c.file;
   EXPECT_EQ(ReadBytes(file("players.cfg")), "profiles");
-  EXPECT_EQ(ReadBytes(file("scores.dat")), "records");
   EXPECT_EQ(ReadBytes(file("notes.txt")), "notes");
-  EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
+  EXPECT_TRUE(fs::exists(notesCopy));
   EXPECT_FALSE(fs::exists(file("save-set." + std::to_string(other) + ".commit")));
 }
 

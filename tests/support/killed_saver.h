@@ -2,6 +2,7 @@
 // steps (savetest::SetStepHook): what a player's game killed at that instant leaves on disk.
 #pragma once
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@ struct SaverStep {
 };
 
 // Runs work in a child process killed as it reaches its step number killAt (never, when past its
-// last); steps gets the steps it began, in order. Returns whether it was killed. No save of this
-// process may be in flight (WaitForSaves) while it forks.
-inline bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, std::vector<SaverStep>& steps) {
+// last); steps gets the steps it began, in order, and childPid (when given) the child's process id.
+// Returns whether it was killed. No save of this process may be in flight (WaitForSaves) while it
+// forks.
+inline bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, std::vector<SaverStep>& steps,
+                                int* childPid = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   const pid_t child = fork();
@@ -35,6 +38,7 @@ inline bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, s
     _exit(0);
   }
   close(fds[1]);
+  if (childPid) *childPid = child;
   std::string out;
   char buf[256];
   for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(got));
@@ -58,6 +62,54 @@ inline int StepNumber(const std::function<void()>& work, const std::string& step
   for (int k = 0; k < static_cast<int>(steps.size()); ++k)
     if (steps[k].step == step && --nth == 0) return k;
   return -1;
+}
+
+// A process that runs, asleep, until this object goes: a process id that a live process holds, as
+// a killed game's id is held again once the ids wrap.
+class LiveProcess {
+ public:
+  LiveProcess() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[1]);
+      char c;
+      while (read(fds[0], &c, 1) < 0) {
+      }
+      _exit(0);
+    }
+    close(fds[0]);
+    wake_ = fds[1];
+  }
+  ~LiveProcess() {
+    if (wake_ >= 0) close(wake_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  LiveProcess(const LiveProcess&) = delete;
+  LiveProcess& operator=(const LiveProcess&) = delete;
+  int pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int wake_ = -1;
+};
+
+// Gives what a killed save left in these folders (the names that carry ".<from>.": its copies and
+// its record) the process id `to`, as if a process of that id had written them.
+inline void GiveLeftOversTo(const std::vector<std::filesystem::path>& folders, int from, int to) {
+  const std::string was = "." + std::to_string(from) + ".", now = "." + std::to_string(to) + ".";
+  for (const std::filesystem::path& f : folders) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& e : std::filesystem::directory_iterator(f)) names.push_back(e.path());
+    for (const std::filesystem::path& from : names) {
+      std::string name = from.filename().string();
+      const size_t at = name.find(was);
+      if (at == std::string::npos) continue;
+      name.replace(at, was.size(), now);
+      std::filesystem::rename(from, f / name);
+    }
+  }
 }
 
 }  // namespace testsupport

@@ -1,0 +1,15 @@
+// The save files of the settings folder, named once: the loaders read them, SaveProgress writes
+// them as one set, and the start-up's recovery finishes or clears what a stopped save left of them.
+// A file saved with the others must be named here, or a stop mid-save would leave it out.
+#pragma once
+
+namespace savefiles {
+
+inline constexpr char kSettings[] = "game.cfg";    // the settings (shell/config)
+inline constexpr char kScores[] = "scores.dat";    // the record tables (shell/config)
+inline constexpr char kProfiles[] = "players.cfg"; // the five profiles (shell/player)
+
+// Every save file, in the order SaveProgress hands them to the saver.
+inline constexpr const char* kAll[] = {kSettings, kScores, kProfiles};
+
+}  // namespace savefiles
