@@ -4,6 +4,7 @@
 #include "board/reset.h"
 #include "play/blitz.h"
 #include "play/booking.h"
+#include "play/summary.h"
 #include "shell/fatalstop.h"
 #include "adventure/quest.h"
 #include "embedded_fonts.h"
@@ -19,6 +20,8 @@
 #include "ui/menu.h"
 #include "ui/reset.h"
 #include "app/assets.h"
+#include "shell/msgid.h"
+#include "shell/saver.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "app/toploop.h"
@@ -289,6 +292,53 @@ TEST_F(Booking, BannersAreBakedFromTheirMessagesAtTheDisplayScale) {
   EXPECT_EQ(platform::ImageWidth(assets.timeOutShadow), platform::ImageWidth(assets.timeOutImage));
 
   bv::video::display.XScale = xs;
+  Translation::free();
+}
+
+// A won board whose save cannot be written: its summary says so, and stops saying so once a later
+// save has put the outcome on disk. A board saved as it ended shows no such line.
+TEST_F(Booking, ASummaryTellsThatItsBoardCouldNotBeSaved) {
+  std::string table = "<supported_languages>en\n<number_of_messages>" + std::to_string(msg::BoardNotSaved + 1) +
+                      "\n<en>\n";
+  for (int k = 0; k <= msg::BoardNotSaved; ++k)
+    table += (k < 10 ? "00" : k < 100 ? "0" : "") + std::to_string(k) + (k == msg::BoardNotSaved ? " not kept" : " x") + "\n";
+  WriteBytes(file("lang.def"), table);
+  Translation::init(file("lang.def").string());
+  Translation::loadLanguage("en");
+  const auto shows = [] {
+    platform::test::ClearDrawLog();
+    EndSummaryPanel(BoardSummary(BookBoard()));
+    for (const platform::test::DrawRecord& d : platform::test::DrawLog())
+      if (d.op == "text" && d.text == "not kept") return true;
+    return false;
+  };
+  const auto winBoard = [](int64_t points) {   // a new high score each time
+    ForgetEndTime();
+    play.gameMode = 1;
+    board.curMap = 6;
+    board.gameCleared = 1;
+    TScore::st.points = points;
+    Candle::st.time = 60000;
+  };
+  platform::test::RecordDraws(true);
+  winBoard(500);
+  BookBoard();
+  ASSERT_TRUE(WaitForSaves(5000));
+  EXPECT_FALSE(BookedBoardNotSaved());
+  EXPECT_FALSE(shows());
+
+  winBoard(900);
+  platform::test::FailWritesAfter(0);
+  BookBoard();
+  ASSERT_TRUE(WaitForSaves(5000));
+  platform::test::FailWritesAfter(-1);
+  EXPECT_TRUE(BookedBoardNotSaved());
+  EXPECT_TRUE(shows());
+  // The summary's OK saves again (as any later save does): now it is kept.
+  SaveProgressNow();
+  EXPECT_FALSE(BookedBoardNotSaved());
+  EXPECT_FALSE(shows());
+  platform::test::RecordDraws(false);
   Translation::free();
 }
 
