@@ -199,6 +199,7 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
       // Not whole: a written copy replaces nothing.
       Step("discard", c.temp);
       DeleteFile(c.temp);
+      c.written = false;
       c.ok = false;
       c.error = kSetNotWhole;
     }
