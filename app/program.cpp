@@ -5,6 +5,7 @@
 #include "app/program.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,43 @@ namespace {
 #ifndef TESSAROON_APP_ID
 #define TESSAROON_APP_ID "com.brevolt.Tessaroon"
 #endif
+#ifndef TESSAROON_VERSION
+#define TESSAROON_VERSION "?"
+#endif
+
+// What --help prints: the options and the environment the game reads.
+constexpr const char* kUsage =
+    "Usage: tessaroon [--help | --version]\n"
+    "Tessaroon, mahjong solitaire with a burning candle. Without an option the game opens on the\n"
+    "desktop; its settings, records and profiles are kept in $XDG_DATA_HOME/Brevolt/Tessaroon/.\n"
+    "\n"
+    "Options:\n"
+    "  --help      print this help and end\n"
+    "  --version   print the game's name and version and end\n"
+    "\n"
+    "Environment:\n"
+    "  TESSAROON_RENDERER        software or opengl forces that renderer\n"
+    "  TESSAROON_DEBUG           1 prints debug lines on standard error\n"
+    "  XDG_DATA_HOME             the folder below which the settings folder is kept\n"
+    "                            (unset: $HOME/.local/share)\n"
+    "  HOME                      the user's home folder (unset: the user database's)\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the display the game opens its window on\n"
+    "\n"
+    "See tessaroon(6).\n";
+
+// --help and --version are answered on standard output before anything else is done: no window,
+// no settings folder, no lock. False for any other start.
+bool AnsweredAnOption(int argc, char** argv) {
+  if (argc < 2 || !argv || !argv[1]) return false;
+  const std::string option = argv[1];
+  std::string text;
+  if (option == "--help") text = kUsage;
+  else if (option == "--version") text = "Tessaroon " TESSAROON_VERSION "\n";
+  else return false;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  return true;
+}
 
 // The archive's place, its password (never printed or logged) and the data prefix: the bundle's
 // archive in the build tree, the installed data folder's for an installed program (found from the
@@ -82,13 +120,24 @@ bool ReadAsText(const std::string& member) {
 }
 
 // The data archive must serve its members, its text members whole, before anything reads from
-// it; otherwise one notice names the file and where it belongs, and the program stops before any
-// file is written.
+// it; otherwise one notice names the file and where it belongs, or why it cannot be read (a data
+// folder the player may not enter is no missing file), and the program stops before any file is
+// written. The message table is in the archive, so these notices are in English.
 void CheckDataArchive() {
   const platform::ArchiveState state = platform::CheckArchive(program.archivePath, ReadAsText);
   if (state == platform::ArchiveState::Ok) return;
+  const std::string file = platform::ResolvePath(program.archivePath);
+  const int error = state == platform::ArchiveState::WrongPassword ? 0 : platform::FileReadError(program.archivePath);
+  if (error != 0 && error != ENOENT && error != ENOTDIR) {
+    const std::string folder = platform::FolderNotEntered(program.archivePath);
+    const std::string text = "The game data file " + file + " cannot be read (" + platform::SystemErrorText(error) +
+                             (folder.empty() ? std::string(")") : "): this user may not enter the folder " + folder) +
+                             ".";
+    WriteLog(text);
+    platform::FatalNotice(text + " Please reinstall the game, or ask the system's administrator to make it readable.");
+  }
   if (state != platform::ArchiveState::Missing) DamagedArchiveStop();
-  const std::string text = "The game data file is missing. It belongs at " + platform::ResolvePath(program.archivePath) + ".";
+  const std::string text = "The game data file is missing. It belongs at " + file + ".";
   WriteLog(text);
   platform::FatalNotice(text + " Please reinstall the game.");
 }
@@ -152,9 +201,15 @@ void ReportFallBack(StartReport& report, const std::vector<notices::Refused>& re
   report.used = used;
 }
 
-// The settings folder: the user's data folder, then one below HOME, then the folder that holds the
-// bundle. A try counts only when the folder exists and can be written; each refused try is kept
-// with its reason for the report. True when a usable folder was found.
+// Whether the program runs from its bundle (the build tree's, or one unpacked where its user
+// keeps it) rather than from an install, whose folders are the system's.
+bool FromBundle() { return platform::InstalledDataFolder(TESSAROON_DATA_FROM_PROGRAM).empty(); }
+
+// The settings folder: the user's data folder, then one below the home folder (HOME, else the
+// user database's), then, for a program in its bundle, the folder that holds the bundle; an
+// installed program never keeps anything in its install. A try counts only when the folder exists
+// and can be written; each refused try is kept with its reason for the report. True when a usable
+// folder was found.
 bool MakeSettingsFolder(StartReport& report) {
   using namespace bv::commondata;
   const std::string below = "/" + CompanyName + "/" + GameName + "/";
@@ -165,13 +220,13 @@ bool MakeSettingsFolder(StartReport& report) {
     WriteLog("Common folder created at " + path);
     return true;
   }
-  const int noFolder = platform::UserSupportPathTooLong(platform::EnvText("XDG_DATA_HOME"), platform::EnvText("HOME"))
+  const std::string home = platform::HomeFolder();
+  const int noFolder = platform::UserSupportPathTooLong(platform::EnvText("XDG_DATA_HOME"), home)
                            ? msg::UserDataPathTooLong
                            : msg::NoUserDataFolder;
   refused.push_back(path.empty() ? notices::Refused{"$XDG_DATA_HOME" + below, noFolder, {}}
                                  : notices::Refused{path, 0, why});
   WriteLog("Path" + path + " failed, won't give up!");
-  const std::string home = platform::EnvText("HOME");
   path = home + below;
   WriteLog("Trying new path:" + path);
   // An unset or relative HOME would put the folder below the root or the working folder.
@@ -185,20 +240,21 @@ bool MakeSettingsFolder(StartReport& report) {
                     : home.empty() ? notices::Refused{"$HOME" + below, msg::HomeNotSet, {}}
                                    : notices::Refused{"$HOME" + below, msg::HomeNotAFullPath, {}});
   WriteLog("Path" + path + " failed, won't give up!");
-  path = platform::AppDir() + "/";
-  WriteLog("Trying new path:" + path);
-  if (MakeCommonFolder(path, &why) == 0) {
-    WriteLog("Path" + path + " failed, no hope =(");
+  if (FromBundle()) {
+    path = platform::AppDir() + "/";
+    WriteLog("Trying new path:" + path);
+    if (MakeCommonFolder(path, &why) != 0) {
+      WriteLog("Common folder created at " + path);
+      ReportFallBack(report, refused, path);
+      return true;
+    }
     refused.push_back(notices::Refused{path, 0, why});
-    platform::ErrorLine("no settings folder can be used: " + RefusedLine(refused) +
-                        "; the settings, records and profiles will not be saved");
-    platform::Notify("Error creating game settings folder!", false);
-    WriteLog("Common folder created at " + path);
-    return false;
   }
-  WriteLog("Common folder created at " + path);
-  ReportFallBack(report, refused, path);
-  return true;
+  WriteLog("Path" + path + " failed, no hope =(");
+  platform::ErrorLine("no settings folder can be used: " + RefusedLine(refused) +
+                      "; the settings, records and profiles will not be saved");
+  platform::Notify("Error creating game settings folder!", false);
+  return false;
 }
 
 // The words for a box shown before start-up has loaded the messages: the table in the language the
@@ -337,7 +393,8 @@ void StartUp() {
   // The settings folder itself and its lock; only a copy that runs on asks which renderer serves
   // the display. Then the archive once more.
   StartReport report;
-  LockSettingsFolder(MakeSettingsFolder(report), report);
+  const bool folderUsable = MakeSettingsFolder(report);
+  LockSettingsFolder(folderUsable, report);
   RecoverSaves(path);
   platform::StartRendererProbe();
   SetUpArchive();
@@ -364,7 +421,8 @@ void StartUp() {
   WriteLog("creating and loading players...");
   fillPlayerSlots();
   loadPlayers();
-  MarkSaveFilesRead(true);
+  // Without a usable folder nothing is saved, at the quit either: that was said already.
+  MarkSaveFilesRead(folderUsable);
   // A file put aside is saved anew at once, with its defaults.
   LeaveSetAsideNotice();
   if (!SetAsideFiles().empty()) SaveProgress();
@@ -403,7 +461,8 @@ void ShutDown() {
   platform::End();
 }
 
-int RunGame(int /*argc*/, char** /*argv*/) {
+int RunGame(int argc, char** argv) {
+  if (AnsweredAnOption(argc, argv)) platform::End();
   StartUp();
   RunTopLevelLoop();
   ShutDown();

@@ -1,7 +1,9 @@
-// Files and folders: listing, creating, renaming and deleting, and the two folders the game
-// starts from (the one holding the application bundle and the per-user data folder).
+// Files and folders: listing, creating, renaming and deleting, and the folders the game starts
+// from (the one holding the application bundle or the installed data, the user's home and the
+// per-user data folder).
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +31,28 @@ std::string& UserFolderOverride() {
   static std::string dir;
   return dir;
 }
+// The home the tests give the user database in place of the system's (set: the first is true).
+std::pair<bool, std::string>& UserDatabaseOverride() {
+  static std::pair<bool, std::string> home;
+  return home;
+}
+
+// The home folder the user database gives this process's user; "" when it has none.
+std::string UserDatabaseHome() {
+  if (UserDatabaseOverride().first) return UserDatabaseOverride().second;
+  const long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::string buf(hint > 0 ? static_cast<size_t>(hint) : 16384, '\0');
+  for (;;) {
+    passwd entry {};
+    passwd* found = nullptr;
+    const int rc = getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found);
+    if (rc == ERANGE && buf.size() < (1u << 20)) {
+      buf.resize(buf.size() * 2);
+      continue;
+    }
+    return rc == 0 && found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+  }
+}
 
 std::string ExecutablePath() {
   char buf[PATH_MAX + 1];
@@ -50,12 +74,32 @@ int TypeOf(const std::string& resolved) {
   return 1;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The program's own bundle: the folder <name>.app when the program is <name>.app/Contents/<program>
+// or <name>.app/Contents/MacOS/<program>; "" for any other path. A ".app" folder higher up the path
+// is a plain folder: a program installed below it is no bundle.
+std::string OwnBundle(const std::string& exePath) {
+  const size_t slash = exePath.rfind('/');
+  if (slash == std::string::npos) return "";
+  const std::string dir = exePath.substr(0, slash);
+  static const std::string layouts[] = {"/Contents", "/Contents/MacOS"};
+  for (const std::string& layout : layouts) {
+    if (!EndsWith(dir, layout)) continue;
+    const std::string bundle = dir.substr(0, dir.size() - layout.size());
+    const size_t name = bundle.rfind('/') + 1;   // 0 for a relative path without a folder
+    if (EndsWith(bundle, ".app") && bundle.size() - name > 4) return bundle;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string AppDirFromExecutable(const std::string& exePath) {
-  std::string p = exePath;
-  size_t bundle = p.find(".app/Contents/");
-  if (bundle != std::string::npos) p.resize(bundle);
+  const std::string bundle = OwnBundle(exePath);
+  const std::string& p = bundle.empty() ? exePath : bundle;
   size_t slash = p.rfind('/');
   if (slash == std::string::npos) return "";
   if (slash == 0) return "/";
@@ -63,7 +107,7 @@ std::string AppDirFromExecutable(const std::string& exePath) {
 }
 
 std::string InstalledDataFolderFor(const std::string& exePath, const std::string& relative) {
-  if (relative.empty() || exePath.find(".app/Contents/") != std::string::npos) return "";
+  if (relative.empty() || !OwnBundle(exePath).empty()) return "";
   const size_t slash = exePath.rfind('/');
   if (slash == std::string::npos) return "";
   std::string dir = std::filesystem::path(exePath.substr(0, slash + 1) + relative).lexically_normal().string();
@@ -113,9 +157,40 @@ std::string InstalledDataFolder(const std::string& relative) {
   return InstalledDataFolderFor(ExecutablePath(), relative);
 }
 
+std::string HomeFolder() {
+  const std::string home = EnvText("HOME");
+  return home.empty() ? UserDatabaseHome() : home;
+}
+
 std::string UserSupportFolder() {
   if (!UserFolderOverride().empty()) return UserFolderOverride();
-  return UserSupportFolderFor(EnvText("XDG_DATA_HOME"), EnvText("HOME"));
+  return UserSupportFolderFor(EnvText("XDG_DATA_HOME"), HomeFolder());
+}
+
+void OpenClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the closed one.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+}
+
+int FileReadError(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  close(fd);
+  return 0;
+}
+
+std::string FolderNotEntered(const std::string& path) {
+  const std::string full = ResolvePath(path);
+  for (size_t slash = full.find('/', 1); slash != std::string::npos; slash = full.find('/', slash + 1)) {
+    const std::string folder = full.substr(0, slash);
+    if (access(folder.c_str(), X_OK) != 0 && errno == EACCES) return folder;
+  }
+  return "";
 }
 
 std::string ResolvePath(const std::string& path) {
@@ -313,6 +388,8 @@ void SetAppDir(const std::string& dir) {
   AppDirOverride() = d;
 }
 void SetUserSupportFolder(const std::string& dir) { UserFolderOverride() = dir; }
+void SetUserDatabaseHome(const std::string& home) { UserDatabaseOverride() = {true, home}; }
+void UseTheUserDatabase() { UserDatabaseOverride() = {false, ""}; }
 
 }  // namespace test
 }  // namespace platform

@@ -85,11 +85,21 @@ bool CreateDir(const std::string& path, bool recursive = false);
 bool FileExists(const std::string& path);       // 0 none, file or folder
 int FileType(const std::string& path);          // 0 none, 1 file, 2 folder
 std::string AppDir();
-// Where an installed program keeps its data: for a program outside a bundle (<prefix>/bin/<name>),
-// its executable's real folder joined with `relative` ("../share/<name>"); "" for a program in a
-// bundle, and while tests hand the application folder down.
+// Where an installed program keeps its data: for a program outside its own bundle
+// (<prefix>/bin/<name>), its executable's real folder joined with `relative` ("../share/<name>"); ""
+// for a program in its bundle, and while tests hand the application folder down.
 std::string InstalledDataFolder(const std::string& relative);
 std::string UserSupportFolder();
+// The user's home folder: $HOME, else (unset or empty, as under "env -i" or in some services) the
+// one the user database names; "" when neither gives one.
+std::string HomeFolder();
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file opened
+// later takes one and receives the program's output (a launcher may start it with them closed).
+void OpenClosedStandardStreams();
+// Why a file cannot be opened for reading: 0 when it can, else the system's error number.
+int FileReadError(const std::string& path);
+// The first folder on a path that this process may not enter (EACCES), as resolved; "" for none.
+std::string FolderNotEntered(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 // Gives a file a new name in the same file system, never over a name that is taken: false with
 // errno EEXIST when to exists (errno tells any other reason). The file itself (its bytes, its
@@ -131,9 +141,10 @@ FileLock LockFile(const std::string& file);
 // Resolves a plain path against the working folder (AppDir); "\" becomes "/".
 std::string ResolvePath(const std::string& path);
 // The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.
-// The executable's path cut before its first ".app/Contents/" and then at its last "/".
+// The folder that holds the program's own bundle (the program being <name>.app/Contents/<program>
+// or <name>.app/Contents/MacOS/<program>), else the executable's own folder.
 std::string AppDirFromExecutable(const std::string& exePath);
-// The executable's folder joined with `relative`, normalised; "" inside a bundle (".app/Contents/").
+// The executable's folder joined with `relative`, normalised; "" for a program in its own bundle.
 std::string InstalledDataFolderFor(const std::string& exePath, const std::string& relative);
 // $XDG_DATA_HOME when absolute, else $HOME/.local/share; "" when neither serves or > 1023 bytes.
 std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home);

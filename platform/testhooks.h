@@ -126,6 +126,8 @@ void ClearEnv();
 // --- files (stream.cpp) ----------------------------------------------------------------------
 void SetAppDir(const std::string& dir);                 // "" restores the real one
 void SetUserSupportFolder(const std::string& dir);      // overrides; "" restores
+void SetUserDatabaseHome(const std::string& home);      // the home the user database gives ("" none)
+void UseTheUserDatabase();                              // the system's user database again
 void FailWritesAfter(int64_t bytes);                    // a plain-file stream's writes fail past this
                                                         // many bytes (counted per stream); -1 off
 void ClearEmbeddedFiles();

@@ -90,13 +90,16 @@ bool readsAsDecimal(const std::string& line) {
   return skipBlanks(line, i) == line.size();
 }
 
-// A master volume read from the file, kept inside 0..1.
-float volumeFromText(const std::string& line) {
-  const float v = static_cast<float>(ParseFloat(line));
-  if (v < 0.0f) return 0.0f;
+// A master volume kept inside 0..1, with no sign on zero (a value too small for a float, such as
+// -1e-320, becomes -0).
+float volumeInRange(float v) {
+  if (!(v > 0.0f)) return 0.0f;
   if (v > 1.0f) return 1.0f;
   return v;
 }
+
+// A master volume read from the file.
+float volumeFromText(const std::string& line) { return volumeInRange(static_cast<float>(ParseFloat(line))); }
 
 // The lines of a text file: LF ends a line, CR is dropped, a last line without LF counts, an LF at
 // the very end adds no empty line.
@@ -155,8 +158,8 @@ std::string twoDigits(int v) {
 std::string GameConfig::settingsText() {
   std::string t;
   t += IntText(Windowed) + "\r\n";
-  t += FloatText9g(Sound::st.MusicVolume) + "\r\n";
-  t += FloatText9g(Sound::st.fxVolume) + "\r\n";
+  t += FloatText9g(volumeInRange(Sound::st.MusicVolume)) + "\r\n";
+  t += FloatText9g(volumeInRange(Sound::st.fxVolume)) + "\r\n";
   t += IntText(language) + "\r\n";
   t += IntText(lastPlayer) + "\r\n";
   return t;

@@ -80,6 +80,21 @@ void bringIntoRange(tPlayer& p, int slot) {
   if (p.curLine < 0) p.curLine = 0;
 }
 
+// The slot to start on when the settings name no profile in use (game.cfg lost, damaged or cut):
+// the profile a new one would be named after, else the first in use; -1 when none is in use. A
+// new profile here would split the player in two, the next win going to a second of the same name.
+int startProfile() {
+  const std::string login = bv::commondata::GetCurrentUser();
+  const std::string newName = ProfileNameText(tPlayer().name.substr(0, tPlayer::nameBytes), login);
+  int first = -1;
+  for (int j = 0; j < 5; ++j) {
+    if (!players[j] || players[j]->index == -1) continue;
+    if (players[j]->name == newName) return j;
+    if (first == -1) first = j;
+  }
+  return first;
+}
+
 }  // namespace
 
 tPlayer::tPlayer() {
@@ -229,6 +244,11 @@ int loadPlayers() {
     }
   }
   DebugLog("lastPlayer=" + IntText(gameConfig.lastPlayer));
+  const int last = gameConfig.lastPlayer;
+  if (last < 0 || last > 4 || !players[last] || players[last]->index == -1) {
+    const int chosen = startProfile();
+    if (chosen >= 0) gameConfig.lastPlayer = chosen;
+  }
   if (gameConfig.lastPlayer >= 0 && gameConfig.lastPlayer <= 4 && players[gameConfig.lastPlayer]) {
     curPlayer = players[gameConfig.lastPlayer];
     DebugLog("curPlayer=" + curPlayer->name);

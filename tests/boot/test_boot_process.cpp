@@ -6,6 +6,7 @@
 // hang-up and a closed output, a display that goes away, and the game killed while a box or its
 // renderer probe is up (nothing of either is left behind).
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -33,11 +34,21 @@ struct Outcome {
   std::string err;
 };
 
+// How a start differs from the plain one: arguments after the program's name, standard output and
+// error closed (as some launchers and services start programs), or, when the tests run as root, the
+// game run as the ordinary user nobody (so that the permissions of its files count).
+struct Launch {
+  std::vector<std::string> args;
+  bool closedOutputs = false;
+  bool asNobody = false;
+};
+constexpr uid_t kNobody = 65534;
+
 // Starts exe with the current environment less the display variables, plus extra ones; stderr goes
 // to errFile, stdout to outFile (or nowhere). Under the sanitized run the game's leak check takes the
 // game's own options (TESSAROON_GAME_LSAN_OPTIONS) in place of the test program's.
 pid_t StartProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile,
-                   const fs::path& outFile = fs::path()) {
+                   const fs::path& outFile = fs::path(), const Launch& how = Launch{}) {
   std::vector<std::string> env;
   const char* gameLeakOptions = std::getenv("TESSAROON_GAME_LSAN_OPTIONS");
   for (char** e = environ; *e; ++e) {
@@ -53,17 +64,26 @@ pid_t StartProgram(const std::string& exe, const std::vector<std::string>& extra
   std::vector<char*> envp;
   for (std::string& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
-  std::string arg0 = exe;
-  char* argv[] = {arg0.data(), nullptr};
+  std::vector<std::string> args{exe};
+  args.insert(args.end(), how.args.begin(), how.args.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int nul = open("/dev/null", O_RDWR);
-    const int out = outFile.empty() ? nul : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int nul = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int out = outFile.empty() ? nul : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     dup2(fd, 2);
     dup2(out, 1);
     dup2(nul, 0);
-    execve(exe.c_str(), argv, envp.data());
+    if (how.closedOutputs) {
+      close(1);
+      close(2);
+    }
+    if (how.asNobody && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      _exit(126);
+    execve(exe.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   return pid;
@@ -282,6 +302,30 @@ class ProgramProcess : public ::testing::Test {
   }
   fs::path SettingsFolder() const { return Root() / "user/Brevolt/Tessaroon"; }
   static std::string Exe() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon"; }
+  // The program installed as the package installs it: <prefix>/bin/tessaroon and its data archive in
+  // <prefix>/share/tessaroon, every folder from the test's root down open to all users. The program.
+  fs::path Install(const fs::path& prefix) const {
+    const fs::path exe = prefix / "bin/tessaroon", data = prefix / "share/tessaroon/game.dat";
+    fs::create_directories(exe.parent_path());
+    fs::create_directories(data.parent_path());
+    const auto place = [](const fs::path& from, const fs::path& to) {
+      std::error_code ec;
+      fs::create_hard_link(from, to, ec);
+      if (ec) fs::copy_file(from, to);
+    };
+    place(Exe(), exe);
+    place(fs::path(Exe()).parent_path() / "Resources/game.dat", data);
+    for (fs::path p = data.parent_path(); p != Root().parent_path(); p = p.parent_path()) chmod(p.c_str(), 0755);
+    return exe;
+  }
+  // The files below a folder, relative to it, in order.
+  static std::vector<std::string> FilesBelow(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (!e.is_directory()) names.push_back(fs::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   // Holds the settings folder's lock, as a first copy running on it does; -1 on failure.
   int HoldLock() const {
     fs::create_directories(SettingsFolder());
@@ -337,19 +381,145 @@ TEST_F(ProgramProcess, NoDisplayEndsWithOneEnglishLineOnStderr) {
   }
 }
 
-TEST_F(ProgramProcess, MissingArchiveNamesItsPlaceOnStderr) {
+// The data archive missing, or where the player may not read it (the installed data folder at mode
+// 700 and the game run by an ordinary user): the stop names the file, and tells an archive that
+// cannot be read from one that is not there.
+TEST_F(ProgramProcess, AMissingOrUnreadableArchiveIsNamedOnStderr) {
+  const bool root = getuid() == 0;
   const fs::path bundle = Root() / "app/Tessaroon.app/Contents";
-  fs::create_directories(bundle);
-  const fs::path exe = bundle / "Tessaroon";
-  fs::copy_file(std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon", exe);
+  const fs::path prefix = Root() / "prefix", data = prefix / "share/tessaroon";
+  struct Case { const char* what; std::function<fs::path()> lay; std::string says, never; };
+  const Case cases[] = {
+      {"no archive in the bundle",
+       [&] {
+         fs::create_directories(bundle);
+         fs::copy_file(Exe(), bundle / "Tessaroon");
+         return bundle / "Tessaroon";
+       },
+       "The game data file is missing. It belongs at " + (bundle / "Resources/game.dat").string() + ".",
+       "cannot be read"},
+      {"the installed data folder closed to the player",
+       [&] {
+         const fs::path exe = Install(prefix);
+         chmod(data.c_str(), root ? 0700 : 0);   // root's own folder, the game run as nobody
+         return exe;
+       },
+       "The game data file " + (data / "game.dat").string() + " cannot be read (Permission denied): this user may "
+       "not enter the folder " + data.string() + ". Please reinstall the game, or ask the system's administrator "
+       "to make it readable.",
+       "missing"},
+  };
+  chmod(Root().c_str(), 0755);
+  fs::create_directories(SettingsFolder());
+  if (root) chown(SettingsFolder().c_str(), kNobody, kNobody);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path exe = c.lay();
+    std::vector<std::string> env = UserEnv();
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    const Outcome o = FinishProgram(StartProgram(exe.string(), env, Root() / "err.txt", {}, Launch{{}, false, true}),
+                                    Root() / "err.txt");
+    EXPECT_EQ(o.status, 255) << o.err;
+    EXPECT_EQ(LinesWith(o.err, {c.says}).size(), 1u) << o.err;
+    EXPECT_EQ(o.err.find(c.never), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("Invalid translation file!"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+  }
+  chmod(data.c_str(), 0755);   // for the clean-up
+}
+
+// An install below a folder named like a bundle ("Games.app/Contents/...") is an install all the
+// same: it reads its installed data and runs.
+TEST_F(ProgramProcess, AnInstallBelowAFolderNamedLikeABundleReadsItsInstalledData) {
+  const fs::path prefix = Root() / "Games.app/Contents/games";
+  const fs::path exe = Install(prefix);
   std::vector<std::string> env = UserEnv();
   env.push_back("SDL_VIDEODRIVER=offscreen");
-  const Outcome o = RunProgram(exe.string(), env, Root() / "err.txt");
-  EXPECT_EQ(o.status, 255) << o.err;
-  EXPECT_NE(o.err.find("The game data file is missing. It belongs at " + (bundle / "Resources/game.dat").string()),
-            std::string::npos) << o.err;
-  EXPECT_EQ(o.err.find("Invalid translation file!"), std::string::npos) << o.err;
-  EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+  const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
+  const pid_t pid = StartProgram(exe.string(), env, errFile, outFile);
+  const std::string line = "zip::" + (prefix / "share/tessaroon/game.dat").string() + "//";
+  const bool ran = WaitFor([&] { return ReadText(outFile).find(line) != std::string::npos || !Running(pid); },
+                           std::chrono::seconds(30));
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+  EXPECT_TRUE(ran) << o.err;
+  EXPECT_NE(ReadText(outFile).find(line), std::string::npos) << ReadText(outFile) << o.err;
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(FilesBelow(prefix), (std::vector<std::string>{"bin/tessaroon", "share/tessaroon/game.dat"}));
+}
+
+// --help and --version answer on standard output with status 0 before anything else is done: no
+// window (no display is named, which would end any other start with 255), no settings folder, no
+// lock.
+TEST_F(ProgramProcess, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
+  struct Case { const char* option; std::vector<std::string> says; bool oneLine; };
+  const Case cases[] = {
+      {"--help", {"Usage: tessaroon [--help | --version]\n", "\n  --version ", "\n  TESSAROON_RENDERER ",
+                  "\n  XDG_DATA_HOME ", "\n  HOME ", "\n  DISPLAY, WAYLAND_DISPLAY "}, false},
+      {"--version", {"Tessaroon 1."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
+    const Outcome o = FinishProgram(StartProgram(Exe(), UserEnv(), errFile, outFile, Launch{{c.option}}), errFile);
+    const std::string out = ReadText(outFile);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(out.rfind(c.says[0], 0), 0u) << out;
+    for (const std::string& part : c.says) EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n') == 1, c.oneLine) << out;
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+    EXPECT_FALSE(fs::exists(Root() / "user"));
+    EXPECT_FALSE(fs::exists(Root() / "home"));
+  }
+}
+
+// Started with standard output and error closed (as some launchers and services start programs),
+// the game writes what was meant for them into none of its files: game.lock stays empty, and the
+// files saved at the quit are whole.
+TEST_F(ProgramProcess, ClosedOutputsAreNoneOfTheGamesFiles) {
+  std::vector<std::string> env = UserEnv();
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  env.push_back("TESSAROON_DEBUG=1");   // debug lines on stderr as well
+  const fs::path errFile = Root() / "err.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile, {}, Launch{{}, true});
+  // The lock is taken once the signals are the game's own to handle; start-up then goes on to its
+  // end before the loop takes the quit.
+  const bool started = WaitFor([&] { return fs::exists(SettingsFolder() / "game.lock"); }, std::chrono::seconds(30));
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(30));
+  EXPECT_TRUE(started);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(ReadText(SettingsFolder() / "game.lock"), "");
+  EXPECT_EQ(fs::file_size(SettingsFolder() / "players.cfg"), 203160u);
+  EXPECT_EQ(fs::file_size(SettingsFolder() / "scores.dat"), 40544u);
+  EXPECT_EQ(ReadText(SettingsFolder() / "game.cfg").substr(0, 3), "0\r\n");
+}
+
+// Started with no HOME and no XDG_DATA_HOME (env -i, some services and sandboxes), the home comes
+// from the user database. An installed game keeps nothing in its install, even one its user may
+// write (as a user's own prefix is); where no folder serves (nobody's home does not exist) it says
+// once that nothing will be saved, and tries no save at the quit.
+TEST_F(ProgramProcess, WithoutHomeAnInstalledGameWritesNothingIntoItsInstall) {
+  if (getuid() != 0) GTEST_SKIP() << "run as root only: as the tester the game would use the tester's own home";
+  const fs::path prefix = Root() / "prefix";
+  const fs::path exe = Install(prefix);
+  for (const auto& e : fs::recursive_directory_iterator(prefix))
+    if (e.is_directory()) chown(e.path().c_str(), kNobody, kNobody);
+  chown(prefix.c_str(), kNobody, kNobody);
+  const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
+  const pid_t pid = StartProgram(exe.string(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"},
+                                 errFile, outFile, Launch{{}, false, true});
+  const bool ran = WaitFor([&] { return ReadText(outFile).find("zip::") != std::string::npos || !Running(pid); },
+                           std::chrono::seconds(30));
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+  EXPECT_TRUE(ran) << o.err;
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(FilesBelow(prefix), (std::vector<std::string>{"bin/tessaroon", "share/tessaroon/game.dat"}));
+  EXPECT_EQ(LinesWith(o.err, {"no settings folder can be used", "will not be saved"}).size(), 1u) << o.err;
+  EXPECT_EQ(o.err.find("could not save"), std::string::npos) << o.err;
 }
 
 // The renderer note is read before the window opens when a display is named: a named pipe in its

@@ -655,6 +655,94 @@ TEST_F(ProgramTest, SettingsFolderFallBacks) {
   }
   EXPECT_FALSE(fs::exists("/Brevolt"));
   EXPECT_FALSE(fs::exists(app + "relative"));
+
+  // HOME unset: the home the user database names serves as HOME would.
+  T::SetUserSupportFolder("");
+  T::SetEnv("HOME", "");
+  T::SetEnv("XDG_DATA_HOME", "");
+  T::SetUserDatabaseHome(home);
+  T::ClearOutputs();
+  T::InjectQuit();
+  ASSERT_EQ(Run(), 0);
+  T::SetUserDatabaseHome("");
+  EXPECT_EQ(path, home + "/.local/share/Brevolt/Tessaroon/");
+  EXPECT_EQ(T::ErrorOutput(), "");
+  EXPECT_TRUE(fs::exists(path + "players.cfg"));
+}
+
+// A profile file as the game writes it: the named profiles in their slots (one win on layout 5
+// each), the other slots free.
+std::string ProfilesFile(const std::vector<std::pair<int, std::string>>& named) {
+  std::array<tPlayer, 5> slots;
+  for (const auto& [slot, name] : named) {
+    slots[size_t(slot)].name = name;
+    slots[size_t(slot)].index = slot;
+    slots[size_t(slot)].victoriesC[5] = 1;
+  }
+  std::string bytes;
+  for (const tPlayer& p : slots) bytes += p.toRecord();
+  return bytes;
+}
+
+// game.cfg lost, damaged, emptied or cut names no last player: the start takes the profile a new one
+// would be named after, else the first in use, and never makes a second profile of the same player;
+// the next win goes to that profile.
+TEST_F(ProgramTest, ASettingsFileLostOrDamagedStartsOnTheProfileInUse) {
+  ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
+  T::SetEnv("USER", "");   // a new profile is named "Player"
+  const fs::path cfg = Settings() / "game.cfg";
+  struct Case {
+    const char* what;
+    std::function<void()> settings;
+    std::vector<std::pair<int, std::string>> profiles;
+    int chosen;
+  };
+  const auto write = [&](const std::string& bytes) { return [&, bytes] { WriteText(cfg, bytes); }; };
+  const Case cases[] = {
+      {"removed", [] {}, {{0, "Player"}}, 0},
+      {"damaged", write("\x01\x7f\xfe garbage"), {{0, "Player"}}, 0},
+      {"empty", write(""), {{0, "Player"}}, 0},
+      {"cut before the last player", write("0\r\n0.800000012\r\n1.0000"), {{0, "Player"}}, 0},
+      {"unreadable", [&] { WriteText(cfg, "0\r\n0.8\r\n1\r\n-1\r\n0\r\n"); T::RefuseReading(cfg.string(), EACCES); },
+       {{0, "Player"}}, 0},
+      {"naming a free slot", write("0\r\n0.8\r\n1\r\n-1\r\n3\r\n"), {{1, "Player"}}, 1},
+      {"the profile of the new one's name", [] {}, {{1, "Anna"}, {3, "Player"}}, 3},
+      {"else the first in use", [] {}, {{2, "Anna"}, {4, "Bruno"}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Settings());
+    WriteText(Settings() / "players.cfg", ProfilesFile(c.profiles));
+    c.settings();
+    Translation::resetState();
+    bv::video::ResetState();
+    StartUp();
+    T::RefuseReading(cfg.string(), 0);
+    EXPECT_EQ(gameConfig.lastPlayer, c.chosen);
+    ASSERT_TRUE(curPlayer);
+    EXPECT_TRUE(curPlayer == players[size_t(c.chosen)]);
+    // The arcade's entry gives a current profile without a slot one of its own; then a win.
+    testCurPlayer();
+    bumpCounter(curPlayer->victoriesC[5]);
+    try {
+      ShutDown();
+    } catch (const T::ProgramEnded&) {
+    }
+    const std::string saved = ReadText(Settings() / "players.cfg");
+    ASSERT_EQ(saved.size(), 203160u);
+    int inUse = 0;
+    for (int j = 0; j < 5; ++j) {
+      tPlayer p;
+      p.readRecord(saved, tPlayer::recordBytes * j);
+      if (p.index == -1) continue;
+      ++inUse;
+      EXPECT_EQ(int(p.victoriesC[5]), j == c.chosen ? 2 : 1) << p.name;
+    }
+    EXPECT_EQ(inUse, int(c.profiles.size()));
+    const std::string settings = ReadText(cfg);
+    const std::string last = "\r\n" + std::to_string(c.chosen) + "\r\n";
+    EXPECT_EQ(settings.substr(settings.size() - std::min(settings.size(), last.size())), last) << settings;
+  }
 }
 
 // A settings folder that serves but cannot hold the lock (here a folder named like the lock file):
@@ -681,10 +769,12 @@ TEST_F(ProgramTest, SaveFilesThatCannotBeUsedArePutAsideAndToldAtTheTitle) {
   WriteText(profiles, std::string(5 * 40632, 'p'));
   WriteText(records, std::string(8192, 's'));
   T::RefuseReading(profiles.string(), EACCES);
-  T::InjectQuit();
-  const int status = Run();
+  StartUp();
   T::RefuseReading(profiles.string(), 0);
-  ASSERT_EQ(status, 0);
+  // The fresh files are saved by start-up itself, not left to the quit.
+  ASSERT_TRUE(WaitForSaves(10000));
+  EXPECT_EQ(ReadText(profiles).size(), 203160u);
+  EXPECT_EQ(ReadText(records).size(), 40544u);
 
   ASSERT_EQ(SetAsideFiles().size(), 2u);
   const notices::SetAside& keptRecords = SetAsideFiles()[0];
@@ -692,8 +782,6 @@ TEST_F(ProgramTest, SaveFilesThatCannotBeUsedArePutAsideAndToldAtTheTitle) {
   EXPECT_EQ(ReadText(Settings() / keptRecords.copy), std::string(8192, 's'));
   EXPECT_EQ(ReadText(Settings() / keptProfiles.copy), std::string(5 * 40632, 'p'));
   EXPECT_EQ(keptProfiles.copy.rfind("players.cfg.unreadable-", 0), 0u) << keptProfiles.copy;
-  EXPECT_EQ(fs::file_size(profiles), 203160u);
-  EXPECT_EQ(fs::file_size(records), 40544u);
   EXPECT_EQ(T::ErrorOutput(),
             "Tessaroon: " + records.string() + " is damaged (8192 bytes, not the 40544 of its format); it is kept as " +
                 (Settings() / keptRecords.copy).string() +
@@ -711,6 +799,10 @@ TEST_F(ProgramTest, SaveFilesThatCannotBeUsedArePutAsideAndToldAtTheTitle) {
                                           0),
             0u)
       << program.startNoticeLine;
+  try {
+    ShutDown();
+  } catch (const T::ProgramEnded&) {
+  }
 }
 
 // Files that cannot be saved are reported, and the game goes on: a save made while playing shows

@@ -54,6 +54,7 @@ Session::Session(int32_t seed, int runLimit) {
   mkdir((root_ + "/home").c_str(), 0755);
   T::SetAppDir(appDir());
   T::SetUserSupportFolder(userDir());
+  T::SetUserDatabaseHome("");   // an unset HOME never reaches the tester's own home
   T::ClearEnv();
   T::SetEnv("HOME", root_ + "/home");
   T::SetEnv("XDG_DATA_HOME", "");
@@ -90,6 +91,7 @@ Session::~Session() {
   platform::EndGraphics();
   T::SetAppDir("");
   T::SetUserSupportFolder("");
+  T::UseTheUserDatabase();
   T::ClearEnv();
   T::FailWritesAfter(-1);
   T::FailCreateTimer(false);

@@ -187,9 +187,13 @@ TEST(Folders, AppDirFromExecutablePath) {
   } cases[] = {
       {"/opt/games/Tessaroon.app/Contents/Tessaroon", "/opt/games"},
       {"/opt/games/Tessaroon.app/Contents/MacOS/Tessaroon", "/opt/games"},
-      {"/a/X.app/Contents/b/Y.app/Contents/c", "/a"},    // the first bundle part counts
+      {"/a/X.app/Contents/b/Y.app/Contents/c", "/a/X.app/Contents/b"},   // its own bundle counts
       {"/home/anna/bin/tessaroon", "/home/anna/bin"},    // outside a bundle: its own folder
       {"/home/anna/My.app/tessaroon", "/home/anna/My.app"},
+      // installed below a folder that looks like a bundle: an install all the same
+      {"/opt/Games.app/Contents/x/bin/tessaroon", "/opt/Games.app/Contents/x/bin"},
+      {"/opt/Games.app/Contents/bin/tessaroon", "/opt/Games.app/Contents/bin"},
+      {"/opt/.app/Contents/tessaroon", "/opt/.app/Contents"},
       {"/tessaroon", "/"},
   };
   for (auto& c : cases) EXPECT_EQ(AppDirFromExecutable(c.exe), c.dir) << c.exe;
@@ -208,6 +212,8 @@ TEST(Folders, InstalledDataFolderFromExecutablePath) {
       {"/opt/t/bin/tessaroon", "../share/tessaroon/", "/opt/t/share/tessaroon"},
       {"/bin/tessaroon", "../share/tessaroon", "/share/tessaroon"},
       {"/opt/Tessaroon.app/Contents/Tessaroon", "../share/tessaroon", ""},
+      {"/opt/Tessaroon.app/Contents/MacOS/Tessaroon", "../share/tessaroon", ""},
+      {"/opt/Games.app/Contents/x/bin/tessaroon", "../share/tessaroon", "/opt/Games.app/Contents/x/share/tessaroon"},
       {"/opt/t/bin/tessaroon", "", ""},
       {"tessaroon", "../share/tessaroon", ""},
   };
@@ -232,6 +238,24 @@ TEST(Folders, UserSupportFolderFromEnvironment) {
   test::SetUserSupportFolder("/sandbox/user");
   EXPECT_EQ(UserSupportFolder(), "/sandbox/user");
   test::SetUserSupportFolder("");
+}
+
+// With HOME unset (env -i, some services) the home is the one the user database names.
+TEST(Folders, HomeFromTheUserDatabaseWhenHomeIsUnset) {
+  struct Case { std::string home, database, folder, dataFolder; } cases[] = {
+      {"/home/anna", "/home/db", "/home/anna", "/home/anna/.local/share"},
+      {"", "/home/db", "/home/db", "/home/db/.local/share"},
+      {"", "", "", ""},
+  };
+  test::SetEnv("XDG_DATA_HOME", "");
+  for (const Case& c : cases) {
+    test::SetEnv("HOME", c.home);
+    test::SetUserDatabaseHome(c.database);
+    EXPECT_EQ(HomeFolder(), c.folder) << c.home << "|" << c.database;
+    EXPECT_EQ(UserSupportFolder(), c.dataFolder) << c.home << "|" << c.database;
+  }
+  test::UseTheUserDatabase();
+  test::ClearEnv();
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST_F(Aside, AnUnreadableFileIsKeptAsideAndSavedAnew) {
     EXPECT_FALSE(fresh.empty());
     EXPECT_NE(fresh, bytes);
     EXPECT_EQ(ReadBytes(copy), bytes);
-    if (std::string(c.name) == "game.cfg") EXPECT_EQ(fresh, "1\r\n0.800000012\r\n1.00000000\r\n-1\r\n-1\r\n");
+    // The fresh settings name the one profile in use (Anna's) as the last player.
+    if (std::string(c.name) == "game.cfg") EXPECT_EQ(fresh, "1\r\n0.800000012\r\n1.00000000\r\n-1\r\n1\r\n");
   }
 }
 

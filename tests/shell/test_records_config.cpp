@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include "platform/stream.h"
+#include "platform/strings.h"
 #include "shell/saveread.h"
 #include "tests/shell/test_records_support.h"
 
@@ -32,6 +33,12 @@ TEST_F(Store, SavesSettingsAsFiveCrLfLinesInTheirNumberForms) {
   SaveProgressNow();
   EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\n0.500000000\r\n0.00000000\r\n1\r\n2\r\n");
   EXPECT_FALSE(HasTempFiles(folder));
+
+  // A volume is saved in its range, and a zero without its sign.
+  Sound::st.MusicVolume = 1.5f;
+  Sound::st.fxVolume = -0.0f;
+  SaveProgressNow();
+  EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\n1.00000000\r\n0.00000000\r\n1\r\n2\r\n");
 }
 
 TEST_F(Store, ScoresFileHoldsEveryTableInFileOrder) {
@@ -150,6 +157,7 @@ TEST_F(Store, DamagedSettingsFilesReadIntoRange) {
       {"a word that only begins alike", "0\nnano\ninfinity\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
       {"digits before a word do not read", "0\n0.5nan\n1inf\n0\n0\n", 0, 0.8f, 1.0f, 0, 0},
       {"blanks around a number read", " 1 \n\t0.5\n 1e-1 \n -1\n+2\n", 1, 0.5f, 0.1f, -1, 2},
+      {"volumes too small for a float read as zero", "0\n-1e-320\n1e-320\n0\n0\n", 0, 0.0f, 0.0f, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,6 +170,10 @@ TEST_F(Store, DamagedSettingsFilesReadIntoRange) {
     EXPECT_FLOAT_EQ(Sound::st.fxVolume, c.fx);
     EXPECT_EQ(gameConfig.language, c.language);
     EXPECT_EQ(gameConfig.lastPlayer, c.lastPlayer);
+    // Saved back as read: in range, a zero without its sign.
+    const std::string saved = gameConfig.settingsText();
+    EXPECT_NE(saved.find("\r\n" + platform::FloatText9g(c.music) + "\r\n" + platform::FloatText9g(c.fx) + "\r\n"),
+              std::string::npos) << saved;
   }
 }
 
