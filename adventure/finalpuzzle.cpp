@@ -237,7 +237,7 @@ void AddDustFX(float x, float y, const ImageRef& dust) {
 int finalPuzzle(const SoundRef& music) {
   FinaleState f;
   f.chamberImage = LoadImage(program.dataPath + "data/bgs/ringpuzzle.png", 3);
-  f.holeImage = LoadImage(program.dataPath + "data/bgs/ringhole.png", 3);
+  f.holeImage = LoadBackdrop(program.dataPath + "data/bgs/ringhole.png", 3, 404, 404);
   f.dustImage = LoadImage(program.dataPath + "data/fx/part6.png", -1);
   f.lastDustTime = MilliSecs64();
   f.slideSound = Sound::Load(program.dataPath + "data/sounds/slide1.wav", 2, 0, 1.0f, 1.0f);
