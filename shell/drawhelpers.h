@@ -15,6 +15,8 @@ float clampf(float v, float low, float high);
 // in for it: the place is drawn as a plain fill, so each frame still covers what the last one drew
 // there, and the still and moving layers see an ordinary first draw.
 platform::ImageRef LoadBackdrop(const std::string& url, int flags = -1, int width = 800, int height = 600);
+// The stand-in itself: an opaque black picture of the given size.
+platform::ImageRef PlainBackdrop(int width = 800, int height = 600, int flags = -1);
 
 // Draws the rectangle (sx, sy, sw, sh) of one frame at (x, y), placed like a whole frame would be
 // (handle, scale, rotation, origin, colour, alpha, blend). The rectangle is clipped to the frame on
