@@ -165,7 +165,7 @@ bool Ending::zoom() {
   }
   FlushKeys();
   FlushMouse();
-  sceneImage = LoadImage(program.dataPath + "data/bgs/temple.jpg", -1);
+  sceneImage = LoadBackdrop(program.dataPath + "data/bgs/temple.jpg");
   templeMusic = Sound::Load(program.dataPath + "data/music/song05.ogg", 3, 1, 1.0f, 1.0f);
   ladyImage = LoadAnimImage(program.dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);
   ladyX = static_cast<float>(display.ScreenLeft) - 150.0f * display.XScale;
@@ -277,7 +277,7 @@ bool Ending::credits() {
 bool Ending::expo() {
   sceneFlag = 0;
   textFade = 0.0f;
-  sceneImage = LoadImage(program.dataPath + "data/bgs/expo.jpg", -1);
+  sceneImage = LoadBackdrop(program.dataPath + "data/bgs/expo.jpg");
   const int64_t expoStart = MilliSecs64();
   int32_t fadingOut = 0, expoCaption = 1, fadingIn = 0;
   ladyTalking = 0;
@@ -348,7 +348,7 @@ bool Ending::office() {
   FlushMouse();
   sceneFlag = 0;
   ladyTalking = 0;
-  sceneImage = LoadImage(program.dataPath + "data/bgs/office.jpg", -1);
+  sceneImage = LoadBackdrop(program.dataPath + "data/bgs/office.jpg");
   Boss::Load();
   bossLoaded = true;
   Boss::st.state = 1;

@@ -25,6 +25,9 @@ using namespace platform;
 
 namespace {
 
+// The pit's place in design units: the chamber's round opening lies over it.
+constexpr int kPitX = 194, kPitY = 104, kPitSize = 404;
+
 // The rings each button turns, in the order they are updated, and the direction of its turn.
 struct ButtonTurn {
   int32_t rings[3];
@@ -95,7 +98,7 @@ void DrawChamber(FinaleState& f, bool rings, bool quitButton) {
   SetRotation(0.0f);
   SetScale(display.XScale, display.YScale);
   SetAlpha(1.0f);
-  if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
+  if (f.holeImage) DrawImage(f.holeImage, DX(kPitX), DY(kPitY), 0);
   if (rings) DrawRings(f, 305, false);
   if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
   if (quitButton) {
@@ -151,6 +154,22 @@ int QuitBeforeSolve(FinaleState& f) {
   FreeSounds(f);
   program.force_gexit = 1;
   return 0;
+}
+
+// The chamber picture; where it is left out, a plain black chamber with the same round opening over
+// the pit, so the frame stays covered around the pit and the rings still show through.
+ImageRef LoadChamber() {
+  if (ImageRef chamber = LoadImage(program.dataPath + "data/bgs/ringpuzzle.png", 3)) return chamber;
+  ImageRef plain = PlainBackdrop(800, 600, 3);
+  const PixmapRef p = LockImage(plain);
+  const float c = static_cast<float>(kPitSize) / 2.0f, cx = static_cast<float>(kPitX) + c, cy = static_cast<float>(kPitY) + c;
+  for (int y = kPitY; y < kPitY + kPitSize; ++y)
+    for (int x = kPitX; x < kPitX + kPitSize; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+      if (dx * dx + dy * dy < c * c) p->row(y)[size_t(x) * 4 + 3] = 0;
+    }
+  UnlockImage(plain);
+  return plain;
 }
 
 }  // namespace
@@ -236,8 +255,8 @@ void AddDustFX(float x, float y, const ImageRef& dust) {
 
 int finalPuzzle(const SoundRef& music) {
   FinaleState f;
-  f.chamberImage = LoadImage(program.dataPath + "data/bgs/ringpuzzle.png", 3);
-  f.holeImage = LoadImage(program.dataPath + "data/bgs/ringhole.png", 3);
+  f.chamberImage = LoadChamber();
+  f.holeImage = LoadBackdrop(program.dataPath + "data/bgs/ringhole.png", 3, kPitSize, kPitSize);
   f.dustImage = LoadImage(program.dataPath + "data/fx/part6.png", -1);
   f.lastDustTime = MilliSecs64();
   f.slideSound = Sound::Load(program.dataPath + "data/sounds/slide1.wav", 2, 0, 1.0f, 1.0f);
@@ -284,7 +303,7 @@ int finalPuzzle(const SoundRef& music) {
     StartClock(f);
     SetBlend(ALPHABLEND);
     SetScale(display.XScale, display.YScale);
-    if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
+    if (f.holeImage) DrawImage(f.holeImage, DX(kPitX), DY(kPitY), 0);
     DrawRings(f, 305, true);
     if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
     DrawButtons(f);
@@ -363,7 +382,7 @@ int finalPuzzle(const SoundRef& music) {
       return 1;
     }
     SetBlend(ALPHABLEND);
-    if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
+    if (f.holeImage) DrawImage(f.holeImage, DX(kPitX), DY(kPitY), 0);
     SetScale(display.XScale * scale, display.YScale * scale);
     const int32_t v = static_cast<int32_t>(255 * shade);
     SetColor(v, v, v);
@@ -409,7 +428,7 @@ int finalPuzzle(const SoundRef& music) {
     StartClock(f);
     SetBlend(ALPHABLEND);
     SetScale(display.XScale, display.YScale);
-    if (f.holeImage) DrawImage(f.holeImage, DX(194), DY(104), 0);
+    if (f.holeImage) DrawImage(f.holeImage, DX(kPitX), DY(kPitY), 0);
     if (f.chamberImage) DrawImage(f.chamberImage, DX(0), DY(0), 0);
     DrawNarration(f, sMsg[msg::RingsCrumble]);
     FrameEnd(f, true, true);

@@ -22,6 +22,7 @@
 #include "shell/pacing.h"
 #include "shell/video/design.h"
 #include "shell/suspension.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 
@@ -152,7 +153,7 @@ int gameIntro() {
   s.font = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * display.XScale), 4);
   SetImageFont(s.font);
   s.dialog = LoadImage(program.dataPath + "data/gui/questDialog1.png", -1);
-  s.office = LoadImage(program.dataPath + "data/bgs/office.jpg", -1);
+  s.office = LoadBackdrop(program.dataPath + "data/bgs/office.jpg");
   s.music = Sound::Load(program.dataPath + "data/music/song06.ogg", 3, 1, 1.0f, 1.0f);
   Boss::Load();
   s.lady = LoadAnimImage(program.dataPath + "data/misc/lady.png", 125, 282, 0, 3, -1);

@@ -35,6 +35,7 @@
 #include "shell/video/video.h"
 #include "shell/pacing.h"
 #include "shell/suspension.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -202,7 +203,7 @@ int32_t MemoryGame(int32_t memoryType) {
   r.savedGameMode = play.gameMode;
   play.gameMode = MODE_MEMORY;
   SeedRnd(MilliSecs());
-  assets.bkg = LoadImage(program.dataPath + "data/bgs/" + GetBackground(), -1);
+  assets.bkg = LoadBackdrop(program.dataPath + "data/bgs/" + GetBackground());
   assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
   memGame.turnImg = LoadAnimImage(program.dataPath + "data/tiles/turn.png", 64, 88, 0, 4, 3);
   board.mouseOK = 0;

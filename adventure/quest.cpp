@@ -206,7 +206,7 @@ void Enter(QuestScreen& q) {
   board.timeOut = 0;
 
   q.questBG = nullptr;
-  q.questBG = LoadImage(program.dataPath + "data/bgs/questbg.jpg");
+  q.questBG = LoadBackdrop(program.dataPath + "data/bgs/questbg.jpg");
   q.ladyImg = LoadAnimImage(program.dataPath + "data/misc/lady.png", 125, 282, 0, 3);
   q.dialogueImg = LoadImage(program.dataPath + "data/gui/questDialog1.png");
   q.textFont = LoadImageFont("incbin::data/fonts/seag.ttf", static_cast<int>(18.0f * display.XScale), 4);

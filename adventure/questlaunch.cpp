@@ -16,6 +16,7 @@
 #include "shell/particles.h"
 #include "shell/tables.h"
 #include "shell/video/design.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 
@@ -120,7 +121,7 @@ int PlayQuestGame(const std::string& layout, int mode) {
   Button::free();
   Warning::clear();
   assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(play.curTile)], 64, 88, 0, 88, 3);
-  assets.bkg = background.empty() ? nullptr : LoadImage(program.dataPath + "data/bgs/" + background, -1);
+  assets.bkg = background.empty() ? nullptr : LoadBackdrop(program.dataPath + "data/bgs/" + background);
   play.gameMode = mode | MODE_QUEST;
   Load_Selected_Map(layout);
   tParticleSystem::update(0.0f);

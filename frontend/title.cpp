@@ -25,6 +25,7 @@
 #include "shell/pacing.h"
 #include "shell/video/design.h"
 #include "shell/suspension.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 
@@ -45,7 +46,7 @@ void LoadTitleFonts(TitleVisit& v) {
 
 void SetUp(TitleVisit& v) {
   Msgbox::st.done = 0;
-  v.titleBg = LoadTitleImage("data/bgs/titlebg.jpg");
+  v.titleBg = LoadBackdrop(program.dataPath + "data/bgs/titlebg.jpg", 3);
   v.flareImg = LoadTitleImage("data/bgs/flare.jpg");
   v.shineImg = LoadTitleImage("data/fx/partshine.png");
   v.trophiesImg = LoadTitleImage("data/gui/trophies.png");
@@ -137,10 +138,11 @@ void EndOfFrame(TitleVisit& v) {
   }
 }
 
-// What start-up left for the player (the settings kept in a fall-back folder, no lock): once, in a
-// box over the title as soon as the opening cover has lifted.
+// What start-up left for the player (the settings kept in a fall-back folder, no lock, a save file
+// put aside): once, in a box over the finished title, as the frame that first shows the logo whole
+// and the menu's scroll open is presented; the box holds that frame behind it.
 void StartUpNotice(const TitleVisit& v) {
-  if (program.startNotice.empty() || v.coverAlpha > 0.0f) return;
+  if (program.startNotice.empty() || v.logoAlpha < 1.0f || tScrollMenu::st.scrollH < 155.0f) return;
   const std::string text = program.startNotice;
   const std::string line = program.startNoticeLine;
   program.startNotice.clear();

@@ -23,6 +23,7 @@
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/video/video.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -65,7 +66,7 @@ int doBlitzGame(int n) {
     if (blitzSeries.curBlitzMap == 4 * n) {
       Warning::clear();
       assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-      assets.bkg = LoadImage(program.dataPath + kBlitzBackgrounds[n], -1);
+      assets.bkg = LoadBackdrop(program.dataPath + kBlitzBackgrounds[n]);
       InitGame(1, 1);
       Candle::setLimit(static_cast<int64_t>(15 - n) * 60000);
       Sound::Play(assets.gameMusic);

@@ -42,6 +42,7 @@
 #include "shell/video/video.h"
 #include "shell/pacing.h"
 #include "shell/suspension.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -90,7 +91,7 @@ int ChooseLevel() {
   const int bg = (curPlayer ? curPlayer->curBG : 0) + 1;
   char n[16];
   std::snprintf(n, sizeof n, "%02d", bg);
-  assets.bkg = LoadImage(program.dataPath + "data/bgs/bkg" + n + ".jpg", -1);
+  assets.bkg = LoadBackdrop(program.dataPath + "data/bgs/bkg" + n + ".jpg");
   Load_Selected_Map(name);
   tParticleSystem::update(0);
   return 1;

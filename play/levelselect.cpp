@@ -29,6 +29,7 @@
 #include "shell/video/video.h"
 #include "shell/pacing.h"
 #include "shell/suspension.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 
@@ -180,7 +181,7 @@ void SetUp(SelectScreenState& s, int32_t startMap) {
   s.startMap = (startMap >= 0 && startMap <= s.lastLevel) ? startMap : 0;
   s.page = s.startMap / 8;
   LoadPageThumbnails(s, 1.0f);
-  s.levelSelectImg = Img("data/bgs/level_select.png");
+  s.levelSelectImg = LoadBackdrop(program.dataPath + "data/bgs/level_select.png");
   s.nextImg = Img("data/gui/next.png");
   s.prevImg = Img("data/gui/prev.png");
   s.starsImg = LoadAnimImage(program.dataPath + "data/gui/stars.png", 19, 16, 0, 2, -1);

@@ -35,6 +35,7 @@
 #include "shell/video/video.h"
 #include "shell/pacing.h"
 #include "shell/suspension.h"
+#include "shell/drawhelpers.h"
 
 using namespace platform;
 namespace video = bv::video;
@@ -114,7 +115,7 @@ int TempleGame(const std::string& layout) {
   board.ExitGame = 0;
   if (layout != "0") {
     Load_Selected_Map(layout);
-    assets.bkg = LoadImage(program.dataPath + "data/bgs/" + GetBackground(), -1);
+    assets.bkg = LoadBackdrop(program.dataPath + "data/bgs/" + GetBackground());
     assets.tileImg = LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[SafeSetIndex(play.curTile)], 64, 88, 0, 88, 3);
   }
   InitGame(0, 0);

@@ -18,6 +18,18 @@ float clampf(float v, float low, float high) {
   return v;
 }
 
+ImageRef PlainBackdrop(int width, int height, int flags) {
+  ImageRef plain = CreateImage(width, height, 1, flags);
+  ClearPixels(LockImage(plain), 0xFF000000u);
+  UnlockImage(plain);
+  return plain;
+}
+
+ImageRef LoadBackdrop(const std::string& url, int flags, int width, int height) {
+  if (ImageRef picture = LoadImage(url, flags)) return picture;
+  return PlainBackdrop(width, height, flags);
+}
+
 int DrawImageArea(const ImageRef& image, float x, float y, float sx, float sy, float sw, float sh,
                   int frame) {
   if (!image) {

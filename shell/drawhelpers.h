@@ -9,6 +9,15 @@
 // Limits v to [low, high]; NaN gives low, and high wins when low > high.
 float clampf(float v, float low, float high);
 
+// Loads a picture that a screen draws first to cover its place (a background over the whole 800 x
+// 600 design area, unless another size is given). A picture that cannot be had (not there, or
+// damaged and named on stderr) is left out, and an opaque black picture of the place's size stands
+// in for it: the place is drawn as a plain fill, so each frame still covers what the last one drew
+// there, and the still and moving layers see an ordinary first draw.
+platform::ImageRef LoadBackdrop(const std::string& url, int flags = -1, int width = 800, int height = 600);
+// The stand-in itself: an opaque black picture of the given size.
+platform::ImageRef PlainBackdrop(int width = 800, int height = 600, int flags = -1);
+
 // Draws the rectangle (sx, sy, sw, sh) of one frame at (x, y), placed like a whole frame would be
 // (handle, scale, rotation, origin, colour, alpha, blend). The rectangle is clipped to the frame on
 // all four sides; the part that remains keeps its place and its pixel size.

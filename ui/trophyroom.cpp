@@ -93,7 +93,7 @@ int32_t TrophyRoom(const SoundRef& music) {
   std::array<float, kTrophies> reveal{};
 
   Room room;
-  room.picture = LoadImage(program.dataPath + "data/bgs/trophyroom.png");
+  room.picture = LoadBackdrop(program.dataPath + "data/bgs/trophyroom.png");
   room.hintPanel = LoadImage(program.dataPath + "data/gui/hint.png");
   room.atlas = LoadImage(program.dataPath + "data/misc/awards.png", 2);
   room.backButton = LoadImage(program.dataPath + "data/gui/btnselect.png");

@@ -1,10 +1,15 @@
 // The board's backdrop (background and tiles) is put back from pixels kept from earlier frames while
 // it stays the same: after every kind of change (a pick and its pulsing glow, a pair taken and its
-// fading copies, a hint, an undo) it must show exactly what drawing it afresh shows.
+// fading copies, a hint, an undo) it must show exactly what drawing it afresh shows. A background
+// left out is a plain black fill that nothing drawn over it outlives.
+#include <algorithm>
 #include <cstring>
 #include <list>
 
 #include "boardloop_fixture.h"
+#include "board/movelist.h"
+#include "shell/drawhelpers.h"
+#include "tests/support/archive_screens.h"
 
 namespace boardloop {
 namespace {
@@ -98,6 +103,59 @@ TEST_F(BackdropTest, KeptBackdropMatchesAFreshDrawThroughEveryChange) {
   ASSERT_EQ(board.tileMap->map[5]->image, -1);
   FramesChecked(40, "stack taken, fading out");
   FramesChecked(3, "settled again");
+}
+
+// Pixels of a display rectangle that are not black, in the last frame shown.
+size_t NotBlack(const platform::PixmapRef& frame, int x0, int y0, int x1, int y1) {
+  size_t n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += harness::PixelRGB(frame, x, y) != 0;
+  return n;
+}
+
+// The board's background damaged in the archive: named once on stderr, and the board stands on a
+// plain black fill. The tiles fall in through the band above their row, where none rests: at the
+// fall's end the band is black, and so is the place the pointer left.
+TEST_F(BackdropTest, ABackgroundLeftOutLeavesNoTrailOfTheFallOrThePointer) {
+  const std::string file = session.root() + "/damaged.dat";
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(testsupport::UseDamagedArchive(file, {"data/bgs/bkg01.jpg"}, saved));
+  T::ClearOutputs();
+  assets.bkg = LoadBackdrop(program.dataPath + "data/bgs/bkg01.jpg");   // as the board launchers load it
+  program.dataPath = saved;
+  EXPECT_EQ(T::ErrorOutput(),
+            "Tessaroon: data/bgs/bkg01.jpg in " + file + " is damaged or cannot be read; the picture is left out\n");
+
+  SetBoard(kBoard);
+  MoveList::free();
+  int fallFrames = 0;
+  session.onFrame([&](const T::FrameInfo&) { ++fallFrames; });
+  T::InjectMouseMove(DX(400), DY(590));
+  InitGame(1, 1);   // the tiles fall in from above the display
+  board.ExitGame = 0;
+  EXPECT_GT(fallFrames, 20);
+
+  // The band: over the tiles' columns, from below the buttons down to just above the highest face.
+  int x0 = INT32_MAX, x1 = 0, top = INT32_MAX;
+  for (int i = 0; i < static_cast<int>(kBoard.size()); ++i) {
+    int x = 0, y = 0;
+    TilePoint(i, x, y);
+    x0 = std::min(x0, x), x1 = std::max(x1, x), top = std::min(top, y);
+  }
+  const int half = static_cast<int>(44.0f * tileZoom * bv::video::display.YScale);
+  const int y0 = DY(90), y1 = top - half - 8;
+  ASSERT_GT(y1 - y0, 50);
+  EXPECT_EQ(NotBlack(session.frame(), x0, y0, x1, y1), 0u) << "the fall's last frame";
+  MainGame();
+  EXPECT_EQ(NotBlack(session.frame(), x0, y0, x1, y1), 0u) << "the board at rest";
+
+  const int px = (x0 + x1) / 2, py = (y0 + y1) / 2;
+  T::InjectMouseMove(px, py);
+  MainGame();
+  EXPECT_GT(NotBlack(session.frame(), px, py, px + 16, py + 16), 0u) << "the pointer over the band";
+  T::InjectMouseMove(DX(400), DY(590));
+  MainGame();
+  EXPECT_EQ(NotBlack(session.frame(), x0, y0, x1, y1), 0u) << "the pointer gone on";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
+#include "tests/support/archive_screens.h"
 
 namespace boottest {
 
@@ -27,26 +28,7 @@ inline std::string ReadText(const fs::path& file) {
 // The archive the build wrote, with the second half of one member's packed bytes zeroed (as a copy
 // damaged on its way would be); "" when the archive or the member is not there.
 inline std::string ArchiveWithDamagedMember(const std::string& member) {
-  std::string zip = ReadText(std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat");
-  auto u16 = [&](size_t at) { return size_t(uint8_t(zip[at])) | size_t(uint8_t(zip[at + 1])) << 8; };
-  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  if (zip.size() < 22) return "";
-  size_t end = zip.size() - 22;
-  while (end > 0 && u32(end) != 0x06054b50u) --end;
-  if (u32(end) != 0x06054b50u) return "";
-  size_t entry = u32(end + 16);
-  for (size_t k = 0, count = u16(end + 10); k < count && entry + 46 <= zip.size(); ++k) {
-    const size_t nameLen = u16(entry + 28);
-    if (zip.compare(entry + 46, nameLen, member) == 0 && nameLen == member.size()) {
-      const size_t packed = u32(entry + 20), local = u32(entry + 42);
-      const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
-      if (data + packed > zip.size()) return "";
-      std::fill(zip.begin() + long(data + packed / 2), zip.begin() + long(data + packed), '\0');
-      return zip;
-    }
-    entry += 46 + nameLen + u16(entry + 30) + u16(entry + 32);
-  }
-  return "";
+  return testsupport::ArchiveWithDamagedMembers({member});
 }
 
 // The members of the archive the build wrote, in their stored order, read through the game's own

@@ -4,6 +4,7 @@
 #include "adventure/finalpuzzle.h"
 #include "shell/globals.h"
 #include "tests/queststeps/queststeps_fixture.h"
+#include "tests/support/archive_screens.h"
 
 namespace {
 
@@ -155,6 +156,42 @@ TEST_F(FinaleTest, SevenPressesNeverSolve) {
   Script(clicks);
   EXPECT_EQ(finalPuzzle(q.questMusic), 0);
   EXPECT_EQ(program.force_gexit, 0);
+}
+
+// The chamber's picture damaged in the archive: a plain black chamber stands in, with the round
+// opening through which the pit and the rings still show; the place beside it that the pointer
+// crossed holds nothing of it.
+TEST_F(FinaleTest, AChamberLeftOutIsPlainBlackAroundTheOpening) {
+  const std::string file = session.root() + "/damaged.dat";
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(testsupport::UseDamagedArchive(file, {"data/bgs/ringpuzzle.png"}, saved));
+  platform::test::ClearOutputs();
+  Script({{70, 300, 300}, {300, 300, 300}, {kPuzzle + 60, 100, 540}});   // through the narrations; Quit
+  const int base = session.frames();
+  session.moveDesign(base + kPuzzle + 20, 40, 300);
+  session.moveDesign(base + kPuzzle + 30, 100, 470);
+  size_t beside = 1, pointer = 0, pit = 0;
+  hook = [&](const platform::test::FrameInfo& f) {
+    const platform::PixmapRef p = session.frame();
+    auto notBlack = [&](float x0, float y0, float x1, float y1) {
+      size_t n = 0;
+      for (int y = DY(y0); y < DY(y1); ++y)
+        for (int x = DX(x0); x < DX(x1); ++x) n += harness::PixelRGB(p, x, y) != 0;
+      return n;
+    };
+    if (f.index == base + kPuzzle + 25) pointer = notBlack(35, 295, 60, 320);
+    if (f.index == base + kPuzzle + 35) {
+      beside = notBlack(20, 280, 80, 340);
+      pit = notBlack(300, 200, 500, 400);
+    }
+  };
+  EXPECT_EQ(finalPuzzle(q.questMusic), 0);
+  program.dataPath = saved;
+  EXPECT_EQ(platform::test::ErrorOutput(), "Tessaroon: data/bgs/ringpuzzle.png in " + file +
+                                  " is damaged or cannot be read; the picture is left out\n");
+  EXPECT_GT(pointer, 0u);
+  EXPECT_EQ(beside, 0u);
+  EXPECT_GT(pit, 1000u);
 }
 
 }  // namespace

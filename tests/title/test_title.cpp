@@ -90,33 +90,80 @@ TEST_F(TitleTest, OptionsRowHoldsTheMainPageUnderTheDialog) {
   EXPECT_NE(dialog, 0);
 }
 
-// A notice that start-up left for the title (settings kept in a fall-back folder, no lock) shows
-// once, in a box over the title as soon as the opening cover has lifted; the title runs on, and a
+// A notice that start-up left for the title (settings kept in a fall-back folder, no lock, a save
+// file put aside) shows once, in a box over the finished title: the frame behind it is the first one
+// with the logo whole and the menu's scroll open, at every display size. The title runs on, and a
 // later visit shows nothing.
-TEST_F(TitleTest, StartUpNoticeShowsOnceTheCoverHasLifted) {
-  const std::string text = "The game's settings are kept in another folder.";
-  program.startNotice = text;
-  struct Shown { std::string text; bool serious; int frame; float cover; };
-  std::vector<Shown> shown;
-  T::SetNotifyHook([&](const std::string& t, bool serious, bool) {
-    shown.push_back({t, serious, Frame(), Visit().coverAlpha});
-    return true;
-  });
-  WaitUntil([] { return tScrollMenu::st.state == PAGE_MAIN; }, [] { T::InjectQuit(); });
-  EXPECT_EQ(TitleScreen(), -1000);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, text);
-  EXPECT_TRUE(shown[0].serious);
-  EXPECT_EQ(shown[0].frame, 112);
-  EXPECT_EQ(shown[0].cover, 0.0f);
-  EXPECT_EQ(program.startNotice, "");
+TEST_F(TitleTest, StartUpNoticeShowsOnceOverTheFinishedTitle) {
+  struct Case { const char* text; int w, h; };
+  const Case cases[] = {
+      {"The game's settings are kept in another folder.", 800, 600},
+      {"The game could not use these files:\n\n/home/anna/.local/share/Brevolt/Tessaroon/scores.dat\n"
+       "It was put aside as scores.dat.damaged-20261229-002400.", 1024, 768},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Open(c.w, c.h);
+    FreshFrontend();
+    steps.clear();
+    program.startNotice = c.text;
+    struct Shown { std::string text; bool serious; int frame; float logo, scroll; };
+    std::vector<Shown> shown;
+    T::SetNotifyHook([&](const std::string& t, bool serious, bool) {
+      shown.push_back({t, serious, Frame(), Visit().logoAlpha, tScrollMenu::st.scrollH});
+      return true;
+    });
+    WaitUntil([] { return tScrollMenu::st.state == PAGE_MAIN && tScrollMenu::st.scrollH >= 155.0f; },
+              [] { T::InjectQuit(); });
+    EXPECT_EQ(TitleScreen(), -1000);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_TRUE(shown[0].serious);
+    EXPECT_EQ(shown[0].frame, 364);   // the logo whole at 335, the scroll open 29 frames later
+    EXPECT_EQ(shown[0].logo, 1.0f);
+    EXPECT_EQ(shown[0].scroll, 155.0f);
+    EXPECT_EQ(program.startNotice, "");
 
-  shown.clear();
-  FreshFrontend();
-  Then([] { T::InjectQuit(); });
+    shown.clear();
+    FreshFrontend();
+    Then([] { T::InjectQuit(); });
+    EXPECT_EQ(TitleScreen(), -1000);
+    EXPECT_TRUE(shown.empty());
+    T::SetNotifyHook(nullptr);
+  }
+}
+
+// The title's background damaged in the archive: named once on stderr, and the scene stands on a
+// plain black fill. The place in the empty sky that the pointer has left holds nothing of it.
+TEST_F(TitleTest, ABackgroundLeftOutLeavesNothingOfThePointer) {
+  const std::string file = session->root() + "/damaged.dat";
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(testsupport::UseDamagedArchive(file, {"data/bgs/titlebg.jpg"}, saved));
+  T::ClearOutputs();
+  const harness::Mapping m = harness::VideoMapping();
+  const int px = harness::DesignX(150, m), py = harness::DesignY(230, m);
+  size_t pointerShown = 0, pointerLeft = 1;
+  auto notBlack = [&] {
+    size_t n = 0;
+    for (int y = py - 8; y < py + 40; ++y)
+      for (int x = px - 8; x < px + 40; ++x) n += harness::PixelRGB(session->frame(), x, y) != 0;
+    return n;
+  };
+  // After the cover has lifted, before the birds reach the left or the light comes.
+  WaitUntil([] { return Visit().coverAlpha == 0.0f; }, [&] { MoveTo(150, 230); });
+  Then([&] {
+    pointerShown = notBlack();
+    MoveTo(600, 230);
+  });
+  Then([&] {
+    pointerLeft = notBlack();
+    T::InjectQuit();
+  });
   EXPECT_EQ(TitleScreen(), -1000);
-  EXPECT_TRUE(shown.empty());
-  T::SetNotifyHook(nullptr);
+  EXPECT_EQ(T::ErrorOutput(),
+            "Tessaroon: data/bgs/titlebg.jpg in " + file + " is damaged or cannot be read; the picture is left out\n");
+  EXPECT_GT(pointerShown, 0u);
+  EXPECT_EQ(pointerLeft, 0u);
 }
 
 // --- the opening and the scroll's frames -----------------------------------------------------------
