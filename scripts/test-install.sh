@@ -127,7 +127,7 @@ done
 [ "$title" = 1 ] || fail "the installed game did not reach its title: $(cat "$WORK/err.txt")"
 win="$(DISPLAY="$DISP" xdotool search --name '^Tessaroon$' | head -1)"
 [ -n "$win" ] || fail "no window named Tessaroon"
-props="$(xprop -display "$DISP" -id "$win" WM_CLASS _NET_WM_ICON)"
+props="$(xprop -display "$DISP" -len 4000000 -id "$win" WM_CLASS _NET_WM_ICON)"   # all of every icon
 grep -qF "WM_CLASS(STRING) = \"$ID\", \"$ID\"" <<<"$props" || fail "the window's class: $(head -1 <<<"$props")"
 # The window offers the window manager every size of the icon up to 256 pixels to pick from.
 for size in $WINDOW_ICON_SIZES; do

@@ -541,7 +541,8 @@ TEST_F(ProgramProcess, TheWindowCarriesItsIconAtEverySize) {
   WaitFor([&] {
     const std::string window = CommandOutput(find);
     if (window.empty()) return false;
-    icons = CommandOutput("xprop -display " + x.display() + " -id " + window.substr(0, window.find('\n')) +
+    // -len: xprop reads no more than 500000 bytes of a property unless told.
+    icons = CommandOutput("xprop -display " + x.display() + " -len 4000000 -id " + window.substr(0, window.find('\n')) +
                           " _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)'");
     return std::all_of(want.begin(), want.end(),
                        [&](const std::string& size) { return icons.find("Icon (" + size + " x ") != std::string::npos; });
