@@ -731,12 +731,16 @@ void SetWindowIcon(const std::vector<PixmapRef>& pictures) {
   G().icon = nullptr;
   // SDL's one picture: the largest up to 64 pixels (the size docks and task bars were given before),
   // else the smallest.
+  const auto better = [](const PixmapRef& p, const PixmapRef& best) {
+    if (!best) return true;
+    const bool fits = p->width <= 64;
+    if (fits != (best->width <= 64)) return fits;
+    return fits ? p->width > best->width : p->width < best->width;
+  };
   for (const PixmapRef& p : pictures) {
     if (!p || p->width <= 0 || p->height <= 0) continue;
     G().icons.push_back(p);
-    const PixmapRef& best = G().icon;
-    if (!best || (p->width <= 64 ? best->width > 64 || p->width > best->width : best->width > 64 && p->width < best->width))
-      G().icon = p;
+    if (better(p, G().icon)) G().icon = p;
   }
   if (D().window) ApplyWindowIcon(D().window);
 }

@@ -43,10 +43,10 @@ void silhouette(cairo_t* cr) {
 
 void facePath(cairo_t* cr) { roundedRect(cr, kLeft, kTop, kFaceW, kFaceH, 5 * kScale); }
 
-// Draws the icon into the 256-unit square; `pixels` is the size it is shown at (0: any, scalable).
 // The rim's width in design units: about one shown pixel.
 double rimWidth(int pixels) { return std::max(3.0, pixels > 0 ? kSpace / pixels : 1); }
 
+// Draws the icon into the 256-unit square; `pixels` is the size it is shown at (0: any, scalable).
 void drawIcon(cairo_t* cr, int pixels) {
   const double unit = pixels > 0 ? kSpace / pixels : 1;    // one shown pixel in design units
   const bool fine = pixels == 0 || pixels >= 48;
