@@ -103,10 +103,14 @@ void SetUpArchive() {
 }
 
 // The picture the desktop shows for the game's window (the taskbar, the window switcher): the same
-// as the installed icon. Without it the window goes on with the desktop's own.
+// as the installed icon, at each of the sizes the build puts in the archive for the window manager to
+// pick from. Without them the window goes on with the desktop's own.
 void SetUpWindowIcon() {
-  platform::PixmapRef icon = platform::LoadPixmap(program.dataPath + kWindowIconMember);
-  if (icon) platform::SetWindowIcon(icon);
+  std::vector<platform::PixmapRef> icons;
+  for (int size : {TESSAROON_WINDOW_ICON_SIZES})
+    if (platform::PixmapRef icon = platform::LoadPixmap(program.dataPath + kWindowIconFolder + std::to_string(size) + ".png"))
+      icons.push_back(icon);
+  platform::SetWindowIcon(icons);
 }
 
 // Members read as text (the message table, the layout list, the layouts): their readers parse

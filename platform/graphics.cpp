@@ -29,6 +29,7 @@
 #include "platform/system.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
+#include "platform/windowicon.h"
 
 namespace platform {
 namespace detail {
@@ -57,6 +58,7 @@ struct GraphicsState {
   std::string failure;   // why the last display could not be opened, in plain words
   std::string appId;     // names the windows to the desktop (X11 class, Wayland app id)
   PixmapRef icon;        // every window's icon; null: the desktop's own
+  std::vector<PixmapRef> icons;  // the icon at every size it comes in, for the window manager
 };
 
 GraphicsState& G() {
@@ -547,7 +549,7 @@ bool GraphicsModeExists(int w, int h, int depth, int hz) {
 
 namespace {
 
-// Gives a window the program's icon, when it has one.
+// Gives a window the program's icon, when it has one: SDL's one picture, and on X11 every size.
 void ApplyWindowIcon(SDL_Window* window) {
   const PixmapRef& icon = G().icon;
   if (!window || !icon || icon->width <= 0 || icon->height <= 0) return;
@@ -556,6 +558,7 @@ void ApplyWindowIcon(SDL_Window* window) {
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);  // the window keeps its own copy
   SDL_FreeSurface(surface);
+  SetX11WindowIcons(window, G().icons);
 }
 
 // Tests: the accelerated renderer on the offscreen driver (forced, or by a handed answer), its OpenGL
@@ -723,8 +726,22 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
 
 void SetApplicationId(const std::string& id) { G().appId = id; }
 
-void SetWindowIcon(const PixmapRef& picture) {
-  G().icon = picture;
+void SetWindowIcon(const std::vector<PixmapRef>& pictures) {
+  G().icons.clear();
+  G().icon = nullptr;
+  // SDL's one picture: the largest up to 64 pixels (the size docks and task bars were given before),
+  // else the smallest.
+  const auto better = [](const PixmapRef& p, const PixmapRef& best) {
+    if (!best) return true;
+    const bool fits = p->width <= 64;
+    if (fits != (best->width <= 64)) return fits;
+    return fits ? p->width > best->width : p->width < best->width;
+  };
+  for (const PixmapRef& p : pictures) {
+    if (!p || p->width <= 0 || p->height <= 0) continue;
+    G().icons.push_back(p);
+    if (better(p, G().icon)) G().icon = p;
+  }
   if (D().window) ApplyWindowIcon(D().window);
 }
 

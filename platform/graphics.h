@@ -42,9 +42,10 @@ void StartRendererProbe();
 // The application's id in reverse-DNS form: the class of its windows (X11 WM_CLASS, the Wayland app
 // id) that ties them to the desktop entry of that name. Set before the first display query.
 void SetApplicationId(const std::string& id);
-// The picture the desktop shows for the program's windows (taskbar, window switcher): set on the
-// window open now and on every window opened later; null leaves them the desktop's own.
-void SetWindowIcon(const PixmapRef& picture);
+// The picture the desktop shows for the program's windows (taskbar, window switcher), at the sizes
+// given (the window manager picks one): set on the window open now and on every window opened
+// later; none leaves them the desktop's own.
+void SetWindowIcon(const std::vector<PixmapRef>& pictures);
 
 int DesktopWidth(int display = 0);
 int DesktopHeight(int display = 0);

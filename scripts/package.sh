@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a build (CPack's DEB generator), lists its contents and its
-# dependencies, and runs lintian on it (an error fails). With --system it also installs the package
-# on this machine (apt-get, as root), starts the game from its desktop entry's Exec on a private X
-# server until its window shows, then removes the package and checks that nothing of it is left.
+# Makes the Debian packages from a build (CPack's DEB generator): tessaroon-data (all architectures:
+# the data archive and the icons) and tessaroon (the program with its desktop entry, AppStream file and
+# manual page, depending on the data of its own version). Lists their contents and dependencies, checks the program's
+# hardening, the copyright file's licences, and runs lintian on both (an error, a warning or a tag of
+# the hardening and the data's place fails). With --system it also installs both packages on this
+# machine (apt-get, as root), starts the game from its desktop entry's Exec on a private X server
+# until its window shows, then removes both packages and checks that nothing of them is left.
 #   scripts/package.sh [--system] [build folder]    (ctest runs it without --system as "package")
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,35 +14,96 @@ if [ "${1:-}" = "--system" ]; then SYSTEM=1; shift; fi
 BUILD="$(cd "${1:-${BUILD_DIR:-build}}" && pwd)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-rm -f "$BUILD"/tessaroon_*.deb
+rm -f "$BUILD"/tessaroon_*.deb "$BUILD"/tessaroon-data_*.deb
 (cd "$BUILD" && cpack -G DEB >"$BUILD/cpack.log" 2>&1) || fail "cpack: $(tail -20 "$BUILD/cpack.log")"
-DEB="$(ls "$BUILD"/tessaroon_*_amd64.deb)"
-echo "== $(basename "$DEB")"
-dpkg-deb -f "$DEB" Package Version Architecture Section Maintainer Depends
-echo "== contents"
-dpkg-deb -c "$DEB" | awk '{ print $1, $3, $6 }'
-contents="$(dpkg-deb -c "$DEB" | awk '{ print $6 }')"
-for f in ./usr/games/tessaroon ./usr/share/tessaroon/game.dat ./usr/share/man/man6/tessaroon.6.gz \
-         ./usr/share/doc/tessaroon/copyright ./usr/share/doc/tessaroon/changelog.gz; do
-  grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
+DEB="$(ls "$BUILD"/tessaroon_*_amd64.deb)" || fail "no program package: $(ls "$BUILD"/*.deb)"
+DATA_DEB="$(ls "$BUILD"/tessaroon-data_*_all.deb)" || fail "no data package: $(ls "$BUILD"/*.deb)"
+X="$BUILD/_deb_contents"
+rm -rf "$X" && trap 'rm -rf "$X"' EXIT
+for deb in "$DATA_DEB" "$DEB"; do
+  echo "== $(basename "$deb")"
+  dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends
+  echo "== contents"
+  dpkg-deb -c "$deb" | awk '{ print $1, $3, $6 }'
+  mkdir -p "$X/$(dpkg-deb -f "$deb" Package)" && dpkg-deb -x "$deb" "$X/$(dpkg-deb -f "$deb" Package)"
 done
-! grep -E '^\./usr/(bin|local)/' <<<"$contents" || fail "the package puts files outside /usr/games and /usr/share"
+version="$(dpkg-deb -f "$DEB" Version)"
+[ "$(dpkg-deb -f "$DATA_DEB" Version)" = "$version" ] || fail "the packages' versions differ"
+[ "$(dpkg-deb -f "$DATA_DEB" Architecture)" = all ] || fail "tessaroon-data is not for all architectures"
+[ -z "$(dpkg-deb -f "$DATA_DEB" Depends)" ] || fail "tessaroon-data depends on $(dpkg-deb -f "$DATA_DEB" Depends)"
+
+# What goes where: the program and the files that name it (its menu entry, its AppStream file, its
+# manual page) in tessaroon, the data and the icons in tessaroon-data.
+has() {  # has PACKAGE FILE...
+  local pkg="$1" f; shift
+  for f; do [ -f "$X/$pkg/$f" ] || fail "$pkg lacks /$f"; done
+}
+program_files=(usr/games/tessaroon usr/share/applications/com.brevolt.Tessaroon.desktop
+  usr/share/metainfo/com.brevolt.Tessaroon.metainfo.xml usr/share/man/man6/tessaroon.6.gz
+  usr/share/doc/tessaroon/copyright usr/share/doc/tessaroon/changelog.gz)
+has tessaroon "${program_files[@]}"
+has tessaroon-data usr/share/tessaroon/game.dat usr/share/icons/hicolor/scalable/apps/com.brevolt.Tessaroon.svg \
+  usr/share/icons/hicolor/256x256/apps/com.brevolt.Tessaroon.png \
+  usr/share/doc/tessaroon-data/copyright usr/share/doc/tessaroon-data/changelog.gz
+extra="$(cd "$X/tessaroon" && find . ! -type d | sed 's|^\./||' | grep -vxF -f <(printf '%s\n' "${program_files[@]}") || true)"
+[ -z "$extra" ] || fail "tessaroon holds more than the program and the files that name it: $extra"
+! (cd "$X/tessaroon-data" && find . ! -type d | grep -v '^\./usr/share/') || fail "tessaroon-data puts files outside /usr/share"
+! (cd "$X/tessaroon-data" && find . -type f -exec file {} + | grep ELF) || fail "tessaroon-data holds a program"
+grep -qx "Exec=/usr/games/tessaroon" "$X"/tessaroon/usr/share/applications/*.desktop || fail "the package's desktop entry does not start /usr/games/tessaroon"
+
 depends="$(dpkg-deb -f "$DEB" Depends)"
+grep -qE "(^|, )tessaroon-data \(= ${version//./\\.}\)(,|$)" <<<"$depends" || fail "tessaroon does not depend on tessaroon-data (= $version): $depends"
 for lib in libc6 libsdl2-2.0-0 libopenal1; do
   grep -q "$lib" <<<"$depends" || fail "the dependencies computed miss $lib: $depends"
 done
-dpkg-deb -x "$DEB" "$BUILD/_deb_contents" && trap 'rm -rf "$BUILD/_deb_contents"' EXIT
-grep -qx "Exec=/usr/games/tessaroon" "$BUILD"/_deb_contents/usr/share/applications/*.desktop || fail "the package's desktop entry does not start /usr/games/tessaroon"
+
+# The program as the distribution builds its games: PIE, its relocations bound at start and read-only
+# afterwards, a stack protector and fortified calls.
+prog="$X/tessaroon/usr/games/tessaroon"
+readelf -hW "$prog" | grep -q 'Type:[[:space:]]*DYN' || fail "the program is not position-independent"
+dyn="$(readelf -dW "$prog")"
+grep -q 'FLAGS_1.*PIE' <<<"$dyn" || fail "the program is not marked PIE"
+grep -qE '\(FLAGS\).*BIND_NOW|FLAGS_1.*NOW' <<<"$dyn" || fail "the program binds its symbols lazily (no BIND_NOW)"
+readelf -lW "$prog" | grep -q GNU_RELRO || fail "the program has no read-only relocations (RELRO)"
+syms="$(readelf --dyn-syms -W "$prog")"
+grep -q ' __stack_chk_fail' <<<"$syms" || fail "the program has no stack protector (__stack_chk_fail)"
+grep -qE ' __[a-z0-9_]+_chk(@|$| )' <<<"$syms" || fail "the program calls no fortified functions (*_chk)"
+echo "hardening: PIE, RELRO, BIND_NOW, stack protector, $(grep -oE ' __[a-z0-9_]+_chk' <<<"$syms" | sort -u | wc -l) fortified calls"
+
+# The copyright file: machine-readable, in both packages, and every licence the game ships that
+# /usr/share/common-licenses lacks with its full text in a License paragraph of its own.
+for pkg in tessaroon tessaroon-data; do
+  copyright="$X/$pkg/usr/share/doc/$pkg/copyright"
+  cmp -s "$copyright" packaging/copyright || fail "$pkg's copyright file is not packaging/copyright"
+done
+! grep -n '/usr/share/doc/' "$copyright" || fail "the copyright file points to other packages' files"
+# The stand-alone License paragraphs (a paragraph with no Files field) and their bodies' lengths.
+standalone="$(awk 'BEGIN { RS = ""; FS = "\n" }
+  $0 !~ /(^|\n)Files:/ && $1 ~ /^License: / { sub(/^License: /, "", $1); print $1, NF - 1 }' "$copyright")"
+used="$(sed -n 's/^License: //p' "$copyright" | sed 's/ and /\n/g; s/ or /\n/g' | sort -u)"
+while read -r lic; do
+  [ -n "$lic" ] && [ "$lic" != LicenseRef-proprietary ] || continue
+  lines="$(awk -v l="$lic" '$1 == l { print $2 }' <<<"$standalone")"
+  [ -n "$lines" ] || fail "the copyright file names $lic but has no License paragraph for it"
+  if [ -f "/usr/share/common-licenses/$lic" ]; then
+    grep -q "/usr/share/common-licenses/$lic" "$copyright" || fail "the $lic paragraph does not point to /usr/share/common-licenses/$lic"
+  else
+    (( lines >= 20 )) || fail "the $lic paragraph holds no full licence text ($lines lines)"
+  fi
+done <<<"$used"
+for lic in OFL-1.1 Bitstream-Vera Arphic-1999; do grep -qx "$lic" <<<"$used" || fail "the copyright file does not name $lic"; done
+
 if command -v lintian >/dev/null; then
   echo "== lintian"
-  lintian --tag-display-limit 0 "$DEB" 2>&1 | grep -v '^running with root privileges' | tee "$BUILD/lintian.log" || true
-  ! grep -q '^E: ' "$BUILD/lintian.log" || fail "lintian reports errors"
+  lintian --tag-display-limit 0 -I "$DATA_DEB" "$DEB" 2>&1 | grep -v '^running with root privileges' | tee "$BUILD/lintian.log" || true
+  ! grep -q '^[EW]: ' "$BUILD/lintian.log" || fail "lintian reports errors or warnings"
+  ! grep -qE '^I: .*(hardening-|arch-dep-package-has-big-usr-share|copyright)' "$BUILD/lintian.log" || fail "lintian finds the hardening, the data's place or the copyright file wanting"
 fi
 
 if [ "$SYSTEM" = 1 ]; then
-  [ "$(id -u)" -eq 0 ] || fail "--system installs the package: run it as root"
+  [ "$(id -u)" -eq 0 ] || fail "--system installs the packages: run it as root"
   echo "== apt-get install"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DATA_DEB" "$DEB" >/dev/null
   ENTRY=/usr/share/applications/com.brevolt.Tessaroon.desktop
   EXEC="$(sed -n 's/^Exec=//p' "$ENTRY")"
   WORK="$(mktemp -d /tmp/tessaroon-package.XXXXXX)"
@@ -62,9 +126,10 @@ if [ "$SYSTEM" = 1 ]; then
   echo "started from $ENTRY ($EXEC): window shown $shown, status $status after SIGTERM, stdout: $(tr -d '\r' <"$WORK/out.txt")"
   rm -rf "$WORK"
   echo "== apt-get remove"
-  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tessaroon >/dev/null
-  left="$(dpkg -L tessaroon 2>/dev/null | grep -v '^/usr$\|^/usr/share$\|^/usr/games$' || true)"
-  for f in /usr/games/tessaroon /usr/share/tessaroon /usr/share/doc/tessaroon /usr/share/man/man6/tessaroon.6.gz \
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tessaroon tessaroon-data >/dev/null
+  left="$(dpkg -L tessaroon tessaroon-data 2>/dev/null | grep -v '^/usr$\|^/usr/share$\|^/usr/games$' || true)"
+  for f in /usr/games/tessaroon /usr/share/tessaroon /usr/share/doc/tessaroon /usr/share/doc/tessaroon-data \
+           /usr/share/man/man6/tessaroon.6.gz \
            /usr/share/applications/com.brevolt.Tessaroon.desktop /usr/share/metainfo/com.brevolt.Tessaroon.metainfo.xml; do
     [ -e "$f" ] && left+=" $f"
   done

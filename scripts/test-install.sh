@@ -3,7 +3,7 @@
 # desktop entry and the AppStream file with their validators, every icon's size, the manual page,
 # then starts the installed program through a link from another folder, its prefix read-only and the
 # build tree hidden, on a private X server: it must reach its title with a window of the
-# application's class and icon, and quit (Ctrl+Q) with status 0. Last, the files install_manifest.txt
+# application's class and its icon at every window size, and quit (Ctrl+Q) with status 0. Last, the files install_manifest.txt
 # lists are removed, and nothing may be left.
 #   scripts/test-install.sh [build folder]        (ctest runs it as the test "install")
 # Without a mount namespace of its own (or with TESSAROON_INSTALL_TEST_NO_NAMESPACE=1) the prefix is
@@ -12,6 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-${BUILD_DIR:-build}}" && pwd)"
 ID="$(sed -n 's/^TESSAROON_APP_ID:STRING=//p' "$BUILD/CMakeCache.txt")"
+# The icon's sizes as the build names them: in the desktop's theme, and on the window.
+ICON_SIZES="$(sed -n 's/^TESSAROON_ICON_SIZES:INTERNAL=//p' "$BUILD/CMakeCache.txt" | tr ';' ' ')"
+WINDOW_ICON_SIZES="$(sed -n 's/^TESSAROON_WINDOW_ICON_SIZES:INTERNAL=//p' "$BUILD/CMakeCache.txt" | tr ';' ' ')"
 PREFIX=/opt/tessaroon
 WORK="$(mktemp -d /tmp/tessaroon-install.XXXXXX)"
 ROOT="$WORK/root"
@@ -49,7 +52,8 @@ out="$(appstreamcli validate --no-net "$P/share/metainfo/$ID.metainfo.xml" 2>&1)
 ! grep -E '^[EW]: ' <<<"$out" || fail "appstreamcli reports errors or warnings"
 
 # --- the icons ----------------------------------------------------------------------------------------
-for size in 16 22 24 32 48 64 128 256 512; do
+[ -n "$ICON_SIZES" ] && [ -n "$WINDOW_ICON_SIZES" ] || fail "the build names no icon sizes"
+for size in $ICON_SIZES; do
   icon="$P/share/icons/hicolor/${size}x${size}/apps/$ID.png"
   [ -f "$icon" ] || fail "no icon at ${size}x${size}"
   got="$(identify -format '%m %wx%h' "$icon")"
@@ -70,7 +74,8 @@ out="$(groff -ww -z -man "$page" 2>&1)"
 [ -z "$out" ] || fail "groff warns: $out"
 text="$(MANWIDTH=80 man -l "$page" 2>"$WORK/man.err" | col -b)"
 [ -s "$WORK/man.err" ] && fail "man -l: $(cat "$WORK/man.err")"
-for part in NAME SYNOPSIS ENVIRONMENT FILES "EXIT STATUS" TESSAROON_RENDERER TESSAROON_DEBUG XDG_DATA_HOME game.lock; do
+for part in NAME SYNOPSIS ENVIRONMENT FILES "EXIT STATUS" TESSAROON_RENDERER TESSAROON_DEBUG XDG_DATA_HOME game.lock \
+            "save-set.<pid>.commit" "<file>.unreadable-<date>-<time>" "<file>.damaged-<date>-<time>"; do
   grep -q "$part" <<<"$text" || fail "the manual page has no $part"
 done
 
@@ -122,9 +127,12 @@ done
 [ "$title" = 1 ] || fail "the installed game did not reach its title: $(cat "$WORK/err.txt")"
 win="$(DISPLAY="$DISP" xdotool search --name '^Tessaroon$' | head -1)"
 [ -n "$win" ] || fail "no window named Tessaroon"
-props="$(xprop -display "$DISP" -id "$win" WM_CLASS _NET_WM_ICON)"
+props="$(xprop -display "$DISP" -len 4000000 -id "$win" WM_CLASS _NET_WM_ICON)"   # all of every icon
 grep -qF "WM_CLASS(STRING) = \"$ID\", \"$ID\"" <<<"$props" || fail "the window's class: $(head -1 <<<"$props")"
-grep -q "Icon (64 x 64)" <<<"$props" || fail "the window carries no icon"
+# The window offers the window manager every size of the icon up to 256 pixels to pick from.
+for size in $WINDOW_ICON_SIZES; do
+  grep -q "Icon ($size x $size)" <<<"$props" || fail "the window's icon lacks its ${size}x${size} picture: $(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$props" | tr '\n' ' ')"
+done
 class="$(sed -n 's/^StartupWMClass=//p' "$P/share/applications/$ID.desktop")"
 [ "$class" = "$ID" ] || fail "the desktop entry's StartupWMClass ($class) is not the window's class"
 # Ctrl+Q quits; the game saves and ends with status 0.

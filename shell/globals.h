@@ -9,8 +9,8 @@
 inline constexpr const char* kArchivePath = "Tessaroon.app/Contents/Resources/game.dat";
 // URL prefix of every archive member in the bundle.
 inline constexpr const char* kDataPrefix = "zip::Tessaroon.app/Contents/Resources/game.dat//";
-// The archive member the game's windows carry as their icon.
-inline constexpr const char* kWindowIconMember = "data/gui/icon.png";
+// The archive's folder of the icon the game's windows carry, one <size>.png for each size.
+inline constexpr const char* kWindowIconFolder = "data/gui/icons/";
 
 extern std::string path;              // settings folder; ends with "/" once start-up has settled it
 

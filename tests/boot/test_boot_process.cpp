@@ -687,6 +687,43 @@ TEST_F(ProgramProcess, AFileInPlaceOfTheSettingsFolderIsReportedAndTheGameRunsOn
     EXPECT_TRUE(fs::is_regular_file(fallBack + name)) << name;
 }
 
+// The game's window offers the window manager its icon at every size the build puts in the archive
+// for it (as _NET_WM_ICON, from 16 to 256 pixels), so a dock or a switcher scales none up.
+TEST_F(ProgramProcess, TheWindowCarriesItsIconAtEverySize) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (access("/usr/bin/xdotool", X_OK) != 0 || access("/usr/bin/xprop", X_OK) != 0) GTEST_SKIP() << "no xdotool or xprop here";
+  std::string sizes = CommandOutput("sed -n 's/^TESSAROON_WINDOW_ICON_SIZES:INTERNAL=//p' " + std::string(TEST_BUILD_DIR) +
+                                    "/CMakeCache.txt");
+  std::vector<std::string> want;
+  for (size_t at = 0; at < sizes.size();) {
+    const size_t end = std::min(sizes.find_first_of(";\n", at), sizes.size());
+    if (end > at) want.push_back(sizes.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_GE(want.size(), 2u) << "the build names no window icon sizes: " << sizes;
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  const fs::path errFile = Root() / "err.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile);
+  const std::string find = "DISPLAY=" + x.display() + " xdotool search --name '^Tessaroon$' 2>/dev/null | head -1";
+  std::string icons;
+  WaitFor([&] {
+    const std::string window = CommandOutput(find);
+    if (window.empty()) return false;
+    // -len: xprop reads no more than 500000 bytes of a property unless told.
+    icons = CommandOutput("xprop -display " + x.display() + " -len 4000000 -id " + window.substr(0, window.find('\n')) +
+                          " _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)'");
+    return std::all_of(want.begin(), want.end(),
+                       [&](const std::string& size) { return icons.find("Icon (" + size + " x ") != std::string::npos; });
+  }, std::chrono::seconds(60));
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(15));
+  for (const std::string& size : want)
+    EXPECT_NE(icons.find("Icon (" + size + " x " + size + ")"), std::string::npos) << size << " missing from: " << icons;
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
 // A second copy's "already running" box, closed by a quit request: the stderr line is written
 // before the box shows, no renderer probe is left behind while it shows, and SIGTERM ends the box
 // and the program (status 255, as the box's own end) without a click.

@@ -1,8 +1,9 @@
 // The game's icon: one tile of the classic ivory and jade set, standing, with the red dragon's
-// character on its face. The desktop's icon theme gets it at every size it asks for (PNGs from 16 to
-// 512 pixels and a scalable SVG, written beside the archive), and the archive holds the 64-pixel one
-// for the window. The small sizes draw the same picture with thicker lines and no fine bevels, so a
-// 16-pixel icon still reads as a tile.
+// character on its face. The desktop's icon theme gets it at every size the build names
+// (MKDATA_ICON_SIZES: PNGs written beside the archive, and a scalable SVG), and the archive holds
+// the window's sizes (MKDATA_WINDOW_ICON_SIZES) for the window manager to pick from. The small sizes
+// draw the same picture with thicker lines and no fine bevels, so a 16-pixel icon still reads as a
+// tile. Every size is checked as it is drawn: no pixel lies outside the dark outline.
 #include <cairo-svg.h>
 
 #include <algorithm>
@@ -42,10 +43,18 @@ void silhouette(cairo_t* cr) {
 
 void facePath(cairo_t* cr) { roundedRect(cr, kLeft, kTop, kFaceW, kFaceH, 5 * kScale); }
 
+// The rim's width in design units: about one shown pixel.
+double rimWidth(int pixels) { return std::max(3.0, pixels > 0 ? kSpace / pixels : 1); }
+
 // Draws the icon into the 256-unit square; `pixels` is the size it is shown at (0: any, scalable).
 void drawIcon(cairo_t* cr, int pixels) {
   const double unit = pixels > 0 ? kSpace / pixels : 1;    // one shown pixel in design units
   const bool fine = pixels == 0 || pixels >= 48;
+  // The walls and the face are drawn inside the outline only: the face's rounded corner and the
+  // ivory layer reach past the chamfer at the top right.
+  cairo_save(cr);
+  silhouette(cr);
+  cairo_clip(cr);
   // Walls: jade back material under a thin ivory layer next to the face.
   silhouette(cr);
   fillLinear(cr, kLeft, kTop + kFaceH, kBack.scaled(1.15), kLeft + kFaceW + kDepthX, kTop + kFaceH + kDepthY,
@@ -89,19 +98,48 @@ void drawIcon(cairo_t* cr, int pixels) {
   cairo_line_to(cr, cx, kTop + kFaceH - 12 * kScale);
   setColor(cr, kRed);
   cairo_stroke(cr);
+  cairo_restore(cr);
   // A dark rim around the whole tile, about one shown pixel wide, so that it stands out on a light
   // panel as on a dark one.
   silhouette(cr);
   setColor(cr, kOutline.withAlpha(0.85));
-  cairo_set_line_width(cr, std::max(3.0, unit));
+  cairo_set_line_width(cr, rimWidth(pixels));
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
+}
+
+// Fails when a pixel of the icon drawn at `size` shows outside its outline (the tile's silhouette
+// and its rim): there the icon must be fully transparent, whatever the panel behind it.
+void checkInsideOutline(Canvas& icon, int size) {
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, size, size);
+  cairo_t* cr = cairo_create(mask);
+  cairo_scale(cr, size / kSpace, size / kSpace);
+  silhouette(cr);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, rimWidth(size));
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(mask);
+  cairo_surface_flush(icon.surface);
+  const unsigned char* m = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  int outside = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (m[y * stride + x] == 0 && (icon.row(y)[x] >> 24) != 0 && outside++ == 0) firstX = x, firstY = y;
+  cairo_surface_destroy(mask);
+  if (outside > 0)
+    throw mkdata::Error("icons/" + std::to_string(size) + ".png: " + std::to_string(outside) +
+                        " pixels outside the outline, the first at " + std::to_string(firstX) + "," +
+                        std::to_string(firstY));
 }
 
 std::vector<uint8_t> renderPNG(int size) {
   Canvas c(size, size);
   cairo_scale(c.cr, size / kSpace, size / kSpace);
   drawIcon(c.cr, size);
+  checkInsideOutline(c, size);
   return encodePNG(c);
 }
 
@@ -128,8 +166,9 @@ std::vector<uint8_t> renderSVG() {
 }  // namespace
 
 MKDATA_GENERATOR(icon, 10) {
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+  for (int size : {MKDATA_ICON_SIZES})
     ctx.extraFiles["icons/" + std::to_string(size) + ".png"] = renderPNG(size);
   ctx.extraFiles["icons/scalable.svg"] = renderSVG();
-  ctx.add("data/gui/icon.png", renderPNG(64));
+  for (int size : {MKDATA_WINDOW_ICON_SIZES})
+    ctx.add("data/gui/icons/" + std::to_string(size) + ".png", ctx.extraFiles.at("icons/" + std::to_string(size) + ".png"));
 }

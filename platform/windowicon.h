@@ -1,0 +1,17 @@
+// Internal to platform/: the window's icon at several sizes for an X11 window manager.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/image.h"
+
+namespace platform::detail {
+
+// Sets the window's _NET_WM_ICON to every picture given (each its size), so that a task bar, a
+// switcher or a dock picks the size it shows instead of scaling one up. False, with nothing changed,
+// on another video driver or when the window has no X11 window.
+bool SetX11WindowIcons(SDL_Window* window, const std::vector<PixmapRef>& pictures);
+
+}  // namespace platform::detail
