@@ -228,7 +228,7 @@ void LockSettingsFolder(bool folderUsable, StartReport& report) {
       WriteLog(line);
       // The running copy's window brought to the front answers the start best; where it cannot be,
       // the box says it (with the game's icon, above the other windows).
-      if (platform::BringRunningCopyForward()) {
+      if (platform::BringRunningCopyForward(lockFile)) {
         platform::ErrorLine(line);
         platform::EndAfterError(line);
       }

@@ -799,10 +799,10 @@ WindowRoom DesktopWindowRoom(int display) {
   return r;
 }
 
-bool BringRunningCopyForward() {
+bool BringRunningCopyForward(const std::string& lockFile) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);   // the environment or a hint
   if (asked && std::strcmp(asked, "x11") != 0) return false;
-  return ActivateWindowOfClass(G().appId);
+  return ActivateWindowOfClass(G().appId, LockHolder(lockFile));
 }
 
 namespace detail {

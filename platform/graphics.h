@@ -56,10 +56,10 @@ struct WindowRoom {
 WindowRoom DesktopWindowRoom(int display = 0);
 
 // A second copy of the game, on the same desktop: brings the running copy's window (the window of
-// the application's class) to the front with the focus, restored when minimised. True when the
-// window manager made it the active window (with none, when it was raised); false when no such
-// window is seen or it could not be brought forward.
-bool BringRunningCopyForward();
+// the application's class drawn by the process that holds lockFile's lock) to the front with the
+// focus, restored when minimised. True when the window manager made it the active window (with
+// none, when it was raised); false when no such window is seen or it could not be brought forward.
+bool BringRunningCopyForward(const std::string& lockFile);
 
 int DesktopWidth(int display = 0);
 int DesktopHeight(int display = 0);

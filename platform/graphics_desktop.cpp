@@ -9,6 +9,8 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -296,7 +298,30 @@ bool FrameOf(unsigned long xwindow, WindowFrame& frame) {
   return WaitUntil(c, kManagerPatience, [&] { return ReadFrame(c, Window(xwindow), frame); });
 }
 
-bool ActivateWindowOfClass(const std::string& appId) {
+long LockHolder(const std::string& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0) return 0;
+  FILE* f = std::fopen("/proc/locks", "r");
+  if (!f) return 0;
+  long holder = 0;
+  char line[256];
+  // "1: FLOCK  ADVISORY  WRITE 1234 08:01:56789 0 EOF"; a waiter's line has "->" after the number.
+  while (!holder && std::fgets(line, sizeof line, f)) {
+    char kind[16] = {}, arrow[4] = {};
+    long pid = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long inode = 0;
+    if (std::sscanf(line, "%*d: %3s", arrow) == 1 && std::strcmp(arrow, "->") == 0) continue;
+    if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &pid, &major, &minor, &inode) != 5) continue;
+    if (std::strcmp(kind, "FLOCK") == 0 && inode == st.st_ino && major == ::major(st.st_dev) &&
+        minor == ::minor(st.st_dev))
+      holder = pid;
+  }
+  std::fclose(f);
+  return holder;
+}
+
+bool ActivateWindowOfClass(const std::string& appId, long pid) {
   const Connection c;
   if (!c || appId.empty()) return false;
   const bool managed = ManagerRuns(c);
@@ -313,6 +338,10 @@ bool ActivateWindowOfClass(const std::string& appId) {
   Window game = 0;
   for (unsigned long w : windows) {
     if (ClassOf(c.get(), Window(w)) != appId || IsDialog(c, Window(w))) continue;
+    if (pid > 0) {
+      const std::vector<unsigned long> drawer = Items(c.get(), Window(w), c.atom("_NET_WM_PID"));
+      if (drawer.empty() || long(drawer[0]) != pid) continue;
+    }
     if (!managed && !Viewable(c.get(), Window(w))) continue;   // a window never shown
     game = Window(w);
   }

@@ -22,10 +22,12 @@ bool FrameAhead(const std::string& appId, WindowFrame& frame);
 // The frame around an open window (its X id), once the window manager has said it; waits for that a
 // short while. False when it cannot be told.
 bool FrameOf(unsigned long xwindow, WindowFrame& frame);
-// Brings the window of the application's class (not one of its boxes) to the front with the focus,
-// restoring it when minimised; true once the window manager says it is the active window (without a
-// window manager: once it is raised and focused).
-bool ActivateWindowOfClass(const std::string& appId);
+// Brings the window of the application's class (not one of its boxes) drawn by process pid (any
+// process: 0) to the front with the focus, restoring it when minimised; true once the window manager
+// says it is the active window (without a window manager: once it is raised and focused).
+bool ActivateWindowOfClass(const std::string& appId, long pid);
+// The process that holds the lock (flock) on this file, as the system lists it; 0 when not told.
+long LockHolder(const std::string& file);
 // In the box process, beside the system box that is about to show: the first new top-level window
 // of this title that has no class is the box's; it gets the application's class, the id of the
 // process that drew it, the icon (_NET_WM_ICON cardinals) and is brought above the other windows

@@ -91,7 +91,16 @@ void FitWindowSize(int32_t desktopHeight, int32_t roomW, int32_t roomH, int32_t&
 
 void WindowSize(int32_t& w, int32_t& h) {
   const platform::WindowRoom room = platform::DesktopWindowRoom(0);
-  FitWindowSize(platform::DesktopHeight(0), room.w - room.left - room.right, room.h - room.top - room.bottom, w, h);
+  const int32_t desktopW = platform::DesktopWidth(0), desktopH = platform::DesktopHeight(0);
+  // A desktop that reserves nothing and frames nothing keeps the start-up size as it is (the
+  // opening clamps it to the desktop).
+  const bool whole = room.x == 0 && room.y == 0 && room.w == desktopW && room.h == desktopH && room.top == 0 &&
+                     room.left == 0 && room.bottom == 0 && room.right == 0;
+  if (whole) {
+    WindowSizeFor(desktopH, w, h);
+    return;
+  }
+  FitWindowSize(desktopH, room.w - room.left - room.right, room.h - room.top - room.bottom, w, h);
 }
 
 int32_t SetupVideo(int32_t width, int32_t height, int32_t depth, int32_t /*unused*/) {
