@@ -47,10 +47,12 @@ bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds pati
   return true;
 }
 
-// Starts a program with the environment given (and PATH), its stderr to errFile; its pid.
+// Starts a program in a process group of its own with the environment given (and PATH, and the
+// sanitizers' options under the sanitized run), its stderr to errFile; its pid.
 pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& errFile) {
   std::vector<std::string> all = env;
-  if (const char* path = std::getenv("PATH")) all.push_back(std::string("PATH=") + path);
+  for (const char* kept : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = std::getenv(kept)) all.push_back(std::string(kept) + "=" + value);
   if (const char* lsan = std::getenv("TESSAROON_GAME_LSAN_OPTIONS")) all.push_back(std::string("LSAN_OPTIONS=") + lsan);
   const pid_t pid = fork();
   if (pid == 0) {
