@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -360,19 +361,68 @@ bool ActivateWindowOfClass(const std::string& appId, long pid) {
   });
 }
 
+// How long after a window of the game appears its taking the focus puts the box back in front: a
+// game that opens while its second copy's box shows comes up full screen with the focus.
+constexpr std::chrono::seconds kNewcomerTime{5};
+
+// Asks for the box above the other windows, with the focus.
+void BoxForward(Display* d, Window box) {
+  auto atom = [&](const char* name) { return X().InternAtom(d, name, False); };
+  XEvent s{};
+  s.xclient.type = ClientMessage;
+  s.xclient.window = box;
+  s.xclient.message_type = atom("_NET_WM_STATE");
+  s.xclient.format = 32;
+  s.xclient.data.l[0] = 1;   // add
+  s.xclient.data.l[1] = long(atom("_NET_WM_STATE_ABOVE"));
+  s.xclient.data.l[3] = 2;
+  X().SendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &s);
+  s.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
+  s.xclient.data.l[0] = 2;
+  s.xclient.data.l[1] = CurrentTime;
+  s.xclient.data.l[3] = 0;
+  X().SendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &s);
+  X().Flush(d);
+}
+
+// Makes the window the game's to the desktop: its class, the process that draws it (the display
+// library's own box process, started by this one), the icon; and above the others once shown.
+void NameAsTheGames(Display* d, Window w, const std::string& appId, const std::vector<uint32_t>& icon) {
+  auto atom = [&](const char* name) { return X().InternAtom(d, name, False); };
+  SetClass(d, w, appId);
+  const std::vector<pid_t> drawer = Children();
+  const unsigned long pid = static_cast<unsigned long>(drawer.empty() ? getpid() : drawer.front());
+  X().ChangeProperty(d, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(&pid), 1);
+  if (!icon.empty()) {
+    const std::vector<unsigned long> items(icon.begin(), icon.end());
+    X().ChangeProperty(d, w, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                       reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
+  }
+  const Atom above = atom("_NET_WM_STATE_ABOVE");
+  X().ChangeProperty(d, w, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                     reinterpret_cast<const unsigned char*>(&above), 1);
+  X().Flush(d);
+}
+
 void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon) {
   if (!X().ok || EnvText("DISPLAY").empty()) return;
   // The box process has no other use for the X library: the errors stay ignored for its life.
   X().SetErrorHandler(IgnoreErrors);
   Display* d = X().OpenDisplay(nullptr);
   if (!d) return;
-  // Watching the root's new windows from before the box is made, so that none is missed.
-  X().SelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  // Watching the root's new windows from before the box is made, so that none is missed, and which
+  // window has the focus.
+  X().SelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
   X().Sync(d, False);
+  // The watch ends with the process, when the box has been answered.
   std::thread([d, title, appId, icon = std::move(icon)] {
-    auto atom = [&](const char* name) { return X().InternAtom(d, name, False); };
+    const Atom netName = X().InternAtom(d, "_NET_WM_NAME", False);
+    const Atom active = X().InternAtom(d, "_NET_ACTIVE_WINDOW", False);
     std::set<Window> seen;
+    std::map<Window, std::chrono::steady_clock::time_point> newcomers;   // the game's windows shown since
     Window box = 0;
+    bool shown = false;
     for (;;) {
       XEvent e;
       X().NextEvent(d, &e);
@@ -382,51 +432,29 @@ void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vec
         w = e.xcreatewindow.window;
         seen.insert(w);
         X().SelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+      } else if (e.type == PropertyNotify && e.xproperty.window == DefaultRootWindow(d)) {
+        if (!shown || e.xproperty.atom != active) continue;
+        const std::vector<unsigned long> now = Items(d, DefaultRootWindow(d), active);
+        const auto it = now.empty() ? newcomers.end() : newcomers.find(Window(now[0]));
+        if (it != newcomers.end() && std::chrono::steady_clock::now() - it->second < kNewcomerTime)
+          BoxForward(d, box);
+        continue;
       } else if (e.type == PropertyNotify && seen.count(e.xproperty.window)) {
         w = e.xproperty.window;
       } else if (e.type == MapNotify && seen.count(e.xmap.window)) {
         w = e.xmap.window;
+        if (shown && w != box && ClassOf(d, w) == appId) newcomers[w] = std::chrono::steady_clock::now();
       }
-      if (!w || (box && w != box)) continue;
+      if (!w || (box && w != box) || shown) continue;
       if (!box) {
-        const std::string name = Text(d, w, atom("_NET_WM_NAME"));
+        const std::string name = Text(d, w, netName);
         if ((name.empty() ? Text(d, w, XA_WM_NAME) : name) != title || !ClassOf(d, w).empty()) continue;
         box = w;
-        SetClass(d, w, appId);
-        // The process that draws the box: the display library's own, started by this one.
-        const std::vector<pid_t> drawer = Children();
-        const unsigned long pid = static_cast<unsigned long>(drawer.empty() ? getpid() : drawer.front());
-        X().ChangeProperty(d, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                           reinterpret_cast<const unsigned char*>(&pid), 1);
-        if (!icon.empty()) {
-          const std::vector<unsigned long> items(icon.begin(), icon.end());
-          X().ChangeProperty(d, w, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
-                             reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
-        }
-        const Atom above = atom("_NET_WM_STATE_ABOVE");
-        X().ChangeProperty(d, w, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
-                           reinterpret_cast<const unsigned char*>(&above), 1);
-        X().Flush(d);
+        NameAsTheGames(d, w, appId, icon);
       }
       if (!Viewable(d, w)) continue;
-      // Shown: above the other windows (a full-screen game's too) and with the focus.
-      XEvent s{};
-      s.xclient.type = ClientMessage;
-      s.xclient.window = w;
-      s.xclient.message_type = atom("_NET_WM_STATE");
-      s.xclient.format = 32;
-      s.xclient.data.l[0] = 1;   // add
-      s.xclient.data.l[1] = long(atom("_NET_WM_STATE_ABOVE"));
-      s.xclient.data.l[3] = 2;
-      X().SendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &s);
-      s.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
-      s.xclient.data.l[0] = 2;
-      s.xclient.data.l[1] = CurrentTime;
-      s.xclient.data.l[3] = 0;
-      X().SendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &s);
-      X().Sync(d, False);
-      X().CloseDisplay(d);
-      return;
+      shown = true;
+      BoxForward(d, box);
     }
   }).detach();
 }

@@ -339,49 +339,69 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
 }
 
 // The copy that holds the settings has no window (it is starting, or stands here as the test's
-// lock), while another game plays full screen: the second copy's box shows above that game with
-// the focus, and it is the game's to the desktop: its class, the process that draws it (one of the
-// second copy's) and the icon.
+// lock), while another game plays full screen, started before the second copy or while its box
+// shows: the box shows above that game with the focus, and it is the game's to the desktop: its
+// class, the process that draws it (one of the second copy's) and the icon.
 TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
-  const Desktop d(1280, 800);
-  if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
-  const fs::path err = fs::path(root_) / "err.txt", err2 = fs::path(root_) / "err2.txt";
-  const pid_t other = Game(d, "other", err);
-  unsigned long game = 0;
-  ASSERT_TRUE(PollUntil([&] { return (game = d.GameWindow()) != 0 && d.Active() == game; }, std::chrono::seconds(60)))
-      << ReadText(err);
-  fs::create_directories(Settings("player"));
-  const int lock = open((Settings("player") / "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
-  const pid_t second = Game(d, "player", err2);
-  unsigned long box = 0;
-  const bool shown = PollUntil([&] {
-    for (unsigned long w : d.Titled("Tessaroon"))
-      if (w != game && d.Viewable(w)) box = w;
-    return box != 0 && d.Active() == box && d.OfTheGame(box) && !d.Prop(box, "_NET_WM_ICON").empty();
-  }, std::chrono::seconds(20));
-  const unsigned long top = d.Top();
-  const std::vector<unsigned long> drawer = d.Numbers(Desktop::Id(box), "_NET_WM_PID");
-  const std::string icon = d.Prop(box, "_NET_WM_ICON");
-  bool drawnBySecondCopy = false;
-  if (!drawer.empty()) {
-    for (long p = long(drawer[0]); p > 1 && !drawnBySecondCopy;) {
-      const std::string stat = ReadText("/proc/" + std::to_string(p) + "/stat");
-      const size_t close = stat.rfind(')');
-      if (close == std::string::npos) break;
-      p = std::atol(stat.c_str() + close + 4);
-      drawnBySecondCopy = p == second;
+  for (const bool gameFirst : {true, false}) {
+    SCOPED_TRACE(gameFirst ? "the game started first" : "the game started while the box shows");
+    const Desktop d(1280, 800);
+    if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
+    const fs::path err = fs::path(root_) / "err.txt", err2 = fs::path(root_) / "err2.txt";
+    pid_t other = -1;
+    unsigned long game = 0;
+    const auto startGame = [&] {
+      other = Game(d, "other", err);
+      return PollUntil([&] { return (game = d.GameWindow()) != 0 && d.Active() != 0; }, std::chrono::seconds(60));
+    };
+    if (gameFirst) {
+      ASSERT_TRUE(startGame()) << ReadText(err);
     }
+    fs::create_directories(Settings("player"));
+    const int lock = open((Settings("player") / "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const pid_t second = Game(d, "player", err2);
+    unsigned long box = 0;
+    const auto boxInFront = [&] {
+      for (unsigned long w : d.Titled("Tessaroon"))
+        if (w != game && d.Dialog(w) && d.Viewable(w)) box = w;
+      return box != 0 && d.Active() == box && d.Top() == box && d.OfTheGame(box) &&
+             !d.Prop(box, "_NET_WM_ICON").empty();
+    };
+    bool shown = PollUntil(boxInFront, std::chrono::seconds(20));
+    if (!gameFirst) {
+      EXPECT_TRUE(shown) << "before the game";
+      ASSERT_TRUE(startGame()) << ReadText(err);
+      // The game comes up full screen with the focus, and the box is put back in front of it.
+      shown = PollUntil([&] { return d.Viewable(game) && boxInFront(); }, std::chrono::seconds(20));
+    }
+    const unsigned long top = d.Top();
+    const std::vector<unsigned long> drawer = d.Numbers(Desktop::Id(box), "_NET_WM_PID");
+    const std::string icon = d.Prop(box, "_NET_WM_ICON");
+    bool drawnBySecondCopy = false;
+    if (!drawer.empty()) {
+      for (long p = long(drawer[0]); p > 1 && !drawnBySecondCopy;) {
+        const std::string stat = ReadText("/proc/" + std::to_string(p) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) break;
+        p = std::atol(stat.c_str() + close + 4);
+        drawnBySecondCopy = p == second;
+      }
+    }
+    const std::vector<unsigned long> titled = d.Titled("Tessaroon");
+    int ofTheGame = 0;
+    for (unsigned long w : titled) ofTheGame += d.OfTheGame(w);
+    kill(second, SIGTERM);
+    EXPECT_EQ(Finish(second, std::chrono::seconds(10)), 255) << ReadText(err2);
+    close(lock);
+    EXPECT_EQ(End(other), 0) << ReadText(err);
+    ASSERT_TRUE(shown) << "box " << box << ", active " << d.Active() << "; " << ReadText(err2);
+    EXPECT_EQ(top, box);
+    EXPECT_TRUE(drawnBySecondCopy) << (drawer.empty() ? std::string("no _NET_WM_PID") : std::to_string(drawer[0]));
+    EXPECT_NE(icon.find("Icon ("), std::string::npos) << icon.substr(0, 80);
+    EXPECT_EQ(titled.size(), 2u);
+    EXPECT_EQ(ofTheGame, int(titled.size()));
   }
-  kill(second, SIGTERM);
-  EXPECT_EQ(Finish(second, std::chrono::seconds(10)), 255) << ReadText(err2);
-  close(lock);
-  ASSERT_TRUE(shown) << "box " << box << ", active " << d.Active() << "; " << ReadText(err2);
-  EXPECT_EQ(top, box);
-  EXPECT_TRUE(drawnBySecondCopy) << (drawer.empty() ? std::string("no _NET_WM_PID") : std::to_string(drawer[0]));
-  EXPECT_NE(icon.find("Icon ("), std::string::npos) << icon.substr(0, 80);
-  for (unsigned long w : d.Titled("Tessaroon")) EXPECT_TRUE(d.OfTheGame(w)) << w;
-  EXPECT_EQ(End(other), 0) << ReadText(err);
 }
 
 }  // namespace
