@@ -84,7 +84,8 @@ void WindowSizeFor(int32_t desktopHeight, int32_t& w, int32_t& h) {
 void FitWindowSize(int32_t desktopHeight, int32_t roomW, int32_t roomH, int32_t& w, int32_t& h) {
   WindowSizeFor(desktopHeight, w, h);
   if (w <= roomW && h <= roomH) return;
-  h = std::max<int32_t>(1, std::min<int32_t>(h, std::min<int32_t>(roomH, static_cast<int32_t>((int64_t{roomW} * 3) / 4))));
+  const int32_t tallest = std::min<int32_t>(roomH, static_cast<int32_t>((int64_t{roomW} * 3) / 4));
+  h = std::max<int32_t>(1, std::min(h, tallest));
   w = static_cast<int32_t>((int64_t{4} * h) / 3);
   if (w % 2 != 0) w -= 1;
 }
