@@ -361,9 +361,12 @@ bool ActivateWindowOfClass(const std::string& appId, long pid) {
   });
 }
 
-// How long after a window of the game appears its taking the focus puts the box back in front: a
-// game that opens while its second copy's box shows comes up full screen with the focus.
-constexpr std::chrono::seconds kNewcomerTime{5};
+// A game that opens while its second copy's box shows comes up full screen and takes the focus, the
+// window manager's way and then its own: for this long from the first time a window of the game
+// shown since the box takes the focus (within kNewcomerFirst of its showing), the box is put back in
+// front; after that the player's own choice of window stands.
+constexpr std::chrono::seconds kNewcomerTime{10};
+constexpr std::chrono::seconds kNewcomerFirst{60};
 
 // Asks for the box above the other windows, with the focus.
 void BoxForward(Display* d, Window box) {
@@ -420,7 +423,12 @@ void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vec
     const Atom netName = X().InternAtom(d, "_NET_WM_NAME", False);
     const Atom active = X().InternAtom(d, "_NET_ACTIVE_WINDOW", False);
     std::set<Window> seen;
-    std::map<Window, std::chrono::steady_clock::time_point> newcomers;   // the game's windows shown since
+    // The game's windows shown since the box: when shown, and when they first took the focus.
+    struct Newcomer {
+      std::chrono::steady_clock::time_point shown, focused;
+      bool hadFocus = false;
+    };
+    std::map<Window, Newcomer> newcomers;
     Window box = 0;
     bool shown = false;
     for (;;) {
@@ -436,14 +444,21 @@ void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vec
         if (!shown || e.xproperty.atom != active) continue;
         const std::vector<unsigned long> now = Items(d, DefaultRootWindow(d), active);
         const auto it = now.empty() ? newcomers.end() : newcomers.find(Window(now[0]));
-        if (it != newcomers.end() && std::chrono::steady_clock::now() - it->second < kNewcomerTime)
-          BoxForward(d, box);
+        if (it == newcomers.end()) continue;
+        const auto at = std::chrono::steady_clock::now();
+        Newcomer& n = it->second;
+        if (!n.hadFocus && at - n.shown < kNewcomerFirst) {
+          n.hadFocus = true;
+          n.focused = at;
+        }
+        if (n.hadFocus && at - n.focused < kNewcomerTime) BoxForward(d, box);
         continue;
       } else if (e.type == PropertyNotify && seen.count(e.xproperty.window)) {
         w = e.xproperty.window;
       } else if (e.type == MapNotify && seen.count(e.xmap.window)) {
         w = e.xmap.window;
-        if (shown && w != box && ClassOf(d, w) == appId) newcomers[w] = std::chrono::steady_clock::now();
+        if (shown && w != box && ClassOf(d, w) == appId && !newcomers.count(w))
+          newcomers[w] = Newcomer{std::chrono::steady_clock::now(), {}, false};
       }
       if (!w || (box && w != box) || shown) continue;
       if (!box) {
