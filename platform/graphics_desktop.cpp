@@ -265,11 +265,6 @@ std::vector<pid_t> Children() {
 
 }  // namespace
 
-bool WindowManagerRuns() {
-  const Connection c;
-  return c && ManagerRuns(c);
-}
-
 bool FrameAhead(const std::string& appId, WindowFrame& frame) {
   const Connection c;
   if (!c || !ManagerRuns(c) || !Supported(c, "_NET_REQUEST_FRAME_EXTENTS")) return false;

@@ -14,8 +14,6 @@ struct WindowFrame {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
-// Whether a window manager runs on the X display (it names itself on the root window).
-bool WindowManagerRuns();
 // The frame the window manager will draw around a new window of the application's class, asked of
 // it before any window is shown (_NET_REQUEST_FRAME_EXTENTS). False when it cannot be told.
 bool FrameAhead(const std::string& appId, WindowFrame& frame);
@@ -31,7 +29,8 @@ long LockHolder(const std::string& file);
 // In the box process, beside the system box that is about to show: the first new top-level window
 // of this title that has no class is the box's; it gets the application's class, the id of the
 // process that drew it, the icon (_NET_WM_ICON cardinals) and is brought above the other windows
-// with the focus. Watches until the process ends.
+// with the focus, and again when a window of the game that opens meanwhile takes the focus. Watches
+// until the process ends.
 void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon);
 
 // The application's id, as SetApplicationId gave it.
