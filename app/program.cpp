@@ -271,10 +271,10 @@ notices::Words EarlyWords(MessageTable& table) {
 
 // One running copy per settings folder: two copies would each save over the other's progress when
 // they quit. The lock goes with the process, so a crash never leaves the folder locked. A second
-// copy stops before it writes anything there (it reads the settings' language line alone, to say so
-// in the player's language). A folder that cannot hold the lock is used unlocked, and the player
-// hears of it (stderr and the title screen), unless the folder itself could not be used: that was
-// said already, and nothing is saved there.
+// copy stops before it writes anything there (it brings the running copy's window forward, or reads
+// the settings' language line alone, to say so in the player's language). A folder that cannot
+// hold the lock is used unlocked, and the player hears of it (stderr and the title screen), unless
+// the folder itself could not be used: that was said already, and nothing is saved there.
 void LockSettingsFolder(bool folderUsable, StartReport& report) {
   const std::string lockFile = path + "game.lock";
   errno = 0;
@@ -287,6 +287,13 @@ void LockSettingsFolder(bool folderUsable, StartReport& report) {
       const std::string line = "The game is already running with the settings in " + path +
                                ". Close it before starting the game again.";
       WriteLog(line);
+      // The running copy's window brought to the front answers the start best; where it cannot be,
+      // the box says it (with the game's icon, above the other windows).
+      if (platform::BringRunningCopyForward(lockFile)) {
+        platform::ErrorLine(line);
+        platform::EndAfterError(line);
+      }
+      if (platform::CheckArchive(program.archivePath) == platform::ArchiveState::Ok) SetUpWindowIcon();
       MessageTable table;
       platform::FatalNotice(notices::AlreadyRunning(EarlyWords(table), path), line);
     }
@@ -303,8 +310,8 @@ void LockSettingsFolder(bool folderUsable, StartReport& report) {
   }
 }
 
-// Settings, then the display: a window 94 % of the desktop height when the settings ask for one,
-// else full screen at the desktop's mode; the pointer hidden at the display's centre.
+// Settings, then the display: a window 94 % of the desktop height (less where the desktop's work
+// area is smaller) when the settings ask for one, else full screen at the desktop's mode; the pointer hidden at the display's centre.
 void SetUpDisplay() {
   platform::RememberRendererIn(path + "renderer.cfg");
   platform::GLShareContexts();
@@ -313,7 +320,7 @@ void SetUpDisplay() {
   if (gameConfig.Windowed == 1) {
     WriteLog("Window mode");
     int32_t w = 0, h = 0;
-    bv::video::WindowSizeFor(platform::DesktopHeight(0), w, h);
+    bv::video::WindowSize(w, h);
     bv::video::SetupVideo(w, h, 0, -1);
   } else {
     WriteLog("full screen");

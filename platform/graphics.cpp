@@ -21,7 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL_syswm.h>
+
 #include "platform/draw.h"
+#include "platform/graphics_desktop.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sdl_backend.h"
@@ -59,6 +62,10 @@ struct GraphicsState {
   std::string appId;     // names the windows to the desktop (X11 class, Wayland app id)
   PixmapRef icon;        // every window's icon; null: the desktop's own
   std::vector<PixmapRef> icons;  // the icon at every size it comes in, for the window manager
+  bool roomSet = false;  // the tests' own room for windows
+  WindowRoom room;
+  bool frameKnown = false;   // the window manager's frame, as it last said it
+  WindowFrame frame;
 };
 
 GraphicsState& G() {
@@ -561,6 +568,48 @@ void ApplyWindowIcon(SDL_Window* window) {
   SetX11WindowIcons(window, G().icons);
 }
 
+// The X window behind an SDL window; 0 on another driver.
+unsigned long XWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<unsigned long>(info.info.x11.window);
+}
+
+bool OnX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// Where a window of w x h opens: its frame centred in the room for windows, kept inside it from the
+// top left where it is larger. The position is the frame's, as the window manager takes it.
+void WindowPlace(int w, int h, int& x, int& y) {
+  const WindowRoom r = DesktopWindowRoom(0);
+  x = r.x + std::max(0, (r.w - (w + r.left + r.right)) / 2);
+  y = r.y + std::max(0, (r.h - (h + r.top + r.bottom)) / 2);
+}
+
+// The window has been shown: the frame the window manager drew around it serves the next windows,
+// and the window moves where its frame is centred when the frame differs from the one foreseen.
+void LearnFrame(SDL_Window* window, int w, int h) {
+  if (!OnX11() || G().roomSet) return;
+  WindowFrame seen;
+  if (!FrameOf(XWindowOf(window), seen)) return;
+  const bool moved = !G().frameKnown || seen.top != G().frame.top || seen.left != G().frame.left ||
+                     seen.bottom != G().frame.bottom || seen.right != G().frame.right;
+  G().frame = seen;
+  G().frameKnown = true;
+  if (!moved) return;
+  int x = 0, y = 0;
+  WindowPlace(w, h, x, y);
+  // The display library moves the frame to the position given less the frame it knows of (none
+  // until it has read the window manager's word).
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+  SDL_SetWindowPosition(window, x + left, y + top);
+}
+
 // Tests: the accelerated renderer on the offscreen driver (forced, or by a handed answer), its OpenGL
 // taken as it is.
 bool gOpenGLHeadless = false;
@@ -573,7 +622,9 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
   Display& d = D();
   Uint32 wflags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   std::string title = Latin1ToUtf8(AppTitle);
-  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (!fullScreen && OnX11()) WindowPlace(w, h, x, y);
+  d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, wflags);
   if (!d.window) {
     NoteFailure();
     return false;
@@ -590,7 +641,7 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
       d.renderer = nullptr;
       SDL_DestroyWindow(d.window);
       wantSoftware = true;
-      d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wflags);
+      d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, wflags);
       if (!d.window) {
         NoteFailure();
         return false;
@@ -600,6 +651,7 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
       Remember(true);   // no OpenGL here after all: the software path from the start next time
     }
   }
+  if (!fullScreen) LearnFrame(d.window, w, h);
   // The software renderer draws into the window surface; without this hint SDL first tries to
   // back that surface with a GL context, which costs much and buys nothing here.
   if (wantSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -725,6 +777,44 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
 }
 
 void SetApplicationId(const std::string& id) { G().appId = id; }
+
+WindowRoom DesktopWindowRoom(int display) {
+  if (G().roomSet) return G().room;
+  WindowRoom r;
+  r.w = DesktopWidth(display);
+  r.h = DesktopHeight(display);
+  if (G().desktop.set || !EnsureVideo()) return r;
+  if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
+  SDL_Rect area;
+  // The usable bounds are the work area the desktop's panels leave (_NET_WORKAREA on X11).
+  if (SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) {
+    r.x = area.x;
+    r.y = area.y;
+    r.w = area.w;
+    r.h = area.h;
+  }
+  if (!OnX11()) return r;
+  if (!G().frameKnown) G().frameKnown = FrameAhead(G().appId, G().frame);
+  r.top = G().frame.top;
+  r.left = G().frame.left;
+  r.bottom = G().frame.bottom;
+  r.right = G().frame.right;
+  return r;
+}
+
+bool BringRunningCopyForward(const std::string& lockFile) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);   // the environment or a hint
+  if (asked && std::strcmp(asked, "x11") != 0) return false;
+  return ActivateWindowOfClass(G().appId, LockHolder(lockFile));
+}
+
+namespace detail {
+
+std::string ApplicationId() { return G().appId; }
+
+std::vector<uint32_t> WindowIconCardinals() { return IconCardinals(G().icons); }
+
+}  // namespace detail
 
 void SetWindowIcon(const std::vector<PixmapRef>& pictures) {
   G().icons.clear();
@@ -1021,6 +1111,11 @@ void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullSc
   G().desktop.depth = depth;
   G().desktop.hz = hz > 0 ? hz : 60;
   G().desktop.modes = fullScreenModes;
+}
+
+void SetWindowRoom(const WindowRoom& room) {
+  G().roomSet = room.w > 0 && room.h > 0;
+  G().room = room;
 }
 
 void FailGraphics(int count) { G().failCount = count; }

@@ -47,6 +47,21 @@ void SetApplicationId(const std::string& id);
 // later; none leaves them the desktop's own.
 void SetWindowIcon(const std::vector<PixmapRef>& pictures);
 
+// The part of the desktop a window of the game may take: the work area its panels and docks leave
+// free (the whole display where the desktop reserves none), and the frame the window manager draws
+// around a window (none without one). A window opens with its frame centred in that part.
+struct WindowRoom {
+  int x = 0, y = 0, w = 0, h = 0;
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+WindowRoom DesktopWindowRoom(int display = 0);
+
+// A second copy of the game, on the same desktop: brings the running copy's window (the window of
+// the application's class drawn by the process that holds lockFile's lock) to the front with the
+// focus, restored when minimised. True when the window manager made it the active window (with
+// none, when it was raised); false when no such window is seen or it could not be brought forward.
+bool BringRunningCopyForward(const std::string& lockFile);
+
 int DesktopWidth(int display = 0);
 int DesktopHeight(int display = 0);
 int DesktopDepth(int display = 0);

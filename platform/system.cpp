@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "platform/boxtext.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
+#include "platform/graphics_desktop.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sdl_backend.h"
@@ -141,9 +143,40 @@ void EndBoxGroup(int) {
   _exit(1);
 }
 
+// The icon the box process is handed: the _NET_WM_ICON cardinals in a file of its own (its
+// descriptor's number in the arguments, "-" for none).
+std::vector<uint32_t> ReadHandedIcon(const char* fdText) {
+  std::vector<uint32_t> icon;
+  if (!fdText || std::strcmp(fdText, "-") == 0) return icon;
+  const int fd = std::atoi(fdText);
+  const off_t size = lseek(fd, 0, SEEK_END);
+  if (size > 0 && size % 4 == 0 && size <= (64 << 20)) {
+    icon.resize(size_t(size) / 4);
+    if (pread(fd, icon.data(), size_t(size), 0) != ssize_t(size)) icon.clear();
+  }
+  close(fd);
+  return icon;
+}
+
+// The icon handed to the box process: a file that outlives no process, written whole; -1 for none.
+int IconForBox() {
+  const std::vector<uint32_t> icon = detail::WindowIconCardinals();
+  if (icon.empty()) return -1;
+  const int fd = memfd_create("tessaroon-box-icon", 0);   // kept across the box's start
+  if (fd < 0) return -1;
+  const size_t bytes = icon.size() * 4;
+  if (write(fd, icon.data(), bytes) != ssize_t(bytes)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // The box process (this program run again with kBoxArgument): shows the box and ends with 0 for
-// OK/Yes, 1 for No or a box closed otherwise, 2 when no box could be shown.
-[[noreturn]] void RunBoxProcess(char** argv) {
+// OK/Yes, 1 for No or a box closed otherwise, 2 when no box could be shown. The box's window is
+// the game's to the desktop (the application's class, the game's icon) and shows above the other
+// windows with the focus.
+[[noreturn]] void RunBoxProcess(int argc, char** argv) {
   // The parent-death signal set before the start (SIGKILL) ends this process alone; from here on
   // it ends the group. A game that died in between has already sent it.
   gBoxGroupOwn = getpgrp() == getpid();
@@ -152,6 +185,7 @@ void EndBoxGroup(int) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (argc >= 8) detail::ClaimBoxWindow(argv[4], argv[6], ReadHandedIcon(argv[7]));
   bool yes = false;
   const int rc = ShowSystemBox(argv[4], argv[5], std::strcmp(argv[2], "warning") == 0,
                                std::strcmp(argv[3], "question") == 0, nullptr, yes);
@@ -164,10 +198,15 @@ void EndBoxGroup(int) {
 pid_t SpawnBox(const std::string& title, const std::string& body, bool serious, bool question) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  const std::string appId = detail::ApplicationId();
+  const int icon = IconForBox();
+  const std::string iconArg = icon >= 0 ? std::to_string(icon) : "-";
   const char* argv[] = {"Tessaroon", kBoxArgument, serious ? "warning" : "information",
-                        question ? "question" : "notice", title.c_str(), body.c_str(), nullptr};
+                        question ? "question" : "notice", title.c_str(), body.c_str(), appId.c_str(),
+                        iconArg.c_str(), nullptr};
   const pid_t parent = getpid();
   const pid_t pid = fork();
+  if (pid != 0 && icon >= 0) close(icon);
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
@@ -440,7 +479,7 @@ void GCCollect() {}
 constexpr int kMapThreshold = 256 << 10;
 
 void InitPlatform(int argc, char** argv) {
-  if (argc >= 6 && argv && argv[1] && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argv);
+  if (argc >= 6 && argv && argv[1] && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argc, argv);
   // Large buffers (scaled and turned copies, decoded pictures, a layer's kept pixels) are mapped
   // each on its own, so that freeing one gives its memory back to the system at once. Left to
   // itself, the allocator raises this bound after the first such buffer is freed and takes the
@@ -493,6 +532,7 @@ void SetUpHeadless() {
   UseNullAudio(true);
   FailGraphics(0);
   SetDesktop(0, 0, 0, 0, {});
+  SetWindowRoom(WindowRoom{});
   SetFlipHook(nullptr);
   SetRunLimit(0);
   ResetFrameCount();

@@ -8,6 +8,10 @@
 #include <vector>
 #include "platform/types.h"
 
+namespace platform {
+struct WindowRoom;
+}
+
 namespace platform::test {
 
 // --- clock (timer.cpp) -----------------------------------------------------------------------
@@ -86,6 +90,8 @@ void ClearDrawLog();
 // --- display control (graphics.cpp) ----------------------------------------------------------
 struct Mode { int w, h, depth, hz; };
 void SetDesktop(int w, int h, int depth, int hz, const std::vector<Mode>& fullScreenModes);
+// What DesktopWindowRoom answers from now on (w or h 0: the desktop's own again).
+void SetWindowRoom(const WindowRoom& room);
 void FailGraphics(int count);           // the next count Graphics calls return null (-1: all)
 // The display log: each display opened, closed or minimised. Off at start; SetUpHeadless turns it
 // on and clears it.

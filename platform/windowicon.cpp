@@ -11,24 +11,29 @@
 
 namespace platform::detail {
 
+std::vector<uint32_t> IconCardinals(const std::vector<PixmapRef>& pictures) {
+  std::vector<uint32_t> out;
+  for (const PixmapRef& p : pictures) {
+    if (!p || p->width <= 0 || p->height <= 0) continue;
+    out.push_back(uint32_t(p->width));
+    out.push_back(uint32_t(p->height));
+    for (int y = 0; y < p->height; ++y) {
+      const uint8_t* q = p->row(y);
+      for (int x = 0; x < p->width; ++x, q += 4)
+        out.push_back(uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2]);
+    }
+  }
+  return out;
+}
+
 bool SetX11WindowIcons(SDL_Window* window, const std::vector<PixmapRef>& pictures) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!window || !driver || std::strcmp(driver, "x11") != 0) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  // The property: for each picture its width, its height and its pixels as ARGB, one to a long.
-  std::vector<long> data;
-  for (const PixmapRef& p : pictures) {
-    if (!p || p->width <= 0 || p->height <= 0) continue;
-    data.push_back(p->width);
-    data.push_back(p->height);
-    for (int y = 0; y < p->height; ++y) {
-      const uint8_t* q = p->row(y);
-      for (int x = 0; x < p->width; ++x, q += 4)
-        data.push_back(long(uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2]));
-    }
-  }
+  const std::vector<uint32_t> cardinals = IconCardinals(pictures);
+  const std::vector<long> data(cardinals.begin(), cardinals.end());   // Xlib takes 32-bit items as longs
   if (data.empty()) return false;
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return false;

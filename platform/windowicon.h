@@ -3,11 +3,15 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/image.h"
 
 namespace platform::detail {
+
+// The pictures as _NET_WM_ICON holds them: for each its width, its height and its pixels as ARGB.
+std::vector<uint32_t> IconCardinals(const std::vector<PixmapRef>& pictures);
 
 // Sets the window's _NET_WM_ICON to every picture given (each its size), so that a task bar, a
 // switcher or a dock picks the size it shows instead of scaling one up. False, with nothing changed,

@@ -82,7 +82,7 @@ Control ControlUnderPointer() {
 void SwitchDisplay(int32_t inGame) {
   if (video::display.ScreenBpp != 0) {
     int32_t w = 0, h = 0;
-    video::WindowSizeFor(DesktopHeight(0), w, h);
+    video::WindowSize(w, h);
     Delay(100);
     video::ResetGraphics(w, h);
   } else {

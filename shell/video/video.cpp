@@ -81,6 +81,29 @@ void WindowSizeFor(int32_t desktopHeight, int32_t& w, int32_t& h) {
   if (w % 2 != 0) w -= 1;
 }
 
+void FitWindowSize(int32_t desktopHeight, int32_t roomW, int32_t roomH, int32_t& w, int32_t& h) {
+  WindowSizeFor(desktopHeight, w, h);
+  if (w <= roomW && h <= roomH) return;
+  const int32_t tallest = std::min<int32_t>(roomH, static_cast<int32_t>((int64_t{roomW} * 3) / 4));
+  h = std::max<int32_t>(1, std::min(h, tallest));
+  w = static_cast<int32_t>((int64_t{4} * h) / 3);
+  if (w % 2 != 0) w -= 1;
+}
+
+void WindowSize(int32_t& w, int32_t& h) {
+  const platform::WindowRoom room = platform::DesktopWindowRoom(0);
+  const int32_t desktopW = platform::DesktopWidth(0), desktopH = platform::DesktopHeight(0);
+  // A desktop that reserves nothing and frames nothing keeps the start-up size as it is (the
+  // opening clamps it to the desktop).
+  const bool whole = room.x == 0 && room.y == 0 && room.w == desktopW && room.h == desktopH && room.top == 0 &&
+                     room.left == 0 && room.bottom == 0 && room.right == 0;
+  if (whole) {
+    WindowSizeFor(desktopH, w, h);
+    return;
+  }
+  FitWindowSize(desktopH, room.w - room.left - room.right, room.h - room.top - room.bottom, w, h);
+}
+
 int32_t SetupVideo(int32_t width, int32_t height, int32_t depth, int32_t /*unused*/) {
   display.ScreenWidth = platform::DesktopWidth(0);
   display.ScreenHeight = platform::DesktopHeight(0);
@@ -232,7 +255,7 @@ int32_t WidescreenFix(int32_t useOrigin) {
   if (platform::ChordHit(platform::KEY_M) > 0 || (command && platform::KeyDown(platform::KEY_M))) {
     if (d.ScreenBpp > 0) {
       int32_t w = 0, h = 0;
-      bv::video::WindowSizeFor(platform::DesktopHeight(0), w, h);
+      bv::video::WindowSize(w, h);
       platform::Delay(100);
       bv::video::ResetGraphics(w, h);
     }

@@ -50,6 +50,14 @@ void ComputePlayArea(int32_t w, int32_t h);
 // The start-up window for a desktop of the given height: h = trunc(height * 0.94f, formed exactly),
 // w = 4h/3 made even.
 void WindowSizeFor(int32_t desktopHeight, int32_t& w, int32_t& h);
+// The window the game opens on this desktop (at start-up, from the options, from full screen by
+// Ctrl/Super+M): the start-up window for the desktop's height, made smaller where it and the window
+// manager's frame would not fit the part of the desktop windows may take (the work area its panels
+// leave free): the largest such window that fits, w = 4h/3 made even as ever. A desktop that
+// reserves no strip and draws no frame gets the start-up size unchanged.
+void WindowSize(int32_t& w, int32_t& h);
+// The same for a room of roomW x roomH pixels (the frame already taken off it).
+void FitWindowSize(int32_t desktopHeight, int32_t roomW, int32_t roomH, int32_t& w, int32_t& h);
 
 float CountFPS();
 std::string DriverName(int32_t driver);

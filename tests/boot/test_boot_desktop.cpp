@@ -1,0 +1,407 @@
+// The real program on a desktop as players have it: a private X server with a window manager
+// (openbox) and a panel along the bottom (tint2) that reserves a strip. The window and its frame lie
+// inside the work area, 4:3 and centred in it, after Ctrl+M from full screen and at a start in a
+// window; a second start brings the running window to the front, or, where the copy holding the
+// settings has no window, shows its box above a full-screen game with the focus; every window
+// shown is the game's to the desktop (its class, process and icon).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "test_boot_support.h"
+
+extern char** environ;
+
+using namespace boottest;
+
+namespace {
+
+const char* const kAppId = "com.brevolt.Tessaroon";
+
+std::string Output(const std::string& cmd) {
+  std::string text;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  pclose(p);
+  return text;
+}
+
+bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds patience) {
+  const auto until = std::chrono::steady_clock::now() + patience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// Starts a program in a process group of its own with the environment given (and PATH, and the
+// sanitizers' options under the sanitized run), its stderr to errFile; its pid.
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& errFile) {
+  std::vector<std::string> all = env;
+  for (const char* kept : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = std::getenv(kept)) all.push_back(std::string(kept) + "=" + value);
+  if (const char* lsan = std::getenv("TESSAROON_GAME_LSAN_OPTIONS")) all.push_back(std::string("LSAN_OPTIONS=") + lsan);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : all) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int nul = open("/dev/null", O_RDWR);
+    dup2(nul, 0);
+    dup2(nul, 1);
+    dup2(err, 2);
+    setpgid(0, 0);
+    execvpe(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status once the process has ended within the patience; -1 otherwise (it is then killed).
+int Finish(pid_t pid, std::chrono::seconds patience) {
+  int status = 0;
+  const bool ended = PollUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, patience);
+  if (!ended) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A private X server of the given size with openbox and tint2, both read from the system's own
+// configuration; empty display() when any of them is missing here.
+class Desktop {
+ public:
+  Desktop(int w, int h) : home_(harness::MakeTempDir("tsr-desk")) {
+    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/tint2", "/usr/bin/xprop",
+                             "/usr/bin/xwininfo", "/usr/bin/xdotool"})
+      if (access(tool, X_OK) != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t x = fork();
+    if (x == 0) {
+      close(fds[0]);
+      const int nul = open("/dev/null", O_RDWR);
+      dup2(nul, 1);
+      dup2(nul, 2);
+      const std::string fd = std::to_string(fds[1]), screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-r", "-screen", "0",
+            screen.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    pids_.push_back(x);
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t got = 0, n = 0;
+    while (got < ssize_t(sizeof buf) - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
+      got += n;
+      if (std::memchr(buf, '\n', size_t(got))) break;
+    }
+    close(fds[0]);
+    if (got <= 0 || buf[0] < '0' || buf[0] > '9') return;
+    const std::string display = ":" + std::string(buf, std::strcspn(buf, "\n"));
+    const std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/config"};
+    pids_.push_back(Start({"openbox", "--sm-disable"}, env, home_ + "/openbox.err"));
+    if (!PollUntil([&] { return !Prop(display, "-root", "_NET_SUPPORTING_WM_CHECK").empty(); }, std::chrono::seconds(20)))
+      return;
+    pids_.push_back(Start({"tint2", "-c", "/etc/xdg/tint2/tint2rc"}, env, home_ + "/tint2.err"));
+    display_ = display;
+    if (!PollUntil([&] { return WorkArea().h > 0 && WorkArea().h < h; }, std::chrono::seconds(20))) display_.clear();
+  }
+  ~Desktop() {
+    for (auto p = pids_.rbegin(); p != pids_.rend(); ++p) {
+      kill(-*p, SIGTERM);
+      kill(*p, SIGTERM);
+      waitpid(*p, nullptr, 0);
+    }
+    harness::RemoveTree(home_);
+  }
+  const std::string& display() const { return display_; }
+
+  static std::string Prop(const std::string& display, const std::string& window, const std::string& name) {
+    const std::string text = Output("xprop -display " + display + " " + window + " " + name + " 2>/dev/null");
+    return text.find("not found") != std::string::npos || text.find("no such atom") != std::string::npos ? "" : text;
+  }
+  std::string Prop(unsigned long window, const std::string& name) const { return Prop(display_, Id(window), name); }
+  static std::string Id(unsigned long window) { return "-id " + std::to_string(window); }
+
+  // The numbers of a property (cardinals, window ids), in order.
+  std::vector<unsigned long> Numbers(const std::string& window, const std::string& name) const {
+    std::vector<unsigned long> out;
+    std::string text = Prop(display_, window, name);
+    const size_t eq = text.find_first_of("=:");
+    if (eq == std::string::npos) return out;
+    text = text.substr(eq + 1);
+    for (char& c : text)
+      if (c == ',' || c == '#') c = ' ';
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+      if (word.find_first_not_of("0123456789abcdefx") == std::string::npos) out.push_back(std::stoul(word, nullptr, 0));
+    return out;
+  }
+  Rect WorkArea() const {
+    const std::vector<unsigned long> n = Numbers("-root", "_NET_WORKAREA");
+    return n.size() >= 4 ? Rect{int(n[0]), int(n[1]), int(n[2]), int(n[3])} : Rect{};
+  }
+  unsigned long Active() const {
+    const std::vector<unsigned long> n = Numbers("-root", "_NET_ACTIVE_WINDOW");
+    return n.empty() ? 0 : n[0];
+  }
+  // The managed windows, bottom to top.
+  std::vector<unsigned long> Stacking() const { return Numbers("-root", "_NET_CLIENT_LIST_STACKING"); }
+  // The window on top of the others (the panel aside).
+  unsigned long Top() const {
+    const std::vector<unsigned long> all = Stacking();
+    for (auto w = all.rbegin(); w != all.rend(); ++w)
+      if (Prop(*w, "_NET_WM_WINDOW_TYPE").find("_DOCK") == std::string::npos) return *w;
+    return 0;
+  }
+  // The managed windows titled as the game is.
+  std::vector<unsigned long> Titled(const std::string& title) const {
+    std::vector<unsigned long> out;
+    for (unsigned long w : Stacking())
+      if (Prop(w, "_NET_WM_NAME").find("\"" + title + "\"") != std::string::npos) out.push_back(w);
+    return out;
+  }
+  bool OfTheGame(unsigned long w) const {
+    return Prop(w, "WM_CLASS").find("\"" + std::string(kAppId) + "\"") != std::string::npos;
+  }
+  bool Dialog(unsigned long w) const { return Prop(w, "_NET_WM_WINDOW_TYPE").find("_DIALOG") != std::string::npos; }
+  bool Viewable(unsigned long w) const {
+    return Output("xwininfo -display " + display_ + " " + Id(w) + " 2>/dev/null").find("IsViewable") != std::string::npos;
+  }
+  // The game's own (not a box) viewable window; 0 while there is none.
+  unsigned long GameWindow() const {
+    for (unsigned long w : Titled("Tessaroon"))
+      if (OfTheGame(w) && !Dialog(w) && Viewable(w)) return w;
+    return 0;
+  }
+  // The client area on the screen, and the same with the window manager's frame around it.
+  Rect Client(unsigned long w) const {
+    const std::string text = Output("xwininfo -display " + display_ + " " + Id(w) + " 2>/dev/null");
+    auto value = [&](const char* label) {
+      const size_t at = text.find(label);
+      return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(label));
+    };
+    return Rect{value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+  }
+  Rect Framed(unsigned long w) const {
+    const Rect c = Client(w);
+    const std::vector<unsigned long> e = Numbers(Id(w), "_NET_FRAME_EXTENTS");   // left, right, top, bottom
+    if (e.size() < 4) return Rect{};
+    return Rect{c.x - int(e[0]), c.y - int(e[2]), c.w + int(e[0] + e[1]), c.h + int(e[2] + e[3])};
+  }
+  void Key(const std::string& keys) const {
+    std::system(("DISPLAY=" + display_ + " xdotool " + keys + " >/dev/null 2>&1").c_str());
+  }
+
+ private:
+  std::string home_;
+  std::string display_;
+  std::vector<pid_t> pids_;
+};
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { root_ = harness::MakeTempDir("tsr-deskgame"); }
+  void TearDown() override {
+    for (pid_t p : started_) {
+      kill(-p, SIGKILL);
+      waitpid(p, nullptr, WNOHANG);
+    }
+    harness::RemoveTree(root_);
+  }
+  static std::string Exe() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon"; }
+  fs::path Settings(const std::string& user) const { return fs::path(root_) / user / "Brevolt/Tessaroon"; }
+  // The game on the desktop with the settings of `user` (a folder of its own).
+  pid_t Game(const Desktop& d, const std::string& user, const fs::path& errFile) {
+    const pid_t p = Start({Exe()}, {"DISPLAY=" + d.display(), "XDG_DATA_HOME=" + root_ + "/" + user,
+                                    "HOME=" + root_ + "/home", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"},
+                          errFile);
+    started_.push_back(p);
+    return p;
+  }
+  // Asks the game to end (it saves as it ends); its status.
+  int End(pid_t p) {
+    kill(p, SIGTERM);
+    return Finish(p, std::chrono::seconds(30));
+  }
+  std::string root_;
+  std::vector<pid_t> started_;
+};
+
+// The frame inside the work area, centred in it (to a pixel), the client area 4:3 (w = 4h/3 made
+// even) and as high as the start-up rule allows or as the work area leaves.
+void ExpectFitsTheWorkArea(const Desktop& d, unsigned long w, int desktopH, const std::string& when) {
+  const Rect area = d.WorkArea(), frame = d.Framed(w), client = d.Client(w);
+  SCOPED_TRACE(when + ": client " + std::to_string(client.w) + "x" + std::to_string(client.h) + "+" +
+               std::to_string(client.x) + "+" + std::to_string(client.y) + ", frame " + std::to_string(frame.w) + "x" +
+               std::to_string(frame.h) + "+" + std::to_string(frame.x) + "+" + std::to_string(frame.y));
+  ASSERT_GT(frame.h, client.h);   // framed by the window manager
+  EXPECT_GE(frame.x, area.x);
+  EXPECT_GE(frame.y, area.y);
+  EXPECT_LE(frame.x + frame.w, area.x + area.w);
+  EXPECT_LE(frame.y + frame.h, area.y + area.h);
+  EXPECT_LE(std::abs((frame.x - area.x) - (area.x + area.w - frame.x - frame.w)), 1);
+  EXPECT_LE(std::abs((frame.y - area.y) - (area.y + area.h - frame.y - frame.h)), 1);
+  EXPECT_EQ(client.w, (4 * client.h / 3) & ~1);
+  const int rule = int(double(desktopH) * double(0.94f));
+  EXPECT_EQ(client.h, std::min(rule, area.h - (frame.h - client.h)));
+}
+
+// Ctrl+M from full screen, then the next start (in a window, as the game saved it): the window and
+// its frame lie in the work area, on a desktop where the panel leaves less than the start-up
+// window, and on one where it leaves more.
+TEST_F(DesktopTest, TheWindowAndItsFrameLieInTheWorkArea) {
+  for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    const Desktop d(w, h);
+    if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
+    const fs::path err = fs::path(root_) / "err.txt";
+    const pid_t full = Game(d, size, err);
+    unsigned long win = 0;
+    ASSERT_TRUE(PollUntil([&] { return (win = d.GameWindow()) != 0 && d.Active() == win; }, std::chrono::seconds(60)))
+        << ReadText(err);
+    d.Key("key ctrl+m");
+    // Minimised in a window: brought back to be measured.
+    unsigned long windowed = 0;
+    ASSERT_TRUE(PollUntil([&] {
+      for (unsigned long c : d.Titled("Tessaroon"))
+        if (c != win && d.OfTheGame(c)) windowed = c;
+      return windowed != 0 && d.Prop(windowed, "WM_STATE").find("Iconic") != std::string::npos;
+    }, std::chrono::seconds(30))) << ReadText(err);
+    d.Key("windowactivate " + std::to_string(windowed));
+    // Restored from the panel, the frame slides back into place (the window manager's animation).
+    const auto inPlace = [&] {
+      const Rect area = d.WorkArea(), frame = d.Framed(windowed);
+      return d.Viewable(windowed) && frame.y >= area.y && frame.y + frame.h <= area.y + area.h;
+    };
+    PollUntil(inPlace, std::chrono::seconds(10));
+    ExpectFitsTheWorkArea(d, windowed, h, "Ctrl+M");
+    ASSERT_EQ(End(full), 0) << ReadText(err);
+
+    const pid_t again = Game(d, size, err);
+    ASSERT_TRUE(PollUntil([&] { return (win = d.GameWindow()) != 0; }, std::chrono::seconds(60))) << ReadText(err);
+    ExpectFitsTheWorkArea(d, win, h, "a start in a window");
+    EXPECT_TRUE(d.OfTheGame(win));
+    EXPECT_FALSE(d.Numbers(Desktop::Id(win), "_NET_WM_PID").empty());
+    EXPECT_NE(d.Prop(win, "_NET_WM_ICON").find("Icon ("), std::string::npos);
+    EXPECT_EQ(End(again), 0) << ReadText(err);
+  }
+}
+
+// A second start beside a running game that is minimised: the running window comes back to the
+// front with the focus, and the second copy ends at once with its one stderr line and status 255,
+// no box shown.
+TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
+  const Desktop d(1280, 800);
+  if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
+  const fs::path err = fs::path(root_) / "err.txt", err2 = fs::path(root_) / "err2.txt";
+  const pid_t first = Game(d, "player", err);
+  unsigned long win = 0;
+  ASSERT_TRUE(PollUntil([&] { return (win = d.GameWindow()) != 0 && d.Active() == win; }, std::chrono::seconds(60)))
+      << ReadText(err);
+  d.Key("windowminimize " + std::to_string(win));
+  ASSERT_TRUE(PollUntil([&] { return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos; },
+                        std::chrono::seconds(10)));
+  const int status = Finish(Game(d, "player", err2), std::chrono::seconds(20));
+  EXPECT_EQ(status, 255) << ReadText(err2);
+  const std::string line = ReadText(err2);
+  EXPECT_EQ(line, "Tessaroon: The game is already running with the settings in " + Settings("player").string() +
+                      "/. Close it before starting the game again.\n");
+  EXPECT_TRUE(PollUntil([&] { return d.Active() == win && d.Viewable(win); }, std::chrono::seconds(5)));
+  EXPECT_EQ(d.Top(), win);
+  EXPECT_EQ(d.Titled("Tessaroon"), std::vector<unsigned long>{win});
+  EXPECT_EQ(End(first), 0) << ReadText(err);
+}
+
+// The copy that holds the settings has no window (it is starting, or stands here as the test's
+// lock), while another game plays full screen, started before the second copy or while its box
+// shows: the box shows above that game with the focus, and it is the game's to the desktop: its
+// class, the process that draws it (one of the second copy's) and the icon.
+TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
+  for (const bool gameFirst : {true, false}) {
+    SCOPED_TRACE(gameFirst ? "the game started first" : "the game started while the box shows");
+    const Desktop d(1280, 800);
+    if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
+    const fs::path err = fs::path(root_) / "err.txt", err2 = fs::path(root_) / "err2.txt";
+    pid_t other = -1;
+    unsigned long game = 0;
+    const auto startGame = [&] {
+      other = Game(d, "other", err);
+      return PollUntil([&] { return (game = d.GameWindow()) != 0 && d.Active() != 0; }, std::chrono::seconds(60));
+    };
+    if (gameFirst) {
+      ASSERT_TRUE(startGame()) << ReadText(err);
+    }
+    fs::create_directories(Settings("player"));
+    const int lock = open((Settings("player") / "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const pid_t second = Game(d, "player", err2);
+    unsigned long box = 0;
+    const auto boxInFront = [&] {
+      for (unsigned long w : d.Titled("Tessaroon"))
+        if (w != game && d.Dialog(w) && d.Viewable(w)) box = w;
+      return box != 0 && d.Active() == box && d.Top() == box && d.OfTheGame(box) &&
+             !d.Prop(box, "_NET_WM_ICON").empty();
+    };
+    bool shown = PollUntil(boxInFront, std::chrono::seconds(20));
+    if (!gameFirst) {
+      EXPECT_TRUE(shown) << "before the game";
+      ASSERT_TRUE(startGame()) << ReadText(err);
+      // The game comes up full screen with the focus, and the box is put back in front of it.
+      shown = PollUntil([&] { return d.Viewable(game) && boxInFront(); }, std::chrono::seconds(20));
+    }
+    const unsigned long top = d.Top();
+    const std::vector<unsigned long> drawer = d.Numbers(Desktop::Id(box), "_NET_WM_PID");
+    const std::string icon = d.Prop(box, "_NET_WM_ICON");
+    bool drawnBySecondCopy = false;
+    if (!drawer.empty()) {
+      for (long p = long(drawer[0]); p > 1 && !drawnBySecondCopy;) {
+        const std::string stat = ReadText("/proc/" + std::to_string(p) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) break;
+        p = std::atol(stat.c_str() + close + 4);
+        drawnBySecondCopy = p == second;
+      }
+    }
+    const std::vector<unsigned long> titled = d.Titled("Tessaroon");
+    int ofTheGame = 0;
+    for (unsigned long w : titled) ofTheGame += d.OfTheGame(w);
+    kill(second, SIGTERM);
+    EXPECT_EQ(Finish(second, std::chrono::seconds(10)), 255) << ReadText(err2);
+    close(lock);
+    EXPECT_EQ(End(other), 0) << ReadText(err);
+    ASSERT_TRUE(shown) << "box " << box << ", active " << d.Active() << "; " << ReadText(err2);
+    EXPECT_EQ(top, box);
+    EXPECT_TRUE(drawnBySecondCopy) << (drawer.empty() ? std::string("no _NET_WM_PID") : std::to_string(drawer[0]));
+    EXPECT_NE(icon.find("Icon ("), std::string::npos) << icon.substr(0, 80);
+    EXPECT_EQ(titled.size(), 2u);
+    EXPECT_EQ(ofTheGame, int(titled.size()));
+  }
+}
+
+}  // namespace
