@@ -25,6 +25,7 @@
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
 #include "shell/reset.h"
+#include "adventure/reset.h"
 
 namespace endingtest {
 
@@ -36,6 +37,7 @@ class SceneTest : public ::testing::Test {
  public:
   void SetUp() override {
     ResetShellState();
+    ResetAdventureState();
     session = std::make_unique<harness::Session>(1357, 20000);
     session->openDisplay(800, 600);
     bv::video::ComputePlayArea(800, 600);
@@ -52,6 +54,7 @@ class SceneTest : public ::testing::Test {
   void TearDown() override {
     tParticleSystem::freeEmitters();
     More::free();
+    ResetAdventureState();
     assets.pointer = nullptr;
     assets.imgParticle = nullptr;
     assets.clickSound = nullptr;

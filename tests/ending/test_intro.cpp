@@ -5,6 +5,8 @@
 #include "ending_fixture.h"
 #include "platform/random.h"
 
+#include <vector>
+
 namespace endingtest {
 namespace {
 
@@ -82,6 +84,27 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
     EXPECT_EQ(late.fadeOutMs, early.fadeOutMs) << base;
     EXPECT_EQ(late.bossFrames, early.bossFrames) << base;
   }
+}
+
+// A player who sees the intro a second time in one session (another new campaign) sees the first
+// one again: the portrait left mid-word by a skip starts at rest, and blinks and speaks as before.
+TEST_F(IntroTest, ASecondIntroInOneSessionPlaysAsTheFirst) {
+  auto play = [&] {
+    platform::SeedRnd(1357);
+    program.timer1 = platform::CreateTimer(60);
+    flips = 0;
+    std::vector<int> boss;   // the portrait's state and frame at every flip
+    T::InjectMouseMove(600, 500);
+    perFlip = [&] {
+      boss.push_back(Boss::st.state * 10 + Boss::st.frame);
+      if (flips == 330) Press(400, 10);   // skipped while he speaks
+    };
+    EXPECT_EQ(gameIntro(), 0);
+    return boss;
+  };
+  const std::vector<int> first = play();
+  ASSERT_NE(first.back(), 0) << "the first intro must end with the portrait astir";
+  EXPECT_EQ(play(), first);
 }
 
 TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {
