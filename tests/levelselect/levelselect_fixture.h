@@ -112,7 +112,7 @@ class SelectTest : public ::testing::Test {
   void UseArchive() {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(platform::FileExists(archive)) << archive;
-    platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
     program.dataPath = "zip::" + archive + "//";
     assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
     assets.clickSound = Sound::Load(program.dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
