@@ -24,6 +24,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "tests/support/design_input.h"
 #include "shell/reset.h"
 #include "adventure/reset.h"
 
@@ -33,7 +34,7 @@ namespace T = platform::test;
 
 using testsupport::ArchivePath;
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ::testing::Test, public testsupport::DesignInput {
  public:
   void SetUp() override {
     ResetShellState();
@@ -63,16 +64,6 @@ class SceneTest : public ::testing::Test {
     session.reset();
   }
 
-  static void Press(float x, float y) {
-    const harness::Mapping m = harness::VideoMapping();
-    T::InjectMouseMove(harness::DesignX(x, m), harness::DesignY(y, m));
-    T::InjectMouseButton(1, true);
-    T::InjectMouseButton(1, false);
-  }
-  static void Escape() {
-    T::InjectKey(platform::KEY_ESCAPE, true);
-    T::InjectKey(platform::KEY_ESCAPE, false);
-  }
   void Save(const std::string& name) const { session->saveFrame(std::string(TEST_BUILD_DIR) + "/" + name); }
 
   std::unique_ptr<harness::Session> session;

@@ -27,7 +27,7 @@ TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
       bossShown = Boss::st.image != nullptr;
       Save("ending_intro_office.png");
     }
-    if (flips == skipAt) Press(400, 10);
+    if (flips == skipAt) ClickDesign(400, 10);
   };
   EXPECT_EQ(gameIntro(), 0);
   endedAt = flips;
@@ -64,7 +64,7 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
       r.bossFrames.push_back(Boss::st.frame);
       if (flips == skipAt) {
         skipMs = T::VirtualTime();
-        Press(400, 10);
+        ClickDesign(400, 10);
       }
     };
     EXPECT_EQ(gameIntro(), 0);
@@ -97,7 +97,7 @@ TEST_F(IntroTest, ASecondIntroInOneSessionPlaysAsTheFirst) {
     T::InjectMouseMove(600, 500);
     perFlip = [&] {
       boss.push_back(Boss::st.state * 10 + Boss::st.frame);
-      if (flips == 330) Press(400, 10);   // skipped while he speaks
+      if (flips == 330) ClickDesign(400, 10);   // skipped while he speaks
     };
     EXPECT_EQ(gameIntro(), 0);
     return boss;
@@ -110,7 +110,7 @@ TEST_F(IntroTest, ASecondIntroInOneSessionPlaysAsTheFirst) {
 TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {
   int bossDuringLadyLine = -1, bossDuringHisLine = -1;
   perFlip = [&] {
-    if (flips % 70 == 0) Press(400, 450);
+    if (flips % 70 == 0) ClickDesign(400, 450);
     // Step 1 starts at flip 140; the lady settles by herself 48 frames later and speaks (step 2)
     // until the click at 210 hands the word to the boss (step 3).
     if (flips == 200) bossDuringLadyLine = Boss::st.state;

@@ -32,6 +32,7 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/step_script.h"
 #include "shell/reset.h"
 
 namespace lstest {
@@ -63,7 +64,7 @@ inline std::string LayoutName(int i) {
   return buf;
 }
 
-class SelectTest : public ::testing::Test {
+class SelectTest : public ::testing::Test, public testsupport::StepScript {
  public:
   void SetUp() override {
     ResetShellState();
@@ -118,22 +119,6 @@ class SelectTest : public ::testing::Test {
     assets.clickSound = Sound::Load(program.dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
   }
 
-  // Each entry runs in one main-loop frame, after it is shown and before its clicks are read.
-  void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
-
-  // Frames pass until cond holds; the next step then runs in the frame that sees it.
-  void WaitUntil(std::function<bool()> cond, std::function<void()> then) {
-    steps.push_back(Waiting(std::move(cond), std::move(then)));
-  }
-  // A step that runs then once cond holds, else puts a fresh copy of itself first in line (a copy
-  // and not itself, so no step keeps itself alive).
-  std::function<void()> Waiting(std::function<bool()> cond, std::function<void()> then) {
-    return [this, cond, then] {
-      if (cond()) then();
-      else steps.push_front(Waiting(cond, then));
-    };
-  }
-
   // A press of the first button at a design point (read by the frame it is given in).
   static void Press(double x, double y) {
     harness::Mapping m = harness::VideoMapping();
@@ -163,7 +148,6 @@ class SelectTest : public ::testing::Test {
 
   std::unique_ptr<harness::Session> session;
   std::string dataRoot;
-  std::deque<std::function<void()>> steps;
   std::vector<int> stages;      // the stage of every presented frame
   std::vector<int> syncs;       // the Flip argument of every presented frame
 
@@ -174,13 +158,7 @@ class SelectTest : public ::testing::Test {
     stages.push_back(s->stage);
     syncs.push_back(f.sync);
     if (s->stage != STAGE_MAIN) return;
-    if (steps.empty()) {
-      Key(platform::KEY_ESCAPE);
-      return;
-    }
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    step();
+    if (!RunNextStep()) Key(platform::KEY_ESCAPE);
   }
 };
 
