@@ -20,7 +20,7 @@ struct Boss {
   };
   static State st;                   // the one portrait's state
 
-  // Loads the portrait and arms the timers; keeps state and frame. Always 0.
+  // Loads the portrait, at rest (idle, frame 0), and arms the timers. Always 0.
   static int Load();
   // Prepares the next line: nothing shown, timers due at once, frame 0, idle. Always 0.
   static int reset();

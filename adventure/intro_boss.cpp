@@ -22,6 +22,8 @@ int Boss::Load() {
   st.speakInterval = Rand(75, 100);
   st.speakTime = MilliSecs64();
   st.curPos = 0;
+  st.frame = 0;   // at rest: a scene left mid-word does not carry into the next
+  st.state = 0;
   st.x = static_cast<float>(display.ScreenLeft) + 307.0f * display.XScale;
   st.y = static_cast<float>(display.ScreenTop) + 156.0f * display.YScale;
   return 0;

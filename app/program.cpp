@@ -98,7 +98,7 @@ void SetUpArchive() {
   StopWatchingDataArchive();
   const std::string installed = platform::InstalledDataFolder(TESSAROON_DATA_FROM_PROGRAM);
   program.archivePath = installed.empty() ? std::string(kArchivePath) : installed + "/game.dat";
-  platform::SetZipStreamPasssword(program.archivePath, ArchivePassword());
+  platform::SetZipStreamPassword(program.archivePath, ArchivePassword());
   program.dataPath = "zip::" + program.archivePath + "//";
 }
 

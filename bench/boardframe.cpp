@@ -32,7 +32,7 @@ struct Board {
     if (!Graphics(1024, 768, 0, 60)) return;
     bv::video::ComputePlayArea(1024, 768);
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
-    SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
     program.dataPath = "zip::" + archive + "//";
     CreateFaceDeck();
     CreateStartTables();

@@ -45,7 +45,7 @@ void BM_SelectLevelToFirstFrame(benchmark::State& state) {
     state.SkipWithError("no data archive in the build folder");
     return;
   }
-  platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+  platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
   program.dataPath = "zip::" + archive + "//";
   CreateStartTables();
   curPlayer = std::make_shared<tPlayer>();

@@ -16,7 +16,7 @@ namespace T = platform::test;
 
 std::string Tune(const char* name) {
   const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
-  platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+  platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
   return "zip::" + archive + "//data/music/" + name;
 }
 

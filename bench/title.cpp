@@ -69,7 +69,7 @@ bool Prepare(harness::Session& session, benchmark::State& state) {
     state.SkipWithError("no data archive in the build folder");
     return false;
   }
-  platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+  platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
   program.dataPath = "zip::" + archive + "//";
   Translation::init(program.dataPath + "lang.def");
   Translation::loadLanguage("en");

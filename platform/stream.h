@@ -73,7 +73,6 @@ ArchiveState CheckArchive(const std::string& archive,
 // reader decides. An empty function ends the watch.
 void WatchArchive(const std::string& archive, std::function<void()> failed);
 
-int SetZipStreamPasssword(const std::string& archive, const std::string& password);
 int SetZipStreamPassword(const std::string& archive, const std::string& password);
 int RegisterEmbeddedFile(const std::string& name, const void* bytes, size_t length);
 

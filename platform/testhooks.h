@@ -142,6 +142,9 @@ void ClearEmbeddedFiles();
 // path). Tests see through it which syncs a save really makes. Empty: none.
 using SyncHook = std::function<void(const std::string& kind, const std::string& path)>;
 void SetSyncHook(SyncHook hook);
+// A failure of the watched archive met (on any thread) and not yet handed to the watching thread
+// (zipstream.cpp).
+bool ArchiveFailurePending();
 
 // --- audio (audio.cpp) -----------------------------------------------------------------------
 std::vector<ChannelRef> LiveChannels();                 // channels created and not yet recycled

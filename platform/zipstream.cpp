@@ -25,6 +25,7 @@
 
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
+#include "platform/testhooks.h"
 #include "platform/zipcrypto.h"
 
 namespace platform {
@@ -557,8 +558,14 @@ int SetZipStreamPassword(const std::string& archive, const std::string& password
   return 0;
 }
 
-int SetZipStreamPasssword(const std::string& archive, const std::string& password) {
-  return SetZipStreamPassword(archive, password);
+namespace test {
+
+bool ArchiveFailurePending() {
+  Watch& w = TheWatch();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.pending;
 }
+
+}  // namespace test
 
 }  // namespace platform

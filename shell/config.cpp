@@ -148,11 +148,6 @@ const GameConfig::ArcadeTable* lastRuleTable(int mode, Pick pick) {
 const GameConfig::ArcadeTable& highScoreTable(const GameConfig::RuleRecords& r) { return r.highScore; }
 const GameConfig::ArcadeTable& bestTimeTable(const GameConfig::RuleRecords& r) { return r.bestTime; }
 
-std::string twoDigits(int v) {
-  std::string s = IntText(v);
-  return v < 10 ? "0" + s : s;
-}
-
 }  // namespace
 
 std::string GameConfig::settingsText() {
@@ -312,5 +307,5 @@ std::string GameConfig::getBestTime(int index, int kind, int mode) {
   const int32_t t = getBestTimeInt(index, kind, mode);
   const int minutes = (t / 60) % 60;
   const int seconds = t % 60;
-  return twoDigits(minutes) + "'" + twoDigits(seconds) + "\"";
+  return TwoDigits(minutes) + "'" + TwoDigits(seconds) + "\"";
 }

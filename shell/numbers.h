@@ -1,5 +1,6 @@
 // Small number forms the game's records and bonuses share: the 32-bit product the bonus terms use,
-// and the little-endian 32-bit integers of the saved files.
+// the little-endian 32-bit integers of the saved files, and the two-digit figures of clocks and
+// dates.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,3 +24,7 @@ inline int32_t GetLE32(const std::string& s, size_t pos) {
   const auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[pos + k])); };
   return static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
 }
+
+// A figure under 10 with a leading "0" ("07"); any other as it is. The clock and date fields of
+// the best times, the candle's time and the put-aside files' names.
+inline std::string TwoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }

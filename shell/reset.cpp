@@ -9,6 +9,7 @@
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/textentry.h"
+#include "shell/translation.h"
 
 void ResetShellState() {
   program = ProgramState{};
@@ -19,7 +20,8 @@ void ResetShellState() {
   MarkSaveFilesRead(false);
   Sound::st = Sound::State{};
   campaign = CampaignProgress{};
-  ResetKeeping(play, &PlayChoice::estilos);
+  play = PlayChoice{};          // the built-in rule-set names too, as before a table is read
+  Translation::resetState();     // no message table, no language chosen
   read_again = 0;
   fireworks.fwTimer = 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"
+#include "shell/numbers.h"
 
 using namespace platform;
 
@@ -31,8 +32,6 @@ SetAsideState& State() {
 bool NothingThere(int error) {
   return error == ENOENT || error == ENOTDIR || error == EISDIR || error == EINVAL || error == ELOOP;
 }
-
-std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + IntText(v); }
 
 // "<date>-<time>" of the names files are put aside under: 20261219-1612, in local time.
 std::string Stamp() {

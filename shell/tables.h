@@ -29,7 +29,7 @@ constexpr int MODE_MEMORY = 0x200;
 constexpr int NUM_ESTILOS = 5;
 constexpr int NUM_TILESETS = 5;
 
-// The rule set and tile set in play. ResetShellState gives a fresh one, keeping the names.
+// The rule set and tile set in play. ResetShellState gives a fresh one, the built-in names with it.
 struct PlayChoice {
   int gameMode = 1;     // rule bits of the board in play
   int curEstilo = 0;    // rule-set index 0..4: Classic, FreeCell, Gold, Addiction, Search

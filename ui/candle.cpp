@@ -16,6 +16,7 @@
 #include "shell/drawhelpers.h"
 #include "shell/emitterpreset.h"
 #include "shell/globals.h"
+#include "shell/numbers.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/video/design.h"
@@ -58,12 +59,6 @@ tEmitterRef MakeFlame(float x, float y) {
 
 tEmitterRef MakeSmoke(float x, float y) {
   return MakeEmitter(preset::CandleSmoke, x, y, assets.imgParticle5);
-}
-
-std::string TwoDigits(int64_t n) {
-  std::string s = std::to_string(n);
-  if (s.size() < 2) s = "0" + s;
-  return s;
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ void ResetUiState() {
   ResetKeeping(Warning::st);
   ResetKeeping(Msgbox::st, &Msgbox::State::img);
   ResetKeeping(TOptions::st, &TOptions::State::diagFont, &TOptions::State::dialogImg,
-               &TOptions::State::selectImg, &TOptions::State::checkImg,
-               &TOptions::State::titleLanguageChanged, &TOptions::State::closed);
+               &TOptions::State::selectImg, &TOptions::State::checkImg);
   TOptions::park();
   ResetKeeping(SelectTilesDialog::st, &SelectTilesDialog::State::bgImage,
                &SelectTilesDialog::State::selImage, &SelectTilesDialog::State::lockImg);

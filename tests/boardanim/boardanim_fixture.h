@@ -83,7 +83,7 @@ class AnimTest : public ::testing::Test {
     bv::video::ComputePlayArea(800, 600);
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(platform::FileExists(archive)) << archive;
-    platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
     program.dataPath = "zip::" + archive + "//";
 
     CreateFaceDeck();

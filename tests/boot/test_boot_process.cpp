@@ -629,18 +629,21 @@ TEST_F(ProgramProcess, AProfileMadeBeforeTheGameIsKilledIsKept) {
   const fs::path players = SettingsFolder() / "players.cfg", cfg = SettingsFolder() / "game.cfg";
   const pid_t pid = StartProgram(Exe(), env, errFile, outFile);
   // The title with its player box and its menu open (its lower roller down), then the player dialog
-  // with its header; New, the name, Enter.
+  // with its header, slid up to rest (the gold of its top edge, which only its last frames of motion
+  // reach); New, the name box up, the name, Enter.
   const bool title = shows(345, 660, 26, 20, 18) && shows(380, 500, 181, 152, 67);
   input("mousemove 511 700 click 1");
-  const bool dialog = shows(511, 226, 95, 18, 15);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const bool dialog = shows(511, 226, 95, 18, 15) && shows(300, 178, 237, 208, 108);
   input("mousemove 364 540 click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto nameBoxShown = [&] {
+    return ScreenShows(x.display(), 790, 300, 25, 18, 16) && ScreenShows(x.display(), 230, 300, 33, 23, 21);
+  };
+  const bool nameBox = WaitFor(nameBoxShown, std::chrono::seconds(60));
   input("type --delay 80 Anna");
   input("key Return");
   const bool made = WaitFor([&] { return ReadText(players).rfind("Anna", 0) == 0; }, std::chrono::seconds(10));
-  // OK makes it the current player.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // OK, once the name box has gone, makes it the current player.
+  const bool boxGone = WaitFor([&] { return !nameBoxShown(); }, std::chrono::seconds(60));
   input("mousemove 658 540 click 1");
   const auto lastPlayerIs0 = [&] {
     const std::string text = ReadText(cfg);
@@ -650,6 +653,7 @@ TEST_F(ProgramProcess, AProfileMadeBeforeTheGameIsKilledIsKept) {
   kill(pid, SIGKILL);
   FinishProgram(pid, errFile, std::chrono::seconds(5));
   ASSERT_TRUE(title && dialog) << "the title or the dialog never showed";
+  ASSERT_TRUE(nameBox && boxGone) << "the name box never showed, or never went";
   EXPECT_TRUE(made) << "players.cfg as the game was killed: " << ReadText(players).substr(0, 24);
   EXPECT_TRUE(chosen) << "game.cfg as the game was killed: " << ReadText(cfg);
 

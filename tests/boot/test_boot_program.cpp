@@ -557,7 +557,9 @@ TEST_F(ProgramTest, DataThatFailsInPlayIsTheStopOrOneNamedLine) {
     SCOPED_TRACE(c.what);
     fs::create_directories(archive.parent_path());
     fs::copy_file(built, archive, fs::copy_options::overwrite_existing);
-    if (c.before) ASSERT_TRUE(c.before());
+    if (c.before) {
+      ASSERT_TRUE(c.before());
+    }
     fs::remove_all(Settings());
     WriteText(Settings() / "game.cfg", "1\n0.8\n1\n" + c.language + "\n-1\n");
     Translation::resetState();
@@ -610,19 +612,19 @@ TEST_F(ProgramTest, SettingsFolderFallBacks) {
   const std::string tooLong = "/" + std::string(4035, 'd');
   const std::string tooLongWhy = "(no user data folder: the path that XDG_DATA_HOME or HOME gives is too long";
   const Case cases[] = {
-      {session_.userDir(), home, session_.userDir() + "/Brevolt/Tessaroon/", {}},
+      {session_.userDir(), home, session_.userDir() + "/Brevolt/Tessaroon/", {}, {}},
       // exists nowhere, cannot be made
       {"/proc/tessaroon-none", home, home + "/Brevolt/Tessaroon/",
-       {"/proc/tessaroon-none/Brevolt/Tessaroon/ (No such file or directory)"}},
-      {"", home, home + "/.local/share/Brevolt/Tessaroon/", {}},      // the system's data folder
+       {"/proc/tessaroon-none/Brevolt/Tessaroon/ (No such file or directory)"}, {}},
+      {"", home, home + "/.local/share/Brevolt/Tessaroon/", {}, {}},  // the system's data folder
       // no data folder and HOME unset: nothing made at the root
-      {"", "", app, {"$XDG_DATA_HOME/Brevolt/Tessaroon/ (", "$HOME/Brevolt/Tessaroon/ (HOME is not set"}},
+      {"", "", app, {"$XDG_DATA_HOME/Brevolt/Tessaroon/ (", "$HOME/Brevolt/Tessaroon/ (HOME is not set"}, {}},
       // HOME not absolute
       {"/proc", "relative/home", app,
-       {"/proc/Brevolt/Tessaroon/ (No such file or directory)", "$HOME/Brevolt/Tessaroon/ (HOME is not a full path)"}},
+       {"/proc/Brevolt/Tessaroon/ (No such file or directory)", "$HOME/Brevolt/Tessaroon/ (HOME is not a full path)"}, {}},
       // a data folder path of 4,036 characters, from XDG_DATA_HOME or from HOME
       {"", home, home + "/Brevolt/Tessaroon/", {"$XDG_DATA_HOME/Brevolt/Tessaroon/ " + tooLongWhy}, tooLong},
-      {"", tooLong, app, {"$XDG_DATA_HOME/Brevolt/Tessaroon/ " + tooLongWhy, tooLong + "/Brevolt/Tessaroon/ (File name too long)"}},
+      {"", tooLong, app, {"$XDG_DATA_HOME/Brevolt/Tessaroon/ " + tooLongWhy, tooLong + "/Brevolt/Tessaroon/ (File name too long)"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.support + " / " + c.home);

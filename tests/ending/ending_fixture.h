@@ -24,7 +24,9 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "tests/support/design_input.h"
 #include "shell/reset.h"
+#include "adventure/reset.h"
 
 namespace endingtest {
 
@@ -32,10 +34,11 @@ namespace T = platform::test;
 
 using testsupport::ArchivePath;
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ::testing::Test, public testsupport::DesignInput {
  public:
   void SetUp() override {
     ResetShellState();
+    ResetAdventureState();
     session = std::make_unique<harness::Session>(1357, 20000);
     session->openDisplay(800, 600);
     bv::video::ComputePlayArea(800, 600);
@@ -52,6 +55,7 @@ class SceneTest : public ::testing::Test {
   void TearDown() override {
     tParticleSystem::freeEmitters();
     More::free();
+    ResetAdventureState();
     assets.pointer = nullptr;
     assets.imgParticle = nullptr;
     assets.clickSound = nullptr;
@@ -60,16 +64,6 @@ class SceneTest : public ::testing::Test {
     session.reset();
   }
 
-  static void Press(float x, float y) {
-    const harness::Mapping m = harness::VideoMapping();
-    T::InjectMouseMove(harness::DesignX(x, m), harness::DesignY(y, m));
-    T::InjectMouseButton(1, true);
-    T::InjectMouseButton(1, false);
-  }
-  static void Escape() {
-    T::InjectKey(platform::KEY_ESCAPE, true);
-    T::InjectKey(platform::KEY_ESCAPE, false);
-  }
   void Save(const std::string& name) const { session->saveFrame(std::string(TEST_BUILD_DIR) + "/" + name); }
 
   std::unique_ptr<harness::Session> session;

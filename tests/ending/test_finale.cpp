@@ -59,8 +59,8 @@ TEST_F(FinaleTest, PhasesRunInOrderAndRecordTheCampaignAsFinished) {
     const bool rolling = seen.credits >= 0 && seen.boss < 0 && flips < seen.credits + 300;
     if (!rolling && flips - lastClick >= 80) {
       lastClick = flips;
-      Press(400, 300);
-      Escape();
+      ClickDesign(400, 300);
+      TapKey(platform::KEY_ESCAPE);
     }
   };
   EXPECT_EQ(RunFinaleEnding(h), 1);
@@ -99,8 +99,8 @@ TEST_F(FinaleTest, FramesAndFadesAreTheSameLateInALongSession) {
       Watch(r.seen);
       if (flips - lastClick >= 80) {
         lastClick = flips;
-        Press(400, 300);
-        Escape();
+        ClickDesign(400, 300);
+        TapKey(platform::KEY_ESCAPE);
       }
     };
     EXPECT_EQ(RunFinaleEnding(h), 1);
@@ -140,7 +140,7 @@ TEST_F(FinaleTest, QuitInsideTheTrophyRoomEndsTheFinale) {
   bool quitSent = false;
   perFlip = [&] {
     Watch(seen);
-    if (seen.trophy < 0 && flips % 80 == 0) Press(400, 300);
+    if (seen.trophy < 0 && flips % 80 == 0) ClickDesign(400, 300);
     if (seen.trophy >= 0 && !quitSent) {
       quitSent = true;
       T::InjectQuit();
@@ -161,8 +161,8 @@ TEST_F(FinaleTest, QuitInTheOfficeReleasesTheBoss) {
     if (seen.boss >= 0 && flips == seen.boss + 20) T::InjectQuit();
     if (seen.boss < 0 && flips - lastClick >= 80) {
       lastClick = flips;
-      Press(400, 300);
-      Escape();
+      ClickDesign(400, 300);
+      TapKey(platform::KEY_ESCAPE);
     }
   };
   EXPECT_EQ(RunFinaleEnding(h), 1);

@@ -5,6 +5,8 @@
 #include "ending_fixture.h"
 #include "platform/random.h"
 
+#include <vector>
+
 namespace endingtest {
 namespace {
 
@@ -25,7 +27,7 @@ TEST_F(IntroTest, CaptionTimesOutAndTheSkipBarEndsTheScene) {
       bossShown = Boss::st.image != nullptr;
       Save("ending_intro_office.png");
     }
-    if (flips == skipAt) Press(400, 10);
+    if (flips == skipAt) ClickDesign(400, 10);
   };
   EXPECT_EQ(gameIntro(), 0);
   endedAt = flips;
@@ -62,7 +64,7 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
       r.bossFrames.push_back(Boss::st.frame);
       if (flips == skipAt) {
         skipMs = T::VirtualTime();
-        Press(400, 10);
+        ClickDesign(400, 10);
       }
     };
     EXPECT_EQ(gameIntro(), 0);
@@ -84,10 +86,31 @@ TEST_F(IntroTest, FramesAndFadesAreTheSameLateInALongSession) {
   }
 }
 
+// A player who sees the intro a second time in one session (another new campaign) sees the first
+// one again: the portrait left mid-word by a skip starts at rest, and blinks and speaks as before.
+TEST_F(IntroTest, ASecondIntroInOneSessionPlaysAsTheFirst) {
+  auto play = [&] {
+    platform::SeedRnd(1357);
+    program.timer1 = platform::CreateTimer(60);
+    flips = 0;
+    std::vector<int> boss;   // the portrait's state and frame at every flip
+    T::InjectMouseMove(600, 500);
+    perFlip = [&] {
+      boss.push_back(Boss::st.state * 10 + Boss::st.frame);
+      if (flips == 330) ClickDesign(400, 10);   // skipped while he speaks
+    };
+    EXPECT_EQ(gameIntro(), 0);
+    return boss;
+  };
+  const std::vector<int> first = play();
+  ASSERT_NE(first.back(), 0) << "the first intro must end with the portrait astir";
+  EXPECT_EQ(play(), first);
+}
+
 TEST_F(IntroTest, ClicksBelowTheBarWalkThroughEveryLine) {
   int bossDuringLadyLine = -1, bossDuringHisLine = -1;
   perFlip = [&] {
-    if (flips % 70 == 0) Press(400, 450);
+    if (flips % 70 == 0) ClickDesign(400, 450);
     // Step 1 starts at flip 140; the lady settles by herself 48 frames later and speaks (step 2)
     // until the click at 210 hands the word to the boss (step 3).
     if (flips == 200) bossDuringLadyLine = Boss::st.state;

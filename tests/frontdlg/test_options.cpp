@@ -30,6 +30,7 @@ class OptionsTest : public DialogTest {
 };
 
 TEST_F(OptionsTest, SlidesInTakesNoClickWhileMovingAndSavesWhenSlidOut) {
+  tScrollMenu::Load();   // the title's menu, which takes the page back when the panel closes
   EXPECT_FLOAT_EQ(TOptions::st.posY, 600.0f);
   TOptions::st.state = 1;
   Frame();
@@ -46,6 +47,7 @@ TEST_F(OptionsTest, SlidesInTakesNoClickWhileMovingAndSavesWhenSlidOut) {
   EXPECT_EQ(tScrollMenu::st.state, PAGE_MAIN);
   const std::string cfg = ReadText(path + "game.cfg");
   EXPECT_EQ(cfg.substr(0, 7), "1\r\n0.25") << cfg;
+  tScrollMenu::free();
 }
 
 TEST_F(OptionsTest, SlidersSetTheVolumesAndTheMusicFollowsAtOnce) {

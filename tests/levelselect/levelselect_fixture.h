@@ -32,6 +32,7 @@
 #include "shell/tables.h"
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
+#include "tests/support/step_script.h"
 #include "shell/reset.h"
 
 namespace lstest {
@@ -63,7 +64,7 @@ inline std::string LayoutName(int i) {
   return buf;
 }
 
-class SelectTest : public ::testing::Test {
+class SelectTest : public ::testing::Test, public testsupport::StepScript {
  public:
   void SetUp() override {
     ResetShellState();
@@ -112,26 +113,10 @@ class SelectTest : public ::testing::Test {
   void UseArchive() {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(platform::FileExists(archive)) << archive;
-    platform::SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    platform::SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
     program.dataPath = "zip::" + archive + "//";
     assets.pointer = platform::LoadImage(program.dataPath + "data/gui/pointer.png", 3);
     assets.clickSound = Sound::Load(program.dataPath + "data/sounds/click2.wav", 0, 0, 1.0f, 1.0f);
-  }
-
-  // Each entry runs in one main-loop frame, after it is shown and before its clicks are read.
-  void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
-
-  // Frames pass until cond holds; the next step then runs in the frame that sees it.
-  void WaitUntil(std::function<bool()> cond, std::function<void()> then) {
-    steps.push_back(Waiting(std::move(cond), std::move(then)));
-  }
-  // A step that runs then once cond holds, else puts a fresh copy of itself first in line (a copy
-  // and not itself, so no step keeps itself alive).
-  std::function<void()> Waiting(std::function<bool()> cond, std::function<void()> then) {
-    return [this, cond, then] {
-      if (cond()) then();
-      else steps.push_front(Waiting(cond, then));
-    };
   }
 
   // A press of the first button at a design point (read by the frame it is given in).
@@ -163,7 +148,6 @@ class SelectTest : public ::testing::Test {
 
   std::unique_ptr<harness::Session> session;
   std::string dataRoot;
-  std::deque<std::function<void()>> steps;
   std::vector<int> stages;      // the stage of every presented frame
   std::vector<int> syncs;       // the Flip argument of every presented frame
 
@@ -174,13 +158,7 @@ class SelectTest : public ::testing::Test {
     stages.push_back(s->stage);
     syncs.push_back(f.sync);
     if (s->stage != STAGE_MAIN) return;
-    if (steps.empty()) {
-      Key(platform::KEY_ESCAPE);
-      return;
-    }
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    step();
+    if (!RunNextStep()) Key(platform::KEY_ESCAPE);
   }
 };
 

@@ -37,7 +37,7 @@ namespace memtest {
 
 namespace T = platform::test;
 
-class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
+class MemoryTest : public ::testing::Test, public testsupport::DesignInput, public testsupport::HookedGame {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
@@ -45,16 +45,10 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
     campaign.questLevel = 6;
     play.gameMode = MODE_QUEST;
     Candle::reset();
-    testsupport::ResetBoardWidgets();
-    session.onFrame([this](const T::FrameInfo& f) {
-      if (hook) hook(f);
-    });
+    StartHooked();
   }
 
-  void TearDown() override {
-    hook = nullptr;
-    testsupport::EndGameHeadless();
-  }
+  void TearDown() override { EndHooked(); }
 
   static void ClickCard(int i) {
     const MemoryLayout g = MemoryGrid();
@@ -110,8 +104,6 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput {
     };
   }
 
-  harness::Session session;
-  std::function<void(const T::FrameInfo&)> hook;
   int pairStage = 0, pa = -1, pb = -1, matched = 0, clearedFrames = 0;
 };
 

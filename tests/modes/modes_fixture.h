@@ -48,23 +48,17 @@ namespace T = platform::test;
 
 using testsupport::Tile;
 
-class ModesTest : public ::testing::Test, public testsupport::DesignInput {
+class ModesTest : public ::testing::Test, public testsupport::DesignInput, public testsupport::HookedGame {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
     play.gameMode = MODE_SEARCH;
     Candle::reset();
     testsupport::LoadPlainBoardArt();
-    testsupport::ResetBoardWidgets();
-    session.onFrame([this](const T::FrameInfo& f) {
-      if (hook) hook(f);
-    });
+    StartHooked();
   }
 
-  void TearDown() override {
-    hook = nullptr;
-    testsupport::EndGameHeadless();
-  }
+  void TearDown() override { EndHooked(); }
 
   // tileMap holds exactly these positions in this index order; bkpMap a copy.
   static void SetBoard(const std::vector<Tile>& tiles) { testsupport::SetBoard(tiles, true); }
@@ -93,8 +87,6 @@ class ModesTest : public ::testing::Test, public testsupport::DesignInput {
            gui.Menu->state == MENU_CLOSED;
   }
 
-  harness::Session session;
-  std::function<void(const T::FrameInfo&)> hook;   // runs after every flipped frame
 };
 
 }  // namespace modes

@@ -261,7 +261,7 @@ class StreamedMusic : public Audio {
   SampleRef Song(int flags) {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     if (!FileExists(archive)) return nullptr;
-    SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
     return LoadSound("zip::" + archive + "//data/music/song02.ogg", flags);
   }
 };

@@ -46,7 +46,7 @@ class ZipStreams : public ::testing::Test {
                                        {"lang.def", ManyLines()},
                                        {"data/empty.txt", ""}},
                                       "s3cret"));
-    SetZipStreamPasssword("game.dat", "s3cret");
+    SetZipStreamPassword("game.dat", "s3cret");
   }
   void TearDown() override {
     test::SetAppDir("");
@@ -660,24 +660,42 @@ TEST(ArchiveWatch, OnlyTheArchiveFailingRunsTheWatchOnItsOwnThread) {
   EXPECT_FALSE(LoadImage("zip::game.dat//b.txt"));
   EXPECT_EQ(runs, 2);
 
-  // Met on a prefetch worker: told at the load on this thread that claims it.
+  // Met on a prefetch worker: told at the load on this thread that claims it. The load takes the
+  // worker's failed read (the archive is back by then), so it is the worker that met the failure.
   restore();
   watch();
   {
     Prefetch ahead;
     std::filesystem::remove(archive);
     ahead.bytes("zip::game.dat//b.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!test::ArchiveFailurePending() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_TRUE(test::ArchiveFailurePending()) << "the worker never read the member";
     EXPECT_EQ(runs, 2);
+    restore();
     EXPECT_FALSE(LoadBytes("zip::game.dat//b.txt", out));
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
   }
 
+  // A directory that reads but states a member's packed bytes past the file's end is the archive
+  // damaged, not a member missing.
+  restore();
+  watch();
+  {
+    std::vector<uint8_t> b = FileBytes(archive);
+    for (size_t at : Records(b, 0x02014b50u)) Put32(b, at + 20, static_cast<uint32_t>(b.size() + 1));
+    WriteBytes(archive, b);
+  }
+  EXPECT_FALSE(LoadBytes("zip::game.dat//a.txt", out));
+  EXPECT_EQ(runs, 4);
+
   // No longer watched.
   WatchArchive("game.dat", nullptr);
+  restore();
+  std::filesystem::resize_file(archive, zip.size() / 2);
   EXPECT_FALSE(LoadBytes("zip::game.dat//a.txt", out));
-  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(runs, 4);
   test::SetAppDir("");
   harness::RemoveTree(dir);
 }

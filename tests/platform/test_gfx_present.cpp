@@ -13,6 +13,7 @@
 #include "platform/image.h"
 #include "platform/sdl_backend.h"
 #include "platform/testhooks.h"
+#include "platform/timer.h"
 #include "tests/harness/harness.h"
 
 using namespace platform;
@@ -220,6 +221,19 @@ TEST_F(GfxPresent, AMinimisedWindowRestsAndARestoredOneShowsTheFrame) {
   Flip(0);
   EXPECT_EQ(presented, (std::vector<bool>{true, false, false, true}));
   ExpectWindowShows(seen[2]);
+}
+
+// Every Flip marks the program's run for the awake clock: frames 1.5 s apart, with nothing else
+// marking between them, are awake time whole, however long they go on.
+TEST_F(GfxPresent, EveryFlipMarksTheAwakeClock) {
+  MarkRun();
+  const int64_t awake = AwakeMilliSecs64(), clock = MilliSecs64();
+  for (int f = 0; f < 4; ++f) {
+    test::AdvanceVirtualTime(1500);
+    Flip(0);
+  }
+  test::AdvanceVirtualTime(1500);
+  EXPECT_EQ(AwakeMilliSecs64() - awake, MilliSecs64() - clock);
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ TEST_F(Input, FlushesDropCountsHeldStatesAndTypedCharacters) {
   EXPECT_FALSE(KeyDown(KEY_A));
   test::InjectKey(KEY_A, true);
   EXPECT_TRUE(KeyDown(KEY_A));
+  // A chord tapped and let go before the flush (Ctrl+M, which minimises) is dropped with the keys.
+  test::InjectKey(KEY_LSYS, true);
+  test::InjectKey(KEY_M, true);
+  test::InjectKey(KEY_M, false);
+  test::InjectKey(KEY_LSYS, false);
+  FlushKeys();
+  EXPECT_EQ(ChordHit(KEY_M), 0);
 }
 
 TEST_F(Input, TypedCharactersQueueUpTo256InOrder) {

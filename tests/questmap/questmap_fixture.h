@@ -29,6 +29,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "tests/support/design_input.h"
 #include "shell/reset.h"
 
 namespace questtest {
@@ -37,7 +38,7 @@ namespace T = platform::test;
 
 using testsupport::ArchivePath;
 
-class QuestTest : public ::testing::Test {
+class QuestTest : public ::testing::Test, public testsupport::DesignInput {
  public:
   void SetUp() override {
     ResetShellState();
@@ -53,7 +54,7 @@ class QuestTest : public ::testing::Test {
       // frames are counted apart, so flips and perFlip see only the map's own frames.
       if (Boss::st.image != nullptr) {
         ++introFlips;
-        Press(400, 10);
+        ClickDesign(400, 10);
         return;
       }
       ++flips;
@@ -76,15 +77,6 @@ class QuestTest : public ::testing::Test {
   static void MoveTo(float x, float y) {
     const harness::Mapping m = harness::VideoMapping();
     T::InjectMouseMove(harness::DesignX(x, m), harness::DesignY(y, m));
-  }
-  static void Press(float x, float y) {
-    MoveTo(x, y);
-    T::InjectMouseButton(1, true);
-    T::InjectMouseButton(1, false);
-  }
-  static void Escape() {
-    T::InjectKey(platform::KEY_ESCAPE, true);
-    T::InjectKey(platform::KEY_ESCAPE, false);
   }
   void Save(const std::string& name) const { session->saveFrame(std::string(TEST_BUILD_DIR) + "/" + name); }
 

@@ -34,7 +34,7 @@ TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
     if (firstWordFlip != 0 && flips == firstWordFlip + 30) Save("questmap_opening_line0.png");
     if (clickFlip == 0 && firstWordFlip != 0 && flips == firstWordFlip + 40) {
       EXPECT_EQ(q.curLine, 0);
-      Press(300, 300);
+      ClickDesign(300, 300);
       clickFlip = flips;
     }
     if (clickFlip != 0 && flips == clickFlip + 1) {
@@ -50,7 +50,7 @@ TEST_F(ScreenTest, NewCampaignOpensAndHandsOverToStepOne) {
       EXPECT_EQ(static_cast<int>(Sign::st.x), 459);
       EXPECT_FLOAT_EQ(q.pieceAlpha, 1.0f);
       EXPECT_EQ(q.infoAlpha, 0.0f);
-      Escape();
+      TapKey(platform::KEY_ESCAPE);
     }
   };
   EXPECT_EQ(DoQuest(), 0);
@@ -90,7 +90,7 @@ TEST_F(ScreenTest, OpeningLineRevealsAWordPerStepWithPauses) {
     if (q.dialogueHeight == 81.0f && q.curLine == 0 && q.typedPos != last) {
       last = q.typedPos;
       reveals.emplace_back(T::VirtualTime(), q.typedPos);
-      if (q.typedPos >= static_cast<int32_t>(sMsg[107].size())) Escape();
+      if (q.typedPos >= static_cast<int32_t>(sMsg[107].size())) TapKey(platform::KEY_ESCAPE);
     }
   };
   DoQuest();
@@ -128,7 +128,7 @@ TEST_F(ScreenTest, ResumesAtTheStoredStepAndExitKeepsIt) {
     if (!exitClicked && q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f) {
       EXPECT_EQ(q.curLine, 10);
       Save("questmap_step9.png");
-      Press(680, 440);
+      ClickDesign(680, 440);
       exitClicked = true;
     }
   };
@@ -144,7 +144,7 @@ TEST_F(ScreenTest, TileSetFollowsTheChapterReached) {
   const int32_t cases[][2] = {{13, 0}, {14, 1}, {27, 1}, {28, 2}, {42, 3}, {55, 3}, {56, 4}, {70, 4}};
   for (const auto& c : cases) {
     curPlayer->curQuest = c[0];
-    perFlip = [] { Escape(); };
+    perFlip = [] { TapKey(platform::KEY_ESCAPE); };
     DoQuest();
     EXPECT_EQ(play.curTile, c[1]) << "step " << c[0];
   }
@@ -155,7 +155,7 @@ TEST_F(ScreenTest, TileSetFollowsTheChapterReached) {
 TEST_F(ScreenTest, EscapeInTheFadeInLeavesAfterItsFrameAndAQuitBeforeTheNext) {
   curPlayer->curQuest = 3;
   curPlayer->curLine = 4;
-  perFlip = [&] { if (flips == 1) Escape(); };
+  perFlip = [&] { if (flips == 1) TapKey(platform::KEY_ESCAPE); };
   DoQuest();
   EXPECT_EQ(flips, 1);
   EXPECT_EQ(program.Terminated, 0);
@@ -179,7 +179,7 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   curPlayer->curLine = 6;
   int boardAt = -1;
   QuestLaunchHooks::playBoard = [&](const std::string&, int) {
-    Escape();
+    TapKey(platform::KEY_ESCAPE);
     T::InjectMouseButton(1, true);
     T::InjectMouseButton(1, false);
     board.gameCleared = 0;
@@ -191,11 +191,11 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   perFlip = [&] {
     const QuestScreen& q = Q();
     if (boardAt < 0 && q.questFade == 0.0f && q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f && flips % 10 == 0)
-      Press(300, 300);
+      ClickDesign(300, 300);
     // Once the map is interactive again, Exit.
     if (boardAt >= 0 && flips > boardAt + 1 && !exited && q.questScreenState == 1 && q.dialogueHeight == 81.0f &&
         q.infoAlpha >= 1.0f) {
-      Press(680, 440);
+      ClickDesign(680, 440);
       exited = true;
     }
   };
@@ -214,7 +214,7 @@ TEST_F(ScreenTest, FinishedCampaignAsksToPlayAgain) {
     if (ActiveQuestScreen() && Q().questScreenState != -1) return;
     if (flips == 2) MoveTo(469.5f, 370);   // No
     if (flips == 3) Save("questmap_restart_box.png");
-    if (flips == 4) Press(469.5f, 370);
+    if (flips == 4) ClickDesign(469.5f, 370);
   };
   DoQuest();
   EXPECT_EQ(curPlayer->curQuest, 999);
@@ -225,10 +225,10 @@ TEST_F(ScreenTest, FinishedCampaignAsksToPlayAgain) {
   bool inMap = false;
   perFlip = [&] {
     if (flips == 1) MoveTo(335.5f, 370);   // Yes
-    if (flips == 2) Press(335.5f, 370);
+    if (flips == 2) ClickDesign(335.5f, 370);
     if (flips > 2 && !inMap) {
       inMap = true;
-      Escape();
+      TapKey(platform::KEY_ESCAPE);
     }
   };
   DoQuest();
@@ -240,13 +240,13 @@ TEST_F(ScreenTest, FinishedCampaignAsksToPlayAgain) {
   flips = 0;
   perFlip = [&] {
     if (flips == 1) MoveTo(469.5f, 370);
-    if (flips == 2) Press(469.5f, 370);
+    if (flips == 2) ClickDesign(469.5f, 370);
   };
   DoQuest();
   EXPECT_EQ(curPlayer->curQuest, 85);
   curPlayer->curQuest = -3;
   curPlayer->curLine = -2;
-  perFlip = [] { Escape(); };
+  perFlip = [] { TapKey(platform::KEY_ESCAPE); };
   DoQuest();
   EXPECT_EQ(curPlayer->curQuest, 0);
   EXPECT_EQ(curPlayer->curLine, 0);

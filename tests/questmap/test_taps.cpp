@@ -61,7 +61,7 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
       // The map is left by Escape once the tap was answered, or long after it.
       if (tapper.tapped() && (tapper.acted() || ++after > 60)) {
         if (!tapper.acted()) gaveUp = true;
-        Escape();
+        TapKey(platform::KEY_ESCAPE);
       }
     };
     tapper.arm(place, Design(300, 100).first, Design(300, 100).second);

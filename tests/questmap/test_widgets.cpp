@@ -197,7 +197,7 @@ TEST_F(WidgetTest, TrophyButtonTakesClicksOnlyWhenReady) {
   // Below the highlight but inside the click area: the trophy room opens (left with Escape).
   MoveTo(700, 75);
   platform::PollSystem();
-  perFlip = [] { Escape(); };
+  perFlip = [] { TapKey(platform::KEY_ESCAPE); };
   EXPECT_EQ(checkTrophy(nullptr, 81), 1);
   EXPECT_GT(flips, 0);
   perFlip = nullptr;
@@ -241,7 +241,7 @@ TEST_F(WidgetTest, QuestionAnswersByItsButtonsWithoutASound) {
     flips = 0;
     program.force_gexit = 0;
     perFlip = [&] {
-      if (flips <= static_cast<int>(c.presses.size())) Press(c.presses[flips - 1].first, c.presses[flips - 1].second);
+      if (flips <= static_cast<int>(c.presses.size())) ClickDesign(c.presses[flips - 1].first, c.presses[flips - 1].second);
       if (c.quit && flips == 2) session->quit(flips);
     };
     const auto before = clicks();

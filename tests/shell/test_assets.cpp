@@ -50,7 +50,7 @@ class SharedAssets : public ::testing::Test {
   void UseBuiltArchive() {
     const std::string archive = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
     ASSERT_TRUE(FileExists(archive)) << archive;
-    SetZipStreamPasssword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
+    SetZipStreamPassword(archive, TESSAROON_TEST_ARCHIVE_PASSWORD);
     program.dataPath = "zip::" + archive + "//";
   }
 

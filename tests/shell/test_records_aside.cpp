@@ -166,7 +166,9 @@ TEST_F(Aside, AnUnreadableFileIsKeptAsideAndSavedAnew) {
     EXPECT_NE(fresh, bytes);
     EXPECT_EQ(ReadBytes(copy), bytes);
     // The fresh settings name the one profile in use (Anna's) as the last player.
-    if (std::string(c.name) == "game.cfg") EXPECT_EQ(fresh, "1\r\n0.800000012\r\n1.00000000\r\n-1\r\n1\r\n");
+    if (std::string(c.name) == "game.cfg") {
+      EXPECT_EQ(fresh, "1\r\n0.800000012\r\n1.00000000\r\n-1\r\n1\r\n");
+    }
   }
 }
 
@@ -274,12 +276,17 @@ TEST_F(Aside, DamagedFilesAreKeptAsideNotParsed) {
     EXPECT_EQ(SetAsideFiles()[0].error, 0);
     const std::string line = T::ErrorOutput();
     EXPECT_EQ(line.rfind("Tessaroon: " + file(c.name).string() + " is damaged (", 0), 0u) << line;
-    if (c.damage) EXPECT_NE(line.find(std::string("(") + c.damage + "); it is kept as " + copy.string()), std::string::npos) << line;
+    if (c.damage) {
+      EXPECT_NE(line.find(std::string("(") + c.damage + "); it is kept as " + copy.string()), std::string::npos) << line;
+    }
     EXPECT_NE(notices::NotUsed(notices::InEnglish(), SetAsideFiles()).find(" (its contents are damaged)\nKept unchanged as " +
                                                                            copy.filename().string()),
               std::string::npos);
-    for (const char* name : kFiles)
-      if (name != std::string(c.name)) EXPECT_TRUE(Read(name)) << name;
+    for (const char* name : kFiles) {
+      if (name != std::string(c.name)) {
+        EXPECT_TRUE(Read(name)) << name;
+      }
+    }
     if (std::string(c.name) == "players.cfg") {
       for (int j = 0; j < 5; ++j) EXPECT_EQ(players[j]->index, -1) << j;
       EXPECT_EQ(players[1]->victoriesC[5], 0);

@@ -26,7 +26,7 @@ inline std::string ArchivePath() { return std::string(TEST_BUILD_DIR) + "/Tessar
 // Points dataPath at the built archive, keeping the old one in saved.
 inline void UseBuiltArchive(std::string& saved) {
   ASSERT_TRUE(platform::FileExists(ArchivePath())) << ArchivePath();
-  platform::SetZipStreamPasssword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
+  platform::SetZipStreamPassword(ArchivePath(), TESSAROON_TEST_ARCHIVE_PASSWORD);
   saved = program.dataPath;
   program.dataPath = "zip::" + ArchivePath() + "//";
 }

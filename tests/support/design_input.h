@@ -1,6 +1,6 @@
-// Pointer input for screen fixtures in design units: the display pixel of a design point, clicks at a
-// pixel or a design point, and the middle of a tile's face as the board was last drawn. Fixtures take
-// these as a base class, so tests call them unqualified.
+// Input for screen fixtures in design units: the display pixel of a design point, clicks at a pixel or
+// a design point, a key tapped, and the middle of a tile's face as the board was last drawn. Fixtures
+// take these as a base class, so tests call them unqualified.
 #pragma once
 #include "board/model.h"
 #include "platform/testhooks.h"
@@ -20,6 +20,12 @@ struct DesignInput {
     platform::test::InjectMouseButton(1, false);
   }
   static void ClickDesign(float x, float y) { ClickPixel(DX(x), DY(y)); }
+
+  // A key pressed and let go, taken by the next KeyHit.
+  static void TapKey(int code) {
+    platform::test::InjectKey(code, true);
+    platform::test::InjectKey(code, false);
+  }
 
   // The middle of tile i's face as the board was last drawn.
   static void TilePoint(int i, int& x, int& y) {

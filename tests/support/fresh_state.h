@@ -1,6 +1,7 @@
 // After a game, the layer resets must give the play state a fresh program has: the rule and tile
 // choice, the deck's order, the holding cells, the memory cards, the thumbnail grid, the message box,
-// the booking's kept candle figures and the help counts.
+// the booking's kept candle figures and the help counts; no message table, language or screen hooks
+// in the options dialog, and the built-in rule-set names, as before start-up.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,9 +15,11 @@
 #include "play/booking.h"
 #include "shell/reset.h"
 #include "shell/tables.h"
+#include "shell/translation.h"
 #include "ui/candle.h"
 #include "ui/gui.h"
 #include "ui/msgbox.h"
+#include "ui/options.h"
 #include "ui/reset.h"
 
 namespace testsupport {
@@ -33,6 +36,11 @@ inline void ExpectFreshStateAfterResets() {
   EXPECT_EQ(play.gameMode, freshPlay.gameMode);
   EXPECT_EQ(play.curEstilo, freshPlay.curEstilo);
   EXPECT_EQ(play.curTile, freshPlay.curTile);
+  EXPECT_TRUE(play.estilos == freshPlay.estilos);
+  EXPECT_TRUE(sMsg.empty());
+  EXPECT_TRUE(lang.empty());
+  EXPECT_EQ(TOptions::st.closed, nullptr);
+  EXPECT_EQ(TOptions::st.titleLanguageChanged, nullptr);
 
   const BoardState freshBoard;
   EXPECT_TRUE(std::equal(std::begin(board.allTiles), std::end(board.allTiles), std::begin(freshBoard.allTiles)));

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/reset.h"
 #include "ui/msgbox.h"
 #include "platform/image.h"
@@ -72,5 +74,24 @@ inline void EndGameHeadless() {
   platform::test::SetAppDir("");
   platform::test::InterceptEnd(false);
 }
+
+// What the fixtures of the game body's screens share: the session, a hook after every flipped frame
+// (while set), and the board widgets at rest from the start. Fixtures take it as a base class.
+struct HookedGame {
+  // After the program's start-up and the fixture's own set-up.
+  void StartHooked() {
+    ResetBoardWidgets();
+    session.onFrame([this](const platform::test::FrameInfo& f) {
+      if (hook) hook(f);
+    });
+  }
+  void EndHooked() {
+    hook = nullptr;
+    EndGameHeadless();
+  }
+
+  harness::Session session;
+  std::function<void(const platform::test::FrameInfo&)> hook;   // runs after every flipped frame
+};
 
 }  // namespace testsupport

@@ -31,6 +31,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
+#include "tests/support/step_script.h"
 #include "shell/reset.h"
 
 namespace titletest {
@@ -43,7 +44,7 @@ constexpr float kRowX = 386.0f;
 
 using testsupport::ArchivePath;
 
-class TitleTest : public ::testing::Test {
+class TitleTest : public ::testing::Test, public testsupport::StepScript {
  public:
   void SetUp() override {
     ResetShellState();
@@ -79,20 +80,6 @@ class TitleTest : public ::testing::Test {
     bv::video::ComputePlayArea(w, h);
   }
 
-  // Each step runs in one title frame, after it is presented and before its click is read.
-  void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
-  // Frames pass until cond holds; then runs in the frame that sees it.
-  void WaitUntil(std::function<bool()> cond, std::function<void()> then) {
-    steps.push_back(Waiting(std::move(cond), std::move(then)));
-  }
-  // A step that runs then once cond holds, else puts a fresh copy of itself first in line (a copy
-  // and not itself, so no step keeps itself alive).
-  std::function<void()> Waiting(std::function<bool()> cond, std::function<void()> then) {
-    return [this, cond, then] {
-      if (cond()) then();
-      else steps.push_front(Waiting(cond, then));
-    };
-  }
   // Waits for a page of the menu to be open, then clicks row 0..2 of it.
   void ClickRowWhenOpen(int32_t page, int row) {
     WaitUntil([page] { return tScrollMenu::st.state == page && tScrollMenu::st.scrollH >= 155.0f; },
@@ -122,7 +109,6 @@ class TitleTest : public ::testing::Test {
   std::function<void(const T::FrameInfo&)> otherFlip;
 
   std::unique_ptr<harness::Session> session;
-  std::deque<std::function<void()>> steps;
   std::vector<int> clickFrames;
   int titleFrames = 0;
   std::string savedDataPath;
@@ -140,10 +126,7 @@ class TitleTest : public ::testing::Test {
     }
     titleFrames = Frame();
     if (perFrame) perFrame();
-    if (steps.empty()) return;
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    step();
+    RunNextStep();
   }
 };
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Every test program of the build once more with its cases in a shuffled order, so a case that
+# leans on what another left behind fails where the dependence is made. The seed changes from run
+# to run and is printed; SHUFFLE_SEED=n repeats a run's order. Run by scripts/test.sh after the
+# normal suites.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="${BUILD_DIR:-build}"
+SEED="${SHUFFLE_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 ))}"
+echo "Shuffled test pass: seed $SEED (SHUFFLE_SEED=$SEED repeats it)"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+LOGS="$(mktemp -d)"
+trap 'rm -rf "$LOGS"' EXIT
+run_one() {
+  local exe="$1" name
+  name="$(basename "$exe")"
+  # As ctest runs them: from the build folder, with the same patience.
+  if (cd "$BUILD" && timeout 600 "$exe" --gtest_shuffle --gtest_random_seed="$SEED" >"$LOGS/$name.log" 2>&1); then
+    echo "  $name: passed"
+  else
+    echo "  $name: FAILED (seed $SEED)"
+    grep -E '^\[  FAILED  \]' "$LOGS/$name.log" | sort -u | sed 's/^/    /' || true
+    touch "$LOGS/$name.failed"
+  fi
+}
+export -f run_one
+export BUILD SEED LOGS
+find "$(pwd)/$BUILD/tests" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort |
+  xargs -P"${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$1"' _ {}
+if compgen -G "$LOGS/*.failed" >/dev/null; then
+  for f in "$LOGS"/*.failed; do
+    name="$(basename "$f" .failed)"
+    echo "---- $name (seed $SEED) ----"
+    tail -n 60 "$LOGS/$name.log"
+  done
+  exit 1
+fi
