@@ -214,7 +214,8 @@ class Desktop {
     return Rect{c.x - int(e[0]), c.y - int(e[2]), c.w + int(e[0] + e[1]), c.h + int(e[2] + e[3])};
   }
   void Key(const std::string& keys) const {
-    std::system(("DISPLAY=" + display_ + " xdotool " + keys + " >/dev/null 2>&1").c_str());
+    const std::string command = "DISPLAY=" + display_ + " xdotool " + keys + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
  private:

@@ -411,7 +411,9 @@ TEST_F(ProgramProcess, AMissingOrUnreadableArchiveIsNamedOnStderr) {
   };
   chmod(Root().c_str(), 0755);
   fs::create_directories(SettingsFolder());
-  if (root) chown(SettingsFolder().c_str(), kNobody, kNobody);
+  if (root) {
+    ASSERT_EQ(chown(SettingsFolder().c_str(), kNobody, kNobody), 0);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path exe = c.lay();
@@ -506,8 +508,10 @@ TEST_F(ProgramProcess, WithoutHomeAnInstalledGameWritesNothingIntoItsInstall) {
   const fs::path prefix = Root() / "prefix";
   const fs::path exe = Install(prefix);
   for (const auto& e : fs::recursive_directory_iterator(prefix))
-    if (e.is_directory()) chown(e.path().c_str(), kNobody, kNobody);
-  chown(prefix.c_str(), kNobody, kNobody);
+    if (e.is_directory()) {
+      ASSERT_EQ(chown(e.path().c_str(), kNobody, kNobody), 0);
+    }
+  ASSERT_EQ(chown(prefix.c_str(), kNobody, kNobody), 0);
   const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
   const pid_t pid = StartProgram(exe.string(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"},
                                  errFile, outFile, Launch{{}, false, true});

@@ -65,7 +65,7 @@ inline void UseDamagedArchive(const std::string& file, const std::vector<std::st
   const std::string zip = ArchiveWithDamagedMembers(members);
   ASSERT_FALSE(zip.empty());
   std::ofstream(file, std::ios::binary | std::ios::trunc) << zip;
-  platform::SetZipStreamPasssword(file, TESSAROON_TEST_ARCHIVE_PASSWORD);
+  platform::SetZipStreamPassword(file, TESSAROON_TEST_ARCHIVE_PASSWORD);
   saved = program.dataPath;
   program.dataPath = "zip::" + file + "//";
 }
