@@ -15,7 +15,10 @@
 // count and what its copies hold now, the still layer's kept pixels, sound). It also reports each
 // step's own peak (step_*_peak_MiB, the highest over its visits): the title, the level select, a
 // board in play, the pause menu's opening and rest (menu_opening), its closing after Resume
-// (menu_resume), its fade to black (menu_fade), the title seen again. The clock is virtual (60
+// (menu_resume), its fade to black (menu_fade), the title seen again; and freed_buffer_kept_MiB,
+// what stays resident after a buffer of the display's size is freed (0 while large buffers are
+// mapped each on its own, so that a freed copy, picture or layer goes back to the system at once).
+// The clock is virtual (60
 // frames a second whatever the machine) and the random generator seeded, so two runs show the same
 // frames.
 //
@@ -47,6 +50,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <fstream>
@@ -123,6 +127,31 @@ void ResetPeak() {
   std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
   gPeaks.reset = f && std::fputs("5", f) >= 0;
   if (f) gPeaks.reset = std::fclose(f) == 0 && gPeaks.reset;
+}
+
+// What stays resident, in MiB, after freeing a buffer of the display's size that lies below one
+// still in use: 0 when it went back to the system at once, as buffers from 256 KB up do when they
+// are mapped each on its own (InitPlatform); its size when the allocator keeps it in the heap.
+double FreedBufferKeptMiB() {
+  const size_t bytes = size_t(kW) * size_t(kH) * 4;
+  char* large = static_cast<char*>(std::malloc(bytes));
+  char* above = static_cast<char*>(std::malloc(64 << 10));   // small: from the heap, after it
+  if (!large || !above) {
+    std::free(large);
+    std::free(above);
+    return -1;
+  }
+  std::memset(large, 1, bytes);
+  std::memset(above, 1, 64 << 10);
+  benchmark::DoNotOptimize(large);
+  benchmark::DoNotOptimize(above);
+  benchmark::ClobberMemory();
+  long held = 0, after = 0, peak = 0;
+  ReadMemory(held, peak);
+  std::free(large);
+  ReadMemory(after, peak);
+  std::free(above);
+  return std::max(0.0, double(bytes) / (1 << 20) - double(held - after) / 1024);
 }
 
 // The process's peak so far, in KiB: over the steps ended and the one in progress.
@@ -680,6 +709,7 @@ void BM_MemoryRealPath(benchmark::State& state) {
       char arg0[] = "Tessaroon";
       char* argv[] = {arg0, nullptr};
       platform::InitPlatform(1, argv);
+      found.counters["freed_buffer_kept_MiB"] = FreedBufferKeptMiB();
       RunGame(1, argv);
     } catch (const T::ProgramEnded& e) {
       status = e.status;
