@@ -15,9 +15,10 @@
 // count and what its copies hold now, the still layer's kept pixels, sound). It also reports each
 // step's own peak (step_*_peak_MiB, the highest over its visits): the title, the level select, a
 // board in play, the pause menu's opening and rest (menu_opening), its closing after Resume
-// (menu_resume), its fade to black (menu_fade), the title seen again; and freed_buffer_kept_MiB,
-// what stays resident after a buffer of the display's size is freed (0 while large buffers are
-// mapped each on its own, so that a freed copy, picture or layer goes back to the system at once).
+// (menu_resume), its fade to black (menu_fade), the title seen again; and large_buffer_heap_MiB,
+// how much of a buffer of the display's size comes from the allocator's heap (0 while large
+// buffers are mapped each on its own, so that a freed copy, picture or layer goes back to the
+// system at once).
 // The clock is virtual (60
 // frames a second whatever the machine) and the random generator seeded, so two runs show the same
 // frames.
@@ -42,6 +43,7 @@
 // raise the peak: take memory figures from runs without it.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,29 +131,19 @@ void ResetPeak() {
   if (f) gPeaks.reset = std::fclose(f) == 0 && gPeaks.reset;
 }
 
-// What stays resident, in MiB, after freeing a buffer of the display's size that lies below one
-// still in use: 0 when it went back to the system at once, as buffers from 256 KB up do when they
-// are mapped each on its own (InitPlatform); its size when the allocator keeps it in the heap.
-double FreedBufferKeptMiB() {
+// How much of a buffer of the display's size the allocator takes from its heap, in MiB: 0 while
+// buffers from 256 KB up are mapped each on its own (InitPlatform), so that a freed copy, picture
+// or layer goes back to the system at once; the buffer's size when they come from the heap, whose
+// holes stay resident after they are freed (the title seen again then holds them).
+double LargeBufferFromHeapMiB() {
   const size_t bytes = size_t(kW) * size_t(kH) * 4;
+  const size_t mapped = mallinfo2().hblkhd;
   char* large = static_cast<char*>(std::malloc(bytes));
-  char* above = static_cast<char*>(std::malloc(64 << 10));   // small: from the heap, after it
-  if (!large || !above) {
-    std::free(large);
-    std::free(above);
-    return -1;
-  }
-  std::memset(large, 1, bytes);
-  std::memset(above, 1, 64 << 10);
+  if (!large) return -1;
   benchmark::DoNotOptimize(large);
-  benchmark::DoNotOptimize(above);
-  benchmark::ClobberMemory();
-  long held = 0, after = 0, peak = 0;
-  ReadMemory(held, peak);
+  const size_t grew = mallinfo2().hblkhd - mapped;
   std::free(large);
-  ReadMemory(after, peak);
-  std::free(above);
-  return std::max(0.0, double(bytes) / (1 << 20) - double(held - after) / 1024);
+  return grew >= bytes ? 0.0 : double(bytes) / (1 << 20);
 }
 
 // The process's peak so far, in KiB: over the steps ended and the one in progress.
@@ -709,7 +701,7 @@ void BM_MemoryRealPath(benchmark::State& state) {
       char arg0[] = "Tessaroon";
       char* argv[] = {arg0, nullptr};
       platform::InitPlatform(1, argv);
-      found.counters["freed_buffer_kept_MiB"] = FreedBufferKeptMiB();
+      found.counters["large_buffer_heap_MiB"] = LargeBufferFromHeapMiB();
       RunGame(1, argv);
     } catch (const T::ProgramEnded& e) {
       status = e.status;
