@@ -1463,7 +1463,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     if (turned) {
       GhostOtherAngles(c, k);
       MakeTurned(again, p, stamp, filtered, src, x0, y0, k.w, k.h, deg);
-      c.large.push_back(k);
+      if (it->second.bytes >= kGhostBytes && !SmallTurned(k)) c.large.push_back(k);
     } else if (!MakeScaled(again, p, filtered, src, k.w, k.h)) {
       Erase(c, it);
       return false;
