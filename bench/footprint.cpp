@@ -5,14 +5,23 @@
 // with the renderer left to the program's own choice, and plays it as a player would, by clicks on
 // what the screens show: the title's menu once it has opened, Play then Arcade; the level select
 // with its pictures and thumbnails, and its Play button (board 001, Classic rules); the first
-// board's tutorial, closed with its close box; twelve pairs on the board; the in-game menu's
-// "Choose board" back to the level select, the next cell and Play again, six boards in all; then
-// the menu's "Title screen" and the title's Quit, through the shut-down. It reports the process's
-// peak resident memory (VmHWM) and, at start-up, the title, the level select and the first and last
-// boards and the title seen again before its Quit, the resident and peak resident memory with where
-// the layer's memory goes (images, textures, the sprite cache's count and what its copies hold now,
-// the still layer's kept pixels, sound). The clock is virtual (60 frames a
-// second whatever the machine) and the random generator seeded, so two runs show the same frames.
+// board's tutorial, closed with its close box; twelve pairs on the board; the pause menu opened by
+// its tab and closed by Resume, some frames of the board, then the menu again and its "Choose
+// board" back to the level select, the next cell and Play again, six boards in all; then the
+// menu's "Title screen" and the title's Quit, through the shut-down. It reports the process's peak
+// resident memory (VmHWM) and, at start-up, the title, the level select and the first and last
+// boards, the last board after Resume and the title seen again before its Quit, the resident and
+// peak resident memory with where the layer's memory goes (images, textures, the sprite cache's
+// count and what its copies hold now, the still layer's kept pixels, sound). It also reports each
+// step's own peak (step_*_peak_MiB, the highest over its visits): the title, the level select, a
+// board in play, the pause menu's opening and rest (menu_opening), its closing after Resume
+// (menu_resume), its fade to black (menu_fade), the title seen again; and large_buffer_heap_MiB,
+// how much of a buffer of the display's size comes from the allocator's heap (0 while large
+// buffers are mapped each on its own, so that a freed copy, picture or layer goes back to the
+// system at once).
+// The clock is virtual (60
+// frames a second whatever the machine) and the random generator seeded, so two runs show the same
+// frames.
 //
 // BM_TitleCpuShare and BM_BoardCpuShare: the processor time of 600 frames of the title and of a
 // board, on the software path, as the share of one core they take at 60 frames a second.
@@ -34,13 +43,16 @@
 // raise the peak: take memory figures from runs without it.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <fstream>
@@ -101,6 +113,56 @@ void ReadMemory(long& rss, long& peak) {
     if (key == "VmRSS:") status >> rss;
     else if (key == "VmHWM:") status >> peak;
   }
+}
+
+// Each step of a run gets its own peak: as a step starts, the kernel's peak figure (VmHWM) is set
+// back to the resident size (clear_refs 5), and as it ends it is read. Without that reset (an old
+// kernel) every step reports the peak so far.
+struct StepPeaks {
+  std::map<std::string, double> peak;   // by step, the highest over its visits, in MiB
+  std::string at;                       // the step in progress
+  bool reset = false;                   // the peak figure could be set back
+};
+StepPeaks gPeaks;
+
+void ResetPeak() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  gPeaks.reset = f && std::fputs("5", f) >= 0;
+  if (f) gPeaks.reset = std::fclose(f) == 0 && gPeaks.reset;
+}
+
+// How much of a buffer of the display's size the allocator takes from its heap, in MiB: 0 while
+// buffers from 256 KB up are mapped each on its own (InitPlatform), so that a freed copy, picture
+// or layer goes back to the system at once; the buffer's size when they come from the heap, whose
+// holes stay resident after they are freed (the title seen again then holds them).
+double LargeBufferFromHeapMiB() {
+  const size_t bytes = size_t(kW) * size_t(kH) * 4;
+  const size_t mapped = mallinfo2().hblkhd;
+  char* large = static_cast<char*>(std::malloc(bytes));
+  if (!large) return -1;
+  benchmark::DoNotOptimize(large);
+  const size_t grew = mallinfo2().hblkhd - mapped;
+  std::free(large);
+  return grew >= bytes ? 0.0 : double(bytes) / (1 << 20);
+}
+
+// The process's peak so far, in KiB: over the steps ended and the one in progress.
+long PeakSoFar(long current) {
+  double most = double(current) / 1024;
+  for (const auto& [step, p] : gPeaks.peak) most = std::max(most, p);
+  return long(most * 1024);
+}
+
+// Ends the step in progress (its peak noted) and starts `name`.
+void EnterStep(const std::string& name) {
+  long rss = 0, peak = 0;
+  ReadMemory(rss, peak);
+  if (!gPeaks.at.empty()) {
+    double& p = gPeaks.peak[gPeaks.at];
+    p = std::max(p, double(peak) / 1024);
+  }
+  gPeaks.at = name;
+  ResetPeak();
 }
 
 double CpuMs() {
@@ -242,7 +304,7 @@ void Report(Found& found, const std::string& at) {
   ReadMemory(rss, peak);
   const T::MemoryUse m = T::MemoryInUse();
   found.counters[at + "_rss_MiB"] = double(rss) / 1024;
-  found.counters[at + "_peak_MiB"] = double(peak) / 1024;
+  found.counters[at + "_peak_MiB"] = double(PeakSoFar(peak)) / 1024;
   found.counters[at + "_layer_MiB"] = double(T::StillLayerBytes()) / (1 << 20);
   found.counters[at + "_images_MiB"] = double(m.imagePixels) / (1 << 20);
   found.counters[at + "_textures_MiB"] = double(m.textures) / (1 << 20);
@@ -367,7 +429,9 @@ constexpr float kBoxFirstLeft = 135, kBoxOkLeft = 200, kBoxButtonTop = 163, kBox
 constexpr float kTabX = (7.0f + 262.0f) / 2, kTabY = (15.0f + 61.0f) / 2;
 constexpr int kEntryTitle = 0, kEntryChooseBoard = 1;
 
-enum class Step { Title, TitlePlayPage, Select, Board, Menu, TitleQuit, Quitting };
+// Menu: from the tab's press, the menu's opening and its rest; MenuResume: from Resume's press,
+// its closing; MenuLeave: from a leaving entry's press, its fade to black, until the next screen.
+enum class Step { Title, TitlePlayPage, Select, Board, Menu, MenuResume, MenuLeave, TitleQuit, Quitting };
 
 const char* StepName(Step s) {
   switch (s) {
@@ -376,10 +440,28 @@ const char* StepName(Step s) {
     case Step::Select: return "the level select";
     case Step::Board: return "a board";
     case Step::Menu: return "the pause menu";
+    case Step::MenuResume: return "the pause menu's closing";
+    case Step::MenuLeave: return "the pause menu's fade";
     case Step::TitleQuit: return "the title, to quit";
     case Step::Quitting: return "the shut-down";
   }
   return "?";
+}
+
+// The step's name in the per-step peaks.
+const char* StepKey(Step s) {
+  switch (s) {
+    case Step::Title: return "title";
+    case Step::TitlePlayPage: return "title_play";
+    case Step::Select: return "select";
+    case Step::Board: return "board";
+    case Step::Menu: return "menu_opening";
+    case Step::MenuResume: return "menu_resume";
+    case Step::MenuLeave: return "menu_fade";
+    case Step::TitleQuit: return "title_again";
+    case Step::Quitting: return "quitting";
+  }
+  return "other";
 }
 
 // Where the player is and what has been done so far.
@@ -392,6 +474,7 @@ struct Script {
   int boardFrames = 0;     // frames of the board in play
   int pairs = 0;           // pairs played on it
   int pendingTile = -1;    // second tile of the pair being played
+  bool resumed = false;    // the board's menu was opened and resumed once
   int boxFrames = 0;       // frames of the no-moves box shown
   int boxes = 0;           // no-moves boxes answered
   bool tutorialSeen = false, tutorialClosed = false;
@@ -420,6 +503,7 @@ void PressTitleRow(int row) {
 }
 
 void Goto(Script& s, Step step) {
+  if (step != s.step) EnterStep(StepKey(step));
   s.step = step;
   s.waited = 0;
 }
@@ -468,6 +552,7 @@ void SelectFrame(Script& s, const SelectScreenState& sel) {
   s.pendingTile = -1;
   s.cellPicked = false;
   s.boardFigures = false;
+  s.resumed = false;
 }
 
 // The tutorial over the first board: some frames of it open, then its close box.
@@ -480,27 +565,36 @@ void TutorialFrame(Script& s) {
   s.waited = 0;
 }
 
-// The pause menu, open: "Choose board", or on the last board "Title screen".
+// The pause menu, open: the first time on a board Resume, then "Choose board", or on the last
+// board "Title screen".
 void MenuFrame(Script& s) {
   if (s.step != Step::Menu || !gui.Menu || gui.Menu->state != MENU_OPEN) return;
   if (++s.waited < kMenuFrames) return;
   const bool last = s.boards >= kBoards;
-  const int entry = last ? kEntryTitle : kEntryChooseBoard;
+  const int entry = !s.resumed ? gui.Menu->numOptions : last ? kEntryTitle : kEntryChooseBoard;
   Press(DX(45.0f + 185.0f / 2), (gui.Menu->rowY(entry) + gui.Menu->rowY(entry + 1)) / 2);
-  Goto(s, last ? Step::TitleQuit : Step::Select);
+  Goto(s, !s.resumed ? Step::MenuResume : Step::MenuLeave);
+  s.resumed = true;
 }
 
 void OnFlip() {
   Script& s = *gScript;
-  if (const TitleVisit* v = ActiveTitleScreen()) TitleFrame(s, *v);
-  else if (const SelectScreenState* sel = ActiveSelectScreen()) SelectFrame(s, *sel);
+  const TitleVisit* v = ActiveTitleScreen();
+  const SelectScreenState* sel = v ? nullptr : ActiveSelectScreen();
+  // The fade to black is over once the next screen shows.
+  if (s.step == Step::MenuLeave && (v || sel)) Goto(s, s.boards >= kBoards ? Step::TitleQuit : Step::Select);
+  if (v) TitleFrame(s, *v);
+  else if (sel) SelectFrame(s, *sel);
   else if (s.step == Step::Board) TutorialFrame(s);
   else MenuFrame(s);
 }
 
 // The title screen's visits; the first comes right after start-up.
 int WatchedTitle() {
-  if (!gScript->started) Report(*gScript->found, "1_startup");
+  if (!gScript->started) {
+    Report(*gScript->found, "1_startup");
+    EnterStep(StepKey(Step::Title));
+  }
   gScript->started = true;
   return TitleScreen();
 }
@@ -510,7 +604,8 @@ int WatchedTitle() {
 int WatchedBoardFrame() {
   Script& s = *gScript;
   // Still on the board after the tab was pressed: a box that opened in that frame took the press.
-  if (s.step == Step::Menu) Goto(s, Step::Board);
+  // Back on the board after Resume: some frames of it, then the tab again.
+  if (s.step == Step::Menu || s.step == Step::MenuResume) Goto(s, Step::Board);
   if (s.step == Step::Board && s.boards == 1 && s.boardFrames == 0)
     s.firstBoardClassic = board.curMap == 0 && play.gameMode == MODE_CLASSIC;
   if (s.step == Step::Board && Msgbox::st.state != 0) {
@@ -540,6 +635,7 @@ int WatchedBoardFrame() {
       if (!s.boardFigures && s.boards == 1) Report(*s.found, "4_board1");
       if (!s.boardFigures && s.boards == kBoards) Report(*s.found, "5_board" + std::to_string(kBoards));
       s.boardFigures = true;
+      if (s.resumed) Report(*s.found, "7_resumed");
       Press(DX(kTabX), DY(kTabY));
       Goto(s, Step::Menu);
     }
@@ -594,6 +690,7 @@ void BM_MemoryRealPath(benchmark::State& state) {
     Script script;
     script.found = &found;
     gScript = &script;
+    gPeaks = StepPeaks{};
     auto session = OpenRealPath(found);
     if (!session) return;
     ModeScreens& screens = modeScreens();
@@ -604,6 +701,7 @@ void BM_MemoryRealPath(benchmark::State& state) {
       char arg0[] = "Tessaroon";
       char* argv[] = {arg0, nullptr};
       platform::InitPlatform(1, argv);
+      found.counters["large_buffer_heap_MiB"] = LargeBufferFromHeapMiB();
       RunGame(1, argv);
     } catch (const T::ProgramEnded& e) {
       status = e.status;
@@ -620,7 +718,11 @@ void BM_MemoryRealPath(benchmark::State& state) {
       found.error = "the first board showed no tutorial";
     long rss = 0, peak = 0;
     ReadMemory(rss, peak);
-    found.counters["peak_MiB"] = double(peak) / 1024;
+    EnterStep("");
+    found.counters["peak_MiB"] = double(PeakSoFar(peak)) / 1024;
+    // Each step's own peak over its visits: where the peak of the run comes from.
+    for (const auto& [step, p] : gPeaks.peak) found.counters["step_" + step + "_peak_MiB"] = p;
+    if (!gPeaks.reset) found.counters["step_peaks_cumulative"] = 1;
     found.counters["frames"] = T::FrameCount();
     found.counters["no_moves_boxes"] = script.boxes;
     gScript = nullptr;

@@ -3,8 +3,10 @@
 // picture of the board, the darkening, the panel with its entries, the pointer and the flip (the
 // frame timer's wait is virtual and costs nothing). A still screen: compare with a board frame of
 // bench_boardloop at the same size. Reports the processor time of the whole process per frame.
+// BM_PauseMenuOpenClose times the frames of the menu's opening and closing the same way.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "play/pause.h"
 #include "shell/video/design.h"
 #include "ui/gui.h"
+#include "platform/input.h"
 #include "ui/menu.h"
 
 namespace {
@@ -66,7 +69,52 @@ void BM_PauseMenuFrame(benchmark::State& state) {
   Button::free();
 }
 
+// The menu opened from its tab and closed again by Escape: the 30 frames of its opening (the board's
+// picture blurring in, each of the snapshot's three pictures shown in turn and its scaled copy made),
+// a few frames at rest and the closing (the three shown in turn back). Each iteration is one opening
+// and closing; reports the processor time of the whole process and the wall time per frame.
+void BM_PauseMenuOpenClose(benchmark::State& state) {
+  auto session = benchboard::StartGame(int(state.range(0)), int(state.range(1)));
+  if (!session) {
+    state.SkipWithError("no application bundle in the build folder");
+    return;
+  }
+  benchboard::StartBoard(benchboard::LargestLayout());
+  for (int k = 0; k < 3; ++k) MainGame();
+  constexpr int kRest = 40;   // frames after the panel is open: the picture has settled (30 frames)
+  int frames = 0, open = 0;
+  session->onFrame([&](const T::FrameInfo&) {
+    ++frames;
+    if (!gui.Menu || gui.Menu->state != MENU_OPEN) return;
+    if (++open != kRest) return;
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+  });
+  T::InjectMouseMove(display.ScreenLeft + display.ScreenWidth / 2, display.ScreenTop + display.ScreenHeight / 2);
+  double cpu = 0;
+  int timed = 0;
+  for (auto _ : state) {
+    frames = open = 0;
+    gui.Menu->ResetOptions();
+    gui.Menu->state = MENU_OPENING;
+    const double c0 = benchcpu::ProcessSeconds();
+    const auto t0 = Clock::now();
+    renderSmall(-1);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count() / double(std::max(frames, 1)));
+    cpu += benchcpu::ProcessSeconds() - c0;
+    timed += frames;
+    MainGame();   // the board drawn whole once on the return
+  }
+  state.counters["cpu_ms"] = cpu * 1e3 / double(std::max(timed, 1));
+  state.counters["frames_per_cycle"] = double(timed) / double(state.iterations());
+  gui.Menu->state = MENU_CLOSED;
+  ReleaseGame(1);
+  Button::free();
+}
+
 }  // namespace
 
+BENCHMARK(BM_PauseMenuOpenClose)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})->Args({2560, 1440})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PauseMenuFrame)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})->Args({2560, 1440})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -57,6 +57,10 @@ void EndStillLayer();
 // The screen the still layer showed is left for good (a board ended): its kept pixels, a copy of the
 // display's size, go at once instead of waiting for the next layer. The next layer is drawn whole.
 void DropStillLayer();
+// A picture drawn on this display is not to be drawn for a while (one of a few pictures shown in
+// turn over the whole screen): the pixels of its scaled and turned copies go at once; drawn again,
+// they are made again, the same pixels. Which draws come from a copy stays as it was.
+void LetCopiesGo(const ImageRef& img);
 
 // Back to the state of a new display (white, alpha 1, blend 1, scale 1, no rotation, origin 0,
 // viewport the whole display, black clear colour, default font).

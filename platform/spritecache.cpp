@@ -107,7 +107,7 @@ struct Entry {
   bool opaque = false;          // every pixel has alpha 255
   uint64_t lastUse = 0;
   size_t bytes = 0;             // what the copy holds when made: what the budget counts
-  bool ghost = false;           // a large turned copy whose pixels were let go while idle (see Ghost)
+  bool ghost = false;           // pixels let go (a large turned copy idle, or LetCopiesGo; see Ghost)
 };
 
 struct Cache {
@@ -266,7 +266,7 @@ void SetColourSpan(Entry::Row& r, const uint32_t* row) {
 // Takes the copy's pixels, premultiplying their colour by their alpha unless done already, and
 // notes per row where the non-transparent pixels lie. The rows are packed within the pixels handed
 // over, so a large copy (a backdrop at the display's size) never has a second buffer beside it.
-void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool premultiplied) {
+void Keep(Entry& e, std::vector<uint32_t>&& px, int w, int h, bool premultiplied) {
   e.opaque = true;
   for (uint32_t& p : px) {
     uint32_t a = p >> 24;
@@ -300,12 +300,11 @@ void Keep(Cache& c, Entry& e, std::vector<uint32_t>&& px, int w, int h, bool pre
   e.px = std::move(px);
   e.made = true;
   e.bytes = Made(e);
-  c.bytes += Bytes(e);
 }
 
 // An unturned copy scaled the way SDL scales a draw: bilinear through its linear stretcher, nearest
 // through its scaling blit.
-bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, int w, int h) {
+bool MakeScaled(Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, int w, int h) {
   if (w == src.w && h == src.h) {  // drawn at its own size: the pixels as they are
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
@@ -313,7 +312,7 @@ bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
       for (int x = 0; x < w; ++x, t += 4)
         px[size_t(y) * w + x] = uint32_t(t[3]) << 24 | uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
     }
-    Keep(c, e, std::move(px), w, h, false);
+    Keep(e, std::move(px), w, h, false);
     return true;
   }
   // Scaled straight into the copy's pixels: no surfaces of the copy's size beside them.
@@ -343,7 +342,7 @@ bool MakeScaled(Cache& c, Entry& e, const Pixmap& p, bool filtered, const SDL_Re
   }
   SDL_FreeSurface(out);
   SDL_FreeSurface(from);
-  if (ok) Keep(c, e, std::move(px), w, h, false);
+  if (ok) Keep(e, std::move(px), w, h, false);
   return ok;
 }
 
@@ -1206,10 +1205,11 @@ void Purge(Cache& c) {
   c.dead.clear();
 }
 
-// A large turned copy left idle (an angle the title's light has turned past) lets its pixels go but
-// stays in the cache as it was, counted as before: what the cache keeps and drops, and so which draws
-// come from a copy, is the same as if it had kept them. Drawn again, it is turned again: a turned copy
-// is the same pixels however often it is made.
+// A large turned copy left idle (an angle the title's light has turned past), or any copy of a
+// picture whose copies were let go (LetCopiesGo), lets its pixels go but stays in the cache as it
+// was, counted as before: what the cache keeps and drops, and so which draws come from a copy, is
+// the same as if it had kept them. Drawn again, it is made again: a copy is the same pixels however
+// often it is made.
 void Ghost(Entry& e) {
   std::vector<uint32_t>().swap(e.px);
   e.ghost = true;
@@ -1440,9 +1440,9 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     }
     if (turned && size_t(k.w) * size_t(k.h) * 4 >= kGhostBytes) GhostOtherAngles(c, k);
     bool ok = turned ? MakeTurned(e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
-                     : MakeScaled(c, e, p, filtered, src, k.w, k.h);
+                     : MakeScaled(e, p, filtered, src, k.w, k.h);
+    if (ok) c.bytes += Bytes(e);
     if (ok && turned) {
-      c.bytes += Bytes(e);
       if (e.bytes >= kGhostBytes && !SmallTurned(k)) c.large.push_back(k);
       if (SmallTurned(k)) c.smallTurnedBytes += Bytes(e);
     }
@@ -1457,12 +1457,19 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     if (it == c.entries.end()) return false;
   }
   if (it->second.ghost) {
-    GhostOtherAngles(c, k);
+    // Made again as it was first made: the same pixels.
+    const bool filtered = (img.flags & FILTEREDIMAGE) != 0;
     Entry again;
-    MakeTurned(again, p, stamp, (img.flags & FILTEREDIMAGE) != 0, src, x0, y0, k.w, k.h, deg);
+    if (turned) {
+      GhostOtherAngles(c, k);
+      MakeTurned(again, p, stamp, filtered, src, x0, y0, k.w, k.h, deg);
+      if (it->second.bytes >= kGhostBytes && !SmallTurned(k)) c.large.push_back(k);
+    } else if (!MakeScaled(again, p, filtered, src, k.w, k.h)) {
+      Erase(c, it);
+      return false;
+    }
     it->second.px = std::move(again.px);
     it->second.ghost = false;
-    c.large.push_back(k);
   }
   const Entry& hit = it->second;
   if (writesClear && !hit.opaque) return false;
@@ -1473,6 +1480,23 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     Blit(hit, int(std::floor(ax + 0.5f)) + hit.offX, int(std::floor(ay + 0.5f)) + hit.offY, b);
   }
   return true;
+}
+
+void LetCopiesGo(Image& img) {
+  Cache& c = C();
+  if (c.generation != RendererGeneration() || c.entries.empty()) return;
+  std::unordered_set<uint64_t> stamps;
+  for (int f = 0; f < int(img.frames.size()); ++f)
+    if (const uint64_t stamp = FrameStamp(img, f); stamp != 0 && c.perStamp.count(stamp)) stamps.insert(stamp);
+  if (stamps.empty()) return;
+  FlushHeldCopy();   // a held copy is written from its pixels
+  size_t freed = 0;
+  for (auto& [k, e] : c.entries) {
+    if (!e.made || e.ghost || !stamps.count(k.stamp)) continue;
+    freed += e.px.capacity() * 4;
+    Ghost(e);
+  }
+  GiveBack(freed);
 }
 
 void ForgetFrameStamp(uint64_t stamp) {
@@ -1502,6 +1526,12 @@ bool WideLanes() {
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+void LetCopiesGo(const ImageRef& img) {
+  if (img) detail::LetCopiesGo(*img);
+}
+}  // namespace platform
 
 namespace platform::test {
 int64_t SpriteCacheBytes() { return int64_t(detail::C().bytes); }

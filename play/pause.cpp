@@ -33,9 +33,19 @@ namespace {
 
 constexpr int kSnap = 128;
 
-// The three 128 x 128 pictures of a paused screen: as grabbed, softened and blurred.
+// The three 128 x 128 pictures of a paused screen: as grabbed, softened and blurred. Each is drawn
+// over the whole play area from a scaled copy the size of the play area; they are shown one at a
+// time, so only the one shown holds its copy: when another is shown, the last one's copy goes
+// (it is made again, the same pixels, when that picture is shown again).
 struct Snapshot {
   ImageRef plain, soft, blurred;
+  ImageRef shown;   // the picture shown last
+
+  const ImageRef& show(const ImageRef& picture) {
+    if (shown && shown != picture) LetCopiesGo(shown);
+    shown = picture;
+    return picture;
+  }
 };
 
 // Holds the letter-box globals for the length of a snapshot and puts them back exactly.
@@ -122,20 +132,20 @@ void DarkenUnderMenu(float alpha) {
 
 // Over a paused screen: the warm-tinted snapshot chosen by fadeLevel (250 plain .. 0 blurred), the
 // particles, the darkening and the menu panel.
-void DrawPauseOverlay(const Snapshot& s, int32_t fadeLevel) {
+void DrawPauseOverlay(Snapshot& s, int32_t fadeLevel) {
   const float left = static_cast<float>(video::display.ScreenLeft), top = static_cast<float>(video::display.ScreenTop);
   SetColor(255, 200, 100);
   SetBlend(ALPHABLEND);
   SetScale(static_cast<float>(video::display.ScreenWidth) / kSnap, static_cast<float>(video::display.ScreenHeight) / kSnap);
   if (fadeLevel >= 200) {
     SetAlpha(1.0f - static_cast<float>(fadeLevel - 200) / 50.0f);
-    DrawImage(s.plain, left, top, 0);
+    DrawImage(s.show(s.plain), left, top, 0);
   } else if (fadeLevel > 150) {
     SetAlpha(1.0f);
-    DrawImage(s.soft, left, top, 0);
+    DrawImage(s.show(s.soft), left, top, 0);
   } else {
     SetAlpha(1.0f);
-    DrawImage(s.blurred, left, top, 0);
+    DrawImage(s.show(s.blurred), left, top, 0);
   }
   tParticleSystem::draw();
 
@@ -181,7 +191,7 @@ void BeginPausedPicture() {
 }
 
 // One frame of the menu over the snapshot; dialogs only while the menu is open for input.
-void MenuFrame(const PauseScreen& screen, const Snapshot& s, int32_t fadeLevel, bool dialogs) {
+void MenuFrame(const PauseScreen& screen, Snapshot& s, int32_t fadeLevel, bool dialogs) {
   BeginPausedPicture();
   screen.backdrop(fadeLevel > 150);
 
@@ -272,16 +282,16 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
     switch (entry) {
       case PauseEntry::Leave:
         screen.leave();
-        FadeOut(screen, snap.blurred);
+        FadeOut(screen, snap.show(snap.blurred));
         gui.Menu->state = MENU_CLOSED;
         return PAUSE_LEAVE;
       case PauseEntry::LeaveClosing:
         gui.Menu->state = MENU_CLOSING;
         screen.leave();
-        FadeOut(screen, snap.blurred);
+        FadeOut(screen, snap.show(snap.blurred));
         return PAUSE_LEAVE;
       case PauseEntry::Release:
-        FadeOut(screen, snap.blurred);
+        FadeOut(screen, snap.show(snap.blurred));
         gui.Menu->state = MENU_CLOSED;
         ReleaseGame(1);
         screen.leave();

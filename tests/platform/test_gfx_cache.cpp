@@ -546,3 +546,41 @@ TEST_F(GfxCache, IdleLargeTurnedCopyComesBackTheSame) {
   EXPECT_EQ(drawLarge()->pixels, first->pixels);
   EXPECT_EQ(test::SpriteCacheHeldBytes(), held);
 }
+
+// A picture whose copies are let go (one of a few shown in turn) gives their pixels back at once
+// while the cache still counts them, and drawn again shows the same pixels as before, scaled or
+// turned; a copy that comes from SDL's way at its first sight still does the second time.
+TEST_F(GfxCache, CopiesLetGoComeBackTheSame) {
+  struct Case {
+    const char* what;
+    int blend;
+    float turn;
+  };
+  const Case cases[] = {{"scaled, tinted", ALPHABLEND, 0.0f}, {"turned, added", LIGHTBLEND, 3.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageRef picture = Gradient(128, 128, FILTEREDIMAGE), other = Gradient(128, 128, FILTEREDIMAGE);
+    auto draw = [&](const ImageRef& img) {
+      ResetDrawState();
+      Clear(60, 90, 120);
+      SetBlend(c.blend);
+      SetColor(255, 200, 100);
+      SetAlpha(0.9f);
+      SetTransform(c.turn, 7.0f, 6.0f);   // a copy of about 900 x 770 pixels
+      DrawImage(img, 3.0f, 2.0f);
+      return frame();
+    };
+    PixmapRef first = draw(picture);
+    PixmapRef second = draw(picture);
+    const int64_t counted = test::SpriteCacheBytes(), held = test::SpriteCacheHeldBytes();
+    ASSERT_GT(held, int64_t(2) << 20);
+    LetCopiesGo(picture);
+    EXPECT_EQ(test::SpriteCacheBytes(), counted);
+    EXPECT_LT(test::SpriteCacheHeldBytes(), held - (int64_t(2) << 20));
+    draw(other);   // another picture shown meanwhile
+    draw(other);
+    LetCopiesGo(other);
+    EXPECT_EQ(draw(picture)->pixels, second->pixels);
+    EXPECT_GT(test::SpriteCacheHeldBytes(), held - (int64_t(1) << 20));   // its pixels held again
+  }
+}
