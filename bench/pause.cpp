@@ -25,14 +25,22 @@ using Clock = std::chrono::steady_clock;
 
 struct LeaveMenu {};
 
-void BM_PauseMenuFrame(benchmark::State& state) {
+// A game at the benchmark's display size on the largest layout, three board frames in; null (the
+// benchmark skipped) without the application bundle.
+decltype(benchboard::StartGame(0, 0)) StartLargestBoard(benchmark::State& state) {
   auto session = benchboard::StartGame(int(state.range(0)), int(state.range(1)));
   if (!session) {
     state.SkipWithError("no application bundle in the build folder");
-    return;
+    return session;
   }
   benchboard::StartBoard(benchboard::LargestLayout());
   for (int k = 0; k < 3; ++k) MainGame();
+  return session;
+}
+
+void BM_PauseMenuFrame(benchmark::State& state) {
+  auto session = StartLargestBoard(state);
+  if (!session) return;
   // The first frames of the menu take the snapshot and make its scaled copies; timed are the
   // frames that follow, timed from one presented frame to the next.
   constexpr int kSettle = 10;
@@ -74,13 +82,8 @@ void BM_PauseMenuFrame(benchmark::State& state) {
 // a few frames at rest and the closing (the three shown in turn back). Each iteration is one opening
 // and closing; reports the processor time of the whole process and the wall time per frame.
 void BM_PauseMenuOpenClose(benchmark::State& state) {
-  auto session = benchboard::StartGame(int(state.range(0)), int(state.range(1)));
-  if (!session) {
-    state.SkipWithError("no application bundle in the build folder");
-    return;
-  }
-  benchboard::StartBoard(benchboard::LargestLayout());
-  for (int k = 0; k < 3; ++k) MainGame();
+  auto session = StartLargestBoard(state);
+  if (!session) return;
   constexpr int kRest = 40;   // frames after the panel is open: the picture has settled (30 frames)
   int frames = 0, open = 0;
   session->onFrame([&](const T::FrameInfo&) {

@@ -27,17 +27,6 @@ namespace {
 
 const char* const kAppId = "com.brevolt.Tessaroon";
 
-std::string Output(const std::string& cmd) {
-  std::string text;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  pclose(p);
-  return text;
-}
-
 bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds patience) {
   const auto until = std::chrono::steady_clock::now() + patience;
   while (!condition()) {
@@ -140,7 +129,7 @@ class Desktop {
   const std::string& display() const { return display_; }
 
   static std::string Prop(const std::string& display, const std::string& window, const std::string& name) {
-    const std::string text = Output("xprop -display " + display + " " + window + " " + name + " 2>/dev/null");
+    const std::string text = CommandOutput("xprop -display " + display + " " + window + " " + name + " 2>/dev/null");
     return text.find("not found") != std::string::npos || text.find("no such atom") != std::string::npos ? "" : text;
   }
   std::string Prop(unsigned long window, const std::string& name) const { return Prop(display_, Id(window), name); }
@@ -190,7 +179,7 @@ class Desktop {
   }
   bool Dialog(unsigned long w) const { return Prop(w, "_NET_WM_WINDOW_TYPE").find("_DIALOG") != std::string::npos; }
   bool Viewable(unsigned long w) const {
-    return Output("xwininfo -display " + display_ + " " + Id(w) + " 2>/dev/null").find("IsViewable") != std::string::npos;
+    return CommandOutput("xwininfo -display " + display_ + " " + Id(w) + " 2>/dev/null").find("IsViewable") != std::string::npos;
   }
   // The game's own (not a box) viewable window; 0 while there is none.
   unsigned long GameWindow() const {
@@ -200,7 +189,7 @@ class Desktop {
   }
   // The client area on the screen, and the same with the window manager's frame around it.
   Rect Client(unsigned long w) const {
-    const std::string text = Output("xwininfo -display " + display_ + " " + Id(w) + " 2>/dev/null");
+    const std::string text = CommandOutput("xwininfo -display " + display_ + " " + Id(w) + " 2>/dev/null");
     auto value = [&](const char* label) {
       const size_t at = text.find(label);
       return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(label));

@@ -567,18 +567,6 @@ TEST_F(ProgramProcess, SecondCopyOnALockedSettingsFolderStopsAndWritesNothing) {
   EXPECT_EQ(fs::file_size(lock), 0u);
 }
 
-// The output of a shell command.
-std::string CommandOutput(const std::string& cmd) {
-  std::string text;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return text;
-  char buf[256];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  pclose(p);
-  return text;
-}
-
 // The tests' X server goes on as it was when its last client leaves. One that resets then drops a
 // connection that comes meanwhile, as a box's own connection comes just after the one that measured
 // its text has closed, and the box never shows. A root window property set by one client is still

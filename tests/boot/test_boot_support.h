@@ -2,11 +2,14 @@
 #pragma once
 #include <filesystem>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <gtest/gtest.h>
+#include "platform/input.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
+#include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "tests/support/archive_screens.h"
 
@@ -18,6 +21,18 @@ inline void WriteText(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// The output of a shell command.
+inline std::string CommandOutput(const std::string& cmd) {
+  std::string text;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  pclose(p);
+  return text;
 }
 
 inline std::string ReadText(const fs::path& file) {
@@ -61,6 +76,17 @@ inline std::vector<std::string> NotifyTexts() {
   std::vector<std::string> out;
   for (const auto& n : platform::test::NotifyLog()) out.push_back(n.text);
   return out;
+}
+
+// The minimise chord as a player presses it (Super, Tab held, M), seen by one frame's fix; the display
+// log holds what that frame did. The keys stay held.
+inline void PressMinimiseChord() {
+  platform::test::ClearDisplayLog();
+  platform::test::SetPollStep(1);
+  platform::test::InjectKey(platform::KEY_LSYS, true);
+  platform::test::InjectKey(platform::KEY_TAB, true);
+  platform::test::InjectKey(platform::KEY_M, true);
+  WidescreenFix(0);
 }
 
 }  // namespace boottest

@@ -263,12 +263,7 @@ TEST_F(VideoTest, MinimiseChordLeavesFullScreen) {
   // Desktop 800 high: the window is 1000 x 751 (not 752); Ctrl with Tab held minimises at once.
   Desktop(1066, 800);
   V::SetupVideo(-1, -1, -1, -1);
-  T::ClearDisplayLog();
-  T::SetPollStep(1);
-  T::InjectKey(platform::KEY_LSYS, true);
-  T::InjectKey(platform::KEY_TAB, true);
-  T::InjectKey(platform::KEY_M, true);
-  WidescreenFix(0);
+  boottest::PressMinimiseChord();
   std::vector<std::string> ops;
   for (const auto& e : T::DisplayLog()) ops.push_back(e.op);
   EXPECT_TRUE(SameCalls(GraphicsCalls(), {{1000, 751, 0}})) << Describe(GraphicsCalls());

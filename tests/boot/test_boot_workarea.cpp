@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "shell/video/video.h"
 #include "test_boot_support.h"
+#include "tests/support/window_room.h"
 
 namespace T = platform::test;
 namespace V = bv::video;
@@ -49,19 +50,9 @@ class WorkAreaTest : public ::testing::Test {
 // Ctrl+M opens from full screen is 998 x 749, not the 1000 x 751 the whole display would give.
 TEST_F(WorkAreaTest, CtrlMFromFullScreenOpensTheWindowThatFits) {
   T::SetDesktop(1280, 800, 32, 60, {});
-  platform::WindowRoom room;
-  room.w = 1280;
-  room.h = 770;
-  room.top = 20;
-  room.left = room.bottom = room.right = 1;
-  T::SetWindowRoom(room);
+  T::SetWindowRoom(testsupport::PanelRoom(1280, 800));
   V::SetupVideo(-1, -1, -1, -1);
-  T::ClearDisplayLog();
-  T::SetPollStep(1);
-  T::InjectKey(platform::KEY_LSYS, true);
-  T::InjectKey(platform::KEY_TAB, true);
-  T::InjectKey(platform::KEY_M, true);
-  WidescreenFix(0);
+  boottest::PressMinimiseChord();
   T::InjectKey(platform::KEY_M, false);
   T::InjectKey(platform::KEY_TAB, false);
   T::InjectKey(platform::KEY_LSYS, false);

@@ -1,6 +1,7 @@
 // The options' switch from full screen to a window on a desktop whose panel and window frames leave
 // less than the whole display: the window opened is the largest 4:3 window that fits.
 #include "frontdlg_fixture.h"
+#include "tests/support/window_room.h"
 #include "ui/gui.h"
 
 namespace frontdlg {
@@ -17,12 +18,7 @@ class OptionsWorkAreaTest : public DialogTest {
 // 1024 x 768 with a 30 px panel and a frame of 20 px above, 1 px around: 956 x 717, where the whole
 // display would give 960 x 721.
 TEST_F(OptionsWorkAreaTest, BackToAWindowThatFitsTheWorkArea) {
-  platform::WindowRoom room;
-  room.w = 1024;
-  room.h = 738;
-  room.top = 20;
-  room.left = room.bottom = room.right = 1;
-  T::SetWindowRoom(room);
+  T::SetWindowRoom(testsupport::PanelRoom(1024, 768));
   TOptions::st.state = 1;
   FramesUntil([] { return TOptions::st.state == 2; });
   ClickDesign(200 + 130, 148 + 187);
