@@ -22,7 +22,7 @@ rm -f "$BUILD"/tessaroon_*.deb "$BUILD"/tessaroon-data_*.deb
 DEB="$(ls "$BUILD"/tessaroon_*_amd64.deb)" || fail "no program package: $(ls "$BUILD"/*.deb)"
 DATA_DEB="$(ls "$BUILD"/tessaroon-data_*_all.deb)" || fail "no data package: $(ls "$BUILD"/*.deb)"
 X="$BUILD/_deb_contents"
-# lintian's own temporary files go in a folder of this run's, removed with it.
+# lintian's own temporary files go in a folder of this run's own, removed with it.
 LINTIAN_TMP="$(mktemp -d "${TMPDIR:-/tmp}/tessaroon-lintian.XXXXXX")"
 rm -rf "$X" && trap 'rm -rf "$X" "$LINTIAN_TMP"' EXIT
 for deb in "$DATA_DEB" "$DEB"; do
@@ -136,7 +136,7 @@ fonts="$(sed -n 's/^MKDATA_FONT_[A-Z_]*:FILEPATH=//p' "$BUILD/CMakeCache.txt")"
 [ -n "$fonts" ] || fail "the build names no fonts (MKDATA_FONT_* in CMakeCache.txt)"
 while read -r font; do
   name="$(fc-scan --format '%{index} %{family[0]} %{style[0]}\n' "$font" | sed -n 's/^0 //p')"
-  pkg="$(dpkg-query -S "$font" | cut -d: -f1)"
+  pkg="$(dpkg-query -S "$font" 2>/dev/null | cut -d: -f1)" || fail "the font $font belongs to no Debian package"
   [ -n "$name" ] && grep -qF "$name" <<<"$text" || fail "the copyright file does not name the font ${name:-$font}"
   grep -qF "$pkg" <<<"$text" || fail "the copyright file does not name $pkg, the package of $name"
 done <<<"$fonts"
