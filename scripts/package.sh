@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Makes the Debian packages from a build (CPack's DEB generator): tessaroon-data (all architectures:
 # the data archive and the icons) and tessaroon (the program with its desktop entry, AppStream file and
-# manual page, depending on the data of its own version). Lists their contents and dependencies, checks the program's
-# hardening, the copyright file's licences, and runs lintian on both (an error, a warning or a tag of
-# the hardening and the data's place fails). With --system it also installs both packages on this
-# machine (apt-get, as root), starts the game from its desktop entry's Exec on a private X server
-# until its window shows, then removes both packages and checks that nothing of them is left.
+# manual page, depending on the data of its own version and on libX11, which it opens at run time).
+# Lists their contents and dependencies, checks the program's hardening and the copyright file (its
+# licences in full, its Files patterns paths of the source, the AppStream file's own licence, every
+# font the build takes), and runs lintian on both, its temporary files in a folder removed after it
+# (an error, a warning or a tag of the hardening and the data's place fails). With --system it also
+# installs both packages on this machine (apt-get, as root), starts the game from its desktop entry's
+# Exec on a private X server until its window shows, then removes both packages and checks that
+# nothing of them is left.
 #   scripts/package.sh [--system] [build folder]    (ctest runs it without --system as "package")
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +22,9 @@ rm -f "$BUILD"/tessaroon_*.deb "$BUILD"/tessaroon-data_*.deb
 DEB="$(ls "$BUILD"/tessaroon_*_amd64.deb)" || fail "no program package: $(ls "$BUILD"/*.deb)"
 DATA_DEB="$(ls "$BUILD"/tessaroon-data_*_all.deb)" || fail "no data package: $(ls "$BUILD"/*.deb)"
 X="$BUILD/_deb_contents"
-rm -rf "$X" && trap 'rm -rf "$X"' EXIT
+# lintian's own temporary files go in a folder of this run's own, removed with it.
+LINTIAN_TMP="$(mktemp -d "${TMPDIR:-/tmp}/tessaroon-lintian.XXXXXX")"
+rm -rf "$X" && trap 'rm -rf "$X" "$LINTIAN_TMP"' EXIT
 for deb in "$DATA_DEB" "$DEB"; do
   echo "== $(basename "$deb")"
   dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends
@@ -53,8 +58,9 @@ grep -qx "Exec=/usr/games/tessaroon" "$X"/tessaroon/usr/share/applications/*.des
 
 depends="$(dpkg-deb -f "$DEB" Depends)"
 grep -qE "(^|, )tessaroon-data \(= ${version//./\\.}\)(,|$)" <<<"$depends" || fail "tessaroon does not depend on tessaroon-data (= $version): $depends"
-for lib in libc6 libsdl2-2.0-0 libopenal1; do
-  grep -q "$lib" <<<"$depends" || fail "the dependencies computed miss $lib: $depends"
+# The libraries dpkg-shlibdeps finds, and libX11, which the program opens at run time.
+for lib in libc6 libsdl2-2.0-0 libopenal1 libx11-6; do
+  grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "the dependencies miss $lib: $depends"
 done
 
 # The program as the distribution builds its games: PIE, its relocations bound at start and read-only
@@ -91,11 +97,53 @@ while read -r lic; do
     (( lines >= 20 )) || fail "the $lic paragraph holds no full licence text ($lines lines)"
   fi
 done <<<"$used"
-for lic in OFL-1.1 Bitstream-Vera Arphic-1999; do grep -qx "$lic" <<<"$used" || fail "the copyright file does not name $lic"; done
+for lic in OFL-1.1 Bitstream-Vera Arphic-1999 CC0-1.0; do grep -qx "$lic" <<<"$used" || fail "the copyright file does not name $lic"; done
+grep -q '^Source: ' "$copyright" || fail "the copyright file has no Source field"
+# Files patterns are paths of the source tree (the last paragraph matching a path is the one for it),
+# each matching a file there.
+sources="$(find . -path ./.git -prune -o -path "./build*" -prune -o -type f -print | sed 's|^\./||')"
+patterns="$(awk 'BEGIN { RS = ""; FS = "\n" }
+  { files = ""; lic = ""
+    for (i = 1; i <= NF; i++) {
+      if ($i ~ /^Files:/) { files = substr($i, 7); while (i < NF && $(i + 1) ~ /^ /) files = files " " $(++i) }
+      else if ($i ~ /^License:/) lic = substr($i, 10)
+    }
+    if (files != "") { n = split(files, f, " "); for (k = 1; k <= n; k++) if (f[k] != "") print lic "\t" f[k] } }' "$copyright")"
+license_of() {  # license_of PATH: the licence the copyright file gives a source file
+  local lic pat found=""
+  while IFS=$'\t' read -r lic pat; do
+    # shellcheck disable=SC2053  # the pattern is a glob on purpose (* matches across folders)
+    [[ "$1" == $pat ]] && found="$lic"
+  done <<<"$patterns"
+  echo "$found"
+}
+while IFS=$'\t' read -r _ pat; do
+  matched=0
+  while read -r f; do
+    # shellcheck disable=SC2053
+    if [[ "$f" == $pat ]]; then matched=1; break; fi
+  done <<<"$sources"
+  [ "$matched" = 1 ] || fail "the copyright file's Files pattern $pat matches nothing in the source tree"
+done <<<"$patterns"
+# The AppStream file's own licence is the one its source's paragraph gives.
+meta_license="$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$X"/tessaroon/usr/share/metainfo/*.metainfo.xml)"
+[ "$(license_of packaging/tessaroon.metainfo.xml.in)" = "$meta_license" ] ||
+  fail "the copyright file gives packaging/tessaroon.metainfo.xml.in $(license_of packaging/tessaroon.metainfo.xml.in), its metadata_license is $meta_license"
+# Every font the build compiles into the program or draws or stores in the data, by its family and
+# style and its package.
+text="$(tr -s ' \n' '  ' <"$copyright")"
+fonts="$(sed -n 's/^MKDATA_FONT_[A-Z_]*:FILEPATH=//p' "$BUILD/CMakeCache.txt")"
+[ -n "$fonts" ] || fail "the build names no fonts (MKDATA_FONT_* in CMakeCache.txt)"
+while read -r font; do
+  name="$(fc-scan --format '%{index} %{family[0]} %{style[0]}\n' "$font" | sed -n 's/^0 //p')"
+  pkg="$(dpkg-query -S "$font" 2>/dev/null | cut -d: -f1)" || fail "the font $font belongs to no Debian package"
+  [ -n "$name" ] && grep -qF "$name" <<<"$text" || fail "the copyright file does not name the font ${name:-$font}"
+  grep -qF "$pkg" <<<"$text" || fail "the copyright file does not name $pkg, the package of $name"
+done <<<"$fonts"
 
 if command -v lintian >/dev/null; then
   echo "== lintian"
-  lintian --tag-display-limit 0 -I "$DATA_DEB" "$DEB" 2>&1 | grep -v '^running with root privileges' | tee "$BUILD/lintian.log" || true
+  TMPDIR="$LINTIAN_TMP" lintian --tag-display-limit 0 -I "$DATA_DEB" "$DEB" 2>&1 | grep -v '^running with root privileges' | tee "$BUILD/lintian.log" || true
   ! grep -q '^[EW]: ' "$BUILD/lintian.log" || fail "lintian reports errors or warnings"
   ! grep -qE '^I: .*(hardening-|arch-dep-package-has-big-usr-share|copyright)' "$BUILD/lintian.log" || fail "lintian finds the hardening, the data's place or the copyright file wanting"
 fi

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Every test suite once more under AddressSanitizer (leak detection on) and
 # UndefinedBehaviorSanitizer, in their own build tree. Run by scripts/test.sh after the normal
-# suites; any finding fails the run.
+# suites; any finding fails the run. BUILD_DIR (the normal build) and ASAN_BUILD_DIR are relative to
+# the project or absolute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ASAN_DIR="${ASAN_BUILD_DIR:-build-asan}"
 # The data archive is the one the normal build generated (the generator itself is not under test).
-ARCHIVE="$(pwd)/${BUILD_DIR:-build}/Tessaroon.app/Contents/Resources/game.dat"
+BUILD_DIR="${BUILD_DIR:-build}"
+[[ "$BUILD_DIR" = /* ]] || BUILD_DIR="$(pwd)/$BUILD_DIR"
+ARCHIVE="$BUILD_DIR/Tessaroon.app/Contents/Resources/game.dat"
 PREBUILT=()
 [ -f "$ARCHIVE" ] && PREBUILT=(-DTESSAROON_PREBUILT_ARCHIVE="$ARCHIVE")
 cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROON_SANITIZE=address,undefined "${PREBUILT[@]}" >/dev/null

@@ -2,10 +2,10 @@
 # Every test program of the build once more with its cases in a shuffled order, so a case that
 # leans on what another left behind fails where the dependence is made. The seed changes from run
 # to run and is printed; SHUFFLE_SEED=n repeats a run's order. Run by scripts/test.sh after the
-# normal suites.
+# normal suites. BUILD_DIR names the build folder, relative to the project or absolute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD="${BUILD_DIR:-build}"
+BUILD="$(cd "${BUILD_DIR:-build}" && pwd)"
 SEED="${SHUFFLE_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 ))}"
 echo "Shuffled test pass: seed $SEED (SHUFFLE_SEED=$SEED repeats it)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
@@ -25,8 +25,9 @@ run_one() {
 }
 export -f run_one
 export BUILD SEED LOGS
-find "$(pwd)/$BUILD/tests" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort |
-  xargs -P"${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$1"' _ {}
+programs="$(find "$BUILD/tests" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort)"
+[ -n "$programs" ] || { echo "no test programs in $BUILD/tests: build them first (scripts/build.sh)" >&2; exit 1; }
+xargs -P"${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$1"' _ {} <<<"$programs"
 if compgen -G "$LOGS/*.failed" >/dev/null; then
   for f in "$LOGS"/*.failed; do
     name="$(basename "$f" .failed)"

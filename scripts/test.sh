@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Set-up, build and run every test headless; then every test program again with its cases shuffled
-# (the seed printed), and the sanitizer run of the suites.
+# Set-up, build everything and run every test headless; then every test program again with its cases
+# shuffled (the seed printed), and the sanitizer run of the suites. The later passes are handed the
+# build folder as an absolute path, as a caller may give it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
+BUILD_DIR="$(cd "${BUILD_DIR:-build}" && pwd)"
+export BUILD_DIR
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" --timeout 600
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 600
 ./scripts/test-shuffled.sh
 ./scripts/test-sanitized.sh
