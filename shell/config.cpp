@@ -122,6 +122,7 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 }
 
 // Five short number lines; more than this is no settings file the game wrote.
+constexpr size_t kSettingsLines = 5;
 constexpr size_t kSettingsReadLimit = 64 * 1024;
 
 // One line of the settings file: the value of the line that is there and reads as its number (through
@@ -211,6 +212,7 @@ void GameConfig::parseScores(const std::string& bytes) {
 int GameConfig::Load() {
   // A file that is there but cannot be read, or that holds what the game never writes, is put aside
   // (its bytes kept) and its settings or records start anew.
+  settingsWhole = false;
   const std::string settingsFile = path + savefiles::kSettings;
   const SaveFileRead settings = ReadSaveFile(settingsFile, kSettingsReadLimit);
   if (settings.state == SaveFileRead::none) {
@@ -225,6 +227,7 @@ int GameConfig::Load() {
     PutSaveFileAside(settingsFile, 0, "line " + IntText(bad) + " does not read as a number");
   } else {
     NoteFileRead(settingsFile, settings.bytes);
+    settingsWhole = splitLines(settings.bytes).size() >= kSettingsLines;
   }
   const std::string scoresFile = path + savefiles::kScores;
   const SaveFileRead scores = ReadSaveFile(scoresFile, static_cast<size_t>(scoresFileBytes));
@@ -251,6 +254,7 @@ int GameConfig::reset() {
   Windowed = 0;
   language = -1;
   lastPlayer = -1;
+  settingsWhole = false;
   return 0;
 }
 

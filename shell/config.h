@@ -22,6 +22,9 @@ struct GameConfig {
   int32_t Windowed = 0;        // 1: window; any other value: full screen
   int32_t lastPlayer = -1;     // slot 0..4 of the last current player, -1 none
   int32_t language = -1;       // index into the message table's language list, -1 automatic
+  // Whether the last Load read "game.cfg" whole: there, readable, and its five lines present and read
+  // as their numbers. Only then is a lastPlayer of -1 the player's own (a deleted current profile).
+  bool settingsWhole = false;
 
   // Records; 0 means nothing stored. Scores in points, times in whole seconds.
   QuestTable questHighScore{}, questBestTime{};
@@ -37,7 +40,7 @@ struct GameConfig {
   // are put aside (PutSaveFileAside), never written over: their settings or records start anew
   // (the lines of "game.cfg" that read keep their values).
   int Load();
-  int reset();          // window mode 0, language -1, last player -1
+  int reset();          // window mode 0, language -1, last player -1 (not read whole)
   // The language setting "game.cfg" in the settings folder holds, read alone and kept nowhere (-1,
   // automatic, when the file or its line is missing): for a box shown before the settings are read.
   static int32_t storedLanguage();

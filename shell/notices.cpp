@@ -77,7 +77,7 @@ std::string RefusedText(const Words& words, const Refused& refused) {
 
 std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& refused, const std::string& used) {
   std::string text = words(msg::SettingsKeptElsewhere);
-  for (const Refused& r : refused) text += "\n" + RefusedText(words, r);
+  for (const Refused& r : refused) (text += "\n") += RefusedText(words, r);
   return text + "\n\n" + words(msg::KeptInThisFolder) + "\n" + used;
 }
 
@@ -99,7 +99,7 @@ std::string UnsavedText(const Words& words, const Unsaved& unsaved) {
 
 std::string NotSaved(const Words& words, const std::vector<Unsaved>& failures) {
   std::string text = words(msg::FilesNotSaved) + "\n";
-  for (const Unsaved& f : failures) text += "\n" + UnsavedText(words, f);
+  for (const Unsaved& f : failures) (text += "\n") += UnsavedText(words, f);
   return text + "\n\n" + words(msg::ChangesNotStored);
 }
 

@@ -26,5 +26,10 @@ inline int32_t GetLE32(const std::string& s, size_t pos) {
 }
 
 // A figure under 10 with a leading "0" ("07"); any other as it is. The clock and date fields of
-// the best times, the candle's time and the put-aside files' names.
-inline std::string TwoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// the best times, the candle's time and the put-aside files' names. Built by appending: a "0"
+// inserted in front of the figure's string trips a false -Wrestrict of GCC's optimiser.
+inline std::string TwoDigits(int64_t v) {
+  std::string text = v < 10 ? "0" : "";
+  text += std::to_string(v);
+  return text;
+}

@@ -80,9 +80,11 @@ void bringIntoRange(tPlayer& p, int slot) {
   if (p.curLine < 0) p.curLine = 0;
 }
 
-// The slot to start on when the settings name no profile in use (game.cfg lost, damaged or cut):
-// the profile a new one would be named after, else the first in use; -1 when none is in use. A
-// new profile here would split the player in two, the next win going to a second of the same name.
+// The slot to start on when the settings name no profile in use (game.cfg lost, unreadable, damaged
+// or cut, or naming a free slot): the profile a new one would be named after, else the first in
+// use; -1 when none is in use. A new profile here would split the player in two, the next win going
+// to a second of the same name. A whole game.cfg naming none (its current profile deleted) starts
+// on a new profile instead: the stored ones are not the player's to play on.
 int startProfile() {
   const std::string login = bv::commondata::GetCurrentUser();
   const std::string newName = ProfileNameText(tPlayer().name.substr(0, tPlayer::nameBytes), login);
@@ -245,7 +247,8 @@ int loadPlayers() {
   }
   DebugLog("lastPlayer=" + IntText(gameConfig.lastPlayer));
   const int last = gameConfig.lastPlayer;
-  if (last < 0 || last > 4 || !players[last] || players[last]->index == -1) {
+  const bool noneChosen = last == -1 && gameConfig.settingsWhole;
+  if (!noneChosen && (last < 0 || last > 4 || !players[last] || players[last]->index == -1)) {
     const int chosen = startProfile();
     if (chosen >= 0) gameConfig.lastPlayer = chosen;
   }

@@ -93,7 +93,8 @@ int testCurPlayer();
 // Reads "players.cfg" into the five slot profiles in place, brings the values into range, then
 // makes slot gameConfig::lastPlayer current when it is 0..4. When it names no profile in use while
 // some are, the profile a new one would be named after is chosen, else the first in use (and
-// lastPlayer names it). A file that is there but cannot be read,
+// lastPlayer names it); but a "game.cfg" read whole with lastPlayer -1 keeps the current profile,
+// without a slot. A file that is there but cannot be read,
 // or is not five whole records long, is put aside (PutSaveFileAside), never parsed nor written over:
 // the slots stay free.
 int loadPlayers();

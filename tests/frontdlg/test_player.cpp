@@ -341,6 +341,28 @@ TEST_F(PlayerTest, DeletingTheCurrentProfileLeavesNoStaleCurrentPlayer) {
   SaveProgress(SaveMoment::last);   // as at shut-down after a quit request
   const std::string cfg = ReadText(path + "game.cfg");
   EXPECT_EQ(cfg.substr(cfg.size() - 4), "-1\r\n") << cfg;
+
+  // The next start reads the files as the quit left them: the player is on a new profile, and its
+  // first win (the arcade's entry gives it a slot) leaves the kept profile as it was.
+  const auto slot0 = [] {
+    std::vector<uint8_t> raw;
+    EXPECT_TRUE(WaitForSaves(10000));
+    EXPECT_TRUE(LoadBytes(path + "players.cfg", raw));
+    return std::string(raw.begin(), raw.end()).substr(0, tPlayer::recordBytes);
+  };
+  const std::string kept = slot0();
+  fillPlayerSlots();
+  curPlayer = tPlayer::New();
+  gameConfig.Load();
+  loadPlayers();
+  EXPECT_EQ(gameConfig.lastPlayer, -1);
+  EXPECT_EQ(curPlayer->index, -1);
+  EXPECT_EQ(players[0]->name, "P0");
+  testCurPlayer();
+  EXPECT_EQ(curPlayer->index, 1);
+  bumpCounter(curPlayer->victoriesC[5]);
+  SaveProgress(SaveMoment::last);
+  EXPECT_TRUE(slot0() == kept) << "the kept profile was changed by the next win";
 }
 
 TEST_F(PlayerTest, UnavailableButtonsTakeNoClick) {

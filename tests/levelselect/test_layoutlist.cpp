@@ -51,7 +51,7 @@ TEST_F(LayoutListTest, KeepsTrimmedLayNamesSortedByCodeUnit) {
 
 TEST_F(LayoutListTest, TakesTheFirst999ValidLinesOnly) {
   std::string list;
-  for (int i = 1004; i >= 0; --i) list += "n" + std::to_string(10000 + i) + ".lay\n";
+  for (int i = 1004; i >= 0; --i) ((list += "n") += std::to_string(10000 + i)) += ".lay\n";
   WriteList(list);
   EXPECT_EQ(levelList::read(), 998);
   EXPECT_EQ(levelList::st.list.size(), 999u);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "memory_fixture.h"
+#include "tests/support/away_and_back.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/saved_files.h"
 
@@ -330,12 +331,7 @@ TEST_F(MemoryTest, SuspensionWaitsHoldsTheCandleAndOpensTheMenuOnReturn) {
         const int64_t now = platform::MilliSecs64();
         suspendedAt = now;
         T::ClearDisplayLog();
-        T::InjectSuspend(true);
-        session.atTime(now + 600000, [] { T::InjectSuspend(false); });
-        session.atTime(now + 603000, [] {
-          T::InjectKey(platform::KEY_ESCAPE, true);
-          T::InjectKey(platform::KEY_ESCAPE, false);
-        });
+        testsupport::AwayThenEscape(session, now, 600000, 3000);
         stage = 1;
       } else if (stage == 1 && gui.Menu->state == MENU_OPEN) {
         // The game waited for the return before it drew the menu, in a window as well.

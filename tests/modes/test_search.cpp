@@ -5,6 +5,7 @@
 #include "board/gamemessage.h"
 #include "play/summary.h"
 #include "modes_fixture.h"
+#include "tests/support/away_and_back.h"
 #include "tests/support/fresh_state.h"
 
 namespace modes {
@@ -183,12 +184,7 @@ TEST_F(SearchTest, FullScreenSuspensionHoldsTheCandleAndOpensTheMenuOnReturn) {
       leftBefore = Candle::st.totalTime - Candle::st.time;
       const int64_t now = platform::MilliSecs64();
       T::ClearDisplayLog();
-      T::InjectSuspend(true);
-      session.atTime(now + 600000, [] { T::InjectSuspend(false); });
-      session.atTime(now + 603000, [] {
-        T::InjectKey(platform::KEY_ESCAPE, true);
-        T::InjectKey(platform::KEY_ESCAPE, false);
-      });
+      testsupport::AwayThenEscape(session, now, 600000, 3000);
       stage = 1;
     } else if (stage == 1 && InPlay()) {
       leftAfter = Candle::st.totalTime - Candle::st.time;

@@ -172,6 +172,49 @@ TEST_F(Players, LastPlayerChoosesTheCurrentProfile) {
   }
 }
 
+// Settings that name no profile in use: only a game.cfg lost, damaged or cut starts on the profile in
+// use (so a lost file never splits a player in two); one read whole naming none, as a deleted
+// current profile leaves it, starts on a new profile without a slot.
+TEST_F(Players, SettingsNamingNoProfileStartOnTheProfileInUseOnlyWhenNotWhole) {
+  struct Case {
+    const char* what;
+    const char* settings;   // null: no game.cfg
+    int chosen;             // -1: the start's own new profile
+  };
+  const Case cases[] = {
+      {"whole, naming none", "0\r\n0.8\r\n1\r\n-1\r\n-1\r\n", -1},
+      {"whole, LF only and no last LF", "0\n0.8\n1\n-1\n-1", -1},
+      {"removed", nullptr, 0},
+      {"cut before the last player", "0\r\n0.8\r\n1\r\n-1\r\n", 0},
+      {"another line damaged", "x\r\n0.8\r\n1\r\n-1\r\n-1\r\n", 0},
+      {"whole, naming a free slot", "0\r\n0.8\r\n1\r\n-1\r\n3\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetShellState();
+    path = folder.string() + "/";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fillPlayerSlots();
+    FillProfile(*players[0], 0);
+    SaveProgressNow();
+    fs::remove(file("game.cfg"));
+    if (c.settings) WriteBytes(file("game.cfg"), c.settings);
+    fillPlayerSlots();
+    const PlayerRef startProfile = tPlayer::New();
+    curPlayer = startProfile;
+    gameConfig.Load();
+    loadPlayers();
+    EXPECT_EQ(gameConfig.lastPlayer, c.chosen);
+    if (c.chosen == -1) {
+      EXPECT_EQ(curPlayer, startProfile);
+      EXPECT_EQ(curPlayer->index, -1);
+    } else {
+      EXPECT_EQ(curPlayer, players[c.chosen]);
+    }
+  }
+}
+
 TEST_F(Players, FailedSaveLeavesTheOldFile) {
   players[0]->name = "Old";
   players[0]->index = 0;

@@ -96,7 +96,7 @@ TEST_F(MenuTest, ClicksWhileSlidingOrInADialogAreIgnored) {
 TEST_F(MenuTest, HoverFollowsTheEntryTextAndClickReportsIt) {
   OpenPanel();
   menu->Options[1] = "A rather long entry";
-  menu->Options[2] = "x";
+  menu->Options[2] = std::string("x");
   platform::SetImageFont(assets.chiFont);
   const float row2 = menu->rowY(2);
   const float tw = static_cast<float>(platform::TextWidth("x"));

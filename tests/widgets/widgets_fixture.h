@@ -39,7 +39,10 @@ class WidgetTest : public ::testing::Test {
     session = std::make_unique<harness::Session>(7);
     Open(800, 600);
     sMsg.reset(400);
-    for (int i = 0; i < 400; ++i) sMsg.set(i, "m" + std::to_string(i));
+    for (int i = 0; i < 400; ++i) {
+      const std::string n = std::to_string(i);
+      sMsg.set(i, "m" + n);
+    }
     curPlayer = tPlayer::New();
     ResetUiState();
     Candle::reset();
