@@ -1,7 +1,6 @@
 // The program's entry point: standard streams that were closed opened on /dev/null, the embedded
 // fonts, then the platform layer (working folder AppDir, quit signals), then the program body,
 // which ends the process itself.
-#include "platform/stream.h"
 #include "platform/system.h"
 #include "app/program.h"
 

@@ -66,6 +66,7 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --help      print this help and end\n"
     "  --version   print the game's name and version and end\n"
+    "Any other argument is named on standard error and the game ends with status 2.\n"
     "\n"
     "Environment:\n"
     "  TESSAROON_RENDERER        software or opengl forces that renderer\n"
@@ -77,18 +78,41 @@ constexpr const char* kUsage =
     "\n"
     "See tessaroon(6).\n";
 
-// --help and --version are answered on standard output before anything else is done: no window,
-// no settings folder, no lock. False for any other start.
-bool AnsweredAnOption(int argc, char** argv) {
-  if (argc < 2 || !argv || !argv[1]) return false;
-  const std::string option = argv[1];
-  std::string text;
-  if (option == "--help") text = kUsage;
-  else if (option == "--version") text = "Tessaroon " TESSAROON_VERSION "\n";
-  else return false;
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-  return true;
+// The statuses of a start that opens nothing: an answer that could not be written, an argument the
+// game does not take.
+constexpr int kOutputFailed = 1;
+constexpr int kUsageError = 2;
+
+// The command line, before anything else is done (no window, no settings folder, no lock): without
+// an argument it returns and the game opens. --help and --version are answered on standard output
+// (the first of them given), and the program ends; one that cannot be written (a full disk, a closed
+// pipe) ends it with status 1 after one stderr line. Any other argument is named on one stderr line
+// (its control bytes escaped) and the program ends with status 2.
+void AnswerTheCommandLine(int argc, char** argv) {
+  if (argc < 2 || !argv) return;
+  std::string asked;
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--help" || argument == "--version") {
+      if (asked.empty()) asked = argument;
+      continue;
+    }
+    const bool option = argument.size() > 1 && argument[0] == '-';
+    platform::ErrorLine(std::string(option ? "unknown option '" : "unexpected argument '") +
+                        platform::PrintableText(argument) + "'; see tessaroon --help");
+    platform::End(kUsageError);
+  }
+  if (asked.empty()) return;
+  const std::string text = asked == "--help" ? std::string(kUsage) : "Tessaroon " TESSAROON_VERSION "\n";
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 &&
+                       !std::ferror(stdout);
+  if (!written) {
+    platform::ErrorLine(std::string(asked == "--help" ? "the help" : "the version") +
+                        " could not be written to standard output (" + platform::SystemErrorText(errno) + ")");
+    platform::End(kOutputFailed);
+  }
+  platform::End();
 }
 
 // The archive's place, its password (never printed or logged) and the data prefix: the bundle's
@@ -124,26 +148,11 @@ bool ReadAsText(const std::string& member) {
 }
 
 // The data archive must serve its members, its text members whole, before anything reads from
-// it; otherwise one notice names the file and where it belongs, or why it cannot be read (a data
-// folder the player may not enter is no missing file), and the program stops before any file is
-// written. The message table is in the archive, so these notices are in English.
+// it; otherwise the damaged-archive stop says what is found in its place (nothing, a folder, a file
+// this user may not read, a damaged or foreign file), and the program stops before any file is
+// written. The message table is in the archive, so this notice is in English.
 void CheckDataArchive() {
-  const platform::ArchiveState state = platform::CheckArchive(program.archivePath, ReadAsText);
-  if (state == platform::ArchiveState::Ok) return;
-  const std::string file = platform::ResolvePath(program.archivePath);
-  const int error = state == platform::ArchiveState::WrongPassword ? 0 : platform::FileReadError(program.archivePath);
-  if (error != 0 && error != ENOENT && error != ENOTDIR) {
-    const std::string folder = platform::FolderNotEntered(program.archivePath);
-    const std::string text = "The game data file " + file + " cannot be read (" + platform::SystemErrorText(error) +
-                             (folder.empty() ? std::string(")") : "): this user may not enter the folder " + folder) +
-                             ".";
-    WriteLog(text);
-    platform::FatalNotice(text + " Please reinstall the game, or ask the system's administrator to make it readable.");
-  }
-  if (state != platform::ArchiveState::Missing) DamagedArchiveStop();
-  const std::string text = "The game data file is missing. It belongs at " + file + ".";
-  WriteLog(text);
-  platform::FatalNotice(text + " Please reinstall the game.");
+  if (platform::CheckArchive(program.archivePath, ReadAsText) != platform::ArchiveState::Ok) DamagedArchiveStop();
 }
 
 // What start-up could not do as usual, gathered while the settings folder is settled and said to
@@ -152,7 +161,8 @@ void CheckDataArchive() {
 struct StartReport {
   std::vector<notices::Refused> refused;   // empty when the first choice served
   std::string used;
-  std::string lockFile, lockWhy;           // lockFile empty unless the folder runs unlocked
+  std::string lockFile;                    // empty unless the folder runs unlocked
+  int lockError = 0;                       // why it could not be locked
 };
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
@@ -184,7 +194,7 @@ void LeaveStartNotices(const StartReport& report) {
   if (!report.refused.empty())
     AddStartNotice([&](const notices::Words& w) { return notices::SettingsElsewhere(w, report.refused, report.used); });
   if (!report.lockFile.empty())
-    AddStartNotice([&](const notices::Words& w) { return notices::NotLocked(w, report.lockFile, report.lockWhy); });
+    AddStartNotice([&](const notices::Words& w) { return notices::NotLocked(w, report.lockFile, report.lockError); });
 }
 
 // The save files start-up could not use (unreadable or damaged): what became of each, in the title
@@ -304,7 +314,7 @@ void LockSettingsFolder(bool folderUsable, StartReport& report) {
       platform::ErrorLine("could not lock " + lockFile + " (" + why + "); the game runs without the lock, so a " +
                           "second copy started on " + path + " would not be stopped");
       report.lockFile = lockFile;
-      report.lockWhy = why;
+      report.lockError = error;
       return;
     }
   }
@@ -473,7 +483,7 @@ void ShutDown() {
 }
 
 int RunGame(int argc, char** argv) {
-  if (AnsweredAnOption(argc, argv)) platform::End();
+  AnswerTheCommandLine(argc, argv);
   StartUp();
   RunTopLevelLoop();
   ShutDown();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
 #include "platform/system.h"
@@ -165,15 +166,6 @@ std::string HomeFolder() {
 std::string UserSupportFolder() {
   if (!UserFolderOverride().empty()) return UserFolderOverride();
   return UserSupportFolderFor(EnvText("XDG_DATA_HOME"), HomeFolder());
-}
-
-void OpenClosedStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free descriptor is the closed one.
-    const int opened = open("/dev/null", O_RDWR);
-    if (opened >= 0 && opened != fd) close(opened);
-  }
 }
 
 int FileReadError(const std::string& path) {

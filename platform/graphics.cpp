@@ -29,6 +29,7 @@
 #include "platform/input.h"
 #include "platform/sdl_backend.h"
 #include "platform/streamimpl.h"
+#include "platform/strings.h"
 #include "platform/system.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
@@ -144,11 +145,12 @@ RendererChoice ForcedRenderer() {
   for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (v == "software") return RendererChoice::Software;
   if (v == "opengl" || v == "accelerated") return RendererChoice::Accelerated;
-  // A value the game does not know is said once, so a misspelt choice is not taken silently.
+  // A value the game does not know is said once, so a misspelt choice is not taken silently; its
+  // control bytes are shown escaped, never sent to the terminal.
   static std::string reported;
   if (!value.empty() && value != reported) {
     reported = value;
-    ErrorLine("TESSAROON_RENDERER=" + value +
+    ErrorLine("TESSAROON_RENDERER=" + PrintableText(value) +
               " is not a renderer this game knows (software or opengl); the renderer is chosen automatically");
   }
   return RendererChoice::Auto;
@@ -621,7 +623,7 @@ bool gOpenGLHeadless = false;
 bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) {
   Display& d = D();
   Uint32 wflags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  std::string title = Latin1ToUtf8(AppTitle);
+  std::string title = detail::Latin1ToUtf8(AppTitle);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (!fullScreen && OnX11()) WindowPlace(w, h, x, y);
   d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, wflags);

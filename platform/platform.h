@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/timer.h"
 #include "platform/stream.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/random.h"
 #include "platform/mathx.h"

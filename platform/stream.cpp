@@ -16,6 +16,7 @@
 #include <new>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/prefetch.h"
 #include "platform/stream.h"
 #include "platform/streamimpl.h"

@@ -1,5 +1,5 @@
 // Streams behind URLs ("zip::archive//member", "incbin::name", "littleendian::url", plain paths
-// relative to AppDir) and files and folders.
+// relative to AppDir); the files and folders themselves are in platform/files.h.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -75,79 +75,5 @@ void WatchArchive(const std::string& archive, std::function<void()> failed);
 
 int SetZipStreamPassword(const std::string& archive, const std::string& password);
 int RegisterEmbeddedFile(const std::string& name, const void* bytes, size_t length);
-
-// Files and folders.
-intptr_t ReadDir(const std::string& path);
-void CloseFolderListing(intptr_t handle);
-std::string NextFile(intptr_t handle);          // "" at the end
-bool CreateDir(const std::string& path, bool recursive = false);
-bool FileExists(const std::string& path);       // 0 none, file or folder
-int FileType(const std::string& path);          // 0 none, 1 file, 2 folder
-std::string AppDir();
-// Where an installed program keeps its data: for a program outside its own bundle
-// (<prefix>/bin/<name>), its executable's real folder joined with `relative` ("../share/<name>"); ""
-// for a program in its bundle, and while tests hand the application folder down.
-std::string InstalledDataFolder(const std::string& relative);
-std::string UserSupportFolder();
-// The user's home folder: $HOME, else (unset or empty, as under "env -i" or in some services) the
-// one the user database names; "" when neither gives one.
-std::string HomeFolder();
-// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file opened
-// later takes one and receives the program's output (a launcher may start it with them closed).
-void OpenClosedStandardStreams();
-// Why a file cannot be opened for reading: 0 when it can, else the system's error number.
-int FileReadError(const std::string& path);
-// The first folder on a path that this process may not enter (EACCES), as resolved; "" for none.
-std::string FolderNotEntered(const std::string& path);
-bool RenameFile(const std::string& from, const std::string& to);
-// Gives a file a new name in the same file system, never over a name that is taken: false with
-// errno EEXIST when to exists (errno tells any other reason). The file itself (its bytes, its
-// permission bits) is untouched.
-bool MoveFileNoReplace(const std::string& from, const std::string& to);
-// The path a file is reached by once its symbolic links are followed (a relative link read from the
-// link's own folder): the path itself when it is no link, resolved as ResolvePath does. "" when the
-// links go round or run deeper than the system follows (errno tells why).
-std::string FileBehindLinks(const std::string& path);
-// The permission bits (07777) of the regular file a path names, links followed; -1 when it names
-// no regular file.
-int FileMode(const std::string& path);
-// Gives a file these permission bits; false when it cannot (errno tells why).
-bool SetFileMode(const std::string& path, int mode);
-bool DeleteFile(const std::string& path);
-// Makes a folder's entries (a rename into it) durable; false when it cannot.
-bool SyncFolder(const std::string& path);
-// What tells one state of a regular file from another without reading it: its device, inode, size
-// and change time. Equal stamps: the file has not been replaced or written in between. A missing
-// file, or one that is no regular file, has the empty stamp (size -1).
-struct FileStamp {
-  uint64_t device = 0, inode = 0;
-  int64_t size = -1;
-  int64_t changeSec = 0, changeNsec = 0;
-  bool operator==(const FileStamp& o) const {
-    return device == o.device && inode == o.inode && size == o.size && changeSec == o.changeSec &&
-           changeNsec == o.changeNsec;
-  }
-};
-FileStamp StampOf(const std::string& path);
-// This process's id, and whether a process of that id is running (for naming temporary files).
-int ProcessId();
-bool ProcessRunning(int pid);
-// An advisory lock (flock) on a file, made empty when missing and never written, held until the
-// process ends (a crash included) or it locks another file. Busy: another process holds it;
-// Unavailable: the file cannot be opened or locked for another reason (errno tells which).
-enum class FileLock { Held, Busy, Unavailable };
-FileLock LockFile(const std::string& file);
-// Resolves a plain path against the working folder (AppDir); "\" becomes "/".
-std::string ResolvePath(const std::string& path);
-// The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.
-// The folder that holds the program's own bundle (the program being <name>.app/Contents/<program>
-// or <name>.app/Contents/MacOS/<program>), else the executable's own folder.
-std::string AppDirFromExecutable(const std::string& exePath);
-// The executable's folder joined with `relative`, normalised; "" for a program in its own bundle.
-std::string InstalledDataFolderFor(const std::string& exePath, const std::string& relative);
-// $XDG_DATA_HOME when absolute, else $HOME/.local/share; "" when neither serves or > 1023 bytes.
-std::string UserSupportFolderFor(const std::string& xdgDataHome, const std::string& home);
-// Whether UserSupportFolderFor gives "" only because the folder it names is over 1023 bytes.
-bool UserSupportPathTooLong(const std::string& xdgDataHome, const std::string& home);
 
 }  // namespace platform

@@ -217,6 +217,46 @@ std::string Utf8ToLatin1(const std::string& s, char replacement) {
   return r;
 }
 
+std::string PrintableText(const std::string& s) {
+  std::string r;
+  const auto escape = [&r](unsigned c) {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    r += hex;
+  };
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    const unsigned c = Code(s[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7F) escape(c);
+      else r += s[i];
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 sequence (no overlong form, no surrogate, nothing past U+10FFFF) other
+    // than a C1 control stays whole; anything else is escaped byte by byte.
+    const size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    bool ok = len > 0 && i + len <= n;
+    uint32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; ok && k < len; ++k) {
+      const unsigned cc = Code(s[i + k]);
+      ok = (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    const uint32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+    ok = ok && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && !(cp >= 0x80 && cp <= 0x9F);
+    if (!ok) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    r.append(s, i, len);
+    i += len;
+  }
+  return r;
+}
+
 bool TextLess(const std::string& a, const std::string& b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

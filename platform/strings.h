@@ -25,6 +25,10 @@ int Asc(const std::string& s);           // first character's code, -1 for ""
 // Latin-1 <-> UTF-8 (for paths, standard output and typed characters).
 std::string Latin1ToUtf8(const std::string& s);
 std::string Utf8ToLatin1(const std::string& s, char replacement = '?');
+// A text from outside (an argument, an environment value, UTF-8 or any bytes) as it may be written to
+// a terminal: every byte a terminal could take as a control (C0, DEL, the C1 controls, a byte that
+// is no part of well-formed UTF-8) written as \xHH; the rest as it stands.
+std::string PrintableText(const std::string& s);
 // Code-unit comparison: true when a sorts before b.
 bool TextLess(const std::string& a, const std::string& b);
 

@@ -1,5 +1,6 @@
 // System services: the title, message boxes, ending the program, standard output, the debug log,
 // the environment, start-up of the layer, and the one-call set-up of a headless test process.
+#include "platform/files.h"
 #include "platform/system.h"
 
 #include <dlfcn.h>
@@ -69,6 +70,13 @@ std::string Latin1ToUtf8(const std::string& s) {
 
 namespace {
 
+// Debug lines are asked for by TESSAROON_DEBUG=1 alone: unset, empty, 0 or any other value asks
+// for none.
+bool DebugAsked() {
+  const char* value = std::getenv("TESSAROON_DEBUG");
+  return value && std::strcmp(value, "1") == 0;
+}
+
 struct SystemState {
   test::NotifyHook notifyHook;
   bool keepNotifyLog = false;            // the notify log, for the tests only
@@ -78,7 +86,7 @@ struct SystemState {
   std::string printed;
   std::string errors;
   std::string debug;
-  bool echoDebug = std::getenv("TESSAROON_DEBUG") != nullptr;
+  bool echoDebug = DebugAsked();
   bool keepDebug = echoDebug;
   std::map<std::string, std::string> env;
   std::function<void()> displayLostSave;
@@ -369,9 +377,9 @@ bool Confirm(const std::string& text, bool serious) {
   return yes;
 }
 
-void End() {
-  if (Sys().interceptEnd) throw test::ProgramEnded(0, "");
-  Exit(0);
+void End(int status) {
+  if (Sys().interceptEnd) throw test::ProgramEnded(status, "");
+  Exit(status);
 }
 
 void RuntimeError(const std::string& text) {
@@ -427,7 +435,7 @@ std::string SystemErrorText(int code) {
   return strerror_r(code, buf, sizeof buf);
 }
 
-// Debug lines are kept (and echoed to stderr) only while TESSAROON_DEBUG is set; the kept text
+// Debug lines are kept (and echoed to stderr) only while TESSAROON_DEBUG is 1; the kept text
 // holds the newest lines within kDebugKeepLimit bytes, so a long session stays bounded.
 void DebugLog(const std::string& text) {
   if (!Sys().keepDebug) return;
@@ -473,6 +481,15 @@ void WatchDisplayConnection() {
 
 // Textures are freed when their image is released, so there is no queue to flush.
 void GCCollect() {}
+
+void OpenClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the closed one.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+}
 
 // Allocations from this size up are mapped on their own (see InitPlatform); those below, the many
 // small ones of every frame, stay in the heap.

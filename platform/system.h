@@ -18,7 +18,8 @@ void Notify(const std::string& text, bool serious = false);
 // gets line (the English form).
 void NotifyWithLine(const std::string& boxText, const std::string& line, bool serious = false);
 bool Confirm(const std::string& text, bool serious = false);
-[[noreturn]] void End();
+// Ends the process with the status given (0: the game ended normally).
+[[noreturn]] void End(int status = 0);
 [[noreturn]] void RuntimeError(const std::string& text);
 // The end of RuntimeError (status 255) where the caller has said on stderr what failed: the text is
 // not written (a test that intercepts the end still reads it).
@@ -37,7 +38,7 @@ void ErrorLine(const std::string& text);
 // The system's own words for an error number (as strerror gives them).
 std::string SystemErrorText(int code);
 // A debug line: kept in memory and echoed to stderr only while the environment variable
-// TESSAROON_DEBUG is set; the kept text is capped at its newest kDebugKeepLimit bytes.
+// TESSAROON_DEBUG is 1; the kept text is capped at its newest kDebugKeepLimit bytes.
 void DebugLog(const std::string& text);
 constexpr size_t kDebugKeepLimit = 1 << 20;
 std::string EnvText(const std::string& name);
@@ -47,6 +48,11 @@ std::string EnvText(const std::string& name);
 // from then on), and ends the process with status 1. Without it nothing is saved.
 void SetDisplayLostSave(std::function<void()> save);
 void GCCollect();
+
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file opened
+// later takes one and receives the program's output (a launcher may start it with them closed).
+// main calls it first of all.
+void OpenClosedStandardStreams();
 
 // Called once by main before anything else: makes AppDir the working folder, installs signal
 // handlers that turn SIGINT, SIGTERM and SIGHUP into a quit request, ignores SIGPIPE (a write to a

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/streamimpl.h"
 #include "platform/testhooks.h"

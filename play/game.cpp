@@ -55,6 +55,9 @@ bool SafeLayoutName(const std::string& name) {
 }
 
 [[noreturn]] void LevelNotFound(const std::string& name) {
+  // The game's archive holds every layout it names, each a playable board: one it lacks, or one
+  // cut or emptied, is the damaged archive.
+  NeededMemberUnusable();
   SaveBeforeEnd();
   EndGraphics();
   Notify("Error loading level " + name + ": level not found!", false);

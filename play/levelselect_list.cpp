@@ -30,15 +30,19 @@ int32_t levelList::read() {
   if (st.list.empty()) st.list.assign(capacity, std::string());
   StreamRef in = OpenStream(program.dataPath + "data/layouts/level_list.txt", true, false);
   if (!in) {
+    // The game's archive holds the list: one it lacks is damaged or not the game's.
+    NeededMemberUnusable();
     Notify(kListMissing, false);
   } else {
     while (!Eof(in) && !in->failed) {
       std::string line = Trim(ReadLine(in));
       if (st.fileCount + 1 < capacity && NamesLayout(line)) st.list[static_cast<size_t>(++st.fileCount)] = line;
     }
-    // A list that is there but damaged is the damaged archive, never a shorter list.
+    // A list that is there but damaged is the damaged archive, never a shorter list; so is the
+    // game's own list naming no layout (emptied).
     if (!ReadsSoundToEnd(in)) DamagedArchiveStop();
     CloseStream(in);
+    if (st.fileCount < 0) NeededMemberUnusable();
   }
   Sort();
   return st.fileCount;

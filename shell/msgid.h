@@ -200,6 +200,18 @@ enum : int {
   SavedWithAFailedFile = 414,
   // The end summary of a board whose outcome could not be saved
   BoardNotSaved = 415,
+  // What is found where the data archive belongs, when it does not serve
+  DataFileMissing = 420,
+  DataFileIsAFolder = 421,
+  DataFileUnreadable = 422,
+  FolderNotEntered = 423,
+  ReinstallOrAskTheAdministrator = 424,
+  // The system's commonest reasons a file cannot be written or read, in the player's words
+  NoSpaceLeft = 425,
+  PermissionDenied = 426,
+  ReadOnlyFileSystem = 427,
+  QuotaExceeded = 428,
+  InputOutputError = 429,
 
   // Help pages
   Next = 69,

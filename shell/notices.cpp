@@ -1,6 +1,8 @@
 // The notices' texts: their English words and how each notice is put together from its lines.
 #include "shell/notices.h"
 
+#include <cerrno>
+
 #include "platform/system.h"
 #include "shell/msgid.h"
 
@@ -41,6 +43,18 @@ std::string English(int id) {
       return "The game goes on with the defaults of these files and saves new ones in their place; the copies kept "
              "are left as they are.";
     case msg::SavedWithAFailedFile: return "a file saved together with it could not be written";
+    case msg::DataFileMissing: return "The game data file is missing. It belongs here:";
+    case msg::DataFileIsAFolder: return "In the place of the game data file there is a folder:";
+    case msg::DataFileUnreadable: return "The game data file cannot be read:";
+    case msg::FolderNotEntered: return "this user may not enter the folder";
+    case msg::ReinstallOrAskTheAdministrator:
+      return "Please reinstall the game, or ask the system's administrator to make it readable.";
+    // The system's own English words for these reasons.
+    case msg::NoSpaceLeft: return "No space left on device";
+    case msg::PermissionDenied: return "Permission denied";
+    case msg::ReadOnlyFileSystem: return "Read-only file system";
+    case msg::QuotaExceeded: return "Disk quota exceeded";
+    case msg::InputOutputError: return "Input/output error";
     default: return "";
   }
 }
@@ -57,14 +71,26 @@ Words Loaded() { return From(sMsg); }
 
 Words InEnglish() { return [](int id) { return English(id); }; }
 
+std::string Reason(const Words& words, int error) {
+  switch (error) {
+    case ENOSPC: return words(msg::NoSpaceLeft);
+    case EACCES: return words(msg::PermissionDenied);
+    case EROFS: return words(msg::ReadOnlyFileSystem);
+    case EDQUOT: return words(msg::QuotaExceeded);
+    case EIO: return words(msg::InputOutputError);
+    default: return platform::SystemErrorText(error);
+  }
+}
+
 std::string ProblemText(const Words& words, const bv::commondata::FolderProblem& problem) {
   using Kind = bv::commondata::FolderProblem::Kind;
+  const std::string system = problem.error != 0 ? Reason(words, problem.error) : problem.detail;
   switch (problem.kind) {
     case Kind::NoFolderNamed: return words(msg::NoFolderNamed);
     case Kind::FileInItsPlace: return words(msg::FileInItsPlace);
     case Kind::FileInThePlaceOf: return words(msg::FileInThePlaceOf) + " " + problem.detail;
-    case Kind::NotWritable: return words(msg::CannotBeWritten) + " " + problem.detail;
-    case Kind::System: return problem.detail;
+    case Kind::NotWritable: return words(msg::CannotBeWritten) + " " + system;
+    case Kind::System: return system;
     case Kind::None: break;
   }
   return "";
@@ -81,20 +107,34 @@ std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& re
   return text + "\n\n" + words(msg::KeptInThisFolder) + "\n" + used;
 }
 
-std::string NotLocked(const Words& words, const std::string& lockFile, const std::string& why) {
-  return words(msg::FolderNotLocked) + "\n" + lockFile + " (" + why + ")\n\n" + words(msg::RunsWithoutTheLock);
+std::string NotLocked(const Words& words, const std::string& lockFile, int error) {
+  return words(msg::FolderNotLocked) + "\n" + lockFile + " (" + Reason(words, error) + ")\n\n" +
+         words(msg::RunsWithoutTheLock);
 }
 
 std::string AlreadyRunning(const Words& words, const std::string& folder) {
   return words(msg::AlreadyRunning) + "\n" + folder + "\n\n" + words(msg::CloseItFirst);
 }
 
-std::string DataFileDamaged(const Words& words, const std::string& file) {
-  return words(msg::DataFileDamaged) + "\n" + file + "\n\n" + words(msg::ReinstallTheGame);
+std::string DataFileStop(const Words& words, const DataFileFound& found) {
+  switch (found.kind) {
+    case DataFileFound::Kind::Missing:
+      return words(msg::DataFileMissing) + "\n" + found.file + "\n\n" + words(msg::ReinstallTheGame);
+    case DataFileFound::Kind::Folder:
+      return words(msg::DataFileIsAFolder) + "\n" + found.file + "\n\n" + words(msg::ReinstallTheGame);
+    case DataFileFound::Kind::Unreadable:
+      return words(msg::DataFileUnreadable) + "\n" + found.file + " (" + Reason(words, found.error) + ")" +
+             (found.folderNotEntered.empty() ? "" : ": " + words(msg::FolderNotEntered) + " " + found.folderNotEntered) +
+             "\n\n" + words(msg::ReinstallOrAskTheAdministrator);
+    case DataFileFound::Kind::Damaged: break;
+  }
+  return words(msg::DataFileDamaged) + "\n" + found.file + "\n\n" + words(msg::ReinstallTheGame);
 }
 
 std::string UnsavedText(const Words& words, const Unsaved& unsaved) {
-  return unsaved.file + ": " + (unsaved.reasonMessage != 0 ? words(unsaved.reasonMessage) : unsaved.reason);
+  return unsaved.file + ": " +
+         (unsaved.reasonMessage != 0 ? words(unsaved.reasonMessage)
+                                     : unsaved.error != 0 ? Reason(words, unsaved.error) : unsaved.reason);
 }
 
 std::string NotSaved(const Words& words, const std::vector<Unsaved>& failures) {
@@ -107,13 +147,12 @@ std::string NotUsed(const Words& words, const std::vector<SetAside>& files) {
   std::string text = words(msg::FilesNotUsed);
   bool kept = false;
   for (const SetAside& f : files) {
-    text += "\n\n" + f.file + " (" + (f.error != 0 ? platform::SystemErrorText(f.error) : words(msg::ContentsDamaged)) +
-            ")\n";
+    text += "\n\n" + f.file + " (" + (f.error != 0 ? Reason(words, f.error) : words(msg::ContentsDamaged)) + ")\n";
     if (!f.copy.empty()) {
       text += words(msg::KeptAs) + " " + f.copy;
       kept = true;
     } else {
-      text += words(msg::NotPutAside) + " (" + platform::SystemErrorText(f.moveError) + "), " +
+      text += words(msg::NotPutAside) + " (" + Reason(words, f.moveError) + "), " +
               words(msg::NotSavedWhileRunning);
     }
   }

@@ -23,7 +23,12 @@ Words Loaded();
 // English alone: the stderr form of a notice.
 Words InEnglish();
 
-// What stood in the way of a folder, in words (the system's own words as they come).
+// The system's reason for an error number: the commonest (no space left, permission denied, a
+// read-only file system, a quota exceeded, an input/output error) in the words given, any other
+// as the system gives it.
+std::string Reason(const Words& words, int error);
+
+// What stood in the way of a folder, in words (the system's reason as Reason gives it).
 std::string ProblemText(const Words& words, const bv::commondata::FolderProblem& problem);
 
 // A settings folder refused, as the notice names it: the folder and why, either a reason of the
@@ -38,18 +43,31 @@ std::string RefusedText(const Words& words, const Refused& refused);
 
 // The settings kept in a fall-back folder: each folder refused with its reason, and the folder used.
 std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& refused, const std::string& used);
-// The settings folder could not hold its lock: the lock file, the system's reason, what it risks.
-std::string NotLocked(const Words& words, const std::string& lockFile, const std::string& why);
+// The settings folder could not hold its lock: the lock file, the system's reason (its error
+// number), what it risks.
+std::string NotLocked(const Words& words, const std::string& lockFile, int error);
 // Another copy of the game holds the settings folder.
 std::string AlreadyRunning(const Words& words, const std::string& folder);
-// The data archive cannot be read (damaged, cut short, gone, or not the game's own): where it is.
-std::string DataFileDamaged(const Words& words, const std::string& file);
-// A file a save could not write, and why: the system's words (or the saver's own, in English), or
-// a message of the table (reasonMessage non-zero).
+// What is found where the data archive belongs, when it does not serve: nothing, a folder, a file
+// the system does not let the game read (with the reason and the first folder this user may not
+// enter, if one is why), or a file that is damaged or not the game's own (cut short, emptied, a
+// member it must hold missing or unusable).
+struct DataFileFound {
+  enum class Kind { Missing, Folder, Unreadable, Damaged };
+  Kind kind = Kind::Damaged;
+  std::string file;
+  int error = 0;
+  std::string folderNotEntered;
+};
+// The data archive's stop: what is found, where, and what the player can do.
+std::string DataFileStop(const Words& words, const DataFileFound& found);
+// A file a save could not write, and why: a message of the table (reasonMessage non-zero), the
+// system's reason (its error number, non-zero), or the saver's own words, in English.
 struct Unsaved {
   std::string file;
   std::string reason;
   int reasonMessage = 0;
+  int error = 0;
 };
 // "<file>: <reason>"
 std::string UnsavedText(const Words& words, const Unsaved& unsaved);

@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
@@ -301,7 +302,7 @@ void ReportSaveFailure(const std::string& file, int error) {
   else if (error == kSetNotWhole)
     unsaved.reasonMessage = msg::SavedWithAFailedFile;
   else
-    unsaved.reason = SystemErrorText(error);
+    unsaved.error = error;
   const std::string what = notices::UnsavedText(notices::InEnglish(), unsaved);
   DebugLog("could not save " + file);
   // The last save tells everything it could not write, told before or not, but once in its notice.

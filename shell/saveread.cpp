@@ -7,6 +7,7 @@
 #include <ctime>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <vector>
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"
@@ -26,7 +27,8 @@ bool FolderWritable(const std::string& folder, FolderProblem* problem) {
   errno = 0;
   platform::StreamRef s = platform::WriteStream(probe);
   if (!s) {
-    if (problem) *problem = {FolderProblem::Kind::NotWritable, platform::SystemErrorText(errno)};
+    const int error = errno;
+    if (problem) *problem = {FolderProblem::Kind::NotWritable, platform::SystemErrorText(error), error};
     return false;
   }
   platform::CloseStream(s);
@@ -44,7 +46,7 @@ FolderProblem CreateProblem(const std::string& folder, int error) {
     const std::string parent = dir.substr(0, slash);
     if (platform::FileType(parent) == 1) return {FolderProblem::Kind::FileInThePlaceOf, parent + "/"};
   }
-  return {FolderProblem::Kind::System, platform::SystemErrorText(error)};
+  return {FolderProblem::Kind::System, platform::SystemErrorText(error), error};
 }
 
 // Decodes UTF-8 when the bytes are valid UTF-8, else takes one byte per character.

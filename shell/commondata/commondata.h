@@ -18,6 +18,7 @@ struct FolderProblem {
   enum class Kind { None, NoFolderNamed, FileInItsPlace, FileInThePlaceOf, NotWritable, System };
   Kind kind = Kind::None;
   std::string detail;   // the parent that is a file (with its "/"), or the system's words
+  int error = 0;        // the system's error number behind those words, 0 for none
 };
 // 2: the folder exists and a file can be created in it; 1: it was created now (with its missing
 // parents); 0: it cannot be made or written, or the path is empty. With 0, problem (when given)

@@ -16,6 +16,7 @@
 #include "board/model.h"
 #include "board/movelist.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"

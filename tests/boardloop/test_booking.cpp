@@ -3,6 +3,7 @@
 // with the figures their summary shows.
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "play/booking.h"
 #include "play/summary.h"

@@ -7,6 +7,7 @@
 #include "adventure/quest.h"
 #include "play/summary.h"
 #include "shell/config.h"
+#include "shell/fatalstop.h"
 #include "boardloop_fixture.h"
 
 namespace boardloop {
@@ -78,14 +79,30 @@ TEST_F(SetupTest, FreeCellSwapsChangeThePlayedBoardOnly) {
   EXPECT_EQ(a, b);
 }
 
+// A layout found neither in the archive nor as a plain file saves, then stops: on the game's own
+// archive (watched from start-up on) that is the damaged-archive stop, since the archive holds every
+// layout the game names; on data that is no watched archive, the load's own "level not found" box.
+// A name that climbs out of the layouts folder is refused although the file is there.
 TEST_F(SetupTest, MissingOrEscapingLayoutSavesThenStops) {
-  fs::remove(Settings() / "players.cfg");
-  EXPECT_EQ(FatalLoad("missing.lay"), "Error loading level missing.lay: level not found!");
-  EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
-  // A name that climbs out of the layouts folder is refused although the file is there.
   WriteLayout("data/escape.lay", {{0, 0, 0, 0}, {4, 0, 0, 0}});
-  EXPECT_EQ(FatalLoad("../escape.lay"), "Error loading level ../escape.lay: level not found!");
-  EXPECT_EQ(FatalLoad("/etc/passwd"), "Error loading level /etc/passwd: level not found!");
+  const std::string damaged = "The game data file cannot be read: it is damaged or does not belong to this version "
+                              "of the game. It is here:\n" + platform::ResolvePath(program.archivePath) + "\n\n";
+  for (const bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "the game's archive" : "data not watched");
+    if (!watched) StopWatchingDataArchive();
+    for (const char* name : {"missing.lay", "../escape.lay", "/etc/passwd"}) {
+      SCOPED_TRACE(name);
+      fs::remove(Settings() / "players.cfg");
+      MarkSaveFilesRead(true);   // as start-up left it: a stop saves first
+      const std::string shown = FatalLoad(name);
+      if (watched) {
+        EXPECT_EQ(shown.rfind(damaged, 0), 0u) << shown;
+      } else {
+        EXPECT_EQ(shown, "Error loading level " + std::string(name) + ": level not found!");
+      }
+      EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
+    }
+  }
 }
 
 TEST_F(SetupTest, BoardStartResetsTheBoardAndKeepsCountsWithoutANewGame) {

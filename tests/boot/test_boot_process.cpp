@@ -225,10 +225,12 @@ class PrivateXServer {
   std::string fonts_;
 };
 
-// A process's state letter and parent, as /proc tells them; state 0 when there is no such process.
+// A process's state letter, parent and nice value, as /proc tells them; state 0 when there is no
+// such process.
 struct ProcessFacts {
   char state = 0;
   long parent = 0;
+  long nice = 0;
 };
 
 // A file of /proc, read at once; "" when the process has gone meanwhile (a stream would throw on
@@ -251,7 +253,26 @@ ProcessFacts FactsOf(const fs::path& procEntry) {
   if (close == std::string::npos || close + 4 >= stat.size()) return f;
   f.state = stat[close + 2];
   f.parent = std::strtol(stat.c_str() + close + 4, nullptr, 10);
+  // The nice value is the 16th field after the state.
+  const char* at = stat.c_str() + close + 2;
+  for (int field = 0; field < 16 && at; ++field) {
+    at = std::strchr(at, ' ');
+    if (at) ++at;
+  }
+  if (at) f.nice = std::strtol(at, nullptr, 10);
   return f;
+}
+
+// The arguments a process was started with; empty when it has gone.
+std::vector<std::string> ArgumentsOf(pid_t pid) {
+  const std::string text = ReadProcFile(fs::path("/proc") / std::to_string(pid) / "cmdline");
+  std::vector<std::string> args;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\0', at), text.size());
+    args.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return args;
 }
 
 // Calls fn with the id and facts of every process.
@@ -450,30 +471,102 @@ TEST_F(ProgramProcess, AnInstallBelowAFolderNamedLikeABundleReadsItsInstalledDat
   EXPECT_EQ(FilesBelow(prefix), (std::vector<std::string>{"bin/tessaroon", "share/tessaroon/game.dat"}));
 }
 
-// --help and --version answer on standard output with status 0 before anything else is done: no
-// window (no display is named, which would end any other start with 255), no settings folder, no
-// lock.
-TEST_F(ProgramProcess, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
-  struct Case { const char* option; std::vector<std::string> says; bool oneLine; };
+// The command line is answered before anything else is done: no window (no display is named, which
+// would end any other start with 255), no settings folder, no lock. --help and --version answer on
+// standard output with status 0 (the first of them given), or with 1 and one stderr line where the
+// answer cannot be written; any other argument is named on one stderr line, its control bytes
+// escaped, and the program ends with status 2.
+TEST_F(ProgramProcess, TheCommandLineIsAnsweredBeforeAnythingIsDone) {
+  enum class Out { File, Full, ClosedPipe };
+  struct Case {
+    std::vector<std::string> args;
+    Out out;
+    int status;
+    std::vector<std::string> says;   // stdout begins with the first and holds every one
+    std::string err;                 // stderr, whole
+  };
+  const std::vector<std::string> usage{"Usage: tessaroon [--help | --version]\n", "\n  --version ",
+                                       "\nAny other argument is named on standard error and the game ends with "
+                                       "status 2.\n", "\n  TESSAROON_RENDERER ", "\n  TESSAROON_DEBUG           1 ",
+                                       "\n  XDG_DATA_HOME ", "\n  HOME ", "\n  DISPLAY, WAYLAND_DISPLAY "};
+  const auto unknown = [](const std::string& what) {
+    return "Tessaroon: unknown option '" + what + "'; see tessaroon --help\n";
+  };
   const Case cases[] = {
-      {"--help", {"Usage: tessaroon [--help | --version]\n", "\n  --version ", "\n  TESSAROON_RENDERER ",
-                  "\n  XDG_DATA_HOME ", "\n  HOME ", "\n  DISPLAY, WAYLAND_DISPLAY "}, false},
-      {"--version", {"Tessaroon 1."}, true},
+      {{"--help"}, Out::File, 0, usage, ""},
+      {{"--version"}, Out::File, 0, {"Tessaroon 1."}, ""},
+      {{"--help", "--version"}, Out::File, 0, usage, ""},
+      {{"--version", "--help"}, Out::File, 0, {"Tessaroon 1."}, ""},
+      {{"-h"}, Out::File, 2, {}, unknown("-h")},
+      {{"-V"}, Out::File, 2, {}, unknown("-V")},
+      {{"--bogus"}, Out::File, 2, {}, unknown("--bogus")},
+      {{"--help=1"}, Out::File, 2, {}, unknown("--help=1")},
+      {{"--versio"}, Out::File, 2, {}, unknown("--versio")},
+      {{"--message-box"}, Out::File, 2, {}, unknown("--message-box")},
+      {{"--help", "-x"}, Out::File, 2, {}, unknown("-x")},
+      {{"extra", "--help"}, Out::File, 2, {}, "Tessaroon: unexpected argument 'extra'; see tessaroon --help\n"},
+      {{"--help", ""}, Out::File, 2, {}, "Tessaroon: unexpected argument ''; see tessaroon --help\n"},
+      {{"--\x1b]0;owned\x07\xc2\x9b" "2J\xff\xc3\xa9"}, Out::File, 2, {},
+       unknown("--\\x1b]0;owned\\x07\\xc2\\x9b" "2J\\xff\xc3\xa9")},
+      {{"--help"}, Out::Full, 1, {}, "Tessaroon: the help could not be written to standard output (No space left on device)\n"},
+      {{"--version"}, Out::Full, 1, {}, "Tessaroon: the version could not be written to standard output (No space left on device)\n"},
+      {{"--help"}, Out::ClosedPipe, 1, {}, "Tessaroon: the help could not be written to standard output (Broken pipe)\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.option);
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown + (c.out == Out::Full ? " >/dev/full" : c.out == Out::ClosedPipe ? " | closed" : ""));
     const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
-    const Outcome o = FinishProgram(StartProgram(Exe(), UserEnv(), errFile, outFile, Launch{{c.option}}), errFile);
-    const std::string out = ReadText(outFile);
-    EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
-    EXPECT_EQ(out.rfind(c.says[0], 0), 0u) << out;
-    for (const std::string& part : c.says) EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n') == 1, c.oneLine) << out;
-    EXPECT_EQ(out.back(), '\n');
-    EXPECT_EQ(out.find('\r'), std::string::npos);
+    fs::remove(outFile);
+    int pipeFds[2] = {-1, -1};
+    fs::path out = outFile;
+    if (c.out == Out::Full) out = "/dev/full";
+    if (c.out == Out::ClosedPipe) {
+      ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);   // the program gets the writing end alone
+      out = "/dev/fd/" + std::to_string(pipeFds[1]);
+    }
+    const pid_t pid = StartProgram(Exe(), UserEnv(), errFile, out, Launch{c.args});
+    if (c.out == Out::ClosedPipe) {
+      close(pipeFds[0]);   // nobody reads the answer
+      close(pipeFds[1]);
+    }
+    const Outcome o = FinishProgram(pid, errFile);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_EQ(o.err, c.err);
+    const std::string said = c.out == Out::File ? ReadText(outFile) : "";
+    if (c.says.empty()) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(said.rfind(c.says[0], 0), 0u) << said;
+      for (const std::string& part : c.says) EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n') == 1, c.says.size() == 1) << said;
+      EXPECT_EQ(said.back(), '\n');
+      EXPECT_EQ(said.find('\r'), std::string::npos);
+    }
     EXPECT_FALSE(fs::exists(Root() / "user"));
     EXPECT_FALSE(fs::exists(Root() / "home"));
+  }
+}
+
+// Debug lines are printed on stderr only where TESSAROON_DEBUG is 1, the value the help names: 0,
+// like any other value, prints none. The game runs to the end of its start-up, then is asked to end.
+TEST_F(ProgramProcess, OnlyTessaroonDebugOneTurnsTheDebugLinesOn) {
+  for (const auto& [value, printed] : {std::pair<const char*, bool>{"0", false}, {"1", true}, {"yes", false}}) {
+    SCOPED_TRACE(value);
+    fs::remove_all(Root() / "user");
+    std::vector<std::string> env = UserEnv();
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back(std::string("TESSAROON_DEBUG=") + value);
+    const fs::path errFile = Root() / "err.txt";
+    const pid_t pid = StartProgram(Exe(), env, errFile);
+    // The lock is taken once the signals are the game's own to handle; start-up then goes on to its
+    // end (the profiles read) before the loop takes the quit.
+    const bool started = WaitFor([&] { return fs::exists(SettingsFolder() / "game.lock"); }, std::chrono::seconds(30));
+    kill(pid, SIGTERM);
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(30));
+    EXPECT_TRUE(started) << o.err;
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(LinesWith(o.err, {"lastPlayer="}).size(), printed ? 1u : 0u) << o.err;
   }
 }
 
@@ -600,14 +693,24 @@ bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) 
   return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
 }
 
+// Whether the tools that read the screen's pixels are here.
+bool CanReadTheScreen() {
+  return access("/usr/bin/convert", X_OK) == 0 && access("/usr/bin/xwd", X_OK) == 0;
+}
+
+// Whether the title screen shows on the display (1024 x 768, the game full screen on its first
+// start): its player box, and its menu open with the lower roller down. Start-up has then ended.
+bool TitleShows(const std::string& display) {
+  return ScreenShows(display, 345, 660, 26, 20, 18) && ScreenShows(display, 380, 500, 181, 152, 67);
+}
+
 // A new player's first profile, made in the player dialog on the title screen, then the game killed
 // (SIGKILL: nothing runs at its end): the profile is on disk already, and the next start takes it
 // as the current player. Driven by real clicks and keys on a private X server (1024 x 768).
 TEST_F(ProgramProcess, AProfileMadeBeforeTheGameIsKilledIsKept) {
   const PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
-  if (access("/usr/bin/xdotool", X_OK) != 0 || access("/usr/bin/convert", X_OK) != 0 || access("/usr/bin/xwd", X_OK) != 0)
-    GTEST_SKIP() << "no xdotool, xwd or convert here";
+  if (access("/usr/bin/xdotool", X_OK) != 0 || !CanReadTheScreen()) GTEST_SKIP() << "no xdotool, xwd or convert here";
   std::vector<std::string> env = UserEnv();
   env.push_back("DISPLAY=" + x.display());
   const auto input = [&](const std::string& args) {
@@ -623,7 +726,7 @@ TEST_F(ProgramProcess, AProfileMadeBeforeTheGameIsKilledIsKept) {
   // The title with its player box and its menu open (its lower roller down), then the player dialog
   // with its header, slid up to rest (the gold of its top edge, which only its last frames of motion
   // reach); New, the name box up, the name, Enter.
-  const bool title = shows(345, 660, 26, 20, 18) && shows(380, 500, 181, 152, 67);
+  const bool title = WaitFor([&] { return TitleShows(x.display()); }, std::chrono::seconds(60));
   input("mousemove 511 700 click 1");
   const bool dialog = shows(511, 226, 95, 18, 15) && shows(300, 178, 237, 208, 108);
   input("mousemove 364 540 click 1");
@@ -651,7 +754,7 @@ TEST_F(ProgramProcess, AProfileMadeBeforeTheGameIsKilledIsKept) {
 
   // The next start reads the profile as the current player, and keeps it.
   const pid_t again = StartProgram(Exe(), env, errFile, outFile);
-  EXPECT_TRUE(shows(345, 660, 26, 20, 18) && shows(380, 500, 181, 152, 67));
+  EXPECT_TRUE(WaitFor([&] { return TitleShows(x.display()); }, std::chrono::seconds(60)));
   kill(again, SIGTERM);
   const Outcome o = FinishProgram(again, errFile, std::chrono::seconds(15));
   EXPECT_EQ(o.status, 0) << o.err;
@@ -721,21 +824,28 @@ TEST_F(ProgramProcess, TheWindowCarriesItsIconAtEverySize) {
 }
 
 // A second copy's "already running" box, closed by a quit request: the stderr line is written
-// before the box shows, no renderer probe is left behind while it shows, and SIGTERM ends the box
-// and the program (status 255, as the box's own end) without a click.
+// before the box shows, no renderer probe is started for it (the game's one child while the box
+// shows is the box's process, nothing is left uncollected), and SIGTERM ends the box and the program
+// (status 255, as the box's own end) without a click.
 TEST_F(ProgramProcess, SecondCopysBoxEndsOnAQuitRequest) {
   const PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
   const SecondCopy copy = StartSecondCopy(x);
   ASSERT_GE(copy.lockFd, 0);
   const std::string errAtBox = ReadText(copy.errFile);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // a probe would have answered by now
+  // A probe is started before the box, if at all: it is there (running or ended) once the box shows.
+  std::vector<std::vector<std::string>> children;
+  ForEachProcess([&](pid_t p, const ProcessFacts& f) {
+    if (f.parent == copy.pid) children.push_back(ArgumentsOf(p));
+  });
   const int zombies = ZombieChildren(copy.pid);
   kill(copy.pid, SIGTERM);
   const Outcome o = FinishProgram(copy.pid, copy.errFile, std::chrono::seconds(10));
   close(copy.lockFd);
   EXPECT_TRUE(copy.boxShown) << o.err;
   EXPECT_NE(errAtBox.find("already running"), std::string::npos) << "stderr as the box showed: " << errAtBox;
+  ASSERT_EQ(children.size(), 1u) << "the box's process and nothing else";
+  EXPECT_TRUE(children[0].size() > 1 && children[0][1] == "--message-box");
   EXPECT_EQ(zombies, 0);
   EXPECT_EQ(o.status, 255) << "-1: still waiting on its box; " << o.err;
   EXPECT_EQ(LinesWith(o.err, {"already running"}).size(), 1u) << o.err;
@@ -748,14 +858,14 @@ TEST_F(ProgramProcess, SecondCopysBoxEndsOnAQuitRequest) {
 TEST_F(ProgramProcess, ASaveNoticeAtShutDownWaitsForNoClickAfterAQuitSignal) {
   const PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (!CanReadTheScreen()) GTEST_SKIP() << "no xwd or convert here";
   for (const char* name : {"game.cfg", "scores.dat", "players.cfg"}) fs::create_directories(SettingsFolder() / name);
   std::vector<std::string> env = UserEnv();
   env.push_back("DISPLAY=" + x.display());
   const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
   const pid_t pid = StartProgram(Exe(), env, errFile, outFile);
-  const bool displayed = WaitFor([&] { return ReadText(outFile).find("zip::") != std::string::npos; },
-                                 std::chrono::seconds(30));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Asked to end from the title screen, once start-up has ended.
+  const bool displayed = WaitFor([&] { return TitleShows(x.display()) || !Running(pid); }, std::chrono::seconds(60));
   kill(pid, SIGTERM);
   const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(15));
   EXPECT_TRUE(displayed) << o.err;
@@ -796,14 +906,14 @@ TEST_F(ProgramProcess, AHangUpIsAQuitAndAClosedOutputNoDeath) {
 TEST_F(ProgramProcess, ALostDisplayEndsTheGameWithItsProgressSaved) {
   PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (!CanReadTheScreen()) GTEST_SKIP() << "no xwd or convert here";
   std::vector<std::string> env = UserEnv();
   env.push_back("DISPLAY=" + x.display());
-  env.push_back("TESSAROON_DEBUG=1");   // the debug lines tell when the profiles have been read
   const fs::path errFile = Root() / "err.txt";
   const pid_t pid = StartProgram(Exe(), env, errFile);
-  const bool running = WaitFor([&] { return ReadText(errFile).find("lastPlayer=") != std::string::npos; },
-                               std::chrono::seconds(30));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The title shows once start-up has read the profiles (what a lost display saves).
+  const bool running = WaitFor([&] { return TitleShows(x.display()) || !Running(pid); }, std::chrono::seconds(60)) &&
+                       Running(pid);
   x.End();
   const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
   EXPECT_TRUE(running) << o.err;
@@ -847,7 +957,12 @@ TEST_F(ProgramProcess, AStoppedProbeHoldsNoLockAndEndsWithTheGame) {
   const pid_t pid = StartProgram(Exe(), env, errFile);
   std::vector<pid_t> probe;
   const bool probeStarted = WaitFor([&] { return !(probe = Descendants(pid)).empty(); }, std::chrono::seconds(30));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));   // its set-up done, it waits on the display
+  // Its set-up done (the probe lowers its priority once it has closed what it inherited), it waits
+  // on the display.
+  const bool setUp = probeStarted && WaitFor([&] {
+    return std::all_of(probe.begin(), probe.end(),
+                       [](pid_t p) { return FactsOf(fs::path("/proc") / std::to_string(p)).nice == 10; });
+  }, std::chrono::seconds(30));
   bool holdsLock = false;
   for (pid_t p : probe) {
     kill(p, SIGSTOP);
@@ -858,6 +973,7 @@ TEST_F(ProgramProcess, AStoppedProbeHoldsNoLockAndEndsWithTheGame) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   EXPECT_TRUE(probeStarted) << ReadText(errFile);
+  EXPECT_TRUE(setUp) << "the probe never lowered its priority";
   EXPECT_FALSE(holdsLock);
   EXPECT_TRUE(WaitFor([&] { return std::none_of(probe.begin(), probe.end(), Running); }, std::chrono::seconds(5)));
   x.Pause(false);

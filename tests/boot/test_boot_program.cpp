@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "board/model.h"
+#include "play/game.h"
 #include "play/levelselect_list.h"
 #include "shell/commondata/commondata.h"
 #include "shell/config.h"
@@ -353,15 +354,23 @@ TEST_F(ProgramTest, DamagedOrForeignArchiveStopsWithOneNoticeAndWritesNothing) {
   const std::string cfg = "1\n0.5\n0.25\n-1\n-1\n";
   WriteText(Settings() / "game.cfg", cfg);
   WriteText(Settings() / "players.cfg", "short");
-  struct Case { const char* what; std::string password; std::string bytes; };
+  const std::string damaged = "The game data file " + archive.string() +
+                              " cannot be read: it is damaged or does not belong to this version of the game. "
+                              "Please reinstall the game.";
+  struct Case { const char* what; std::string password; std::string bytes; bool folder; std::string says; };
   const Case cases[] = {
-      {"another password", "not the game's", ""},
-      {"not an archive", "", std::string(5000, 'z')},
-      {"empty file", "", ""},
+      {"another password", "not the game's", "", false, damaged},
+      {"not an archive", "", std::string(5000, 'z'), false, damaged},
+      {"empty file", "", "", false, damaged},
+      {"a folder in its place", "", "", true,
+       "In the place of the game data file there is a folder: " + archive.string() + ". Please reinstall the game."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.password.empty()) {
+    if (c.folder) {
+      fs::remove(archive);
+      fs::create_directories(archive / "data");
+    } else if (!c.password.empty()) {
       ASSERT_TRUE(harness::BuildArchive(archive.string(), {{"lang.def", "x"}}, c.password));
     } else {
       WriteText(archive, c.bytes);
@@ -371,8 +380,7 @@ TEST_F(ProgramTest, DamagedOrForeignArchiveStopsWithOneNoticeAndWritesNothing) {
     EXPECT_EQ(Run(&error), 255);
     ASSERT_EQ(NotifyTexts().size(), 1u);
     EXPECT_EQ(NotifyTexts()[0], error);
-    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
-    EXPECT_NE(error.find(archive.string()), std::string::npos) << error;
+    EXPECT_EQ(error, c.says);
     EXPECT_EQ(ReadText(Settings() / "game.cfg"), cfg);
     EXPECT_EQ(ReadText(Settings() / "players.cfg"), "short");
     EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
@@ -432,20 +440,49 @@ TEST_F(ProgramTest, ADamagedTextMemberStopsAtStartUpAndADamagedPictureIsLeftOut)
   }
 }
 
+// The archive the build wrote, written again in the place of `file` with one member changed
+// (change false: left out); its checksums match.
+using MemberChange = std::function<bool(std::string& bytes)>;
+bool RebuiltArchive(const std::string& file, const std::string& member, const MemberChange& change) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto m : BuiltMembers(TESSAROON_TEST_ARCHIVE_PASSWORD))
+    if (m.first != member || change(m.second)) out.push_back(std::move(m));
+  return harness::BuildArchive(file, out, TESSAROON_TEST_ARCHIVE_PASSWORD);
+}
+
 // A member found damaged in play (the archive changed under the running game) is the same stop when
-// its reader meets it, with settings, records and profiles saved first as every fatal stop does.
+// its reader meets it, the box in the player's language (here English) and stderr English, with
+// settings, records and profiles saved first as every fatal stop does: a member whose bytes fail
+// their checksum, and one the archive holds sound but that holds nothing the game can use (the
+// layout list emptied or gone, a layout cut to its header or gone).
 TEST_F(ProgramTest, ADamagedMemberMetInPlayStopsWithTheProgressSaved) {
   const fs::path archive = fs::path(session_.appDir()) / "Tessaroon.app/Contents/Resources/game.dat";
   const fs::path built = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Resources/game.dat";
-  struct Case { const char* member; std::function<void()> read; };
-  const Case cases[] = {
-      {"data/layouts/0001-butterfly.lay", [] { PrepareLayout("0001-butterfly.lay"); }},
-      {"data/layouts/0002-heart.lay", [] { SL_loadmap(program.dataPath + "data/layouts/0002-heart.lay"); }},
-      {"data/layouts/level_list.txt", [] { levelList::read(); }},
-      {"lang.def", [] { Translation::selectLanguage(gameConfig.language); }},
+  const MemberChange header = [](std::string& b) {
+    b.resize(b.find('\n', b.find('\n') + 1) + 1);   // the id and name lines, no grid
+    return true;
   };
+  const MemberChange emptied = [](std::string& b) { b.clear(); return true; };
+  const MemberChange gone = [](std::string&) { return false; };
+  struct Case { const char* what; const char* member; MemberChange change; std::function<void()> read; };
+  const Case cases[] = {
+      {"a layout's bytes damaged", "data/layouts/0001-butterfly.lay", nullptr,
+       [] { PrepareLayout("0001-butterfly.lay"); }},
+      {"a thumbnail's layout damaged", "data/layouts/0002-heart.lay", nullptr,
+       [] { SL_loadmap(program.dataPath + "data/layouts/0002-heart.lay"); }},
+      {"the layout list damaged", "data/layouts/level_list.txt", nullptr, [] { levelList::read(); }},
+      {"the message table damaged", "lang.def", nullptr, [] { Translation::selectLanguage(gameConfig.language); }},
+      {"a layout cut to its header", "data/layouts/0001-butterfly.lay", header,
+       [] { Load_Selected_Map("0001-butterfly.lay"); }},
+      {"a layout gone", "data/layouts/0001-butterfly.lay", gone, [] { Load_Selected_Map("0001-butterfly.lay"); }},
+      {"the layout list emptied", "data/layouts/level_list.txt", emptied, [] { levelList::read(); }},
+      {"the layout list gone", "data/layouts/level_list.txt", gone, [] { levelList::read(); }},
+  };
+  T::SetEnv("LANGUAGE", "en");
+  const std::string box = "The game data file cannot be read: it is damaged or does not belong to this version of the "
+                          "game. It is here:\n" + archive.string() + "\n\nPlease reinstall the game.";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.member);
+    SCOPED_TRACE(c.what);
     fs::create_directories(archive.parent_path());
     fs::copy_file(built, archive, fs::copy_options::overwrite_existing);
     fs::remove_all(Settings());
@@ -453,19 +490,23 @@ TEST_F(ProgramTest, ADamagedMemberMetInPlayStopsWithTheProgressSaved) {
     bv::video::ResetState();
     StartUp();
     gameConfig.lastPlayer = 3;
-    const std::string damaged = ArchiveWithDamagedMember(c.member);
-    ASSERT_FALSE(damaged.empty());
-    WriteText(archive, damaged);
+    if (c.change) {
+      ASSERT_TRUE(RebuiltArchive(archive.string(), c.member, c.change));
+    } else {
+      const std::string damaged = ArchiveWithDamagedMember(c.member);
+      ASSERT_FALSE(damaged.empty());
+      WriteText(archive, damaged);
+    }
     T::ClearNotifyLog();
     try {
       c.read();
       ADD_FAILURE() << "the damaged member was read on";
     } catch (const T::ProgramEnded& e) {
       EXPECT_EQ(e.status, 255);
-      EXPECT_NE(std::string(e.what()).find(archive.string() + " cannot be read: it is damaged"), std::string::npos)
-          << e.what();
+      EXPECT_EQ(std::string(e.what()), "The game data file " + archive.string() + " cannot be read: it is damaged or "
+                                       "does not belong to this version of the game. Please reinstall the game.");
     }
-    EXPECT_EQ(NotifyTexts().size(), 1u);
+    EXPECT_EQ(NotifyTexts(), std::vector<std::string>{box});
     EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
     const std::string cfg = ReadText(Settings() / "game.cfg");
     EXPECT_NE(cfg.find("\n3"), std::string::npos) << cfg;
@@ -505,14 +546,7 @@ TEST_F(ProgramTest, DataThatFailsInPlayIsTheStopOrOneNamedLine) {
   auto cut = [&](double part) {
     return [&, part] { fs::resize_file(archive, uintmax_t(double(fs::file_size(archive)) * part)); };
   };
-  // The archive written again with one member changed (nullopt: left out); its checksums match.
-  using Change = std::function<bool(std::string& bytes)>;
-  auto rebuilt = [&](const std::string& member, Change change) {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (auto m : members)
-      if (m.first != member || change(m.second)) out.push_back(std::move(m));
-    return harness::BuildArchive(file, out, TESSAROON_TEST_ARCHIVE_PASSWORD);
-  };
+  auto rebuilt = [&](const std::string& member, MemberChange change) { return RebuiltArchive(file, member, change); };
   auto third = [](std::string& b) { b.resize(b.size() / 3); return true; };
   auto flipped = [](std::string& b) { for (char& c : b) c = char(~c); return true; };
   auto hugeData = [](std::string& b) {
@@ -522,8 +556,17 @@ TEST_F(ProgramTest, DataThatFailsInPlayIsTheStopOrOneNamedLine) {
     return true;
   };
   auto gone = [](std::string&) { return false; };
-  const std::string en = "The game data file cannot be read: it is damaged or does not belong to this version of the game.";
-  const std::string pt = "O arquivo de dados do jogo n\xE3o pode ser lido: est\xE1 danificado ou n\xE3o pertence a esta vers\xE3o do jogo.";
+  auto emptied = [](std::string& b) { b.clear(); return true; };
+  // The stop's words in each language: what is found, then where, then what to do.
+  const std::string damagedEn = "The game data file cannot be read: it is damaged or does not belong to this version "
+                                "of the game. It is here:";
+  const std::string damagedPt = "O arquivo de dados do jogo n\xE3o pode ser lido: est\xE1 danificado ou n\xE3o "
+                                "pertence a esta vers\xE3o do jogo. Ele est\xE1 aqui:";
+  const std::string missingEn = "The game data file is missing. It belongs here:";
+  const std::string missingPt = "O arquivo de dados do jogo est\xE1 faltando. Ele deve ficar aqui:";
+  const std::string damagedLine = "The game data file " + file + " cannot be read: it is damaged or does not belong "
+                                  "to this version of the game. Please reinstall the game.";
+  const std::string missingLine = "The game data file is missing. It belongs at " + file + ". Please reinstall the game.";
   struct Case {
     const char* what;
     int entry;
@@ -531,13 +574,21 @@ TEST_F(ProgramTest, DataThatFailsInPlayIsTheStopOrOneNamedLine) {
     std::function<void()> damage;     // done under the running game
     std::string language;             // the settings' language: "0" English, "1" Portuguese
     std::string named;                // "": the stop; else the one stderr line
+    bool removed = false;             // the stop finds no archive
   };
   const Case cases[] = {
       {"archive cut short, arcade", TITLE_ARCADE, nullptr, cut(0.9), "0", ""},
       {"archive cut short, campaign", TITLE_QUEST, nullptr, cut(0.9), "0", ""},
       {"archive cut short, Portuguese", TITLE_ARCADE, nullptr, cut(0.5), "1", ""},
       {"archive emptied", TITLE_ARCADE, nullptr, cut(0), "0", ""},
-      {"archive removed, campaign", TITLE_QUEST, nullptr, [&] { fs::remove(archive); }, "1", ""},
+      {"archive removed, campaign", TITLE_QUEST, nullptr, [&] { fs::remove(archive); }, "1", "", true},
+      {"archive removed, arcade", TITLE_ARCADE, nullptr, [&] { fs::remove(archive); }, "0", "", true},
+      {"layout list emptied, arcade", TITLE_ARCADE, nullptr,
+       [&] { ASSERT_TRUE(rebuilt("data/layouts/level_list.txt", emptied)); }, "0", ""},
+      {"layout list emptied, Portuguese", TITLE_ARCADE, nullptr,
+       [&] { ASSERT_TRUE(rebuilt("data/layouts/level_list.txt", emptied)); }, "1", ""},
+      {"layout list gone, arcade", TITLE_ARCADE, nullptr,
+       [&] { ASSERT_TRUE(rebuilt("data/layouts/level_list.txt", gone)); }, "0", ""},
       {"sound with flipped bytes", TITLE_ARCADE, [&] { return rebuilt("data/sounds/click2.wav", flipped); }, [] {},
        "0", "data/sounds/click2.wav in " + file + " is damaged or cannot be read (it is neither a WAV nor an Ogg "
        "Vorbis file); the sound is left out"},
@@ -582,14 +633,11 @@ TEST_F(ProgramTest, DataThatFailsInPlayIsTheStopOrOneNamedLine) {
       continue;
     }
     EXPECT_EQ(status, 255);
-    EXPECT_EQ(error, "The game data file " + file + " cannot be read: it is damaged or does not belong to this "
-                     "version of the game. Please reinstall the game.");
-    const std::vector<std::string> boxes = NotifyTexts();
-    EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes[0]);
-    EXPECT_EQ(boxes.empty() ? "" : boxes[0], (c.language == "1" ? pt : en) + " " +
-                                                 (c.language == "1" ? "Ele est\xE1 aqui:" : "It is here:") + "\n" +
-                                                 file + "\n\n" +
-                                                 (c.language == "1" ? "Por favor, reinstale o jogo." : "Please reinstall the game."));
+    EXPECT_EQ(error, c.removed ? missingLine : damagedLine);
+    const std::string found = c.language == "1" ? (c.removed ? missingPt : damagedPt) : (c.removed ? missingEn : damagedEn);
+    EXPECT_EQ(NotifyTexts(), std::vector<std::string>{found + "\n" + file + "\n\n" +
+                                                      (c.language == "1" ? "Por favor, reinstale o jogo."
+                                                                         : "Please reinstall the game.")});
     // Saved first: the profiles, and the music volume in the settings.
     EXPECT_EQ(fs::file_size(Settings() / "players.cfg"), 203160u);
     EXPECT_EQ(ReadText(Settings() / "game.cfg"), "1\r\n0.250000000\r\n1.00000000\r\n" + c.language + "\r\n0\r\n");
@@ -793,7 +841,7 @@ TEST_F(ProgramTest, SaveFilesThatCannotBeUsedArePutAsideAndToldAtTheTitle) {
   EXPECT_EQ(program.startNotice,
             "O jogo n\xE3o conseguiu usar estes arquivos:\n\n" + records.string() +
                 " (o conte\xFA" "do est\xE1 danificado)\nGuardado sem mudan\xE7" "as como " + keptRecords.copy + "\n\n" +
-                profiles.string() + " (Permission denied)\nGuardado sem mudan\xE7" "as como " + keptProfiles.copy +
+                profiles.string() + " (Permiss\xE3o negada)\nGuardado sem mudan\xE7" "as como " + keptProfiles.copy +
                 "\n\nO jogo continua com os valores iniciais desses arquivos e salva novos no lugar deles; as "
                 "c\xF3pias guardadas ficam como est\xE3o.");
   EXPECT_EQ(program.startNoticeLine.rfind("The game could not use these files:\n\n" + records.string() +

@@ -3,6 +3,7 @@
 // expected English.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -10,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system.h"
 #include "shell/msgid.h"
 #include "shell/notices.h"
+#include "shell/translation.h"
 #include "tools/mkdata/lang_table.h"
 
 namespace lt = mkdata::lang;
@@ -79,7 +82,10 @@ TEST(MessageIds, NamesReadTheirEnglishText) {
 TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
   const lt::Source en = English();
   const lt::Source pt = Language("pt");
-  for (int id = msg::SettingsKeptElsewhere; id <= msg::SavedWithAFailedFile; ++id) {
+  std::vector<int> ids;
+  for (int id = msg::SettingsKeptElsewhere; id <= msg::SavedWithAFailedFile; ++id) ids.push_back(id);
+  for (int id = msg::DataFileMissing; id <= msg::InputOutputError; ++id) ids.push_back(id);
+  for (int id : ids) {
     SCOPED_TRACE(id);
     const std::string& english = en.text[static_cast<size_t>(id)];
     const std::string& portuguese = pt.text[static_cast<size_t>(id)];
@@ -89,6 +95,45 @@ TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
     EXPECT_EQ(notices::English(id), english);
   }
   EXPECT_EQ(notices::English(msg::SavedWithAFailedFile + 1), "");
+  EXPECT_EQ(notices::English(msg::InputOutputError + 1), "");
+}
+
+// The reason inside a notice is in the player's words for the commonest errors (their English the
+// system's own), and as the system gives it for any other; a Portuguese notice of files not saved,
+// not used or not locked holds no English reason, while its English form (stderr's) is as before.
+TEST(MessageIds, TheCommonestReasonsAreInThePlayersWords) {
+  const lt::Source pt = Language("pt");
+  MessageTable table;
+  table.reset(static_cast<int32_t>(pt.text.size()));
+  for (size_t i = 0; i < pt.text.size(); ++i) table.set(static_cast<int64_t>(i), pt.text[i]);
+  const notices::Words portuguese = notices::From(table);
+  const struct { int error; const char* english; const char* portuguese; } cases[] = {
+      {ENOSPC, "No space left on device", "N\xE3o h\xE1 espa\xE7o livre no dispositivo"},
+      {EACCES, "Permission denied", "Permiss\xE3o negada"},
+      {EROFS, "Read-only file system", "Sistema de arquivos somente leitura"},
+      {EDQUOT, "Disk quota exceeded", "Cota de disco excedida"},
+      {EIO, "Input/output error", "Erro de entrada/sa\xED" "da"},
+      {EISDIR, "Is a directory", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(platform::SystemErrorText(c.error), c.english);
+    EXPECT_EQ(notices::Reason(notices::InEnglish(), c.error), c.english);
+    EXPECT_EQ(notices::Reason(portuguese, c.error), c.portuguese);
+    const std::vector<notices::Unsaved> unsaved{{"/s/game.cfg", "", 0, c.error}};
+    EXPECT_NE(notices::NotSaved(portuguese, unsaved).find("/s/game.cfg: " + std::string(c.portuguese) + "\n"),
+              std::string::npos);
+    EXPECT_NE(notices::NotSaved(notices::InEnglish(), unsaved).find("/s/game.cfg: " + std::string(c.english) + "\n"),
+              std::string::npos);
+    const std::vector<notices::SetAside> aside{{"/s/scores.dat", c.error, "", c.error}};
+    EXPECT_EQ(notices::NotUsed(portuguese, aside).find("/s/scores.dat (" + std::string(c.portuguese) + ")\n" +
+                                                       pt.text[msg::NotPutAside] + " (" + c.portuguese + "), "),
+              std::string(pt.text[msg::FilesNotUsed]).size() + 2);
+    EXPECT_NE(notices::NotLocked(portuguese, "/s/game.lock", c.error).find("/s/game.lock (" + std::string(c.portuguese) + ")"),
+              std::string::npos);
+    bv::commondata::FolderProblem problem{bv::commondata::FolderProblem::Kind::NotWritable, c.english, c.error};
+    EXPECT_EQ(notices::ProblemText(portuguese, problem), pt.text[msg::CannotBeWritten] + " " + c.portuguese);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "frontend/scrollmenu.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"

@@ -13,6 +13,7 @@
 
 #include "board/reset.h"
 #include "archive_password_for_tests.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/stream.h"

@@ -8,6 +8,7 @@
 
 #include "archive_password_for_tests.h"
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/testhooks.h"
 #include "test_audio_wav.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ TEST(BoxText, NoticesWithALongSettingsPathFitTheBoxOnA1024WideScreen) {
                                      {{folder, 0, {Problem::NotWritable, "Permission denied"}},
                                       {"/home/firstname.lastname/Brevolt/Tessaroon/", 0, {Problem::System, "Read-only file system"}}},
                                      "/opt/games/Tessaroon/"),
-          notices::NotLocked(w, folder + "game.lock", "Is a directory"),
+          notices::NotLocked(w, folder + "game.lock", EISDIR),
           notices::AlreadyRunning(w, folder),
       };
       for (const std::string& text : texts) {
@@ -130,7 +131,7 @@ TEST(BoxText, TheLimitKeepsLinesReadableAndTheBoxOnSmallScreens) {
   EXPECT_GE(narrow, 16 * 10);
   // Where the box's font cannot be asked for, lines hold kBoxLineChars characters.
   test::SetEnv("DISPLAY", "");
-  const std::string text = notices::NotLocked(notices::InEnglish(), std::string(150, 'x'), "Is a directory");
+  const std::string text = notices::NotLocked(notices::InEnglish(), std::string(150, 'x'), EISDIR);
   for (const std::string& line : Lines(FitBoxText(text))) EXPECT_LE(line.size(), size_t(kBoxLineChars)) << line;
   test::ClearEnv();
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/prefetch.h"

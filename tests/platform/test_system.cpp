@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_backend.h"
@@ -267,11 +268,15 @@ TEST_F(System, EnvironmentReadsWithTestOverrides) {
   unsetenv("TSR_PROBE_VAR");
 }
 
-// A renderer name that is not known is said on stderr, once, with the choice taken instead; the
-// known names (in any case) and an empty value say nothing. The display opens either way.
+// A renderer name that is not known is said on stderr, once, with the choice taken instead, its
+// control bytes escaped (a terminal must not take them); the known names (in any case) and an empty
+// value say nothing. The display opens either way.
 TEST_F(System, AnUnknownRendererNameIsReportedOnceWithTheChoiceTaken) {
-  const struct { const char* value; bool reported; } cases[] = {
-      {"vulkan", true}, {"Software", false}, {"OPENGL", false}, {"", false}, {"soft", true}};
+  const struct { const char* value; bool reported; const char* shown; } cases[] = {
+      {"vulkan", true, "vulkan"}, {"Software", false, ""}, {"OPENGL", false, ""}, {"", false, ""},
+      {"soft", true, "soft"},
+      {"\x1b[2J\x1b]0;owned\x07gl\x7f", true, "\\x1b[2J\\x1b]0;owned\\x07gl\\x7f"},
+      {"s\xc3\xb3" "ft\xc2\x85\xe2\x80", true, "s\xc3\xb3" "ft\\xc2\\x85\\xe2\\x80"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     test::ClearOutputs();
@@ -279,7 +284,7 @@ TEST_F(System, AnUnknownRendererNameIsReportedOnceWithTheChoiceTaken) {
     ASSERT_TRUE(Graphics(300, 200, 0, 60));
     ASSERT_TRUE(Graphics(320, 240, 0, 60));
     const std::string err = test::ErrorOutput();
-    const std::string line = std::string("TESSAROON_RENDERER=") + c.value +
+    const std::string line = std::string("TESSAROON_RENDERER=") + c.shown +
                              " is not a renderer this game knows (software or opengl); the renderer is "
                              "chosen automatically\n";
     if (!c.reported) {

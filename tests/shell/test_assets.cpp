@@ -11,6 +11,7 @@
 #include "archive_password_for_tests.h"
 #include "embedded_fonts.h"
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/stream.h"

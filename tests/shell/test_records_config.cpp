@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cmath>
 #include <functional>
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "shell/saveread.h"

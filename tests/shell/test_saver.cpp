@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "shell/pacing.h"
 #include "shell/saver.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive_password_for_tests.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/stream.h"
 #include "platform/timer.h"

@@ -8,6 +8,7 @@
 #include "board/movelist.h"
 #include "embedded_fonts.h"
 #include "ui/options.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
