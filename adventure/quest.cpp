@@ -333,7 +333,7 @@ int DoQuest() {
 
     WidescreenFix(0);
     SetScale(display.XScale, display.YScale);
-    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawGamePointer();
     EndFrame(FramePace::FlipTick);
     More::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));
     tParticleSystem::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));

@@ -135,7 +135,7 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
   }
-  if (!held) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  if (!held) DrawGamePointer();
   if (kind == FrameKind::FadeOut) {
     SetScale(1, 1);
     SetColor(0, 0, 0);

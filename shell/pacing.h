@@ -32,6 +32,10 @@ enum class FramePace {
 // the frame's length in milliseconds (as PaceFrame does), the others 0.
 int64_t EndFrame(FramePace pace, int64_t start = 0);
 
+// Draws the game's pointer at the mouse's place, under the scale and blend set, while the system's
+// pointer is over the window: one pointer on the desktop, where the pointer is.
+void DrawGamePointer();
+
 // How a play screen's frame ends: the frame fix (letter-box bars, Ctrl/Super+M), the wait for the frame tick, the pointer on
 // top at the display scale, and the flip.
 void EndFrameWithPointer();
