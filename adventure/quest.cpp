@@ -317,6 +317,7 @@ int DoQuest() {
   QuestScreen q;
   ActiveGuard<const QuestScreen*> guard(activeScreen, &q);
   Enter(q);
+  ScreenOpening opening;
   while (q.exitQuest == 0) {
     FollowSuspension(q.questMusic, true);
     q.frameStart = FrameClock();
@@ -327,6 +328,7 @@ int DoQuest() {
     DrawQuestBG(q);
     SetImageFont(q.textFont);
     q.ladyY = LadyRestY();
+    opening.set(q.questScreenState == -1);   // the map fading in from black (again after a game)
     if (q.questScreenState == -1) FadeInFrame(q);
     else if (q.questScreenState == 0) LadyEntranceFrame(q);
     else InteractiveFrame(q);

@@ -78,10 +78,24 @@ int64_t FlipAndWait(FramePace pace, int64_t start) {
 
 }  // namespace
 
+namespace {
+int gOpenings = 0;   // screens opening now
+}  // namespace
+
+ScreenOpening::ScreenOpening(bool opening) { set(opening); }
+
+ScreenOpening::~ScreenOpening() { set(false); }
+
+void ScreenOpening::set(bool opening) {
+  if (opening == opening_) return;
+  opening_ = opening;
+  gOpenings += opening ? 1 : -1;
+}
+
 int64_t EndFrame(FramePace pace, int64_t start) {
   const int64_t held = FlipAndWait(pace, start);
   // What the saver thread met is told here, on the main thread, once the frame is shown.
-  TellSaveFailures();
+  if (gOpenings == 0) TellSaveFailures();
   return held;
 }
 
