@@ -81,7 +81,7 @@ struct Ending {
   // Bars, pointer, flip, then at least 17 ms from the frame's start; frameClock becomes its length.
   void endFrame(bool withPointer) {
     WidescreenFix(0);
-    if (withPointer) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    if (withPointer) DrawGamePointer();
     frameClock = static_cast<float>(EndFrame(FramePace::FlipHold, frameStart));
   }
 
@@ -462,7 +462,7 @@ bool Ending::closingCard() {
     DrawText(text, x, y);
     SetAlpha(1.0f);
     SetScale(display.XScale, display.YScale);
-    if (fadingOut != 1) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    if (fadingOut != 1) DrawGamePointer();
     WidescreenFix(0);
     board.FrameTime = EndFrame(FramePace::FlipHold, board.FrameTime);
     if (fadingIn == 1 || fadingOut == 1) {

@@ -59,7 +59,7 @@ void FrameEnd(FinaleState& f, bool drawPointer, bool particles) {
   if (particles) tParticleSystem::draw();
   WidescreenFix(0);
   SetScale(display.XScale, display.YScale);
-  if (drawPointer && assets.pointer) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  if (drawPointer && assets.pointer) DrawGamePointer();
   f.frameClock = EndFrame(FramePace::FlipHold, f.frameClock);
   f.frameMs = static_cast<float>(f.frameClock);
   if (particles) tParticleSystem::update(f.frameMs);

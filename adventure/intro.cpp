@@ -192,7 +192,7 @@ int gameIntro() {
     }
     WidescreenFix(0);
     SetScale(display.XScale, display.YScale);
-    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawGamePointer();
     s.frameStart = static_cast<float>(EndFrame(FramePace::FlipHold, s.frameBegin));
     More::update(s.frameStart);
     if (s.fadeIn != 0 || s.fadeOut != 0) {

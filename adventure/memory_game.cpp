@@ -318,7 +318,7 @@ int32_t MemoryGame(int32_t memoryType) {
     SetScale(video::display.XScale, video::display.YScale);
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
-    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawGamePointer();
     EndFrame(FramePace::FlipTick);
 
     int64_t pauseStart = -1;

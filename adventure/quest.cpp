@@ -317,6 +317,7 @@ int DoQuest() {
   QuestScreen q;
   ActiveGuard<const QuestScreen*> guard(activeScreen, &q);
   Enter(q);
+  ScreenOpening opening;
   while (q.exitQuest == 0) {
     FollowSuspension(q.questMusic, true);
     q.frameStart = FrameClock();
@@ -327,13 +328,14 @@ int DoQuest() {
     DrawQuestBG(q);
     SetImageFont(q.textFont);
     q.ladyY = LadyRestY();
+    opening.set(q.questScreenState == -1);   // the map fading in from black (again after a game)
     if (q.questScreenState == -1) FadeInFrame(q);
     else if (q.questScreenState == 0) LadyEntranceFrame(q);
     else InteractiveFrame(q);
 
     WidescreenFix(0);
     SetScale(display.XScale, display.YScale);
-    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawGamePointer();
     EndFrame(FramePace::FlipTick);
     More::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));
     tParticleSystem::update(static_cast<float>(std::llabs(FrameClock() - q.frameStart)));

@@ -30,7 +30,7 @@ int32_t showmsgbox(const std::string& row1, const std::string& row2, const std::
     Msgbox::draw();
     SetScale(display.XScale, display.YScale);
     WidescreenFix(0);
-    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawGamePointer();
     EndFrame(FramePace::DefaultSyncFlipHold, frameStart);
     if (MouseHit(1) != 0) {
       Msgbox::click(false);

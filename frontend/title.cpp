@@ -138,11 +138,15 @@ void EndOfFrame(TitleVisit& v) {
   }
 }
 
+// The title stands whole: the logo whole and the menu's scroll open.
+bool Finished(const TitleVisit& v) { return v.logoAlpha >= 1.0f && tScrollMenu::st.scrollH >= 155.0f; }
+
 // What start-up left for the player (the settings kept in a fall-back folder, no lock, a save file
 // put aside): once, in a box over the finished title, as the frame that first shows the logo whole
 // and the menu's scroll open is presented; the box holds that frame behind it.
+
 void StartUpNotice(const TitleVisit& v) {
-  if (program.startNotice.empty() || v.logoAlpha < 1.0f || tScrollMenu::st.scrollH < 155.0f) return;
+  if (program.startNotice.empty() || !Finished(v)) return;
   const std::string text = program.startNotice;
   const std::string line = program.startNoticeLine;
   program.startNotice.clear();
@@ -158,7 +162,7 @@ void ExitStep(TitleVisit& v) {
   if (tScrollMenu::st.state == PAGE_DONE) v.fadingOut = 1;
 }
 
-void Frame(TitleVisit& v) {
+void Frame(TitleVisit& v, ScreenOpening& opening) {
   Suspension(v);
   v.frameStart = FrameClock();
   SpawnBirds(v);
@@ -170,6 +174,7 @@ void Frame(TitleVisit& v) {
   TitleNamePlate(v);
   HostedDialogs(v);
   TitleOverlay(v);
+  if (Finished(v)) opening.set(false);   // once whole, a notice of a failed save is told at once
   EndOfFrame(v);
   StartUpNotice(v);
   TitleClick(v);
@@ -188,9 +193,11 @@ int TitleScreen() {
   if (program.force_gexit != 0) return TITLE_QUIT_REQUEST;
   ActiveGuard<const TitleVisit*> guard(active, &v);
 
+  // The logo splash of the first visit included: a failed save's notice waits for the title whole.
+  ScreenOpening opening;
   SetUp(v);
   v.stage = 1;
-  while (v.titleDone == 0) Frame(v);
+  while (v.titleDone == 0) Frame(v, opening);
   v.stage = 2;
 
   DropStillLayer();

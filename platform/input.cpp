@@ -34,6 +34,10 @@ struct InputState {
   int mouseHits[kButtons] = {};
   bool mouseHeld[kButtons] = {};
   int mouseX = 0, mouseY = 0;
+  bool pointerInside = true;   // the scripted pointer is over the window
+  // Where the system last saw the pointer: over the window, or off it though the window holds the
+  // mouse's focus (a window mapped again says the pointer entered wherever the pointer is).
+  bool pointerOver = true;
   std::deque<int> chars;
   bool focusLost = false;
   bool minimised = false;
@@ -158,6 +162,23 @@ void DecodeText(const char* t) {
   }
 }
 
+// Whether the pointer lies inside the window's client area, asked of the system.
+bool PointerOverWindow() {
+  if (!D().window) return false;
+  int px = 0, py = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+  SDL_GetGlobalMouseState(&px, &py);
+  SDL_GetWindowPosition(D().window, &wx, &wy);
+  SDL_GetWindowSize(D().window, &ww, &wh);
+  return px >= wx && py >= wy && px < wx + ww && py < wy + wh;
+}
+
+// Whether a point in the window's coordinates lies inside it.
+bool InWindow(int x, int y) {
+  int ww = 0, wh = 0;
+  if (D().window) SDL_GetWindowSize(D().window, &ww, &wh);
+  return x >= 0 && y >= 0 && x < ww && y < wh;
+}
+
 void DeliverDueEvents() {
   InputState& s = I();
   if (s.delivering || s.queued.empty()) return;
@@ -196,6 +217,7 @@ void HandleSdlEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED: SetSuspendFlags(I().focusLost, false); break;
         case SDL_WINDOWEVENT_HIDDEN: I().hidden = true; break;
         case SDL_WINDOWEVENT_SHOWN: I().hidden = false; break;
+        case SDL_WINDOWEVENT_ENTER: I().pointerOver = PointerOverWindow(); break;
         default: break;
       }
       break;
@@ -209,6 +231,7 @@ void HandleSdlEvent(const SDL_Event& e) {
       DecodeText(e.text.text);
       break;
     case SDL_MOUSEMOTION: {
+      I().pointerOver = InWindow(e.motion.x, e.motion.y);
       int x, y;
       WindowToDisplay(e.motion.x, e.motion.y, x, y);
       I().mouseX = x;
@@ -396,12 +419,21 @@ void ShowMouse() {
 
 bool MouseVisible() { return I().cursorVisible; }
 
+bool PointerInWindow() {
+  if (test::VirtualClock()) return I().pointerInside;
+  // The system's mouse focus follows the pointer's leaving (a window hidden or minimised under it
+  // included), read as the queue is pumped; its entering is checked against where the pointer is.
+  return D().window && SDL_GetMouseFocus() == D().window && I().pointerOver;
+}
+
 namespace test {
 
 void InjectMouseMove(int x, int y) {
   I().mouseX = x;
   I().mouseY = y;
+  I().pointerInside = true;
 }
+void InjectPointerLeft() { I().pointerInside = false; }
 void InjectMouseButton(int button, bool down) { ButtonEvent(button, down); }
 void InjectKey(int code, bool down) { KeyEvent(code, down); }
 void InjectChar(int code) { CharEvent(code); }

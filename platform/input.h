@@ -35,6 +35,12 @@ void MoveMouse(int x, int y);
 void HideMouse();
 void ShowMouse();
 bool MouseVisible();
+// Whether the system's pointer is over the game's window, as of the last query (no system events are
+// read for this): the game draws its own pointer only then, so a pointer that has left the window
+// (onto a panel, another window, or away while the window was minimised) is not shown twice. Under
+// the virtual clock the scripted pointer is over it until it is moved out (test::InjectPointerLeft),
+// and back with its next move.
+bool PointerInWindow();
 
 // Processes pending system events (called by every query and by timer waits).
 void PollSystem();

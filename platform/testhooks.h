@@ -27,7 +27,8 @@ int FlipCost();                         // the settings above, read by Flip and 
 int PollStep();
 
 // --- input (input.cpp) -----------------------------------------------------------------------
-void InjectMouseMove(int x, int y);
+void InjectMouseMove(int x, int y);    // the pointer moved over the window (to x, y)
+void InjectPointerLeft();               // the pointer left the window; its next move brings it back
 void InjectMouseButton(int button, bool down);
 void InjectKey(int code, bool down);
 void InjectChar(int code);

@@ -135,7 +135,7 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
   }
-  if (!held) DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  if (!held) DrawGamePointer();
   if (kind == FrameKind::FadeOut) {
     SetScale(1, 1);
     SetColor(0, 0, 0);
@@ -429,6 +429,7 @@ std::string SelectLevel(int32_t startMap) {
   SetUp(s, startMap);
 
   s.stage = STAGE_FADEIN;
+  ScreenOpening opening;
   while (s.done == 0) {
     const int32_t ms = RunFrame(s, FrameKind::FadeIn);
     tParticleSystem::update(0.0f);
@@ -436,6 +437,7 @@ std::string SelectLevel(int32_t startMap) {
     if (!(s.fadeInAlpha >= 0.0f)) s.done = 1;
   }
   s.done = 0;
+  opening.set(false);
 
   s.stage = STAGE_MAIN;
   while (s.done == 0) {

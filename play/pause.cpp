@@ -115,7 +115,7 @@ Snapshot TakeSnapshot(const std::function<void()>& scene) {
 
 void DrawPointer() {
   SetScale(video::display.XScale, video::display.YScale);
-  DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+  DrawGamePointer();
 }
 
 // The play area darkened at alpha, then the menu panel over it.

@@ -13,6 +13,11 @@
 #include "shell/saver.h"
 #include "shell/video/video.h"
 
+void DrawGamePointer() {
+  const auto x = static_cast<float>(platform::MouseX()), y = static_cast<float>(platform::MouseY());
+  if (platform::PointerInWindow()) platform::DrawImage(assets.pointer, x, y, 0);
+}
+
 int64_t FrameClock() { return platform::MilliSecs64(); }
 
 int64_t PaceFrame(int64_t start) {
@@ -39,7 +44,7 @@ int64_t FlipAndWait(FramePace pace, int64_t start) {
     case FramePace::TickPointerFlip:
       WaitFrameTick();
       platform::SetScale(bv::video::display.XScale, bv::video::display.YScale);
-      platform::DrawImage(assets.pointer, static_cast<float>(platform::MouseX()), static_cast<float>(platform::MouseY()), 0);
+      DrawGamePointer();
       platform::Flip(0);
       return 0;
     case FramePace::FlipTick:
@@ -73,10 +78,24 @@ int64_t FlipAndWait(FramePace pace, int64_t start) {
 
 }  // namespace
 
+namespace {
+int gOpenings = 0;   // screens opening now
+}  // namespace
+
+ScreenOpening::ScreenOpening(bool opening) { set(opening); }
+
+ScreenOpening::~ScreenOpening() { set(false); }
+
+void ScreenOpening::set(bool opening) {
+  if (opening == opening_) return;
+  opening_ = opening;
+  gOpenings += opening ? 1 : -1;
+}
+
 int64_t EndFrame(FramePace pace, int64_t start) {
   const int64_t held = FlipAndWait(pace, start);
   // What the saver thread met is told here, on the main thread, once the frame is shown.
-  TellSaveFailures();
+  if (gOpenings == 0) TellSaveFailures();
   return held;
 }
 

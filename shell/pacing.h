@@ -28,9 +28,31 @@ enum class FramePace {
   DefaultSyncFlipHold,  // flip with the default refresh argument, then hold to kFrameMs from start
 };
 
+// A screen that opens from black (the level select's and the quest map's fade-in, the title until
+// its logo is whole and its menu open) holds the notice of a failed save while it opens: the frame
+// end tells what the saver met on the first frame that shows the screen whole, so the box opens
+// over the finished screen, never over a black window.
+class ScreenOpening {
+ public:
+  explicit ScreenOpening(bool opening = true);
+  ~ScreenOpening();
+  ScreenOpening(const ScreenOpening&) = delete;
+  ScreenOpening& operator=(const ScreenOpening&) = delete;
+  // Whether the frame about to end shows the screen still opening (false: whole).
+  void set(bool opening);
+
+ private:
+  bool opening_ = false;
+};
+
 // Ends a frame the way pace names. start is the frame's start for the holding paces; they return
-// the frame's length in milliseconds (as PaceFrame does), the others 0.
+// the frame's length in milliseconds (as PaceFrame does), the others 0. Once shown, the frame tells
+// what the saver met (TellSaveFailures), unless a screen is opening.
 int64_t EndFrame(FramePace pace, int64_t start = 0);
+
+// Draws the game's pointer at the mouse's place, under the scale and blend set, while the system's
+// pointer is over the window: one pointer on the desktop, where the pointer is.
+void DrawGamePointer();
 
 // How a play screen's frame ends: the frame fix (letter-box bars, Ctrl/Super+M), the wait for the frame tick, the pointer on
 // top at the display scale, and the flip.

@@ -205,7 +205,7 @@ int32_t TrophyRoom(const SoundRef& music) {
 
     WidescreenFix(0);
     SetBlend(ALPHABLEND);
-    DrawImage(assets.pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0);
+    DrawGamePointer();
     EndFrame(FramePace::DefaultSyncFlip);
 
     frameMs = static_cast<float>(std::llabs(MilliSecs64() - frameStart));

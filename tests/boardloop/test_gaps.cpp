@@ -73,7 +73,8 @@ TEST_F(GapTest, AStretchTheGameDidNotRunKeepsTheNextPairFast) {
 
 // Ctrl down, M pressed, Ctrl let go 0.2 s after M: from full screen the display becomes the start-up
 // window and is minimised at the same press, as from a window; when it is back the board goes on in
-// that window.
+// that window. Restored while the pointer is on the taskbar, it shows no pointer of its own until
+// the pointer comes in.
 TEST_F(GapTest, CtrlMAsAPersonPressesItMinimisesAtOnePress) {
   struct Case {
     const char* name;
@@ -85,6 +86,18 @@ TEST_F(GapTest, CtrlMAsAPersonPressesItMinimisesAtOnePress) {
       {"window, M held", false, false},
       {"window, M tapped", false, true},
   };
+  // Whether each frame shown drew the game's pointer, and where.
+  struct Shown { int64_t ms; bool pointer; float x, y; };
+  std::vector<Shown> shown;
+  bool watching = false;
+  session.onFrame([&](const T::FrameInfo& f) {
+    if (!watching) return;
+    Shown seen{f.timeMs, false, 0, 0};
+    for (const T::DrawRecord& d : T::DrawLog())
+      if (d.image == assets.pointer.get()) seen = {f.timeMs, true, d.x, d.y};
+    shown.push_back(seen);
+    T::ClearDrawLog();
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
@@ -122,10 +135,17 @@ TEST_F(GapTest, CtrlMAsAPersonPressesItMinimisesAtOnePress) {
     EXPECT_EQ(bv::video::display.ScreenWidth, 960);
     EXPECT_EQ(bv::video::display.ScreenHeight, 721);
 
-    // Back from the taskbar: the suspension's pause menu, closed with Escape, and the board goes on
-    // in the same window.
+    // Back from the taskbar with the pointer still on it: the suspension's pause menu, with no
+    // pointer of the game's drawn until the pointer moves into the window, then drawn where it is.
+    // Closed with Escape, and the board goes on in the same window.
+    session.pointerOut(T::FrameCount());
+    shown.clear();
+    T::ClearDrawLog();
+    T::RecordDraws(true);
+    watching = true;
     const int64_t now = platform::MilliSecs64();
     session.atTime(now + 1000, [] { T::InjectSuspend(false); });
+    session.atTime(now + 1250, [] { T::InjectMouseMove(300, 200); });
     session.atTime(now + 1500, [] {
       T::InjectKey(platform::KEY_ESCAPE, true);
       T::InjectKey(platform::KEY_ESCAPE, false);
@@ -133,6 +153,20 @@ TEST_F(GapTest, CtrlMAsAPersonPressesItMinimisesAtOnePress) {
     EXPECT_EQ(MainGame(), 0);
     EXPECT_EQ(gui.Menu->state, MENU_CLOSED);
     MainGame();
+    watching = false;
+    T::RecordDraws(false);
+    int outside = 0, inside = 0;
+    for (const Shown& seen : shown) {
+      if (seen.ms > now + 1000 && seen.ms < now + 1250) {   // shown again, the pointer on the taskbar
+        outside += 1;
+        EXPECT_FALSE(seen.pointer) << seen.ms - now;
+      } else if (seen.ms > now + 1250 + 17 && seen.ms < now + 1500) {   // the pointer in the window
+        inside += 1;
+        EXPECT_TRUE(seen.pointer && seen.x == 300 && seen.y == 200) << seen.ms - now;
+      }
+    }
+    EXPECT_GT(outside, 0);
+    EXPECT_GT(inside, 0);
     EXPECT_EQ(program.suspended, 0);
     EXPECT_EQ(board.ExitGame, 0);
     EXPECT_EQ(bv::video::display.ScreenBpp, 0);

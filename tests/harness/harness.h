@@ -4,6 +4,7 @@
 //                                            // AppDir / user folder / environment, seeded RNG
 //   s.openDisplay(800, 600);                 // or let the screen open its own display
 //   s.clickAt(3, 400, 300);                  // button 1 down at frame 3, up at frame 4
+//   s.pointerOut(4);                         // the pointer leaves the window (a move is back in)
 //   s.clickDesign(5, 120, 80);               // design point through bv::video's letter-box
 //   s.clickDesign(5, 120, 80, {left, top, xs, ys});   // or through a given one
 //   s.key(10, platform::KEY_ESCAPE);         // key down at frame 10, up at frame 11
@@ -54,7 +55,8 @@ class Session {
   platform::ContextRef openDisplay(int w, int h);
 
   // Scripted input by frame.
-  void moveAt(int frame, int x, int y);
+  void moveAt(int frame, int x, int y);   // the pointer over the window, at (x, y)
+  void pointerOut(int frame);              // the pointer leaves the window; a move brings it back
   void clickAt(int frame, int x, int y, int button = 1);
   void clickDesign(int frame, float x, float y, const Mapping& m, int button = 1);
   // The same through the game's letter-box (bv::video) as it stands when the click is delivered.

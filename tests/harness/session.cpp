@@ -119,6 +119,10 @@ void Session::moveAt(int frame, int x, int y) {
   at(frame, [x, y] { T::InjectMouseMove(x, y); });
 }
 
+void Session::pointerOut(int frame) {
+  at(frame, [] { T::InjectPointerLeft(); });
+}
+
 void Session::buttonAt(int frame, int button, bool down) {
   at(frame, [button, down] { T::InjectMouseButton(button, down); });
 }

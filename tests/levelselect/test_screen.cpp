@@ -6,6 +6,7 @@
 #include "levelselect_fixture.h"
 #include "play/levelselect_draw.h"
 #include "play/tutorial.h"
+#include "shell/saver.h"
 
 // The background chooser and the tutorial overlay keep their slide states apart: one unit sees both.
 static_assert(!std::is_same_v<SelBG::SlideState, SlideState>);
@@ -418,6 +419,32 @@ TEST_F(SelectTest, FadeInTurnAPageChooseAndPlay) {
   EXPECT_GT(volumes[1], 0.45f);
   EXPECT_EQ(volumes.back(), 0.0f);
   EXPECT_TRUE(levelList::st.list.empty());
+}
+
+// A save that failed as the screen was entered (a full disk) is told in a box over the screen
+// whole: the frame behind it is the first one past the fade-in, not the black of its start.
+TEST_F(SelectTest, AFailedSaveIsToldOverTheScreenWhole) {
+  UseArchive();
+  const std::string file = session->userDir() + "/players.cfg";
+  T::FailWritesAfter(0);
+  SaveFilesInBackground({{file, "a"}});
+  ASSERT_TRUE(WaitForSaves(10000));
+  T::FailWritesAfter(-1);
+  struct Shown { std::string text; std::vector<int> stages; uint32_t page; };
+  std::vector<Shown> shown;
+  T::SetNotifyHook([&](const std::string& t, bool, bool) {
+    shown.push_back({t, stages, harness::PixelRGB(session->frame(), 150, 450)});
+    return true;
+  });
+  Run(0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.rfind("The game could not save these files:\n\n" + file + ": No space left on device", 0), 0u)
+      << shown[0].text;
+  ASSERT_FALSE(shown[0].stages.empty());
+  EXPECT_EQ(shown[0].stages.back(), STAGE_MAIN);
+  EXPECT_EQ(Count(shown[0].stages, STAGE_MAIN), 1);
+  EXPECT_GE(Count(shown[0].stages, STAGE_FADEIN), 24);
+  EXPECT_NE(shown[0].page, 0u);   // the page drawn, where the fade-in's first frame is black
 }
 
 TEST_F(SelectTest, SuspensionIsSeenInEveryFrameAndClearedOnce) {

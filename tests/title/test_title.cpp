@@ -4,6 +4,7 @@
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/random.h"
+#include "shell/saver.h"
 #include "title_fixture.h"
 
 namespace titletest {
@@ -91,22 +92,35 @@ TEST_F(TitleTest, OptionsRowHoldsTheMainPageUnderTheDialog) {
 }
 
 // A notice that start-up left for the title (settings kept in a fall-back folder, no lock, a save
-// file put aside) shows once, in a box over the finished title: the frame behind it is the first one
-// with the logo whole and the menu's scroll open, at every display size. The title runs on, and a
-// later visit shows nothing.
+// file put aside), and that of a save that failed before the title (a full disk), shows once, in a
+// box over the finished title: the frame behind it is the first one with the logo whole and the
+// menu's scroll open, at every display size. The title runs on, and a later visit shows nothing.
 TEST_F(TitleTest, StartUpNoticeShowsOnceOverTheFinishedTitle) {
-  struct Case { const char* text; int w, h; };
+  struct Case { const char* text; int w, h; const char* unsaved; };
   const Case cases[] = {
-      {"The game's settings are kept in another folder.", 800, 600},
+      {"The game's settings are kept in another folder.", 800, 600, nullptr},
       {"The game could not use these files:\n\n/home/anna/.local/share/Brevolt/Tessaroon/scores.dat\n"
-       "It was put aside as scores.dat.damaged-20261229-002400.", 1024, 768},
+       "It was put aside as scores.dat.damaged-20261229-002400.", 1024, 768, nullptr},
+      {"The game could not save these files:\n\n", 800, 600, "game.cfg"},
+      {"The game could not save these files:\n\n", 1024, 768, "players.cfg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Open(c.w, c.h);
     FreshFrontend();
     steps.clear();
-    program.startNotice = c.text;
+    std::string expected = c.text;
+    if (c.unsaved) {
+      // Saved on a full disk as the title is about to open: the saver's report waits for a frame end.
+      const std::string file = session->userDir() + "/" + c.unsaved;
+      T::FailWritesAfter(0);
+      SaveFilesInBackground({{file, "a"}});
+      ASSERT_TRUE(WaitForSaves(10000));
+      T::FailWritesAfter(-1);
+      expected += file + ": No space left on device";
+    } else {
+      program.startNotice = c.text;
+    }
     struct Shown { std::string text; bool serious; int frame; float logo, scroll; };
     std::vector<Shown> shown;
     T::SetNotifyHook([&](const std::string& t, bool serious, bool) {
@@ -117,7 +131,7 @@ TEST_F(TitleTest, StartUpNoticeShowsOnceOverTheFinishedTitle) {
               [] { T::InjectQuit(); });
     EXPECT_EQ(TitleScreen(), -1000);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_EQ(shown[0].text.rfind(expected, 0), 0u) << shown[0].text;
     EXPECT_TRUE(shown[0].serious);
     EXPECT_EQ(shown[0].frame, 364);   // the logo whole at 335, the scroll open 29 frames later
     EXPECT_EQ(shown[0].logo, 1.0f);
