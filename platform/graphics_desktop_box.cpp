@@ -1,9 +1,11 @@
 // In the box process: the system box's window made the game's to the desktop (its class, process
 // and icon; a dialog of the game's window where it has one) and kept above the other windows with
 // the focus while a game that opens meanwhile takes it.
+#include <SDL.h>
 #include <dirent.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,38 +59,42 @@ void BoxForward(Display* d, Window box) {
 }
 
 // Makes the window the game's to the desktop: its class, the process that draws it (the display
-// library's own box process, started by this one), the icon; a dialog of the game's window (owner)
-// where there is one, so that the desktop keeps it above that window and shows one task for both;
-// and above the others once shown.
-void NameAsTheGames(Display* d, Window w, const std::string& appId, const std::vector<uint32_t>& icon,
-                    Window owner) {
+// library's own box process, started by this one), the icon; and above the others once shown.
+void NameAsTheGames(Display* d, Window w, const std::string& appId, const std::vector<uint32_t>& icon) {
   SetClass(d, w, appId);
   const std::vector<pid_t> drawer = Children();
   SetItems(d, w, "_NET_WM_PID", XA_CARDINAL, {static_cast<unsigned long>(drawer.empty() ? getpid() : drawer.front())});
   SetIconProperty(d, w, icon);
-  if (owner) {
-    SetItems(d, w, "WM_TRANSIENT_FOR", XA_WINDOW, {owner});
-    SetItems(d, w, "_NET_WM_WINDOW_TYPE", XA_ATOM, {X().InternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False)});
-  }
   SetItems(d, w, "_NET_WM_STATE", XA_ATOM, {X().InternAtom(d, "_NET_WM_STATE_ABOVE", False)}, PropModeAppend);
   X().Flush(d);
 }
 
 }  // namespace
 
-void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon,
-                    unsigned long owner) {
-  if (!X().ok || EnvText("DISPLAY").empty()) return;
-  // The box process has no other use for the X library: the errors stay ignored for its life.
+// The game's window as the display library's own in this process (a window it did not make), for the
+// box to be made a dialog of it (WM_TRANSIENT_FOR, set before the box is shown: the window manager
+// and the panel read it as the box comes) and centred over it; null without one.
+SDL_Window* OwnerWindow(unsigned long owner) {
+  if (!owner || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+  return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(owner)));
+}
+
+SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon,
+                           unsigned long owner) {
+  if (!X().ok || EnvText("DISPLAY").empty()) return nullptr;
+  // The box process has no other use for the X library: the errors stay ignored for its life (the
+  // display library's handler, set up below, hands them on to this one).
   X().SetErrorHandler(IgnoreErrors);
   Display* d = X().OpenDisplay(nullptr);
-  if (!d) return;
+  if (!d) return nullptr;
   // Watching the root's new windows from before the box is made, so that none is missed, and which
   // window has the focus.
   X().SelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
   X().Sync(d, False);
   // The watch ends with the process, when the box has been answered.
-  std::thread([d, title, appId, icon = std::move(icon), owner = Window(owner)] {
+  std::thread([d, title, appId, icon = std::move(icon)] {
     const Atom netName = X().InternAtom(d, "_NET_WM_NAME", False);
     const Atom active = X().InternAtom(d, "_NET_ACTIVE_WINDOW", False);
     std::set<Window> seen;
@@ -134,13 +140,14 @@ void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vec
         const std::string name = PropertyText(d, w, netName);
         if ((name.empty() ? PropertyText(d, w, XA_WM_NAME) : name) != title || !ClassOf(d, w).empty()) continue;
         box = w;
-        NameAsTheGames(d, w, appId, icon, owner);
+        NameAsTheGames(d, w, appId, icon);
       }
       if (!Viewable(d, w)) continue;
       shown = true;
       BoxForward(d, box);
     }
   }).detach();
+  return OwnerWindow(owner);
 }
 
 }  // namespace platform::detail

@@ -186,10 +186,12 @@ int IconForBox() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (argc >= 9) detail::ClaimBoxWindow(argv[4], argv[6], ReadHandedIcon(argv[7]), std::strtoul(argv[8], nullptr, 10));
+  SDL_Window* owner = argc >= 9 ? detail::ClaimBoxWindow(argv[4], argv[6], ReadHandedIcon(argv[7]),
+                                                         std::strtoul(argv[8], nullptr, 10))
+                                : nullptr;
   bool yes = false;
   const int rc = ShowSystemBox(argv[4], argv[5], std::strcmp(argv[2], "warning") == 0,
-                               std::strcmp(argv[3], "question") == 0, nullptr, yes);
+                               std::strcmp(argv[3], "question") == 0, owner, yes);
   std::_Exit(rc != 0 ? 2 : yes ? 0 : 1);
 }
 
