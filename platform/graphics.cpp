@@ -610,12 +610,8 @@ WindowRoom ReadWindowRoom(int display) {
 }
 
 // The room the window that opens now is placed in: the reading its size was chosen by, else one
-// made now. Either way it serves this window alone.
-WindowRoom RoomForThisWindow() {
-  const WindowRoom r = G().roomHeld ? G().heldRoom : ReadWindowRoom(0);
-  G().roomHeld = false;
-  return r;
-}
+// made now.
+WindowRoom RoomForThisWindow() { return G().roomHeld ? G().heldRoom : ReadWindowRoom(0); }
 
 // Where a window of w x h opens: its frame centred in the room for windows, kept inside it from the
 // top left where it is larger. The position is the frame's, as the window manager takes it.
@@ -665,7 +661,7 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   const bool placed = !fullScreen && OnX11();
   const WindowRoom room = placed ? RoomForThisWindow() : WindowRoom{};
-  G().roomHeld = false;
+  G().roomHeld = false;   // a reading serves the one window that opens next, full screen or not
   if (placed) WindowPlace(room, w, h, x, y);
   d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, wflags);
   if (!d.window) {
