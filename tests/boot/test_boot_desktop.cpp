@@ -208,9 +208,10 @@ class Desktop {
                                           "XDG_DATA_HOME=" + home_ + "/data"};
     pids_.push_back(Start({"openbox", "--sm-disable", "--config-file", home_ + "/openbox.xml"}, env,
                           home_ + "/openbox.err"));
-    why_ = "openbox did not come up within 20 s: " + ReadText(home_ + "/openbox.err");
-    if (!PollUntil([&] { return !Prop(display, "-root", "_NET_SUPPORTING_WM_CHECK").empty(); }, std::chrono::seconds(20)))
+    if (!PollUntil([&] { return !Prop(display, "-root", "_NET_SUPPORTING_WM_CHECK").empty(); }, std::chrono::seconds(20))) {
+      why_ = "openbox did not come up within 20 s: " + ReadText(home_ + "/openbox.err");
       return;
+    }
     pids_.push_back(Start({"tint2", "-c", home_ + "/tint2rc"}, env, home_ + "/tint2.err"));
     display_ = display;
     if (!PollUntil([&] { return WorkArea().h > 0 && WorkArea().h < h; }, std::chrono::seconds(20))) {
