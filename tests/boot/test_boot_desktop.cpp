@@ -223,6 +223,7 @@ class Desktop {
     for (auto p = pids_.rbegin(); p != pids_.rend(); ++p) {
       kill(-*p, SIGTERM);
       kill(*p, SIGTERM);
+      kill(*p, SIGCONT);   // a window manager held stopped ends too
       waitpid(*p, nullptr, 0);
     }
     harness::RemoveTree(home_);
