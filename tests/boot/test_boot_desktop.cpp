@@ -598,6 +598,16 @@ TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
     if (c.overTheGame) {
       EXPECT_EQ(d.Numbers(Desktop::Id(box), "WM_TRANSIENT_FOR"), std::vector<unsigned long>{win});
       EXPECT_EQ(d.Top(), box);
+      // Minimised from the panel and brought back, the game's window takes its box with it, and
+      // the box comes back above it with the focus.
+      d.Key("windowminimize " + std::to_string(win));
+      EXPECT_TRUE(PollUntil([&] {
+        return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos && !d.Viewable(box);
+      }, std::chrono::seconds(10)));
+      d.Key("windowactivate " + std::to_string(win));
+      EXPECT_TRUE(PollUntil([&] { return d.Viewable(win) && d.Active() == box && d.Top() == box; },
+                            std::chrono::seconds(10)))
+          << "active " << d.Active() << ", top " << d.Top();
       gameIcons = d.IconSizes(win);
     } else {
       EXPECT_EQ(d.Prop(box, "WM_TRANSIENT_FOR"), "");
