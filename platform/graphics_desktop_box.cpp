@@ -110,11 +110,20 @@ SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, s
       XEvent e;
       X().NextEvent(d, &e);
       Window w = 0;
+      // A window of the game shown since the box.
+      const auto noteNewcomer = [&](Window n) {
+        if (shown && n != box && ClassOf(d, n) == appId && !newcomers.count(n))
+          newcomers[n] = Newcomer{std::chrono::steady_clock::now(), {}, false};
+      };
       if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(d) &&
           !e.xcreatewindow.override_redirect) {
         w = e.xcreatewindow.window;
         seen.insert(w);
         X().SelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+        // One mapped before its events were asked for (its program quicker than this watch, the
+        // window manager's frame already around it) sends no MapNotify here: its state says it.
+        XWindowAttributes a{};
+        if (X().GetWindowAttributes(d, w, &a) && a.map_state != IsUnmapped) noteNewcomer(w);
       } else if (e.type == PropertyNotify && e.xproperty.window == DefaultRootWindow(d)) {
         if (!shown || e.xproperty.atom != active) continue;
         const std::vector<unsigned long> now = PropertyItems(d, DefaultRootWindow(d), active);
@@ -132,8 +141,7 @@ SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, s
         w = e.xproperty.window;
       } else if (e.type == MapNotify && seen.count(e.xmap.window)) {
         w = e.xmap.window;
-        if (shown && w != box && ClassOf(d, w) == appId && !newcomers.count(w))
-          newcomers[w] = Newcomer{std::chrono::steady_clock::now(), {}, false};
+        noteNewcomer(w);
       }
       if (!w || (box && w != box) || shown) continue;
       if (!box) {
