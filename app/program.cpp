@@ -267,6 +267,7 @@ bool MakeSettingsFolder(StartReport& report) {
   WriteLog("Path" + path + " failed, no hope =(");
   platform::ErrorLine("no settings folder can be used: " + RefusedLine(refused) +
                       "; the settings, records and profiles will not be saved");
+  if (platform::CheckArchive(program.archivePath) == platform::ArchiveState::Ok) SetUpWindowIcon();
   platform::Notify("Error creating game settings folder!", false);
   return false;
 }

@@ -25,6 +25,7 @@
 
 #include "platform/draw.h"
 #include "platform/graphics_desktop.h"
+#include "platform/lockholder.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sdl_backend.h"
@@ -67,6 +68,8 @@ struct GraphicsState {
   WindowRoom room;
   bool frameKnown = false;   // the window manager's frame, as it last said it
   WindowFrame frame;
+  bool roomHeld = false;     // the room as read for the window opening next (DesktopWindowRoom)
+  WindowRoom heldRoom;
 };
 
 GraphicsState& G() {
@@ -583,17 +586,46 @@ bool OnX11() {
   return driver && std::strcmp(driver, "x11") == 0;
 }
 
+// The room for windows as the desktop gives it now: its work area and the window manager's frame.
+WindowRoom ReadWindowRoom(int display) {
+  if (G().roomSet) return G().room;
+  WindowRoom r;
+  r.w = DesktopWidth(display);
+  r.h = DesktopHeight(display);
+  if (G().desktop.set || !EnsureVideo()) return r;
+  if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
+  SDL_Rect area;
+  // The usable bounds are the work area the desktop's panels leave (_NET_WORKAREA on X11).
+  if (SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) {
+    r.x = area.x;
+    r.y = area.y;
+    r.w = area.w;
+    r.h = area.h;
+  }
+  if (!OnX11()) return r;
+  if (!G().frameKnown) G().frameKnown = FrameAhead(G().appId, G().frame);
+  r.top = G().frame.top;
+  r.left = G().frame.left;
+  r.bottom = G().frame.bottom;
+  r.right = G().frame.right;
+  return r;
+}
+
+// The room the window that opens now is placed in: the reading its size was chosen by, else one
+// made now.
+WindowRoom RoomForThisWindow() { return G().roomHeld ? G().heldRoom : ReadWindowRoom(0); }
+
 // Where a window of w x h opens: its frame centred in the room for windows, kept inside it from the
 // top left where it is larger. The position is the frame's, as the window manager takes it.
-void WindowPlace(int w, int h, int& x, int& y) {
-  const WindowRoom r = DesktopWindowRoom(0);
+void WindowPlace(const WindowRoom& r, int w, int h, int& x, int& y) {
   x = r.x + std::max(0, (r.w - (w + r.left + r.right)) / 2);
   y = r.y + std::max(0, (r.h - (h + r.top + r.bottom)) / 2);
 }
 
-// The window has been shown: the frame the window manager drew around it serves the next windows,
-// and the window moves where its frame is centred when the frame differs from the one foreseen.
-void LearnFrame(SDL_Window* window, int w, int h) {
+// The window has been shown in the room given: the frame the window manager drew around it serves
+// the next windows, and the window moves where its frame is centred when the frame differs from the
+// one foreseen.
+void LearnFrame(SDL_Window* window, WindowRoom room, int w, int h) {
   if (!OnX11() || G().roomSet) return;
   WindowFrame seen;
   if (!FrameOf(XWindowOf(window), seen)) return;
@@ -602,8 +634,12 @@ void LearnFrame(SDL_Window* window, int w, int h) {
   G().frame = seen;
   G().frameKnown = true;
   if (!moved) return;
+  room.top = seen.top;
+  room.left = seen.left;
+  room.bottom = seen.bottom;
+  room.right = seen.right;
   int x = 0, y = 0;
-  WindowPlace(w, h, x, y);
+  WindowPlace(room, w, h, x, y);
   // The display library moves the frame to the position given less the frame it knows of (none
   // until it has read the window manager's word).
   SDL_PumpEvents();
@@ -625,7 +661,10 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
   Uint32 wflags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   std::string title = detail::Latin1ToUtf8(AppTitle);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  if (!fullScreen && OnX11()) WindowPlace(w, h, x, y);
+  const bool placed = !fullScreen && OnX11();
+  const WindowRoom room = placed ? RoomForThisWindow() : WindowRoom{};
+  G().roomHeld = false;   // a reading serves the one window that opens next, full screen or not
+  if (placed) WindowPlace(room, w, h, x, y);
   d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, wflags);
   if (!d.window) {
     NoteFailure();
@@ -653,7 +692,7 @@ bool OpenWindow(int w, int h, bool fullScreen, bool wantSoftware, bool checked) 
       Remember(true);   // no OpenGL here after all: the software path from the start next time
     }
   }
-  if (!fullScreen) LearnFrame(d.window, w, h);
+  if (placed) LearnFrame(d.window, room, w, h);
   // The software renderer draws into the window surface; without this hint SDL first tries to
   // back that surface with a GL context, which costs much and buys nothing here.
   if (wantSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -781,27 +820,9 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
 void SetApplicationId(const std::string& id) { G().appId = id; }
 
 WindowRoom DesktopWindowRoom(int display) {
-  if (G().roomSet) return G().room;
-  WindowRoom r;
-  r.w = DesktopWidth(display);
-  r.h = DesktopHeight(display);
-  if (G().desktop.set || !EnsureVideo()) return r;
-  if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
-  SDL_Rect area;
-  // The usable bounds are the work area the desktop's panels leave (_NET_WORKAREA on X11).
-  if (SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) {
-    r.x = area.x;
-    r.y = area.y;
-    r.w = area.w;
-    r.h = area.h;
-  }
-  if (!OnX11()) return r;
-  if (!G().frameKnown) G().frameKnown = FrameAhead(G().appId, G().frame);
-  r.top = G().frame.top;
-  r.left = G().frame.left;
-  r.bottom = G().frame.bottom;
-  r.right = G().frame.right;
-  return r;
+  G().heldRoom = ReadWindowRoom(display);
+  G().roomHeld = true;
+  return G().heldRoom;
 }
 
 bool BringRunningCopyForward(const std::string& lockFile) {
@@ -813,6 +834,8 @@ bool BringRunningCopyForward(const std::string& lockFile) {
 namespace detail {
 
 std::string ApplicationId() { return G().appId; }
+
+unsigned long GameXWindow() { return SDL_WasInit(SDL_INIT_VIDEO) && OnX11() ? XWindowOf(D().window) : 0; }
 
 std::vector<uint32_t> WindowIconCardinals() { return IconCardinals(G().icons); }
 

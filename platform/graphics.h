@@ -54,6 +54,9 @@ struct WindowRoom {
   int x = 0, y = 0, w = 0, h = 0;
   int top = 0, left = 0, bottom = 0, right = 0;
 };
+// The room as the desktop gives it now, read for the window that opens next: that window is placed
+// by this same reading (one that opens unasked reads it as it opens), so its size and its place
+// never come from two readings of a desktop that changed in between.
 WindowRoom DesktopWindowRoom(int display = 0);
 
 // A second copy of the game, on the same desktop: brings the running copy's window (the window of

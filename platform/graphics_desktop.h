@@ -1,12 +1,15 @@
 // The desktop's side of the game's windows on X11, spoken to through the window manager's (EWMH)
-// conventions: the frame it draws around a window, bringing the window of a running copy to the
-// front, and making the system box's window the game's own (its class, process and icon).
+// conventions: the frame it draws around a window (graphics_desktop_frame), bringing the window of
+// a running copy to the front (graphics_desktop_forward), and making the system box's window the
+// game's own (graphics_desktop_box: its class, process and icon, a dialog of the game's window).
 // Internal to platform/. Everything here answers "not known" or does nothing where no X display is
 // named or the X library is not loaded.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct SDL_Window;
 
 namespace platform::detail {
 
@@ -24,17 +27,20 @@ bool FrameOf(unsigned long xwindow, WindowFrame& frame);
 // process: 0) to the front with the focus, restoring it when minimised; true once the window manager
 // says it is the active window (without a window manager: once it is raised and focused).
 bool ActivateWindowOfClass(const std::string& appId, long pid);
-// The process that holds the lock (flock) on this file, as the system lists it; 0 when not told.
-long LockHolder(const std::string& file);
 // In the box process, beside the system box that is about to show: the first new top-level window
 // of this title that has no class is the box's; it gets the application's class, the id of the
 // process that drew it, the icon (_NET_WM_ICON cardinals) and is brought above the other windows
-// with the focus, and again when a window of the game that opens meanwhile takes the focus. Watches
-// until the process ends.
-void ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon);
+// with the focus, and again when a window of the game that opens meanwhile takes the focus.
+// Watches until the process ends. Where the game's window is open (owner, its X id; 0: none), the
+// answer is that window as the display library's own, for the box's parent: the box is then a
+// dialog transient for it (null: the box is a window of its own).
+SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon,
+                           unsigned long owner);
 
 // The application's id, as SetApplicationId gave it.
 std::string ApplicationId();
+// The X id of the game's window while one is open on X11; 0 otherwise.
+unsigned long GameXWindow();
 // The program's icon as _NET_WM_ICON holds it (width, height, then ARGB rows, for each size);
 // empty without an icon.
 std::vector<uint32_t> WindowIconCardinals();

@@ -101,7 +101,8 @@ SystemState& Sys() {
 bool CurrentFullScreen() { return detail::D().window && detail::D().fullScreen; }
 
 // The first argument that makes the program show one box and end (InitPlatform); the box's kind,
-// form, title and text follow it.
+// form, title and text follow it, then the application's id, the icon's descriptor ("-": none) and
+// the X id of the game's window the box belongs to (0: none).
 constexpr const char* kBoxArgument = "--message-box";
 
 // How a box ended: answered by the player, ended by a quit request, or never shown.
@@ -193,10 +194,12 @@ int IconForBox() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (argc >= 8) detail::ClaimBoxWindow(argv[4], argv[6], ReadHandedIcon(argv[7]));
+  SDL_Window* owner = argc >= 9 ? detail::ClaimBoxWindow(argv[4], argv[6], ReadHandedIcon(argv[7]),
+                                                         std::strtoul(argv[8], nullptr, 10))
+                                : nullptr;
   bool yes = false;
   const int rc = ShowSystemBox(argv[4], argv[5], std::strcmp(argv[2], "warning") == 0,
-                               std::strcmp(argv[3], "question") == 0, nullptr, yes);
+                               std::strcmp(argv[3], "question") == 0, owner, yes);
   std::_Exit(rc != 0 ? 2 : yes ? 0 : 1);
 }
 
@@ -209,9 +212,10 @@ pid_t SpawnBox(const std::string& title, const std::string& body, bool serious, 
   const std::string appId = detail::ApplicationId();
   const int icon = IconForBox();
   const std::string iconArg = icon >= 0 ? std::to_string(icon) : "-";
+  const std::string ownerArg = std::to_string(detail::GameXWindow());   // 0: no window of the game's
   const char* argv[] = {"Tessaroon", kBoxArgument, serious ? "warning" : "information",
                         question ? "question" : "notice", title.c_str(), body.c_str(), appId.c_str(),
-                        iconArg.c_str(), nullptr};
+                        iconArg.c_str(), ownerArg.c_str(), nullptr};
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0 && icon >= 0) close(icon);

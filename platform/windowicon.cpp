@@ -1,10 +1,11 @@
 // SDL gives a window one icon picture; on X11 the window manager reads them all from _NET_WM_ICON,
-// set here through the libX11 the display library loaded (asked for by name, never loaded again).
+// set here through the libX11 the display library loaded (asked for by name).
 // Kept in a file of its own: the X11 headers define names the rest of platform/ uses.
 #include "platform/windowicon.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
+
+#include "platform/graphics_desktop_x11.h"
 
 #include <cstdint>
 #include <cstring>
@@ -33,24 +34,10 @@ bool SetX11WindowIcons(SDL_Window* window, const std::vector<PixmapRef>& picture
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   const std::vector<uint32_t> cardinals = IconCardinals(pictures);
-  const std::vector<long> data(cardinals.begin(), cardinals.end());   // Xlib takes 32-bit items as longs
-  if (data.empty()) return false;
-  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!x11) return false;
-  auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(x11, "XInternAtom"));
-  auto changeProperty = reinterpret_cast<decltype(&XChangeProperty)>(dlsym(x11, "XChangeProperty"));
-  auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
-  bool set = false;
-  if (internAtom && changeProperty && flush) {
-    ::Display* display = info.info.x11.display;
-    const Atom icon = internAtom(display, "_NET_WM_ICON", False);
-    changeProperty(display, info.info.x11.window, icon, XA_CARDINAL, 32, PropModeReplace,
-                   reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
-    flush(display);
-    set = true;
-  }
-  dlclose(x11);
-  return set;
+  if (cardinals.empty() || !X().ok) return false;
+  SetIconProperty(info.info.x11.display, info.info.x11.window, cardinals);
+  X().Flush(info.info.x11.display);
+  return true;
 }
 
 }  // namespace platform::detail

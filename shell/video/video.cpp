@@ -91,6 +91,7 @@ void FitWindowSize(int32_t desktopHeight, int32_t roomW, int32_t roomH, int32_t&
 }
 
 void WindowSize(int32_t& w, int32_t& h) {
+  // The one reading of the desktop's room: the window opened next is placed by it too.
   const platform::WindowRoom room = platform::DesktopWindowRoom(0);
   const int32_t desktopW = platform::DesktopWidth(0), desktopH = platform::DesktopHeight(0);
   // A desktop that reserves nothing and frames nothing keeps the start-up size as it is (the

@@ -1,9 +1,11 @@
 // The real program on a desktop as players have it: a private X server with a window manager
-// (openbox) and a panel along the bottom (tint2) that reserves a strip. The window and its frame lie
-// inside the work area, 4:3 and centred in it, after Ctrl+M from full screen and at a start in a
-// window; a second start brings the running window to the front, or, where the copy holding the
-// settings has no window, shows its box above a full-screen game with the focus; every window
-// shown is the game's to the desktop (its class, process and icon).
+// (openbox) and a panel along the bottom (tint2) that reserves a strip, both run with the test's own
+// settings. The window and its frame lie inside the work area, 4:3 and centred in it, after Ctrl+M
+// from full screen and at a start in a window, under a frame the window manager foretells and under
+// one it draws otherwise; a second start brings the running window to the front, or, where the copy
+// holding the settings has no window or the window manager does not bring it, shows its box above
+// with the focus; every window shown is the game's to the desktop (its class, process and icon), and
+// a box over the game's window is a dialog of that window.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -74,18 +76,109 @@ int Finish(pid_t pid, std::chrono::seconds patience) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Whether the process (a child of this one) has ended, not yet waited for.
+bool Ended(pid_t pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+}
+
+// Whether the process has started a box process of its own (one whose arguments ask for a box).
+bool BoxProcessOf(pid_t parent) {
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadText(e.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || std::atol(stat.c_str() + close + 4) != parent) continue;
+    if (ReadText(e.path() / "cmdline").find(std::string("--message-box") + '\0') != std::string::npos) return true;
+  }
+  return false;
+}
+
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-// A private X server of the given size with openbox and tint2, both read from the system's own
-// configuration; empty display() when any of them is missing here.
+// How the window manager frames the game's window: as it foretells (a title bar above a thick
+// border), or with the border alone (a rule of its own for windows titled as the game), so that the
+// frame drawn differs from the one foretold and the window is moved once it is known.
+enum class Framing { Foretold, BorderOnly };
+
+// The test's own settings for the window manager (a theme of a 5 px border) and the panel (30 px
+// along the bottom, reserving its height).
+constexpr char kThemerc[] = R"(border.width: 5
+padding.width: 3
+padding.height: 2
+window.client.padding.width: 0
+window.client.padding.height: 0
+border.color: #202020
+window.active.title.bg: flat solid
+window.active.title.bg.color: #3a5a8a
+window.inactive.title.bg: flat solid
+window.inactive.title.bg.color: #707070
+window.active.label.text.color: #ffffff
+window.inactive.label.text.color: #dddddd
+)";
+constexpr char kTint2rc[] = R"(rounded = 0
+border_width = 0
+background_color = #2a2a2a 100
+border_color = #000000 0
+rounded = 0
+border_width = 1
+background_color = #5a5a5a 100
+border_color = #b0b0b0 100
+panel_items = T
+panel_size = 100% 30
+panel_margin = 0 0
+panel_padding = 2 2 4
+panel_background_id = 1
+panel_position = bottom center horizontal
+panel_layer = top
+panel_monitor = all
+strut_policy = follow_size
+panel_dock = 0
+wm_menu = 0
+taskbar_mode = single_desktop
+task_icon = 1
+task_text = 1
+task_centered = 1
+task_maximum_size = 180 26
+task_padding = 4 2 4
+task_font_color = #ffffff 100
+task_active_font_color = #ffffff 100
+task_background_id = 0
+task_active_background_id = 2
+)";
+std::string OpenboxRc(Framing framing) {
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><name>tessaroon-test</name><keepBorder>yes</keepBorder><titleLayout>NLIMC</titleLayout></theme>
+  <desktops><number>1</number></desktops>
+  <applications>)") +
+         (framing == Framing::BorderOnly
+              ? R"(<application title="Tessaroon" type="normal"><decor>no</decor></application>)"
+              : "") +
+         "</applications>\n</openbox_config>\n";
+}
+
+// A private X server of the given size with openbox and tint2 on the test's own settings. display()
+// is empty when it did not come up: why() says why, and present() whether the tools are all here
+// (as the project's set-up installs them): with them all here, a desktop that does not come up is
+// a failure, not a reason to skip.
 class Desktop {
  public:
-  Desktop(int w, int h) : home_(harness::MakeTempDir("tsr-desk")) {
+  Desktop(int w, int h, Framing framing = Framing::Foretold) : home_(harness::MakeTempDir("tsr-desk")) {
     for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/tint2", "/usr/bin/xprop",
                              "/usr/bin/xwininfo", "/usr/bin/xdotool"})
-      if (access(tool, X_OK) != 0) return;
+      if (access(tool, X_OK) != 0) {
+        why_ = std::string("no ") + tool + " here";
+        return;
+      }
+    present_ = true;
+    WriteText(fs::path(home_) / ".themes/tessaroon-test/openbox-3/themerc", kThemerc);
+    WriteText(fs::path(home_) / "openbox.xml", OpenboxRc(framing));
+    WriteText(fs::path(home_) / "tint2rc", kTint2rc);
     int fds[2];
     if (pipe(fds) != 0) return;
     const pid_t x = fork();
@@ -108,25 +201,38 @@ class Desktop {
       if (std::memchr(buf, '\n', size_t(got))) break;
     }
     close(fds[0]);
+    why_ = "Xvfb did not start";
     if (got <= 0 || buf[0] < '0' || buf[0] > '9') return;
     const std::string display = ":" + std::string(buf, std::strcspn(buf, "\n"));
-    const std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/config"};
-    pids_.push_back(Start({"openbox", "--sm-disable"}, env, home_ + "/openbox.err"));
-    if (!PollUntil([&] { return !Prop(display, "-root", "_NET_SUPPORTING_WM_CHECK").empty(); }, std::chrono::seconds(20)))
+    const std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/config",
+                                          "XDG_DATA_HOME=" + home_ + "/data"};
+    pids_.push_back(Start({"openbox", "--sm-disable", "--config-file", home_ + "/openbox.xml"}, env,
+                          home_ + "/openbox.err"));
+    if (!PollUntil([&] { return !Prop(display, "-root", "_NET_SUPPORTING_WM_CHECK").empty(); }, std::chrono::seconds(20))) {
+      why_ = "openbox did not come up within 20 s: " + ReadText(home_ + "/openbox.err");
       return;
-    pids_.push_back(Start({"tint2", "-c", "/etc/xdg/tint2/tint2rc"}, env, home_ + "/tint2.err"));
+    }
+    pids_.push_back(Start({"tint2", "-c", home_ + "/tint2rc"}, env, home_ + "/tint2.err"));
     display_ = display;
-    if (!PollUntil([&] { return WorkArea().h > 0 && WorkArea().h < h; }, std::chrono::seconds(20))) display_.clear();
+    if (!PollUntil([&] { return WorkArea().h > 0 && WorkArea().h < h; }, std::chrono::seconds(20))) {
+      why_ = "tint2 reserved no strip within 20 s: " + ReadText(home_ + "/tint2.err");
+      display_.clear();
+    }
   }
   ~Desktop() {
     for (auto p = pids_.rbegin(); p != pids_.rend(); ++p) {
       kill(-*p, SIGTERM);
       kill(*p, SIGTERM);
+      kill(*p, SIGCONT);   // a window manager held stopped ends too
       waitpid(*p, nullptr, 0);
     }
     harness::RemoveTree(home_);
   }
   const std::string& display() const { return display_; }
+  bool present() const { return present_; }
+  const std::string& why() const { return why_; }
+  // Stops the window manager (it then answers nothing) or lets it go on.
+  void HoldManager(bool hold) const { kill(pids_.at(1), hold ? SIGSTOP : SIGCONT); }
 
   static std::string Prop(const std::string& display, const std::string& window, const std::string& name) {
     const std::string text = CommandOutput("xprop -display " + display + " " + window + " " + name + " 2>/dev/null");
@@ -174,6 +280,15 @@ class Desktop {
       if (Prop(w, "_NET_WM_NAME").find("\"" + title + "\"") != std::string::npos) out.push_back(w);
     return out;
   }
+  // The sizes of a window's icons (_NET_WM_ICON), as "w x h" in order. (The window manager gives a
+  // window without one a 48 x 48 icon of its own.)
+  std::vector<std::string> IconSizes(unsigned long w) const {
+    std::vector<std::string> out;
+    const std::string text = Prop(w, "_NET_WM_ICON");
+    for (size_t at = text.find("Icon ("); at != std::string::npos; at = text.find("Icon (", at + 1))
+      out.push_back(text.substr(at + 6, text.find(')', at) - at - 6));
+    return out;
+  }
   bool OfTheGame(unsigned long w) const {
     return Prop(w, "WM_CLASS").find("\"" + std::string(kAppId) + "\"") != std::string::npos;
   }
@@ -210,8 +325,19 @@ class Desktop {
  private:
   std::string home_;
   std::string display_;
+  std::string why_;
+  bool present_ = false;
   std::vector<pid_t> pids_;
 };
+
+// The desktop must be up: where its tools are all here a desktop that does not come up fails the
+// test; where one is missing the test is skipped.
+#define NEED_DESKTOP(d)                                   \
+  do {                                                    \
+    if (!(d).display().empty()) break;                    \
+    if ((d).present()) FAIL() << (d).why();               \
+    GTEST_SKIP() << (d).why();                            \
+  } while (false)
 
 class DesktopTest : public ::testing::Test {
  protected:
@@ -225,13 +351,26 @@ class DesktopTest : public ::testing::Test {
   }
   static std::string Exe() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon"; }
   fs::path Settings(const std::string& user) const { return fs::path(root_) / user / "Brevolt/Tessaroon"; }
-  // The game on the desktop with the settings of `user` (a folder of its own).
-  pid_t Game(const Desktop& d, const std::string& user, const fs::path& errFile) {
-    const pid_t p = Start({Exe()}, {"DISPLAY=" + d.display(), "XDG_DATA_HOME=" + root_ + "/" + user,
-                                    "HOME=" + root_ + "/home", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"},
+  // The game (the program given) on the desktop with the settings of `user` (a folder of its own),
+  // or with the data and home folders given.
+  pid_t Game(const Desktop& d, const std::string& user, const fs::path& errFile, const std::string& exe = Exe(),
+             const std::string& home = "") {
+    const std::string data = home.empty() ? root_ + "/" + user : user;
+    const pid_t p = Start({exe}, {"DISPLAY=" + d.display(), "XDG_DATA_HOME=" + data,
+                                  "HOME=" + (home.empty() ? root_ + "/home" : home), "SDL_AUDIODRIVER=dummy",
+                                  "ALSOFT_DRIVERS=null"},
                           errFile);
     started_.push_back(p);
     return p;
+  }
+  // The program and its data as an install lays them out (no bundle's folder to fall back on).
+  fs::path Install() const {
+    const fs::path prefix = fs::path(root_) / "prefix", exe = prefix / "bin/tessaroon";
+    fs::create_directories(exe.parent_path());
+    fs::create_directories(prefix / "share/tessaroon");
+    fs::copy_file(Exe(), exe);
+    fs::copy_file(fs::path(Exe()).parent_path() / "Resources/game.dat", prefix / "share/tessaroon/game.dat");
+    return exe;
   }
   // Asks the game to end (it saves as it ends); its status.
   int End(pid_t p) {
@@ -263,13 +402,17 @@ void ExpectFitsTheWorkArea(const Desktop& d, unsigned long w, int desktopH, cons
 
 // Ctrl+M from full screen, then the next start (in a window, as the game saved it): the window and
 // its frame lie in the work area, on a desktop where the panel leaves less than the start-up
-// window, and on one where it leaves more.
+// window, on one where it leaves more, and where the frame drawn is not the one foretold (the
+// window sized for the larger one foretold, then moved to centre the one drawn).
 TEST_F(DesktopTest, TheWindowAndItsFrameLieInTheWorkArea) {
-  for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
+  struct Case { int w, h; Framing framing; };
+  for (const Case& c : {Case{1280, 800, Framing::Foretold}, Case{1920, 1080, Framing::Foretold},
+                        Case{2560, 1440, Framing::BorderOnly}}) {
+    const int w = c.w, h = c.h;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    SCOPED_TRACE(size);
-    const Desktop d(w, h);
-    if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
+    SCOPED_TRACE(size + (c.framing == Framing::BorderOnly ? ", a frame other than the one foretold" : ""));
+    const Desktop d(w, h, c.framing);
+    NEED_DESKTOP(d);
     const fs::path err = fs::path(root_) / "err.txt";
     const pid_t full = Game(d, size, err);
     unsigned long win = 0;
@@ -298,7 +441,7 @@ TEST_F(DesktopTest, TheWindowAndItsFrameLieInTheWorkArea) {
     ExpectFitsTheWorkArea(d, win, h, "a start in a window");
     EXPECT_TRUE(d.OfTheGame(win));
     EXPECT_FALSE(d.Numbers(Desktop::Id(win), "_NET_WM_PID").empty());
-    EXPECT_NE(d.Prop(win, "_NET_WM_ICON").find("Icon ("), std::string::npos);
+    EXPECT_GT(d.IconSizes(win).size(), 1u);
     EXPECT_EQ(End(again), 0) << ReadText(err);
   }
 }
@@ -308,7 +451,7 @@ TEST_F(DesktopTest, TheWindowAndItsFrameLieInTheWorkArea) {
 // no box shown.
 TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
   const Desktop d(1280, 800);
-  if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
+  NEED_DESKTOP(d);
   const fs::path err = fs::path(root_) / "err.txt", err2 = fs::path(root_) / "err2.txt";
   const pid_t first = Game(d, "player", err);
   unsigned long win = 0;
@@ -325,18 +468,42 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
   EXPECT_TRUE(PollUntil([&] { return d.Active() == win && d.Viewable(win); }, std::chrono::seconds(5)));
   EXPECT_EQ(d.Top(), win);
   EXPECT_EQ(d.Titled("Tessaroon"), std::vector<unsigned long>{win});
+
+  // A window manager that does not answer: the running window is not brought forward, so the
+  // second copy says so in its box (shown once the window manager goes on), and ends only then.
+  d.Key("windowminimize " + std::to_string(win));
+  ASSERT_TRUE(PollUntil([&] { return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos; },
+                        std::chrono::seconds(10)));
+  d.HoldManager(true);
+  const pid_t third = Game(d, "player", err2);
+  const bool boxStarted =
+      PollUntil([&] { return (ReadText(err2) == line && BoxProcessOf(third)) || Ended(third); },
+                std::chrono::seconds(30)) && !Ended(third);
+  d.HoldManager(false);
+  EXPECT_TRUE(boxStarted) << "status " << Finish(third, std::chrono::seconds(1)) << ": " << ReadText(err2);
+  if (boxStarted) {
+    unsigned long box = 0;
+    EXPECT_TRUE(PollUntil([&] {
+      for (unsigned long w : d.Titled("Tessaroon"))
+        if (w != win && d.Dialog(w) && d.Viewable(w)) box = w;
+      return box != 0 && d.OfTheGame(box) && d.Active() == box;
+    }, std::chrono::seconds(20)));
+    kill(third, SIGTERM);
+    EXPECT_EQ(Finish(third, std::chrono::seconds(10)), 255) << ReadText(err2);
+  }
   EXPECT_EQ(End(first), 0) << ReadText(err);
 }
 
 // The copy that holds the settings has no window (it is starting, or stands here as the test's
 // lock), while another game plays full screen, started before the second copy or while its box
 // shows: the box shows above that game with the focus, and it is the game's to the desktop: its
-// class, the process that draws it (one of the second copy's) and the icon.
+// class, the process that draws it (one of the second copy's) and the icon; it belongs to no
+// window (that game is not its copy's).
 TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
   for (const bool gameFirst : {true, false}) {
     SCOPED_TRACE(gameFirst ? "the game started first" : "the game started while the box shows");
     const Desktop d(1280, 800);
-    if (d.display().empty()) GTEST_SKIP() << "no Xvfb, openbox, tint2, xprop, xwininfo or xdotool here";
+    NEED_DESKTOP(d);
     const fs::path err = fs::path(root_) / "err.txt", err2 = fs::path(root_) / "err2.txt";
     pid_t other = -1;
     unsigned long game = 0;
@@ -353,21 +520,24 @@ TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
     const pid_t second = Game(d, "player", err2);
     unsigned long box = 0;
     const auto boxInFront = [&] {
+      // The game's window as it is now: a game whose first window finds its renderer on the
+      // processor opens a second one for the software path.
+      if (other > 0) game = d.GameWindow();
       for (unsigned long w : d.Titled("Tessaroon"))
         if (w != game && d.Dialog(w) && d.Viewable(w)) box = w;
-      return box != 0 && d.Active() == box && d.Top() == box && d.OfTheGame(box) &&
-             !d.Prop(box, "_NET_WM_ICON").empty();
+      return box != 0 && d.Active() == box && d.Top() == box && d.OfTheGame(box) && d.IconSizes(box).size() > 1;
     };
     bool shown = PollUntil(boxInFront, std::chrono::seconds(20));
     if (!gameFirst) {
       EXPECT_TRUE(shown) << "before the game";
       ASSERT_TRUE(startGame()) << ReadText(err);
       // The game comes up full screen with the focus, and the box is put back in front of it.
-      shown = PollUntil([&] { return d.Viewable(game) && boxInFront(); }, std::chrono::seconds(20));
+      shown = PollUntil([&] { return boxInFront() && game != 0; }, std::chrono::seconds(20));
     }
     const unsigned long top = d.Top();
     const std::vector<unsigned long> drawer = d.Numbers(Desktop::Id(box), "_NET_WM_PID");
-    const std::string icon = d.Prop(box, "_NET_WM_ICON");
+    const std::vector<std::string> icons = d.IconSizes(box), gameIcons = d.IconSizes(game);
+    const std::string owner = d.Prop(box, "WM_TRANSIENT_FOR");
     bool drawnBySecondCopy = false;
     if (!drawer.empty()) {
       for (long p = long(drawer[0]); p > 1 && !drawnBySecondCopy;) {
@@ -385,12 +555,70 @@ TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
     EXPECT_EQ(Finish(second, std::chrono::seconds(10)), 255) << ReadText(err2);
     close(lock);
     EXPECT_EQ(End(other), 0) << ReadText(err);
-    ASSERT_TRUE(shown) << "box " << box << ", active " << d.Active() << "; " << ReadText(err2);
+    ASSERT_TRUE(shown) << "box " << box << ", game " << game << ", active " << d.Active() << ", top " << top << "; "
+                       << ReadText(err2);
     EXPECT_EQ(top, box);
     EXPECT_TRUE(drawnBySecondCopy) << (drawer.empty() ? std::string("no _NET_WM_PID") : std::to_string(drawer[0]));
-    EXPECT_NE(icon.find("Icon ("), std::string::npos) << icon.substr(0, 80);
+    EXPECT_GT(gameIcons.size(), 1u);
+    EXPECT_EQ(icons, gameIcons);
+    EXPECT_EQ(owner, "") << "the second copy has no window for its box to belong to";
     EXPECT_EQ(titled.size(), 2u);
     EXPECT_EQ(ofTheGame, int(titled.size()));
+  }
+}
+
+// Every box is the game's to the desktop (its class, its icon at every size the game's window has),
+// whatever opens it: a box over the game's window (the settings kept elsewhere, said on the title)
+// is a dialog transient for that window, so the panel shows one task and the box stays above it; a
+// box at start-up, before the game has a window (no settings folder at all: an install, whose
+// folder is not the bundle's to fall back on), is a window of its own.
+TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
+  const Desktop d(1024, 768);
+  NEED_DESKTOP(d);
+  const fs::path notAFolder = fs::path(root_) / "not-a-folder";
+  WriteText(notAFolder, "");
+  struct Case {
+    const char* what;
+    bool overTheGame;
+    std::string exe, data, home;
+  };
+  const Case cases[] = {
+      {"the settings kept elsewhere, over the title", true, Exe(), notAFolder.string(), root_ + "/home"},
+      {"no settings folder, at start-up", false, Install().string(), notAFolder.string(), notAFolder.string()},
+  };
+  std::vector<std::string> gameIcons;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path err = fs::path(root_) / "err.txt";
+    const pid_t game = Game(d, c.data, err, c.exe, c.home);
+    unsigned long box = 0, win = 0;
+    const bool shown = PollUntil([&] {
+      for (unsigned long w : d.Titled("Tessaroon"))
+        if (d.Dialog(w) && d.Viewable(w)) box = w;
+      win = d.GameWindow();
+      return box != 0 && d.OfTheGame(box) && d.Active() == box && (win != 0) == c.overTheGame;
+    }, std::chrono::seconds(60));
+    ASSERT_TRUE(shown) << "box " << box << ", game " << win << ": " << ReadText(err);
+    if (c.overTheGame) {
+      EXPECT_EQ(d.Numbers(Desktop::Id(box), "WM_TRANSIENT_FOR"), std::vector<unsigned long>{win});
+      EXPECT_EQ(d.Top(), box);
+      // Minimised from the panel and brought back, the game's window takes its box with it, and
+      // the box comes back above it with the focus.
+      d.Key("windowminimize " + std::to_string(win));
+      EXPECT_TRUE(PollUntil([&] {
+        return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos && !d.Viewable(box);
+      }, std::chrono::seconds(10)));
+      d.Key("windowactivate " + std::to_string(win));
+      EXPECT_TRUE(PollUntil([&] { return d.Viewable(win) && d.Active() == box && d.Top() == box; },
+                            std::chrono::seconds(10)))
+          << "active " << d.Active() << ", top " << d.Top();
+      gameIcons = d.IconSizes(win);
+    } else {
+      EXPECT_EQ(d.Prop(box, "WM_TRANSIENT_FOR"), "");
+    }
+    EXPECT_GT(gameIcons.size(), 1u);
+    EXPECT_EQ(d.IconSizes(box), gameIcons);
+    EXPECT_EQ(End(game), 0) << ReadText(err);
   }
 }
 
