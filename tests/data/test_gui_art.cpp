@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/campaignsteps.h"
+#include "shell/globals.h"
 #include "tests/data/test_lang_archive.h"
 
 namespace {
@@ -457,7 +458,7 @@ TEST_F(GuiArt, TutorialRaisedTileKeepsClearOfItsFrame) {
 // outline the last opaque pixel keeps one column (one row) within a pixel, at small and large sizes.
 TEST_F(GuiArt, WindowIconTileStandsSquareToThePixels) {
   for (int size : {16, 32, 48, 256}) {
-    const std::string name = "data/gui/icons/" + std::to_string(size) + ".png";
+    const std::string name = kWindowIconFolder + std::to_string(size) + ".png";
     auto p = Load(name);
     ASSERT_TRUE(p) << name;
     ASSERT_EQ(p->width, size) << name;
@@ -499,7 +500,7 @@ TEST_F(GuiArt, WindowIconShowsItsColoursWhereTheyBelong) {
       {"the bottom wall", 120, 242, Jade},
   };
   for (int size : {32, 256}) {
-    const std::string name = "data/gui/icons/" + std::to_string(size) + ".png";
+    const std::string name = kWindowIconFolder + std::to_string(size) + ".png";
     auto p = Load(name);
     ASSERT_TRUE(p) << name;
     std::vector<Point> at(std::begin(points), std::end(points));
