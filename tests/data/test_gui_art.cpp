@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/campaignsteps.h"
+#include "shell/globals.h"
 #include "tests/data/test_lang_archive.h"
 
 namespace {
@@ -451,6 +452,71 @@ TEST_F(GuiArt, TutorialRaisedTileKeepsClearOfItsFrame) {
       const Px c = At(p, x, y);
       ASSERT_LT(c.r + c.g + c.b, 240) << "tile at (" << x << "," << y << ") against the frame";
     }
+}
+
+// The window's icon, one tile standing square to the pixel grid: along each straight edge of its
+// outline the last opaque pixel keeps one column (one row) within a pixel, at small and large sizes.
+TEST_F(GuiArt, WindowIconTileStandsSquareToThePixels) {
+  for (int size : {16, 32, 48, 256}) {
+    const std::string name = kWindowIconFolder + std::to_string(size) + ".png";
+    auto p = Load(name);
+    ASSERT_TRUE(p) << name;
+    ASSERT_EQ(p->width, size) << name;
+    ASSERT_EQ(p->height, size) << name;
+    const auto opaque = [&](int x, int y) { return At(p, x, y).a >= 128; };
+    // The outermost opaque pixel of each line across the edge's straight part (in tenths of the
+    // size), from each side.
+    struct Edge { const char* name; bool rows; bool fromEnd; int from, to; };
+    for (const Edge e : {Edge{"left", true, false, 2, 8}, Edge{"back (right)", true, true, 2, 8},
+                         Edge{"top", false, false, 3, 7}, Edge{"bottom", false, true, 3, 7}}) {
+      int lo = size, hi = -1;
+      for (int line = size * e.from / 10; line < size * e.to / 10; ++line) {
+        int at = -1;
+        for (int i = 0; i < size; ++i) {
+          const int k = e.fromEnd ? size - 1 - i : i;
+          if (e.rows ? opaque(k, line) : opaque(line, k)) {
+            at = k;
+            break;
+          }
+        }
+        ASSERT_GE(at, 0) << name << ": no tile on line " << line;
+        lo = std::min(lo, at);
+        hi = std::max(hi, at);
+      }
+      EXPECT_LE(hi - lo, 1) << name << ": the " << e.name << " edge runs from " << lo << " to " << hi;
+    }
+  }
+}
+
+// The icon in its colours at known points of the 256-unit drawing (a red and blue swapped or a face
+// cut short shows here): transparent around the tile, ivory face, red character, jade walls.
+TEST_F(GuiArt, WindowIconShowsItsColoursWhereTheyBelong) {
+  enum Kind { Clear, Ivory, Red, Jade };
+  struct Point { const char* what; double x, y; Kind kind; };
+  const Point points[] = {
+      {"the corner beside the tile", 252, 3, Clear},     {"the plain face", 58, 60, Ivory},
+      {"the face low on the left", 58, 205, Ivory},       {"the upright stroke", 119, 55, Red},
+      {"the box's lower stroke", 90, 144, Red},          {"the right wall", 212, 130, Jade},
+      {"the bottom wall", 120, 242, Jade},
+  };
+  for (int size : {32, 256}) {
+    const std::string name = kWindowIconFolder + std::to_string(size) + ".png";
+    auto p = Load(name);
+    ASSERT_TRUE(p) << name;
+    std::vector<Point> at(std::begin(points), std::end(points));
+    if (size >= 256) at.push_back({"the face by its top right corner", 193, 14, Ivory});
+    for (const Point& pt : at) {
+      const Px c = At(p, static_cast<int>(pt.x * size / 256), static_cast<int>(pt.y * size / 256));
+      const std::string where = name + ", " + pt.what + ": " + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                                std::to_string(c.b) + " alpha " + std::to_string(c.a);
+      switch (pt.kind) {
+        case Clear: EXPECT_EQ(c.a, 0) << where; break;
+        case Ivory: EXPECT_TRUE(c.a == 255 && c.r > 200 && c.g > 180 && c.b > 130 && c.r > c.b + 20) << where; break;
+        case Red: EXPECT_TRUE(c.a == 255 && c.r > 140 && c.g < 80 && c.b < 80) << where; break;
+        case Jade: EXPECT_TRUE(c.a == 255 && c.g > c.r + 30 && c.g > c.b + 10 && c.b > c.r + 10) << where; break;
+      }
+    }
+  }
 }
 
 // Every member that the manifest lists is in the archive.
