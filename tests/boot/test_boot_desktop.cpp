@@ -273,11 +273,13 @@ class Desktop {
       if (Prop(*w, "_NET_WM_WINDOW_TYPE").find("_DOCK") == std::string::npos) return *w;
     return 0;
   }
+  // A text as xprop quotes it (appended, not prepended, which GCC's -Wrestrict misreads once inlined).
+  static std::string Quoted(const std::string& text) { return std::string("\"").append(text).append("\""); }
   // The managed windows titled as the game is.
   std::vector<unsigned long> Titled(const std::string& title) const {
     std::vector<unsigned long> out;
     for (unsigned long w : Stacking())
-      if (Prop(w, "_NET_WM_NAME").find("\"" + title + "\"") != std::string::npos) out.push_back(w);
+      if (Prop(w, "_NET_WM_NAME").find(Quoted(title)) != std::string::npos) out.push_back(w);
     return out;
   }
   // The sizes of a window's icons (_NET_WM_ICON), as "w x h" in order. (The window manager gives a
@@ -290,7 +292,7 @@ class Desktop {
     return out;
   }
   bool OfTheGame(unsigned long w) const {
-    return Prop(w, "WM_CLASS").find("\"" + std::string(kAppId) + "\"") != std::string::npos;
+    return Prop(w, "WM_CLASS").find(Quoted(kAppId)) != std::string::npos;
   }
   bool Dialog(unsigned long w) const { return Prop(w, "_NET_WM_WINDOW_TYPE").find("_DIALOG") != std::string::npos; }
   bool Viewable(unsigned long w) const {
