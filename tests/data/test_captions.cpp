@@ -301,7 +301,7 @@ std::vector<Caption> Captions() {
       {"options language", "options", Seag, 18, 0, CentreAt, 400, 148 + 249,
        [](const Msgs& m) {
          std::vector<std::string> out;
-         for (int k : {417, 418, 419}) out.push_back(m[416] + ":  " + m[size_t(k)]);
+         for (int k : {421, 422, 423}) out.push_back(m[420] + ":  " + m[size_t(k)]);
          return out;
        }},
       {"options close", "options@close", Seag, 18, 0, CentreAt, 400, 148 + 289, Ids({56})},
@@ -365,7 +365,7 @@ std::map<std::string, Msgs> Languages() {
     size_t at = table.find("<" + code + ">\n");
     if (at == std::string::npos) continue;
     at = table.find('\n', at) + 1;
-    for (int i = 0; i < 420; ++i) {
+    for (int i = 0; i < 424; ++i) {
       const size_t end = table.find('\n', at);
       msg.push_back(end - at > 4 ? table.substr(at + 4, end - at - 4) : std::string());
       at = end + 1;

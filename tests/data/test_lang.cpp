@@ -77,28 +77,28 @@ TEST(LangTable, ShippedTableKeepsTheWriterRules) {
     ASSERT_TRUE(ok) << "byte " << int(c) << " is outside the allowed set";
   }
   auto lines = ReaderLines(bytes);
-  ASSERT_EQ(lines.size(), 2u + 2u * 421u);
+  ASSERT_EQ(lines.size(), 2u + 2u * 425u);
   EXPECT_EQ(lines[0], "<supported_languages>en,pt");
-  EXPECT_EQ(lines[1], "<number_of_messages>420");
+  EXPECT_EQ(lines[1], "<number_of_messages>424");
   // Each section line is followed by exactly N lines whose prefix is the index and a blank.
   size_t at = 2;
   for (const std::string code : {"en", "pt"}) {
     ASSERT_EQ(lines[at], "<" + code + ">");
-    for (int i = 0; i < 420; ++i) {
+    for (int i = 0; i < 424; ++i) {
       const std::string& line = lines[at + 1 + i];
       ASSERT_GE(line.size(), 4u);
       EXPECT_EQ(line.substr(0, 4), lt::Index3(i) + " ") << code << " line " << i;
     }
-    at += 421;
+    at += 425;
   }
 }
 
 TEST(LangTable, EveryUsedMessageIsWrittenInBothLanguages) {
   ReadTable t = ReadLikeTheGame(ShippedTable());
   ASSERT_EQ(t.languages, (std::vector<std::string>{"en", "pt"}));
-  ASSERT_EQ(t.count, 420);
+  ASSERT_EQ(t.count, 424);
   for (const auto& [code, msgs] : t.sections) {
-    ASSERT_EQ(msgs.size(), 420u);
+    ASSERT_EQ(msgs.size(), 424u);
     for (int i = 0; i < lt::kFixedCount; ++i) {
       const std::string& m = msgs[i];
       if (lt::IsUnused(i)) {
@@ -117,14 +117,14 @@ TEST(LangTable, EveryUsedMessageIsWrittenInBothLanguages) {
       }
     }
     // The language line closes the section: label, automatic, then each language's own name.
-    EXPECT_FALSE(msgs[416].empty());
-    EXPECT_FALSE(msgs[417].empty());
-    EXPECT_EQ(msgs[418], "English");
-    EXPECT_EQ(msgs[419], "Portugu\xEAs");
+    EXPECT_FALSE(msgs[420].empty());
+    EXPECT_FALSE(msgs[421].empty());
+    EXPECT_EQ(msgs[422], "English");
+    EXPECT_EQ(msgs[423], "Portugu\xEAs");
   }
   // The Portuguese section is a translation, not a copy, and uses Latin-1 accents.
-  EXPECT_NE(t.sections["en"][416], t.sections["pt"][416]);
-  EXPECT_EQ(t.sections["pt"][417], "Autom\xE1tico");
+  EXPECT_NE(t.sections["en"][420], t.sections["pt"][420]);
+  EXPECT_EQ(t.sections["pt"][421], "Autom\xE1tico");
   // The opening line must hold a word ending in "." or "," (the map sign pops in there).
   for (const auto& [code, msgs] : t.sections)
     EXPECT_TRUE(msgs[107].find(". ") != std::string::npos || msgs[107].find(", ") != std::string::npos) << code;
@@ -138,16 +138,16 @@ TEST(LangTable, ArchiveCopyLoadsThroughTheGameReader) {
 
   Translation::resetState();
   Translation::init(kTableUrl);
-  EXPECT_EQ(Translation::st.numMsg, 420);
+  EXPECT_EQ(Translation::st.numMsg, 424);
   EXPECT_EQ(Translation::st.numLang, 2);
   Translation::loadLanguage("pt");
-  EXPECT_EQ(sMsg.size(), 420);
-  EXPECT_EQ(Msg(419), "Portugu\xEAs");
+  EXPECT_EQ(sMsg.size(), 424);
+  EXPECT_EQ(Msg(423), "Portugu\xEAs");
   EXPECT_EQ(Msg(13), "");
   ReadTable t = ReadLikeTheGame(ShippedTable());
-  for (int i = 0; i < 420; ++i) EXPECT_EQ(Msg(i), t.sections["pt"][i]) << i;
+  for (int i = 0; i < 424; ++i) EXPECT_EQ(Msg(i), t.sections["pt"][i]) << i;
   Translation::loadLanguage("en");
-  for (int i = 0; i < 420; ++i) EXPECT_EQ(Msg(i), t.sections["en"][i]) << i;
+  for (int i = 0; i < 424; ++i) EXPECT_EQ(Msg(i), t.sections["en"][i]) << i;
   Translation::resetState();
 }
 
@@ -175,7 +175,7 @@ TEST(LangSource, FaultsFailWithFileAndIndex) {
   const std::vector<Case> cases = {
       {"missing index", Replace(ok, "045 Text 45\n", ""), "src.txt: message 045 is missing"},
       {"duplicate index", ok + "007 Again\n", "message 007 appears twice"},
-      {"index past the fixed range", ok + "416 Extra\n", "message 416 is out of range"},
+      {"index past the fixed range", ok + "420 Extra\n", "message 420 is out of range"},
       {"character outside Latin-1", Replace(ok, "Text 20\n", "Wait\xE2\x80\xA6\n"), "U+2026 is not Latin-1"},
       {"euro sign", Replace(ok, "Text 20\n", "5 \xE2\x82\xAC\n"), "U+20AC"},
       {"malformed UTF-8", Replace(ok, "Text 20\n", "caf\xE9\n"), "invalid UTF-8"},
@@ -215,10 +215,10 @@ TEST(LangSource, LanguageListRules) {
   pt.code = "pt";
   pt.ownName = "Portugu\xEAs";
   ReadTable t = ReadLikeTheGame(lt::BuildLangDef({en, pt}));
-  EXPECT_EQ(t.count, 420);
-  EXPECT_EQ(t.sections["pt"][418], "English");
-  EXPECT_EQ(t.sections["en"][419], "Portugu\xEAs");
-  EXPECT_EQ(ReadLikeTheGame(lt::BuildLangDef({en})).count, 419);
+  EXPECT_EQ(t.count, 424);
+  EXPECT_EQ(t.sections["pt"][422], "English");
+  EXPECT_EQ(t.sections["en"][423], "Portugu\xEAs");
+  EXPECT_EQ(ReadLikeTheGame(lt::BuildLangDef({en})).count, 423);
 }
 
 }  // namespace

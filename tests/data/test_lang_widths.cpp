@@ -140,7 +140,7 @@ TEST(LangWidths, EveryTextFitsItsPlace) {
     size_t at = table.find("<" + code + ">\n");
     ASSERT_NE(at, std::string::npos);
     at = table.find('\n', at) + 1;
-    for (int i = 0; i < 420; ++i) {
+    for (int i = 0; i < 424; ++i) {
       size_t end = table.find('\n', at);
       msg.push_back(table.substr(at + 4, end - at - 4));
       at = end + 1;
@@ -178,7 +178,7 @@ TEST(LangWidths, EveryTextFitsItsPlace) {
     EXPECT_LE(Width(seag(14), msg[251]), 240) << code;
     for (int i : {84, 85}) EXPECT_LE(Width(seag(18), msg[i]), 100) << code << " " << i;
     // the options dialog's language line: label + ":  " + the longest name
-    for (int k : {417, 418, 419}) EXPECT_LE(Width(seag(18), msg[416] + ":  " + msg[k]), 370) << code << " " << k;
+    for (int k : {421, 422, 423}) EXPECT_LE(Width(seag(18), msg[420] + ":  " + msg[k]), 370) << code << " " << k;
   }
 }
 
