@@ -133,7 +133,10 @@ std::string WaitingText(const Words& words, const Waiting& waiting) {
 
 std::string NotFinished(const Words& words, const std::vector<Waiting>& files) {
   std::string text = words(msg::SetNotFinished) + "\n";
-  for (const Waiting& w : files) text += "\n" + WaitingText(words, w);
+  for (const Waiting& w : files) {
+    text += '\n';
+    text += WaitingText(words, w);
+  }
   return text;
 }
 

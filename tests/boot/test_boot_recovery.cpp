@@ -9,6 +9,7 @@
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player.h"
+#include "shell/reset.h"
 #include "shell/saver.h"
 #include "test_boot_support.h"
 #include "tests/support/game_start.h"
@@ -21,9 +22,14 @@ namespace {
 
 class Recovery : public ::testing::Test {
  protected:
+  void SetUp() override {
+    T::FailGraphics(0);
+    T::FailWritesAfter(-1);
+  }
   void TearDown() override {
     WaitForSaves(10000);
     testsupport::EndGameHeadless();
+    ResetShellState();   // nothing of these starts is saved by a later test's stop
   }
   // The next start of the game on the same folder.
   void StartAgain() {
@@ -79,16 +85,21 @@ class Recovery : public ::testing::Test {
 
 // A second game on a folder whose lock cannot be taken (a folder named like the lock file), while
 // the first game, still running, is in the middle of a save it has committed: its copies and its
-// record stay as they are, and no file is replaced. Once the second game has saved its own progress,
-// a start that holds the lock finishes the first game's set but never puts it over that progress.
+// record stay as they are, and no file is replaced; nor do the second game's own saves remove a
+// copy of another game. Once the second game has saved its own progress, a start that holds the
+// lock finishes the first game's set but never puts it over that progress.
 TEST_F(Recovery, WithoutTheLockNothingOfARunningCopyIsTouched) {
   fs::create_directories(Settings());
   const testsupport::LiveProcess first;
   const int killed = KilledAfterItsCommit(Settings() / "players.cfg");
   ASSERT_GT(killed, 0);
   testsupport::GiveLeftOversTo({Settings()}, killed, first.pid());
+  // And a copy of a game whose process this one cannot see (in another process namespace).
+  int unseen = 4194000;
+  while (platform::ProcessRunning(unseen)) ++unseen;
+  WriteText(Settings() / ("players.cfg." + std::to_string(unseen) + ".tmp"), "its copy");
   const std::vector<std::string> left = LeftIn(Settings());
-  ASSERT_EQ(left.size(), 3u);   // its record and the two copies
+  ASSERT_EQ(left.size(), 4u);   // the first game's record and its two copies, the unseen game's copy
   fs::create_directories(Settings() / "game.lock");
   ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
   EXPECT_EQ(LeftIn(Settings()), left);
