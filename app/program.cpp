@@ -156,13 +156,14 @@ void CheckDataArchive() {
 }
 
 // What start-up could not do as usual, gathered while the settings folder is settled and said to
-// the player once the message table is loaded: the folders refused and the one used instead, and
-// the lock that could not be taken.
+// the player once the message table is loaded: the folders refused and the one used instead, the
+// lock that could not be taken, and the files of a saved set the recovery could not finish yet.
 struct StartReport {
   std::vector<notices::Refused> refused;   // empty when the first choice served
   std::string used;
   std::string lockFile;                    // empty unless the folder runs unlocked
   int lockError = 0;                       // why it could not be locked
+  std::vector<notices::Waiting> waiting;
 };
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
@@ -195,6 +196,8 @@ void LeaveStartNotices(const StartReport& report) {
     AddStartNotice([&](const notices::Words& w) { return notices::SettingsElsewhere(w, report.refused, report.used); });
   if (!report.lockFile.empty())
     AddStartNotice([&](const notices::Words& w) { return notices::NotLocked(w, report.lockFile, report.lockError); });
+  if (!report.waiting.empty())
+    AddStartNotice([&](const notices::Words& w) { return notices::NotFinished(w, report.waiting); });
 }
 
 // The save files start-up could not use (unreadable or damaged): what became of each, in the title
@@ -285,15 +288,16 @@ notices::Words EarlyWords(MessageTable& table) {
 // copy stops before it writes anything there (it brings the running copy's window forward, or reads
 // the settings' language line alone, to say so in the player's language). A folder that cannot
 // hold the lock is used unlocked, and the player hears of it (stderr and the title screen), unless
-// the folder itself could not be used: that was said already, and nothing is saved there.
-void LockSettingsFolder(bool folderUsable, StartReport& report) {
+// the folder itself could not be used: that was said already, and nothing is saved there. True
+// when the lock is held.
+bool LockSettingsFolder(bool folderUsable, StartReport& report) {
   const std::string lockFile = path + "game.lock";
   errno = 0;
   const platform::FileLock lock = platform::LockFile(lockFile);
   const int error = errno;
   switch (lock) {
     case platform::FileLock::Held:
-      return;
+      return true;
     case platform::FileLock::Busy: {
       const std::string line = "The game is already running with the settings in " + path +
                                ". Close it before starting the game again.";
@@ -310,15 +314,16 @@ void LockSettingsFolder(bool folderUsable, StartReport& report) {
     }
     case platform::FileLock::Unavailable: {
       WriteLog("Could not lock " + lockFile + ", going on without the lock");
-      if (!folderUsable) return;
+      if (!folderUsable) return false;
       const std::string why = platform::SystemErrorText(error);
       platform::ErrorLine("could not lock " + lockFile + " (" + why + "); the game runs without the lock, so a " +
                           "second copy started on " + path + " would not be stopped");
       report.lockFile = lockFile;
       report.lockError = error;
-      return;
+      return false;
     }
   }
+  return false;
 }
 
 // Settings, then the display: a window 94 % of the desktop height (less where the desktop's work
@@ -413,11 +418,12 @@ void StartUp() {
     if (!program.dbgfile) platform::Notify("Error", false);
   }
   // The settings folder itself and its lock; only a copy that runs on asks which renderer serves
-  // the display. Then the archive once more.
+  // the display. What stopped saves left is finished under the lock (without it, left as it is).
+  // Then the archive once more.
   StartReport report;
   const bool folderUsable = MakeSettingsFolder(report);
-  LockSettingsFolder(folderUsable, report);
-  RecoverSaves(path);
+  const bool locked = LockSettingsFolder(folderUsable, report);
+  report.waiting = RecoverSaves(path, locked);
   platform::StartRendererProbe();
   SetUpArchive();
   WriteLog("dataPath:" + program.dataPath);

@@ -200,6 +200,11 @@ enum : int {
   SavedWithAFailedFile = 414,
   // The end summary of a board whose outcome could not be saved
   BoardNotSaved = 415,
+  // A committed set of save files that start-up could not finish yet, and why each file waits
+  SetNotFinished = 416,
+  FolderNotThere = 417,
+  CopyNotThere = 418,
+  CopyNotUsed = 419,
   // What is found where the data archive belongs, when it does not serve
   DataFileMissing = 420,
   DataFileIsAFolder = 421,

@@ -43,6 +43,12 @@ std::string English(int id) {
       return "The game goes on with the defaults of these files and saves new ones in their place; the copies kept "
              "are left as they are.";
     case msg::SavedWithAFailedFile: return "a file saved together with it could not be written";
+    case msg::SetNotFinished:
+      return "Progress saved in the last game could not be put in place in these files yet. It is kept, and "
+             "the game puts it in place at a later start:";
+    case msg::FolderNotThere: return "its folder is not there";
+    case msg::CopyNotThere: return "its new copy is not there";
+    case msg::CopyNotUsed: return "its new copy is not one the game wrote, so it is not used:";
     case msg::DataFileMissing: return "The game data file is missing. It belongs here:";
     case msg::DataFileIsAFolder: return "In the place of the game data file there is a folder:";
     case msg::DataFileUnreadable: return "The game data file cannot be read:";
@@ -157,6 +163,20 @@ std::string NotUsed(const Words& words, const std::vector<SetAside>& files) {
     }
   }
   return kept ? text + "\n\n" + words(msg::GoesOnWithDefaults) : text;
+}
+
+std::string WaitingText(const Words& words, const Waiting& waiting) {
+  const std::string why = waiting.reasonMessage != 0 ? words(waiting.reasonMessage) : Reason(words, waiting.error);
+  return waiting.file + " (" + why + (waiting.copy.empty() ? "" : " " + waiting.copy) + ")";
+}
+
+std::string NotFinished(const Words& words, const std::vector<Waiting>& files) {
+  std::string text = words(msg::SetNotFinished) + "\n";
+  for (const Waiting& w : files) {
+    text += '\n';
+    text += WaitingText(words, w);
+  }
+  return text;
 }
 
 }  // namespace notices

@@ -13,7 +13,8 @@ namespace notices {
 // Where a notice's lines come from: a message of the table, by its index.
 using Words = std::function<std::string(int)>;
 
-// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::SavedWithAFailedFile).
+// The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::SavedWithAFailedFile,
+// msg::SetNotFinished .. msg::CopyNotUsed).
 std::string English(int id);
 // The message from the table given (which must outlive the words), or its English text where the
 // table lacks it (it could not be read).
@@ -85,5 +86,18 @@ struct SetAside {
 // Save files that could not be used: each file and why, then the copy its bytes are kept as, or
 // that it could not be put aside and is not saved while the game runs.
 std::string NotUsed(const Words& words, const std::vector<SetAside>& files);
+
+// A save file whose committed set start-up could not finish yet, and why: the system's words or a
+// message of the table (reasonMessage non-zero), and the copy that is not used, where one is not.
+struct Waiting {
+  std::string file;
+  int error = 0;            // the system's reason (errno), else the message below
+  int reasonMessage = 0;
+  std::string copy;
+};
+// "<file> (<reason>[ <copy>])"
+std::string WaitingText(const Words& words, const Waiting& waiting);
+// The files that wait for their set, each with its reason; the set is kept and finished later.
+std::string NotFinished(const Words& words, const std::vector<Waiting>& files);
 
 }  // namespace notices

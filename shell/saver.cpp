@@ -20,7 +20,7 @@
 #include "platform/system.h"
 #include "shell/msgid.h"
 #include "shell/notices.h"
-#include "shell/saverecovery.h"
+#include "shell/saverecord.h"
 
 using namespace platform;
 using saverecord::Step;
@@ -131,6 +131,13 @@ void writeCopy(Copy& c) {
     c.error = EISDIR;
     return;
   }
+  // Anything but a regular file under the copy's name is not the game's: it is neither written
+  // through (a link would carry the bytes out of the folder) nor removed.
+  if (saverecord::Taken(c.temp) && !saverecord::PlainFile(c.temp)) {
+    c.ok = false;
+    c.error = EEXIST;
+    return;
+  }
   Step("copy", c.temp);
   errno = 0;
   StreamRef s = WriteStream(c.temp);
@@ -187,7 +194,7 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
   }
   for (Copy& c : copies) {
     Step("clean", c.target);
-    saverecord::RemoveLeftOvers(c.folder, c.target.substr(c.folder.size()), false);
+    saverecord::RemoveLeftOvers(c.folder, c.target.substr(c.folder.size()), saverecord::SavesRemove());
   }
   for (Copy& c : copies) writeCopy(c);
   SetOutcome met;
@@ -212,8 +219,11 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
   if (met.whole && copies.size() > 1) {
     // The copies' names are on disk before the record that names them.
     for (const std::string& folder : copyFolders) saverecord::SyncFolderStep(folder);
-    std::vector<std::string> files;
-    for (const Copy& c : copies) files.push_back(c.item->file);
+    // Each file with what it holds now and what its copy holds, so that a later start can tell a
+    // file saved again since from one still waiting for its copy.
+    std::vector<saverecord::RecordFile> files;
+    for (const Copy& c : copies)
+      files.push_back({c.item->file, saverecord::MarkOfFile(c.target), saverecord::MarkOf(c.item->bytes)});
     recorded = saverecord::CommitSet(recordFolder, files);
     if (!recorded) {
       // Not committed: the old set stays, each of its files told with the reason.

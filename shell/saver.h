@@ -1,10 +1,10 @@
 // Saving the settings folder's files: each file through a temporary copy of its own, several files
-// as one set that replaces the old one at a single instant or not at all (a commit record, whose
-// format and recovery are in shell/saverecovery), a saver thread that takes the writing and its
-// waits for the disk off the frame loop, and how a save that failed is told.
+// as one set that replaces the old one at a single instant or not at all (a commit record, written
+// and read in shell/saverecord; the start-up's recovery is shell/saverecovery), a saver thread that
+// takes the writing and its waits for the disk off the frame loop, and how a save that failed is
+// told.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,8 @@ struct SaveItem {
 // last read or wrote, while the file on disk is still that one (not replaced, removed or written by
 // someone else since), are skipped. Each changed file is written through "<file>.<process id>.tmp"
 // beside it (beside the file a symbolic link names, for a link; the link stays), made with the old
-// file's permission bits, written and synced, and the copies' folders synced. Only when every copy
+// file's permission bits, written and synced, and the copies' folders synced; anything but a regular
+// file under that name fails the set, and is neither written through nor removed. Only when every copy
 // is on disk does the set go on: several copies are then committed by one record in the files'
 // folder (itself written through a synced copy and a rename, its folder synced); then the old files
 // are replaced, their folders synced, and the record removed. A stop before the record's rename
@@ -72,16 +73,7 @@ class SaveReport {
 };
 
 namespace savetest {
-// Called before each step a save or the recovery takes on the disk, on the thread that takes it:
-// step is one of "clean" (temporary copies left over removed), "copy" (the new copy made and
-// written), "sync" (the copy flushed and closed, which syncs it), "record" (the commit record's copy
-// written), "commit" (that copy renamed into place), "replace" (a copy renamed over its file),
-// "discard" (a copy that could not be used removed), "sync folder", "finish" (the record removed)
-// and "stamp" (the saved file's stamp read); what is the file or folder. Tests record the order or
-// stop the process there; the syncs themselves are seen through platform::test::SetSyncHook. Empty:
-// no hook.
-using StepHook = std::function<void(const std::string& step, const std::string& what)>;
-void SetStepHook(StepHook hook);
-// How long the last save waits for the disk (SaveFilesNow); below 0: the game's 5 seconds.
+// How long the last save waits for the disk (SaveFilesNow); below 0: the game's 5 seconds. (The hook
+// on the save's steps is in shell/saverecord.)
 void SetLastSaveWait(int64_t ms);
 }  // namespace savetest

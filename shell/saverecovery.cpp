@@ -1,208 +1,157 @@
-// The record that commits a set of save files, the copies beside the files, and the start-up's
-// recovery of what a stopped save left.
+// The start-up's recovery of what a stopped save left in the settings folder.
 #include "shell/saverecovery.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
+#include <map>
 #include <set>
 
 #include "platform/files.h"
 #include "platform/stream.h"
-#include "platform/strings.h"
 #include "platform/system.h"
+#include "shell/msgid.h"
 #include "shell/savefiles.h"
-#include "shell/saver.h"
+#include "shell/saverecord.h"
 
 using namespace platform;
+using saverecord::Record;
+using saverecord::Step;
 
 namespace {
-
-// A set is committed by its record, "save-set.<pid>.commit" in the settings folder, written through
-// "save-set.<pid>.tmp": the head line, the line of the moment it was written (nanoseconds since
-// 1970, which orders the sets of several records), each file of the set relative to the folder
-// (ended by a zero byte), then the end line. The copies are found from the files and the pid.
-const char kRecordName[] = "save-set";
-const char kRecordHead[] = "save set 2\n";
-const char kRecordEnd[] = "end\n";
-
-savetest::StepHook& Hook() {
-  static auto* hook = new savetest::StepHook;
-  return *hook;
-}
 
 std::string Slashed(const std::string& folder) {
   return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
-std::string RecordPath(const std::string& folder, const std::string& pid, const char* ending) {
-  return folder + kRecordName + "." + pid + ending;
+std::string NameOf(const std::string& path) { return path.substr(saverecord::FolderOf(path).size()); }
+
+bool IsSaveFile(const std::string& name) {
+  return std::find_if(std::begin(savefiles::kAll), std::end(savefiles::kAll),
+                      [&](const char* n) { return name == n; }) != std::end(savefiles::kAll);
 }
 
-// The process id in "<head><digits><tail>", or -1 when entry is not of that form.
-int pidIn(const std::string& entry, const std::string& head, const std::string& tail) {
-  if (entry.size() <= head.size() + tail.size() || entry.compare(0, head.size(), head) != 0 ||
-      entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
-    return -1;
-  const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
-  bool digits = !middle.empty() && middle.size() < 10;
-  for (char c : middle) digits = digits && c >= '0' && c <= '9';
-  return digits ? ParseInt(middle) : -1;
-}
-
-// A committed record as read back: when its set was written, and its files.
-struct Record {
-  std::string path;
-  int pid = -1;
-  uint64_t written = 0;
-  std::vector<std::string> files;
-  bool whole = false;   // it reads whole; one that does not never committed
+// One file of a committed set as recovery finds it: the save file's name, the file its links name
+// now and the copy beside it, and the record's marks (empty for the formats that had none).
+struct Entry {
+  std::string name, target, copy;
+  std::string before, after;
 };
 
-void readRecord(Record& r) {
-  std::vector<uint8_t> raw;
-  if (!LoadBytes(r.path, raw, 1 << 20)) return;
-  const std::string bytes(raw.begin(), raw.end());
-  const std::string head = kRecordHead, end = kRecordEnd;
-  if (bytes.size() < head.size() + end.size() || bytes.compare(0, head.size(), head) != 0 ||
-      bytes.compare(bytes.size() - end.size(), end.size(), end) != 0)
-    return;
-  const size_t stop = bytes.size() - end.size();
-  const size_t line = bytes.find('\n', head.size());
-  if (line == std::string::npos || line >= stop || line == head.size()) return;
-  const std::string moment = bytes.substr(head.size(), line - head.size());
-  if (moment.find_first_not_of("0123456789") != std::string::npos || moment.size() > 19) return;
-  r.written = std::strtoull(moment.c_str(), nullptr, 10);
-  for (size_t from = line + 1; from < stop;) {
-    const size_t zero = bytes.find('\0', from);
-    if (zero == std::string::npos || zero >= stop) return;
-    r.files.push_back(bytes.substr(from, zero - from));
-    from = zero + 1;
+// The save file of folder `in` that a record of the first format names by a full path: the file
+// itself, or the file its link names, found by its path or as the same file; "" for none.
+std::string SaveFileNamed(const std::string& in, const std::string& path) {
+  const FileStamp named = StampOf(path);
+  for (const char* name : savefiles::kAll) {
+    const std::string file = in + name, target = saverecord::SaveTarget(file);
+    const FileStamp now = StampOf(target);
+    if (path == file || path == ResolvePath(file) || path == target ||
+        (named.size >= 0 && named.device == now.device && named.inode == now.inode))
+      return name;
   }
-  r.whole = true;
+  return "";
 }
 
-// Makes a committed set's replacements: each save file it names whose copy is still there (one
-// already renamed is gone). A name that is no save file's replaces nothing.
-void finishRecord(const std::string& in, const Record& r) {
-  std::set<std::string> folders;
-  for (const std::string& name : r.files) {
-    if (std::find_if(std::begin(savefiles::kAll), std::end(savefiles::kAll),
-                     [&](const char* n) { return name == n; }) == std::end(savefiles::kAll))
-      continue;
-    const std::string target = saverecord::SaveTarget(in + name);
-    const std::string copy = saverecord::CopyOf(target, r.pid);
-    if (FileType(copy) != 1) continue;
-    saverecord::Step("replace", target);
-    if (RenameFile(copy, target)) folders.insert(saverecord::FolderOf(target));
+// The files of a record that recovery may finish: save files only, their copies named as this
+// record's writer named them (the first format's by their full paths, as that target's
+// "<digits>.tmp"). Any other name replaces nothing.
+std::vector<Entry> EntriesOf(const std::string& in, const Record& r) {
+  std::vector<Entry> out;
+  for (const saverecord::RecordFile& f : r.files) {
+    if (!IsSaveFile(f.name)) continue;
+    const std::string target = saverecord::SaveTarget(in + f.name);
+    out.push_back({f.name, target, saverecord::CopyOf(target, r.pid), f.before, f.after});
   }
-  for (const std::string& f : folders) saverecord::SyncFolderStep(f);
+  for (const auto& [copy, replaced] : r.pairs) {
+    const std::string name = SaveFileNamed(in, replaced);
+    if (name.empty() || saverecord::PidIn(copy, replaced + ".", ".tmp") < 0) continue;
+    const std::string target = saverecord::SaveTarget(in + name);
+    out.push_back({name, target, target + copy.substr(replaced.size()), "", ""});
+  }
+  return out;
+}
+
+enum class Fate { done, waiting, superseded };
+
+struct Judged {
+  Fate fate = Fate::done;
+  bool renamed = false;
+  notices::Waiting waiting;
+};
+
+// What becomes of one file of a committed set: its copy renamed over it, or nothing to do (it holds
+// the set's bytes, or a later save's), or it waits (its folder, its copy not there; its copy not one
+// the game wrote; the rename refused).
+Judged Judge(const Entry& e, uint64_t written) {
+  Judged j;
+  j.waiting.file = e.target;
+  const auto wait = [&](int message, int error = 0) {
+    j.fate = Fate::waiting;
+    j.waiting.reasonMessage = message;
+    j.waiting.error = error;
+    return j;
+  };
+  const std::string folder = saverecord::FolderOf(e.target);
+  if (FileType(folder.empty() ? "." : folder) != 2) return wait(msg::FolderNotThere);
+  const bool marked = !e.after.empty();
+  const std::string now = saverecord::MarkOfFile(e.target);
+  if (marked && now == e.after) return j;
+  // Saved since the set committed: it holds bytes that are neither the old ones nor the set's (a
+  // record of a format without marks: the file changed after the record was written).
+  if (marked && now != saverecord::kNoFile && now != saverecord::kNotRead && e.before != saverecord::kNotRead &&
+      now != e.before) {
+    j.fate = Fate::superseded;
+    return j;
+  }
+  const FileStamp stamp = StampOf(e.target);
+  if (!marked && stamp.size >= 0 &&
+      static_cast<uint64_t>(stamp.changeSec) * 1000000000ull + static_cast<uint64_t>(stamp.changeNsec) > written &&
+      saverecord::PlainFile(e.copy)) {
+    j.fate = Fate::superseded;
+    return j;
+  }
+  if (saverecord::PlainFile(e.copy)) {
+    if (marked && saverecord::MarkOfFile(e.copy) != e.after) {
+      j.waiting.copy = e.copy;
+      return wait(msg::CopyNotUsed);
+    }
+    Step("replace", e.target);
+    errno = 0;
+    if (!RenameFile(e.copy, e.target)) return wait(0, errno);
+    j.renamed = true;
+    return j;
+  }
+  if (saverecord::Taken(e.copy)) {
+    j.waiting.copy = e.copy;
+    return wait(msg::CopyNotUsed);
+  }
+  // No copy: one already renamed is gone (a record without marks cannot tell more).
+  if (!marked && FileType(e.target) != 0) return j;
+  if (now == saverecord::kNotRead) return wait(0, FileReadError(e.target));
+  return wait(msg::CopyNotThere);
+}
+
+void Discard(const std::string& copy, std::set<std::string>& folders) {
+  if (!saverecord::PlainFile(copy)) return;
+  Step("discard", copy);
+  DeleteFile(copy);
+  folders.insert(saverecord::FolderOf(copy));
+}
+
+void TellWaiting(const notices::Waiting& w) {
+  ErrorLine("could not finish saving " + notices::WaitingText(notices::InEnglish(), w) +
+            "; the set saved with it is kept, and a later start finishes it");
 }
 
 }  // namespace
 
-namespace saverecord {
-
-std::string FolderOf(const std::string& file) {
-  const size_t slash = file.find_last_of('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
-std::string SaveTarget(const std::string& file) {
-  const std::string target = FileBehindLinks(file);
-  if (target.empty() || (FileMode(target) < 0 && FileType(target) != 0)) return file;
-  return target;
-}
-
-std::string CopyOf(const std::string& target, int pid) { return target + "." + IntText(pid) + ".tmp"; }
-
-void RemoveLeftOvers(const std::string& folder, const std::string& name, bool anyProcess) {
-  const intptr_t dir = ReadDir(folder.empty() ? "." : folder);
-  if (!dir) return;
-  std::vector<std::string> stale;
-  const std::string head = name + ".";
-  for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
-    if (entry.size() <= head.size() + 4 || entry.compare(0, head.size(), head) != 0 ||
-        entry.compare(entry.size() - 4, 4, ".tmp") != 0)
-      continue;
-    // A running copy's file is its own, mid-save (not at start-up: the lock keeps copies off).
-    const int pid = pidIn(entry, head, ".tmp");
-    if (!anyProcess && pid >= 0 && pid != ProcessId() && ProcessRunning(pid)) continue;
-    stale.push_back(entry);
-  }
-  CloseFolderListing(dir);
-  if (FileType(folder + name + ".tmp") == 1) DeleteFile(folder + name + ".tmp");
-  for (const std::string& entry : stale) DeleteFile(folder + entry);
-}
-
-bool CommitSet(const std::string& folder, const std::vector<std::string>& files) {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::string bytes = kRecordHead;
-  bytes += IntText(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + "\n";
-  for (const std::string& file : files) {
-    bytes += file.compare(0, folder.size(), folder) == 0 ? file.substr(folder.size()) : file;
-    bytes += '\0';
-  }
-  bytes += kRecordEnd;
-  const std::string pid = IntText(ProcessId());
-  const std::string temp = RecordPath(folder, pid, ".tmp"), record = RecordPath(folder, pid, ".commit");
-  Step("record", temp);
-  errno = 0;
-  StreamRef s = WriteStream(temp);
-  if (!s) return false;
-  bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
-  ok = s->flush() && ok;
-  CloseStream(s);   // synced
-  int error = s->error;
-  if (ok && !s->failed) {
-    Step("commit", record);
-    errno = 0;
-    if (RenameFile(temp, record)) {
-      SyncFolderStep(folder);
-      return true;
-    }
-    error = errno;
-  }
-  DeleteFile(temp);
-  errno = error;
-  return false;
-}
-
-void FinishSet(const std::string& folder) {
-  const std::string record = RecordPath(folder, IntText(ProcessId()), ".commit");
-  Step("finish", record);
-  DeleteFile(record);
-  SyncFolderStep(folder);
-}
-
-std::timed_mutex& DiskLock() {
-  static auto* lock = new std::timed_mutex;
-  return *lock;
-}
-
-void Step(const char* what, const std::string& where) {
-  if (Hook()) Hook()(what, where);
-}
-
-void SyncFolderStep(const std::string& folder) {
-  const std::string f = folder.empty() ? "." : folder;
-  Step("sync folder", f);
-  platform::SyncFolder(f);
-}
-
-}  // namespace saverecord
-
-void RecoverSaves(const std::string& folder) {
+std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locked) {
   const std::string in = Slashed(folder);
   const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
-  // Every record: the lock keeps other copies of the game off the folder, so each is an ended
-  // game's, whatever process holds its pid now.
+  saverecord::SetSavesRemove(locked ? saverecord::Whose::endedProcesses : saverecord::Whose::ownOnly);
   std::vector<Record> records;
   if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
-    const std::string head = std::string(kRecordName) + ".";
+    const std::string head = std::string(saverecord::kRecordName) + ".";
     for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
-      const int pid = pidIn(entry, head, ".commit");
+      const int pid = saverecord::PidIn(entry, head, ".commit");
       if (pid < 0) continue;
       Record r;
       r.path = in + entry;
@@ -211,27 +160,77 @@ void RecoverSaves(const std::string& folder) {
     }
     CloseFolderListing(dir);
   }
-  for (Record& r : records) readRecord(r);
-  // Oldest first, so a later set's files win where two wrote the same file.
-  std::stable_sort(records.begin(), records.end(),
+  std::vector<notices::Waiting> waiting;
+  if (!locked) {
+    // Any record may be a running copy's, in the middle of its save.
+    for (const Record& r : records)
+      ErrorLine("left " + r.path + " as it is: without the lock it may be the save of a copy of the game still "
+                "running; a start that holds the lock finishes it");
+    return waiting;
+  }
+  std::set<int> spared;   // the writers of the records kept: their copies stay
+  std::vector<Record> committed;
+  for (Record& r : records) {
+    if (!saverecord::PlainFile(r.path)) {
+      ErrorLine("left " + r.path + " as it is: it is not a regular file, so the game did not write it");
+      continue;
+    }
+    saverecord::ReadRecord(r);
+    if (r.readError != 0) {
+      spared.insert(r.pid);
+      waiting.push_back({r.path, r.readError, 0, ""});
+      TellWaiting(waiting.back());
+    } else if (r.whole) {
+      committed.push_back(r);
+    } else {
+      // It does not read whole: it never committed, and its copies go with the others below.
+      Step("finish", r.path);
+      DeleteFile(r.path);
+      saverecord::SyncFolderStep(in);
+    }
+  }
+  // Oldest first; a file named by several records is the latest one's to replace.
+  std::stable_sort(committed.begin(), committed.end(),
                    [](const Record& a, const Record& b) { return a.written < b.written; });
-  for (const Record& r : records) {
-    // A record that does not read whole never committed: its copies go with the others below.
-    if (r.whole) finishRecord(in, r);
-    saverecord::Step("finish", r.path);
+  std::vector<std::vector<Entry>> entries;
+  std::map<std::string, size_t> latest;
+  for (size_t k = 0; k < committed.size(); ++k) {
+    entries.push_back(EntriesOf(in, committed[k]));
+    for (const Entry& e : entries.back()) latest[e.name] = k;
+  }
+  for (size_t k = 0; k < committed.size(); ++k) {
+    const Record& r = committed[k];
+    std::set<std::string> folders;   // of the renames and of the copies removed
+    bool finished = true;
+    for (const Entry& e : entries[k]) {
+      const Judged j = latest[e.name] == k ? Judge(e, r.written) : Judged{Fate::superseded, false, {}};
+      if (j.renamed) folders.insert(saverecord::FolderOf(e.target));
+      if (j.fate == Fate::waiting) {
+        finished = false;
+        waiting.push_back(j.waiting);
+        TellWaiting(j.waiting);
+      } else if (!j.renamed) {
+        Discard(e.copy, folders);
+      }
+    }
+    // The renames are on disk before the record that names them goes.
+    for (const std::string& f : folders) saverecord::SyncFolderStep(f);
+    if (!finished) {
+      spared.insert(r.pid);
+      continue;
+    }
+    Step("finish", r.path);
     DeleteFile(r.path);
     saverecord::SyncFolderStep(in);
   }
   // Then the copies of sets that never committed (beside a link's file too), and records never put
   // in place.
+  const auto whose = saverecord::Whose::anyProcess;
   for (const char* name : savefiles::kAll) {
-    saverecord::RemoveLeftOvers(in, name, true);
+    saverecord::RemoveLeftOvers(in, name, whose, spared);
     const std::string target = saverecord::SaveTarget(in + name);
-    if (target == in + name) continue;
-    const std::string targetFolder = saverecord::FolderOf(target);
-    saverecord::RemoveLeftOvers(targetFolder, target.substr(targetFolder.size()), true);
+    if (target != in + name) saverecord::RemoveLeftOvers(saverecord::FolderOf(target), NameOf(target), whose, spared);
   }
-  saverecord::RemoveLeftOvers(in, kRecordName, true);
+  saverecord::RemoveLeftOvers(in, saverecord::kRecordName, whose, spared);
+  return waiting;
 }
-
-void savetest::SetStepHook(StepHook hook) { Hook() = std::move(hook); }

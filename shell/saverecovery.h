@@ -1,50 +1,29 @@
-// The commit record of a set of save files, the copies a save leaves beside the files it replaces,
-// and the start-up's recovery of what a stopped save left in the settings folder. The saving thread
-// (shell/saver) writes its sets through these, so that the record it writes is the one recovery reads.
+// The start-up's recovery of what a stopped save left in the settings folder: the committed sets
+// finished, the copies of sets that never committed removed (the records and copies as
+// shell/saverecord writes and reads them).
 #pragma once
-#include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "shell/notices.h"
+
 // Finishes what the saves of games that have ended left in the settings folder, before any save
-// file is read. Start-up calls it once it holds the folder's lock (game.lock), so every record and
-// copy there is an ended game's, whatever process holds its writer's id now. The committed sets'
-// replacements are made, in the order the sets committed (each record names its files relative to
-// the folder, so any path to the folder reads it the same); then the copies of sets that never
-// committed ("<file>.<pid>.tmp", beside the file a link names too), the old single-name copies and
+// file is read, and returns the files of committed sets that could not be finished yet (each also
+// told on stderr).
+//
+// locked: start-up holds the folder's lock (game.lock), so every record and copy there is an ended
+// game's, whatever process holds its writer's id now. The committed sets' replacements are made,
+// in the order the sets committed (each record names its files relative to the folder, so any path
+// to the folder reads it the same). A copy is used only when it is a regular file in its own right
+// holding the bytes its record names. A file a later set has saved since (a later record names it,
+// or it holds other bytes than both the ones it held when the set committed and the set's own) is
+// not replaced: its copy goes. A record is removed once each file it names holds its new bytes or
+// a later save's; until then it and its copies stay, and a later start finishes it. Then the
+// copies of sets that never committed ("<file>.<pid>.tmp", beside the file a link names too) and
 // records never put in place are removed. A stop in between is finished by the next call.
-void RecoverSaves(const std::string& folder);
-
-namespace saverecord {
-
-// The file a save of file writes: the file its symbolic links lead to (in that file's own folder,
-// the links staying); the path itself where they lead nowhere a file can be saved (a loop, a
-// device, a folder).
-std::string SaveTarget(const std::string& file);
-// "<target>.<pid>.tmp": the copy of a target one process writes, beside it.
-std::string CopyOf(const std::string& target, int pid);
-// Removes the copies a save of folder + name left: the old single name "<name>.tmp", and
-// "<name>.<pid>.tmp" of a process that no longer runs (of any process but this one, with
-// anyProcess: start-up, under the folder's lock).
-void RemoveLeftOvers(const std::string& folder, const std::string& name, bool anyProcess);
-
-// Commits a set: writes its record, "save-set.<this process's id>.commit" in folder, naming each
-// file of the set relative to folder (the file a link names is found again as SaveTarget finds
-// it, the copy as CopyOf names it), through a synced copy of its own renamed into place, then syncs
-// the folder. False when it could not (errno tells why; nothing of the record is left).
-bool CommitSet(const std::string& folder, const std::vector<std::string>& files);
-// Removes this process's record of folder once its set's replacements are on disk.
-void FinishSet(const std::string& folder);
-
-// One set at a time on the disk, whoever saves it (the saver thread, a foreground save, recovery):
-// the copies' names are per process.
-std::timed_mutex& DiskLock();
-// A step of a save on the disk, for the test hook (savetest::SetStepHook).
-void Step(const char* what, const std::string& where);
-// Syncs a folder's entries, as the step "sync folder".
-void SyncFolderStep(const std::string& folder);
-// The folder part of a path ("" when none), with its slash.
-std::string FolderOf(const std::string& file);
-
-}  // namespace saverecord
+//
+// Not locked: another copy of the game may be running on the folder, in the middle of a save, even
+// one whose process this one cannot see. Nothing is renamed or removed, each record found is named
+// on stderr, and the saves of this process from then on remove only their own copies; a start that
+// holds the lock finishes the records later, never over what was saved after them.
+std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locked);

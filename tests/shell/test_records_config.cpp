@@ -320,7 +320,8 @@ TEST_F(Store, OversizedFilesArePutAsideNotReadInPart) {
 }
 
 // Each process saves through a temporary file of its own; temporary files left by processes that
-// no longer run are removed at the next save, a running one's are left alone.
+// no longer run are removed at the next save, a running one's are left alone, and so is every name
+// the game does not write.
 TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
   int dead = 4194000;
   while (platform::ProcessRunning(dead)) ++dead;
@@ -330,22 +331,33 @@ TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
   WriteBytes(file("scores.dat.1.tmp"), "running copy");   // process 1 always runs
   WriteBytes(file("scores.dat.x.tmp"), "not ours");
   SaveProgressNow();
-  EXPECT_FALSE(fs::exists(file("scores.dat.tmp")));
+  EXPECT_TRUE(fs::exists(file("scores.dat.tmp")));
   EXPECT_FALSE(fs::exists(file("scores.dat." + std::to_string(dead) + ".tmp")));
   EXPECT_TRUE(fs::exists(file("scores.dat.1.tmp")));
-  EXPECT_FALSE(fs::exists(file("scores.dat.x.tmp")));
+  EXPECT_TRUE(fs::exists(file("scores.dat.x.tmp")));
   EXPECT_FALSE(fs::exists(file(own)));
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
-  // The temporary name is this process's own: blocking it fails the save and keeps the old file.
+  // The temporary name is this process's own: blocking it (a folder, a link to a file elsewhere,
+  // which is never written through) fails the save and keeps the old file.
   const std::string before = ReadBytes(file("scores.dat"));
-  fs::create_directory(file(own));
-  gameConfig.questHighScore[0] = 99;
-  platform::test::ClearOutputs();
-  SaveProgressNow();
-  EXPECT_NE(platform::test::ErrorOutput().find("could not save " + file("scores.dat").string()), std::string::npos)
-      << platform::test::ErrorOutput();
-  EXPECT_EQ(ReadBytes(file("scores.dat")), before);
-  fs::remove(file(own));
+  const fs::path elsewhere = folder.parent_path() / "elsewhere.txt";
+  WriteBytes(elsewhere, "elsewhere");
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link" : "a folder");
+    if (link)
+      fs::create_symlink(elsewhere, file(own));
+    else
+      fs::create_directory(file(own));
+    gameConfig.questHighScore[0] = link ? 98 : 99;
+    platform::test::ClearOutputs();
+    SaveProgressNow();
+    // (Told once for its reason.)
+    EXPECT_EQ(platform::test::ErrorOutput().find("could not save " + file("scores.dat").string()) != std::string::npos,
+              !link) << platform::test::ErrorOutput();
+    EXPECT_EQ(ReadBytes(file("scores.dat")), before);
+    EXPECT_EQ(ReadBytes(elsewhere), "elsewhere");
+    fs::remove(file(own));
+  }
   SaveProgressNow();
   EXPECT_NE(ReadBytes(file("scores.dat")), before);
 }

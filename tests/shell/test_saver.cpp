@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <sys/stat.h>
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "shell/pacing.h"
 #include "shell/saver.h"
+#include "shell/saverecord.h"
 #include "shell/saverecovery.h"
 #include "tests/shell/test_records_support.h"
 #include "tests/support/killed_saver.h"
@@ -115,7 +117,17 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
   WriteBytes(file("scores.dat"), kOldScores);
   WriteBytes(synced / "players.cfg", kOldPlayers);
   fs::create_symlink(synced / "players.cfg", file("players.cfg"));
-  std::vector<Step> steps;
+  // Every rename's folder synced after the last rename, before the record is removed; then the
+  // removal synced too.
+  const auto renamesOnDiskBeforeTheRecordGoes = [&](const DiskLog& log) {
+    const long finish = log.find("finish");
+    ASSERT_GT(finish, log.last("replace"));
+    for (const fs::path& f : {folder, synced}) {
+      const long at = log.find("synced folder", f.string(), log.last("replace"));
+      EXPECT_TRUE(at >= 0 && at < finish) << "the renames' folder before the record goes: " << f;
+    }
+    EXPECT_GE(log.find("synced folder", folder.string(), finish), 0) << "the record's removal";
+  };
   {
     DiskLog log;   // written by the saver thread, read once it is idle
     SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}, {at("game.cfg"), "1\r\n"}});
@@ -143,13 +155,7 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
     EXPECT_TRUE(recordSynced >= 0 && recordSynced < commit) << record;
     const long committed = log.find("synced folder", folder.string(), commit);
     EXPECT_TRUE(committed >= 0 && committed < replace) << "the record's folder after its rename";
-    // Every rename's folder synced after the last rename, before the record is removed; then the
-    // removal synced too.
-    for (const fs::path& f : {folder, synced}) {
-      const long at = log.find("synced folder", f.string(), log.last("replace"));
-      EXPECT_TRUE(at >= 0 && at < finish) << "the renames' folder before the record goes: " << f;
-    }
-    EXPECT_GE(log.find("synced folder", folder.string(), finish), 0) << "the record's removal";
+    renamesOnDiskBeforeTheRecordGoes(log);
     EXPECT_EQ(log.steps.back().step, "stamp");
   }
   EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
@@ -209,6 +215,26 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
   EXPECT_FALSE(HasTempFiles(folder));
   EXPECT_FALSE(HasTempFiles(synced));
   fs::remove(blocked);
+
+  // A game killed once its set committed, before any replacement: the next start's renames reach
+  // the disk (their folders synced) before its record goes, as the save's own do.
+  const auto save = [&] { SaveFilesNow({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}}, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  WriteBytes(file("scores.dat"), kOldScores);
+  WriteBytes(synced / "players.cfg", kOldPlayers);
+  std::vector<testsupport::SaverStep> killed;
+  ASSERT_TRUE(RunInAChildKilledAt(committed, save, killed));
+  {
+    DiskLog log;
+    RecoverSaves(folder.string(), true);
+    EXPECT_EQ(log.whats("replace").size(), 2u);
+    renamesOnDiskBeforeTheRecordGoes(log);
+  }
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+  EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(HasTempFiles(synced));
 }
 
 // A game process killed at any step of a set's save, and a next start killed at any step of its
@@ -262,7 +288,7 @@ TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
     const std::vector<SaveItem> set =
         way.linkFirst ? std::vector<SaveItem>{profiles, cfg, scores} : std::vector<SaveItem>{cfg, scores, profiles};
     const auto save = [&] { SaveFilesNow(set, false); };
-    const auto start = [&] { RecoverSaves(way.throughLink ? linked.string() : folder.string()); };
+    const auto start = [&] { RecoverSaves(way.throughLink ? linked.string() : folder.string(), true); };
     // The game killed at its step killAt, its pid then given to the live process where the way says.
     std::vector<testsupport::SaverStep> steps, recovery;
     const auto killedSave = [&](int killAt) {
@@ -329,7 +355,7 @@ TEST_F(Saver, RecordsOfEndedGamesAreFinishedInTheOrderTheyCommitted) {
   ASSERT_TRUE(RunInAChildKilledAt(firstCommitted, [&] { save(first); }, steps, &pid));
   testsupport::GiveLeftOversTo({folder}, pid, holder.pid());
   ASSERT_TRUE(RunInAChildKilledAt(secondCommitted, [&] { save(second); }, steps));
-  RecoverSaves(folder.string());
+  RecoverSaves(folder.string(), true);
   EXPECT_EQ(ReadBytes(file("game.cfg")), "first");
   EXPECT_TRUE(ReadBytes(file("scores.dat")) == second[0].bytes);
   EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
@@ -461,15 +487,20 @@ TEST_F(Saver, AFailureTheSaverMeetsIsToldOnceAtTheFrameEnd) {
 }
 
 // Start-up holds the folder's lock: every copy and record there is an ended game's, whatever
-// process holds its pid now. The copies of sets that never committed go, beside a link's file too;
-// a record that does not read whole never committed, and one that names a file other than a save
-// file's replaces nothing.
-TEST_F(Saver, StartUpRemovesTheCopiesOfGamesThatEnded) {
+// process holds its pid now. Only the game's own names are left-overs (a save file's
+// "<name>.<digits>.tmp", "save-set.<digits>.tmp" and a record that does not read whole), and only
+// regular files: a player's or another program's file beside a save, or beside the file a link
+// names, stays. A committed record's copy is used only when it is a regular file in its own right;
+// anything else stays where it is, the file it would replace keeps its bytes and stderr names it,
+// while the record's other files are finished. A record of the format before this one is
+// finished too.
+TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   int dead = 4194000;
   while (platform::ProcessRunning(dead)) ++dead;
   const std::string deadPid = std::to_string(dead);
-  const fs::path synced = folder.parent_path() / "synced";
+  const fs::path synced = folder.parent_path() / "synced", outside = folder.parent_path() / "outside";
   fs::create_directories(synced);
+  fs::create_directories(outside / "folder");
   WriteBytes(synced / "players.cfg", "profiles");
   fs::create_symlink(synced / "players.cfg", file("players.cfg"));
   const struct {
@@ -478,35 +509,118 @@ TEST_F(Saver, StartUpRemovesTheCopiesOfGamesThatEnded) {
   } cases[] = {
       {file("players.cfg." + deadPid + ".tmp"), false},
       {file("scores.dat." + deadPid + ".tmp"), false},
-      {file("game.cfg.tmp"), false},                           // the old single name
       {synced / ("players.cfg." + deadPid + ".tmp"), false},   // beside the file a link names
       {file("players.cfg.1.tmp"), false},                      // its pid held by a running process
-      {file("notes.txt." + deadPid + ".tmp"), true},           // no save file's
       {file("save-set." + deadPid + ".tmp"), false},           // a record never put in place
       {file("save-set.1.commit"), false},                      // cut short, its pid held
+      {file("notes.txt." + deadPid + ".tmp"), true},           // no save file's
+      {file("game.cfg.tmp"), true},                            // no process's
+      {file("players.cfg.backup.tmp"), true},                  // the player's own
+      {synced / "players.cfg.backup.tmp", true},               // another program's, beside a linked save
+      {file("save-set.mine.tmp"), true},
   };
   // A whole record of an ended game that names a file other than the save files: the copy of that
   // file stays where it is, and so does the file.
   int other = dead + 1;
   while (platform::ProcessRunning(other)) ++other;
-  const std::string notesCopy = at("notes.txt") + "." + std::to_string(other) + ".tmp";
+  const std::string otherNotes = at("notes.txt") + "." + std::to_string(other) + ".tmp";
   ASSERT_TRUE(WaitForSaves(5000));
-  std::vector<testsupport::SaverStep> steps;
-  int pid = 0;
-  WriteBytes(file("notes.txt"), "notes");
-  const auto saveNotes = [&] { SaveFilesNow({{at("notes.txt"), "replaced"}, {at("scores.dat"), "records"}}, false); };
-  ASSERT_TRUE(RunInAChildKilledAt(testsupport::StepNumber(saveNotes, "replace", 1), saveNotes, steps, &pid));
-  fs::remove(file("scores.dat"));
-  fs::remove(file("scores.dat." + std::to_string(pid) + ".tmp"));
-  testsupport::GiveLeftOversTo({folder}, pid, other);
-  WriteBytes(file("notes.txt"), "notes");
+  {
+    std::vector<testsupport::SaverStep> steps;
+    int pid = 0;
+    WriteBytes(file("notes.txt"), "notes");
+    const auto saveNotes = [&] { SaveFilesNow({{at("notes.txt"), "replaced"}, {at("scores.dat"), "records"}}, false); };
+    ASSERT_TRUE(RunInAChildKilledAt(testsupport::StepNumber(saveNotes, "replace", 1), saveNotes, steps, &pid));
+    testsupport::GiveLeftOversTo({folder}, pid, other);
+    WriteBytes(file("notes.txt"), "notes");
+  }
   for (const auto& c : cases) WriteBytes(c.file, std::string(1000, 'x'));
-  RecoverSaves(folder.string());
+  // Not regular files, under the game's own names: a link to a file outside, a named pipe.
+  WriteBytes(outside / "mine.txt", "mine");
+  fs::create_symlink(outside / "mine.txt", file("scores.dat." + deadPid + "1.tmp"));
+  ASSERT_EQ(mkfifo(file("game.cfg." + deadPid + "2.tmp").c_str(), 0644), 0);
+  RecoverSaves(folder.string(), true);
   for (const auto& c : cases) EXPECT_EQ(fs::exists(c.file), c.kept) << c.file;
+  EXPECT_TRUE(fs::is_symlink(file("scores.dat." + deadPid + "1.tmp")));
+  EXPECT_TRUE(fs::is_fifo(file("game.cfg." + deadPid + "2.tmp")));
+  fs::remove(file("scores.dat." + deadPid + "1.tmp"));
+  fs::remove(file("game.cfg." + deadPid + "2.tmp"));
   EXPECT_EQ(ReadBytes(file("players.cfg")), "profiles");
+  EXPECT_EQ(ReadBytes(outside / "mine.txt"), "mine");
+  EXPECT_EQ(ReadBytes(file("notes.txt")), "notes");
+  EXPECT_EQ(ReadBytes(file("scores.dat")), "records");
+  EXPECT_TRUE(fs::exists(otherNotes));
+  EXPECT_FALSE(fs::exists(file("save-set." + std::to_string(other) + ".commit")));
+  fs::remove(otherNotes);
+
+  // A set of two files committed by a game killed before its first replacement, then what is in
+  // the place of its profiles' copy (beside the file the link names).
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const struct Row {
+    const char* what;
+    std::function<void(const fs::path& copy)> put;   // what takes the copy's place
+    bool used;
+  } rows[] = {
+      {"a link to a file outside", [&](const fs::path& copy) { fs::create_symlink(outside / "mine.txt", copy); }, false},
+      {"a link to a folder", [&](const fs::path& copy) { fs::create_directory_symlink(outside / "folder", copy); }, false},
+      {"a named pipe", [&](const fs::path& copy) { ASSERT_EQ(mkfifo(copy.c_str(), 0644), 0); }, false},
+      {"the copy the game wrote", [](const fs::path&) {}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteBytes(file("scores.dat"), kOldScores);
+    WriteBytes(synced / "players.cfg", kOldPlayers);
+    std::vector<testsupport::SaverStep> steps;
+    int pid = 0;
+    ASSERT_TRUE(RunInAChildKilledAt(committed, save, steps, &pid));
+    const fs::path copy = synced / ("players.cfg." + std::to_string(pid) + ".tmp");
+    ASSERT_TRUE(fs::exists(copy));
+    if (!row.used) {
+      fs::remove(copy);
+      row.put(copy);
+    }
+    platform::test::ClearOutputs();
+    RecoverSaves(folder.string(), true);
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") == (row.used ? kNewPlayers : kOldPlayers));
+    EXPECT_TRUE(fs::is_symlink(file("players.cfg")));
+    EXPECT_FALSE(fs::is_symlink(synced / "players.cfg"));
+    EXPECT_EQ(ReadBytes(outside / "mine.txt"), "mine");
+    EXPECT_TRUE(fs::is_directory(outside / "folder"));
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), !row.used);
+    EXPECT_EQ(platform::test::ErrorOutput().find(copy.string()) != std::string::npos, !row.used)
+        << platform::test::ErrorOutput();
+    fs::remove(copy);
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".commit") fs::remove(e.path());
+  }
+
+  // A record of the format before this one: pairs of a copy and the file it replaces, each a full
+  // path, and no moment (the record's own change orders it). Its pairs for the save files (the
+  // file a link names included) are finished; another file's pair replaces nothing.
+  WriteBytes(file("scores.dat"), kOldScores);
+  WriteBytes(synced / "players.cfg", kOldPlayers);
+  WriteBytes(file("notes.txt"), "notes");
+  const std::string scoresCopy = at("scores.dat") + "." + deadPid + ".tmp",
+                    playersCopy = (synced / ("players.cfg." + deadPid + ".tmp")).string(),
+                    notesCopy = at("notes.txt") + "." + deadPid + ".tmp";
+  WriteBytes(scoresCopy, kNewScores);
+  WriteBytes(playersCopy, kNewPlayers);
+  WriteBytes(notesCopy, "replaced");
+  std::string record = "save set\n";
+  for (const std::string& pair : {scoresCopy + '\0' + at("scores.dat"), playersCopy + '\0' + (synced / "players.cfg").string(),
+                                  notesCopy + '\0' + at("notes.txt")})
+    record += pair + '\0';
+  WriteBytes(file("save-set." + deadPid + ".commit"), record + "end\n");
+  RecoverSaves(folder.string(), true);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
   EXPECT_EQ(ReadBytes(file("notes.txt")), "notes");
   EXPECT_TRUE(fs::exists(notesCopy));
-  EXPECT_FALSE(fs::exists(file("save-set." + std::to_string(other) + ".commit")));
+  EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/saver.h"
+#include "shell/saverecord.h"
 
 namespace testsupport {
 

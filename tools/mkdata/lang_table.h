@@ -20,10 +20,8 @@ namespace mkdata::lang {
 // Messages 0..429 have fixed meanings; the language line follows them.
 constexpr int kFixedCount = 430;
 
-// Indices no screen reads: written as empty messages (416..419 are not given yet).
-inline bool IsUnused(int i) {
-  return (i >= 13 && i <= 15) || i == 342 || (i >= 374 && i <= 386) || (i >= 416 && i <= 419);
-}
+// Indices no screen reads: written as empty messages.
+inline bool IsUnused(int i) { return (i >= 13 && i <= 15) || i == 342 || (i >= 374 && i <= 386); }
 
 // Texts drawn with word wrap, where "|" forces a line break: quest-map and scene dialogue, the
 // finale narrations and the trophy hints (251 doubles as a one-line notice, so it may not break).

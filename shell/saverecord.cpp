@@ -1,0 +1,221 @@
+// The copies and records a save leaves on the disk, their left-overs, and the disk's steps.
+#include "shell/saverecord.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/stream.h"
+#include "platform/strings.h"
+
+using namespace platform;
+
+namespace saverecord {
+
+namespace {
+
+// A set is committed by its record, "save-set.<pid>.commit" in the settings folder, written through
+// "save-set.<pid>.tmp": the head line, the line of the moment it was written (nanoseconds since
+// 1970, which orders the sets of several records), then for each file of the set its name relative
+// to the folder, the mark of what it held then and the mark of its copy (each ended by a zero
+// byte), then the end line. The copies are found from the files and the pid.
+const char kRecordHead[] = "save set 3\n";
+const char kRecordHead2[] = "save set 2\n";
+const char kRecordHead1[] = "save set\n";
+const char kRecordEnd[] = "end\n";
+
+savetest::StepHook& Hook() {
+  static auto* hook = new savetest::StepHook;
+  return *hook;
+}
+
+Whose& SavesWhose() {
+  static Whose whose = Whose::endedProcesses;
+  return whose;
+}
+
+bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+
+// The zero-ended fields of bytes between from and stop; false when the last is not ended.
+bool fields(const std::string& bytes, size_t from, size_t stop, std::vector<std::string>& out) {
+  while (from < stop) {
+    const size_t zero = bytes.find('\0', from);
+    if (zero == std::string::npos || zero >= stop) return false;
+    out.push_back(bytes.substr(from, zero - from));
+    from = zero + 1;
+  }
+  return true;
+}
+
+// The moment line that follows the head at from; false when there is none.
+bool moment(const std::string& bytes, size_t from, size_t stop, uint64_t& written, size_t& next) {
+  const size_t line = bytes.find('\n', from);
+  if (line == std::string::npos || line >= stop || line == from) return false;
+  const std::string text = bytes.substr(from, line - from);
+  if (text.find_first_not_of("0123456789") != std::string::npos || text.size() > 19) return false;
+  written = std::strtoull(text.c_str(), nullptr, 10);
+  next = line + 1;
+  return true;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& file) {
+  const size_t slash = file.find_last_of('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+std::string SaveTarget(const std::string& file) {
+  const std::string target = FileBehindLinks(file);
+  if (target.empty() || (FileMode(target) < 0 && FileType(target) != 0)) return file;
+  return target;
+}
+
+std::string CopyOf(const std::string& target, int pid) { return target + "." + IntText(pid) + ".tmp"; }
+
+bool PlainFile(const std::string& path) { return FileMode(path) >= 0 && FileBehindLinks(path) == ResolvePath(path); }
+
+bool Taken(const std::string& path) { return FileType(path) != 0 || FileBehindLinks(path) != ResolvePath(path); }
+
+int PidIn(const std::string& entry, const std::string& head, const std::string& tail) {
+  if (entry.size() <= head.size() + tail.size() || !startsWith(entry, head) ||
+      entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+    return -1;
+  const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
+  bool digits = !middle.empty() && middle.size() < 10;
+  for (char c : middle) digits = digits && c >= '0' && c <= '9';
+  return digits ? ParseInt(middle) : -1;
+}
+
+void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose whose, const std::set<int>& spared) {
+  const intptr_t dir = ReadDir(folder.empty() ? "." : folder);
+  if (!dir) return;
+  std::vector<std::string> stale;
+  const std::string head = name + ".";
+  for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
+    const int pid = PidIn(entry, head, ".tmp");
+    if (pid < 0 || spared.count(pid)) continue;
+    // A running copy's file is its own, mid-save (under the lock at start-up, no copy runs).
+    const bool own = pid == ProcessId();
+    if (whose == Whose::ownOnly && !own) continue;
+    if (whose == Whose::endedProcesses && !own && ProcessRunning(pid)) continue;
+    if (PlainFile(folder + entry)) stale.push_back(entry);
+  }
+  CloseFolderListing(dir);
+  for (const std::string& entry : stale) DeleteFile(folder + entry);
+}
+
+Whose SavesRemove() { return SavesWhose(); }
+
+void SetSavesRemove(Whose whose) { SavesWhose() = whose; }
+
+std::string MarkOf(const std::string& bytes) {
+  uint64_t hash = 14695981039346656037ull;   // FNV-1a
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  static const char digits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int k = 15; k >= 0; --k, hash >>= 4) text[static_cast<size_t>(k)] = digits[hash & 15];
+  return IntText(static_cast<int64_t>(bytes.size())) + ":" + text;
+}
+
+std::string MarkOfFile(const std::string& path) {
+  if (FileType(path) == 0) return kNoFile;
+  std::vector<uint8_t> raw;
+  if (FileMode(path) < 0 || !LoadBytes(path, raw)) return kNotRead;
+  return MarkOf(std::string(raw.begin(), raw.end()));
+}
+
+std::string RecordPath(const std::string& folder, int pid) {
+  return folder + kRecordName + "." + IntText(pid) + ".commit";
+}
+
+bool CommitSet(const std::string& folder, const std::vector<RecordFile>& files) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::string bytes = kRecordHead;
+  bytes += IntText(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + "\n";
+  for (const RecordFile& file : files) {
+    bytes += startsWith(file.name, folder) ? file.name.substr(folder.size()) : file.name;
+    bytes += '\0' + file.before + '\0' + file.after + '\0';
+  }
+  bytes += kRecordEnd;
+  const std::string pid = IntText(ProcessId());
+  const std::string temp = folder + kRecordName + "." + pid + ".tmp", record = RecordPath(folder, ProcessId());
+  Step("record", temp);
+  errno = 0;
+  StreamRef s = WriteStream(temp);
+  if (!s) return false;
+  bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
+  ok = s->flush() && ok;
+  CloseStream(s);   // synced
+  int error = s->error;
+  if (ok && !s->failed) {
+    Step("commit", record);
+    errno = 0;
+    if (RenameFile(temp, record)) {
+      SyncFolderStep(folder);
+      return true;
+    }
+    error = errno;
+  }
+  DeleteFile(temp);
+  errno = error;
+  return false;
+}
+
+void FinishSet(const std::string& folder) {
+  const std::string record = RecordPath(folder, ProcessId());
+  Step("finish", record);
+  DeleteFile(record);
+  SyncFolderStep(folder);
+}
+
+void ReadRecord(Record& r) {
+  std::vector<uint8_t> raw;
+  errno = 0;
+  if (!LoadBytes(r.path, raw, 1 << 20)) {
+    r.readError = errno != 0 ? errno : EIO;
+    return;
+  }
+  const std::string bytes(raw.begin(), raw.end());
+  const std::string end = kRecordEnd;
+  if (bytes.size() < end.size() || bytes.compare(bytes.size() - end.size(), end.size(), end) != 0) return;
+  const size_t stop = bytes.size() - end.size();
+  std::vector<std::string> names;
+  size_t from = 0;
+  if (startsWith(bytes, kRecordHead) || startsWith(bytes, kRecordHead2)) {
+    r.format = startsWith(bytes, kRecordHead) ? 3 : 2;
+    if (!moment(bytes, sizeof kRecordHead - 1, stop, r.written, from) || !fields(bytes, from, stop, names)) return;
+    const size_t step = r.format == 3 ? 3 : 1;
+    if (names.size() % step != 0) return;
+    for (size_t k = 0; k < names.size(); k += step)
+      r.files.push_back(step == 3 ? RecordFile{names[k], names[k + 1], names[k + 2]} : RecordFile{names[k], "", ""});
+  } else if (startsWith(bytes, kRecordHead1)) {
+    r.format = 1;
+    if (!fields(bytes, sizeof kRecordHead1 - 1, stop, names) || names.size() % 2 != 0) return;
+    for (size_t k = 0; k < names.size(); k += 2) r.pairs.emplace_back(names[k], names[k + 1]);
+    const FileStamp stamp = StampOf(r.path);
+    r.written = static_cast<uint64_t>(stamp.changeSec) * 1000000000ull + static_cast<uint64_t>(stamp.changeNsec);
+  } else {
+    return;
+  }
+  r.whole = true;
+}
+
+std::timed_mutex& DiskLock() {
+  static auto* lock = new std::timed_mutex;
+  return *lock;
+}
+
+void Step(const char* what, const std::string& where) {
+  if (Hook()) Hook()(what, where);
+}
+
+void SyncFolderStep(const std::string& folder) {
+  const std::string f = folder.empty() ? "." : folder;
+  Step("sync folder", f);
+  platform::SyncFolder(f);
+}
+
+}  // namespace saverecord
+
+void savetest::SetStepHook(StepHook hook) { saverecord::Hook() = std::move(hook); }

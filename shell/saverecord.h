@@ -1,0 +1,112 @@
+// What a save leaves on the disk and how it is read back: the copies a save writes beside the files
+// it replaces, the commit record of a set of files, the names of left-overs and their removal, and
+// the steps a save or the start-up's recovery takes on the disk (seen by the tests). The saver
+// (shell/saver) writes through these, and the recovery (shell/saverecovery) reads what they wrote.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace saverecord {
+
+// The file a save of file writes: the file its symbolic links lead to (in that file's own folder,
+// the links staying); the path itself where they lead nowhere a file can be saved (a loop, a
+// device, a folder).
+std::string SaveTarget(const std::string& file);
+// "<target>.<pid>.tmp": the copy of a target one process writes, beside it.
+std::string CopyOf(const std::string& target, int pid);
+// Whether a path names a regular file in its own right: not a link, a named pipe, a device or a
+// folder. Only such a file is a copy or a record the game wrote.
+bool PlainFile(const std::string& path);
+// Whether anything at all stands at a path: a file, a folder, a named pipe, a link (even one that
+// leads nowhere).
+bool Taken(const std::string& path);
+// The process id in "<head><digits><tail>", or -1 when entry is not of that form.
+int PidIn(const std::string& entry, const std::string& head, const std::string& tail);
+
+// Whose left-over copies a clean-up removes: any process's (start-up, holding the folder's lock),
+// those of processes that no longer run (a save while the game holds the lock), or only this
+// process's own (the game runs without the lock: another copy, even one whose process this one
+// cannot see, may be writing its own).
+enum class Whose { anyProcess, endedProcesses, ownOnly };
+// Removes the copies a save of folder + name left, "<name>.<digits>.tmp", of the processes whose
+// says, except those of the processes spared (the copies of a set that is kept). Only regular files
+// are removed: any other name, or anything but a regular file under the game's names, is not the
+// game's and stays.
+void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose whose,
+                     const std::set<int>& spared = {});
+// Whose copies the saves of this process remove (Whose::endedProcesses, unless start-up ran without
+// the folder's lock).
+Whose SavesRemove();
+void SetSavesRemove(Whose whose);
+
+// What a file holds, in a few bytes: kNoFile, kNotRead, or its size and a 64-bit hash of its bytes.
+inline constexpr char kNoFile[] = "-";
+inline constexpr char kNotRead[] = "?";
+std::string MarkOf(const std::string& bytes);
+// The mark of the file a path names now (links followed): kNoFile where there is none (nor any
+// other entry), kNotRead where it cannot be read or is no regular file.
+std::string MarkOfFile(const std::string& path);
+
+// One file of a set as its record names it: relative to the record's folder, with the mark of what
+// it held when the set committed and of what its copy holds.
+struct RecordFile {
+  std::string name;
+  std::string before, after;
+};
+// The records' names in folder: "save-set.<pid>.commit", written through "save-set.<pid>.tmp".
+inline constexpr char kRecordName[] = "save-set";
+std::string RecordPath(const std::string& folder, int pid);
+
+// Commits a set: writes its record, "save-set.<this process's id>.commit" in folder, naming each
+// file of the set relative to folder (the file a link names is found again as SaveTarget finds
+// it, the copy as CopyOf names it) with its marks, through a synced copy of its own renamed into
+// place, then syncs the folder. False when it could not (errno tells why; nothing of the record is
+// left).
+bool CommitSet(const std::string& folder, const std::vector<RecordFile>& files);
+// Removes this process's record of folder once its set's replacements are on disk.
+void FinishSet(const std::string& folder);
+
+// A record as read back. The formats before this one are read too: "save set 2" named the files
+// without their marks; "save set" named each copy and the file it replaces by full paths, without
+// the moment (the record's own change time stands in).
+struct Record {
+  std::string path;
+  int pid = -1;
+  uint64_t written = 0;             // when the set committed, nanoseconds since 1970
+  int format = 0;                   // 3 this one, 2 and 1 the ones before
+  std::vector<RecordFile> files;    // formats 3 and 2 (format 2: no marks)
+  std::vector<std::pair<std::string, std::string>> pairs;   // format 1: copy and file replaced
+  bool whole = false;               // it reads whole; one that does not never committed
+  int readError = 0;                // it could not be read at all (the system's error number)
+};
+// Reads record.path into record.
+void ReadRecord(Record& record);
+
+// One set at a time on the disk, whoever saves it (the saver thread, a foreground save, recovery):
+// the copies' names are per process.
+std::timed_mutex& DiskLock();
+// A step of a save on the disk, for the test hook (savetest::SetStepHook).
+void Step(const char* what, const std::string& where);
+// Syncs a folder's entries, as the step "sync folder".
+void SyncFolderStep(const std::string& folder);
+// The folder part of a path ("" when none), with its slash.
+std::string FolderOf(const std::string& file);
+
+}  // namespace saverecord
+
+namespace savetest {
+// Called before each step a save or the recovery takes on the disk, on the thread that takes it:
+// step is one of "clean" (temporary copies left over removed), "copy" (the new copy made and
+// written), "sync" (the copy flushed and closed, which syncs it), "record" (the commit record's copy
+// written), "commit" (that copy renamed into place), "replace" (a copy renamed over its file),
+// "discard" (a copy that could not be used, or whose set was superseded, removed), "sync folder",
+// "finish" (the record removed) and "stamp" (the saved file's stamp read); what is the file or
+// folder. Tests record the order or stop the process there; the syncs themselves are seen through
+// platform::test::SetSyncHook. Empty: no hook.
+using StepHook = std::function<void(const std::string& step, const std::string& what)>;
+void SetStepHook(StepHook hook);
+}  // namespace savetest
