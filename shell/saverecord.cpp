@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 
