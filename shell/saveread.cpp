@@ -48,6 +48,15 @@ std::string FolderOf(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// A link whose file lies in a folder that is not there (a drive not mounted, a sync folder not up
+// yet): the player's file is elsewhere, not absent, so it is not one to start afresh.
+bool LinkIntoAFolderNotThere(const std::string& file) {
+  const std::string target = FileBehindLinks(file);
+  if (target.empty() || target == file) return false;
+  const std::string folder = FolderOf(target);
+  return FileType(folder.empty() ? "." : folder) != 2;
+}
+
 }  // namespace
 
 SaveFileRead ReadSaveFile(const std::string& file, size_t limit) {
@@ -56,7 +65,7 @@ SaveFileRead ReadSaveFile(const std::string& file, size_t limit) {
   const StreamRef s = ReadStream(file);
   if (!s) {
     const int error = errno;
-    if (!NothingThere(error)) {
+    if (!NothingThere(error) || (error == ENOENT && LinkIntoAFolderNotThere(file))) {
       out.state = SaveFileRead::unreadable;
       out.error = error != 0 ? error : EIO;
     }

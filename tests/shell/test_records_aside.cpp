@@ -227,6 +227,35 @@ TEST_F(Aside, ACopyTakesNoNameInUseAndALinkedFileIsPutAsideWhereItIs) {
   EXPECT_EQ(ReadBytes(copy), bytes);
 }
 
+// A save file linked into a folder that is not there at the start (a drive not mounted, a sync
+// folder not yet up) holds the player's file elsewhere: it is never saved over while the game runs,
+// even when the folder comes back, and the other files are saved as ever.
+TEST_F(Aside, AFileLinkedIntoAFolderNotThereIsNeverSavedOver) {
+  WriteGoodSet();
+  const fs::path elsewhere = folder.parent_path() / "synced";
+  const fs::path away = folder.parent_path() / "synced-away";
+  fs::create_directories(elsewhere);
+  fs::rename(file("players.cfg"), elsewhere / "players.cfg");
+  fs::create_symlink(elsewhere / "players.cfg", file("players.cfg"));
+  const std::string bytes = ReadBytes(elsewhere / "players.cfg");
+  fs::remove_all(away);
+  fs::rename(elsewhere, away);
+  LoadAll();
+  fs::rename(away, elsewhere);
+
+  EXPECT_FALSE(ProfilesRead());
+  EXPECT_TRUE(SaveFileHeld(file("players.cfg").string()));
+  EXPECT_NE(T::ErrorOutput().find("does not save it while it runs"), std::string::npos) << T::ErrorOutput();
+  gameConfig.arcadeHighScoreC[6] = 900;
+  SaveAndWait();
+  SaveProgress(SaveMoment::last);
+  EXPECT_TRUE(ReadBytes(elsewhere / "players.cfg") == bytes) << "the profiles were saved over";
+  EXPECT_TRUE(fs::is_symlink(file("players.cfg")));
+  GameConfig stored;
+  stored.parseScores(ReadBytes(file("scores.dat")));
+  EXPECT_EQ(stored.arcadeHighScoreC[6], 900);
+}
+
 // Contents the game never writes are never parsed: a binary file of another size than its format's,
 // a settings file with a line that does not read as its number or far too long. Each is kept aside
 // whole, told, and its file starts from its defaults (the lines of the settings that read keep their
