@@ -12,7 +12,6 @@
 
 #include "bench/board_session.h"
 #include "bench/cputime.h"
-#include "bench/procmemory.h"
 #include "play/pause.h"
 #include "shell/video/design.h"
 #include "ui/gui.h"
@@ -87,9 +86,8 @@ void BM_PauseMenuFrame(benchmark::State& state) {
 // Beside the time, what a cycle holds beyond the board, in buffers of the play area's size, from
 // cycles before the timed ones: the sprite cache's copies at their most at any frame of it
 // (held_copies_most; the three pictures are shown one at a time, and only the one shown holds its
-// copy) and once the board is drawn again after it (held_copies_after: none of the menu's), and the
-// peak resident memory over the cycle (peak_over_board), each beside a cycle before it. The benchmark
-// fails when the copies held pass their bounds.
+// copy) and once the board is drawn again after it (held_copies_after: none of the menu's), each
+// beside the board after a cycle before it. The benchmark fails when they pass their bounds.
 void BM_PauseMenuOpenClose(benchmark::State& state) {
   auto session = StartLargestBoard(state);
   if (!session) return;
@@ -118,17 +116,12 @@ void BM_PauseMenuOpenClose(benchmark::State& state) {
   // stay with the board's own; the next one is measured against them.
   cycle();
   MainGame();
-  long rss = 0, peak = 0;
-  benchmem::ReadMemory(rss, peak);
-  const bool peakReset = benchmem::ResetPeak();
   boardHeld = T::SpriteCacheHeldBytes();
   sampling = true;
   cycle();
   sampling = false;
   MainGame();
   const double most = double(mostHeld) / area, after = double(T::SpriteCacheHeldBytes() - boardHeld) / area;
-  long rssAfter = 0, peakOver = 0;
-  benchmem::ReadMemory(rssAfter, peakOver);
   double cpu = 0;
   int timed = 0;
   for (auto _ : state) {
@@ -144,7 +137,6 @@ void BM_PauseMenuOpenClose(benchmark::State& state) {
   state.counters["frames_per_cycle"] = double(timed) / double(state.iterations());
   state.counters["held_copies_most"] = most;
   state.counters["held_copies_after"] = after;
-  if (peakReset) state.counters["peak_over_board"] = double(peakOver - rss) * 1024 / area;
   if (most > kMostHeld || after > kAfterHeld)
     state.SkipWithError(("the menu's copies held " + std::to_string(most) + " play areas at once (at most " +
                          std::to_string(kMostHeld) + ") and " + std::to_string(after) +
