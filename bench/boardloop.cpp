@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -33,6 +32,7 @@
 #include "tests/harness/harness.h"
 #include "bench/board_clicks.h"
 #include "bench/board_session.h"
+#include "bench/procmemory.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ namespace T = platform::test;
 using benchboard::LargestLayout;
 using benchboard::StartBoard;
 using benchboard::StartGame;
+using benchmem::ReadMemory;
 
 void ClickTile(int i) {
   benchboard::InjectTileClick(i);
@@ -82,17 +83,6 @@ void BM_BoardFrame(benchmark::State& state) {
   state.counters["restores"] = static_cast<double>(platform::test::StillLayerRestores());
   ReleaseGame(1);
   Button::free();
-}
-
-// Resident and peak resident memory of the process, in KiB.
-void ReadMemory(long& rss, long& peak) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  rss = peak = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") status >> rss;
-    else if (key == "VmHWM:") status >> peak;
-  }
 }
 
 void BM_TenBoards(benchmark::State& state) {

@@ -8,10 +8,10 @@
 // board's tutorial, closed with its close box; twelve pairs on the board; the pause menu opened by
 // its tab and closed by Resume, some frames of the board, then the menu again and its "Choose
 // board" back to the level select, the next cell and Play again, six boards in all; then the
-// menu's "Title screen" and the title's Quit, through the shut-down. It reports the process's peak
-// resident memory (VmHWM) and, at start-up, the title, the level select and the first and last
-// boards, the last board after Resume and the title seen again before its Quit, the resident and
-// peak resident memory with where the layer's memory goes (images, textures, the sprite cache's
+// menu's "Title screen", 20 seconds of the title seen again (past its light's first turns) and its
+// Quit, through the shut-down. It reports the process's peak resident memory (VmHWM) and, at
+// start-up, the title, the level select and the first and last boards, the last board after Resume
+// and the title seen again before its Quit, the resident and peak resident memory with where the layer's memory goes (images, textures, the sprite cache's
 // count and what its copies hold now, the still layer's kept pixels, sound). It also reports each
 // step's own peak (step_*_peak_MiB, the highest over its visits): the title, the level select, a
 // board in play, the pause menu's opening and rest (menu_opening), its closing after Resume
@@ -25,6 +25,10 @@
 //
 // BM_TitleCpuShare and BM_BoardCpuShare: the processor time of 600 frames of the title and of a
 // board, on the software path, as the share of one core they take at 60 frames a second.
+//
+// The run's peak is checked against the memory goal of its size (95 MiB at 1920 x 1080, 125 MiB at
+// 2560 x 1440; goal_MiB beside peak_MiB): the program ends with status 1, naming the sizes, when a
+// peak passes its goal.
 //
 // Each size runs in a process of its own, so that its peak is its own; the processor and wall time
 // reported are that process's (every thread of it). Headless by default (the off-screen driver on a
@@ -55,12 +59,12 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/animshine.h"
 #include "board/draw.h"
@@ -92,6 +96,7 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "bench/board_clicks.h"
+#include "bench/procmemory.h"
 
 namespace {
 
@@ -104,16 +109,7 @@ struct Leave {};
 // The screen hook of the moment (the session's hooks only accumulate).
 std::function<void(const T::FrameInfo&)> gHook;
 
-// Resident and peak resident memory of the process, in KiB.
-void ReadMemory(long& rss, long& peak) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  rss = peak = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") status >> rss;
-    else if (key == "VmHWM:") status >> peak;
-  }
-}
+using benchmem::ReadMemory;
 
 // Each step of a run gets its own peak: as a step starts, the kernel's peak figure (VmHWM) is set
 // back to the resident size (clear_refs 5), and as it ends it is read. Without that reset (an old
@@ -125,11 +121,7 @@ struct StepPeaks {
 };
 StepPeaks gPeaks;
 
-void ResetPeak() {
-  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
-  gPeaks.reset = f && std::fputs("5", f) >= 0;
-  if (f) gPeaks.reset = std::fclose(f) == 0 && gPeaks.reset;
-}
+void ResetPeak() { gPeaks.reset = benchmem::ResetPeak(); }
 
 // How much of a buffer of the display's size the allocator takes from its heap, in MiB: 0 while
 // buffers from 256 KB up are mapped each on its own (InitPlatform), so that a freed copy, picture
@@ -411,6 +403,7 @@ std::unique_ptr<harness::Session> Start(Found& found) {
 constexpr int kBoards = 6;
 constexpr int kPairs = 12;           // pairs played on each board
 constexpr int kTitleFrames = 60;     // frames of the title's open main page before a choice
+constexpr int kTitleAgainFrames = 1200;   // of the title seen again before its Quit: 20 seconds
 constexpr int kSelectFrames = 20;    // frames of the level select before a click
 constexpr int kTutorialFrames = 60;  // frames of the open tutorial before its close box
 constexpr int kMenuFrames = 20;      // frames of the open pause menu before an entry
@@ -515,7 +508,7 @@ void TitleFrame(Script& s, const TitleVisit& v) {
   const tScrollMenu::State& m = tScrollMenu::st;
   const bool open = m.scrollH >= 155.0f;
   if ((s.step == Step::Title || s.step == Step::TitleQuit) && m.state == PAGE_MAIN && open) {
-    if (++s.waited < kTitleFrames) return;
+    if (++s.waited < (s.step == Step::TitleQuit ? kTitleAgainFrames : kTitleFrames)) return;
     if (s.step == Step::TitleQuit) {
       Report(*s.found, "6_title_again");
       PressTitleRow(2);   // Quit
@@ -681,6 +674,28 @@ std::unique_ptr<harness::Session> OpenRealPath(Found& found) {
   return session;
 }
 
+// The peak resident memory a run of the whole path may reach, in MiB, by display size; 0: none set.
+double MemoryGoalMiB(int w, int h) {
+  if (w == 1920 && h == 1080) return 95;
+  if (w == 2560 && h == 1440) return 125;
+  return 0;
+}
+
+// The runs whose peak passed their goal, said when the benchmarks are over.
+std::vector<std::string> gMissedGoals;
+
+void CheckMemoryGoal(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  const double goal = MemoryGoalMiB(w, h);
+  const auto peak = state.counters.find("peak_MiB");
+  if (goal <= 0 || peak == state.counters.end()) return;
+  state.counters["goal_MiB"] = goal;
+  if (peak->second.value > goal)
+    gMissedGoals.push_back("peak resident memory at " + std::to_string(w) + "x" + std::to_string(h) + ": " +
+                           std::to_string(peak->second.value) + " MiB, over the goal of " +
+                           std::to_string(int(goal)) + " MiB");
+}
+
 // Start-up, the title (its menu open, then Play and Arcade), the level select (its Play button; on
 // later visits the next cell first), six boards (the first under its tutorial, closed with its close
 // box; on each, twelve pairs, then the menu's "Choose board", on the last its "Title screen"), the
@@ -727,6 +742,7 @@ void BM_MemoryRealPath(benchmark::State& state) {
     found.counters["no_moves_boxes"] = script.boxes;
     gScript = nullptr;
   });
+  CheckMemoryGoal(state);
 }
 
 // 600 frames of the title's open main page: processor time per frame and the share of one core.
@@ -771,3 +787,13 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MemoryRealPath)->Apply(Sizes);
 BENCHMARK(BM_TitleCpuShare)->Apply(Sizes);
 BENCHMARK(BM_BoardCpuShare)->Apply(Sizes);
+
+// The benchmarks' own main, which fails when a run's peak passed its goal.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const std::string& missed : gMissedGoals) std::fprintf(stderr, "%s\n", missed.c_str());
+  return gMissedGoals.empty() ? 0 : 1;
+}

@@ -17,6 +17,7 @@
 #include "ui/gui.h"
 #include "platform/input.h"
 #include "ui/menu.h"
+#include "platform/memstats.h"
 
 namespace {
 
@@ -81,28 +82,52 @@ void BM_PauseMenuFrame(benchmark::State& state) {
 // picture blurring in, each of the snapshot's three pictures shown in turn and its scaled copy made),
 // a few frames at rest and the closing (the three shown in turn back). Each iteration is one opening
 // and closing; reports the processor time of the whole process and the wall time per frame.
+//
+// Beside the time, what a cycle holds beyond the board, in buffers of the play area's size, from
+// cycles before the timed ones: the sprite cache's copies at their most at any frame of it
+// (held_copies_most; the three pictures are shown one at a time, and only the one shown holds its
+// copy) and once the board is drawn again after it (held_copies_after: none of the menu's), each
+// beside the board after a cycle before it. The benchmark fails when they pass their bounds.
 void BM_PauseMenuOpenClose(benchmark::State& state) {
   auto session = StartLargestBoard(state);
   if (!session) return;
   constexpr int kRest = 40;   // frames after the panel is open: the picture has settled (30 frames)
+  constexpr double kMostHeld = 1.25, kAfterHeld = 0.25;
   int frames = 0, open = 0;
+  bool sampling = false;
+  int64_t boardHeld = 0, mostHeld = 0;
   session->onFrame([&](const T::FrameInfo&) {
     ++frames;
+    if (sampling) mostHeld = std::max(mostHeld, T::SpriteCacheHeldBytes() - boardHeld);
     if (!gui.Menu || gui.Menu->state != MENU_OPEN) return;
     if (++open != kRest) return;
     T::InjectKey(platform::KEY_ESCAPE, true);
     T::InjectKey(platform::KEY_ESCAPE, false);
   });
   T::InjectMouseMove(display.ScreenLeft + display.ScreenWidth / 2, display.ScreenTop + display.ScreenHeight / 2);
-  double cpu = 0;
-  int timed = 0;
-  for (auto _ : state) {
+  auto cycle = [&] {
     frames = open = 0;
     gui.Menu->ResetOptions();
     gui.Menu->state = MENU_OPENING;
+    renderSmall(-1);
+  };
+  const double area = double(display.ScreenWidth) * double(display.ScreenHeight) * 4;
+  // A first cycle makes the copies of the menu's panel and of the board as the menu draws it, which
+  // stay with the board's own; the next one is measured against them.
+  cycle();
+  MainGame();
+  boardHeld = T::SpriteCacheHeldBytes();
+  sampling = true;
+  cycle();
+  sampling = false;
+  MainGame();
+  const double most = double(mostHeld) / area, after = double(T::SpriteCacheHeldBytes() - boardHeld) / area;
+  double cpu = 0;
+  int timed = 0;
+  for (auto _ : state) {
     const double c0 = benchcpu::ProcessSeconds();
     const auto t0 = Clock::now();
-    renderSmall(-1);
+    cycle();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count() / double(std::max(frames, 1)));
     cpu += benchcpu::ProcessSeconds() - c0;
     timed += frames;
@@ -110,6 +135,13 @@ void BM_PauseMenuOpenClose(benchmark::State& state) {
   }
   state.counters["cpu_ms"] = cpu * 1e3 / double(std::max(timed, 1));
   state.counters["frames_per_cycle"] = double(timed) / double(state.iterations());
+  state.counters["held_copies_most"] = most;
+  state.counters["held_copies_after"] = after;
+  if (most > kMostHeld || after > kAfterHeld)
+    state.SkipWithError(("the menu's copies held " + std::to_string(most) + " play areas at once (at most " +
+                         std::to_string(kMostHeld) + ") and " + std::to_string(after) +
+                         " after it closed (at most " + std::to_string(kAfterHeld) + ")")
+                            .c_str());
   gui.Menu->state = MENU_CLOSED;
   ReleaseGame(1);
   Button::free();

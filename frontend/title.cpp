@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/prefetch.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "platform/timer.h"
@@ -46,6 +47,8 @@ void LoadTitleFonts(TitleVisit& v) {
 
 void SetUp(TitleVisit& v) {
   Msgbox::st.done = 0;
+  DropKeptPictures();
+  GCCollect();
   v.titleBg = LoadBackdrop(program.dataPath + "data/bgs/titlebg.jpg", 3);
   v.flareImg = LoadTitleImage("data/bgs/flare.jpg");
   v.shineImg = LoadTitleImage("data/fx/partshine.png");

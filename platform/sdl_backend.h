@@ -14,6 +14,11 @@
 
 namespace platform::detail {
 
+// Buffers from this size up are mapped each on its own (InitPlatform): freed, they go back to the
+// system at once, and pages of one that were never written are never resident. Smaller ones come
+// from the heap, whose holes stay resident until it is trimmed.
+constexpr size_t kMappedBufferBytes = size_t(256) << 10;
+
 // The sticky drawing state; a new display starts from the defaults below.
 struct DrawState {
   int r = 255, g = 255, b = 255;

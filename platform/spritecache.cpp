@@ -49,7 +49,8 @@ constexpr size_t kBudgetBytes = size_t(64) << 20;   // memory the copies may hol
 constexpr size_t kKeepBytes = size_t(48) << 20;     // what is left after a clean-up
 constexpr size_t kMaxEntries = 16384;
 constexpr size_t kKeepEntries = 12288;
-constexpr size_t kTrimBytes = size_t(4) << 20;      // copies dropped at once that give the heap back
+constexpr size_t kTrimBytes = size_t(4) << 20;      // a freed picture's copies that are dropped at once
+constexpr size_t kGiveBackBytes = size_t(1) << 20;  // copies dropped from the heap before it is trimmed
 constexpr int kSmallTurnedArea = 128 * 128;         // sources turned often enough to keep their padded pixels
 // Copies not drawn in the last kIdleDraws cached draws (a few seconds of any screen) are dropped,
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
@@ -233,9 +234,19 @@ void FlushHeldCopy() {
 
 namespace {
 
-// After many copies went at once, the holes they leave all through the heap go back to the system.
+// What a buffer of these bytes held in the heap: a mapped one went back to the system as it was freed.
+size_t InHeap(size_t bytes) { return bytes < kMappedBufferBytes ? bytes : 0; }
+size_t HeapBytes(const Entry& e) { return InHeap(e.px.capacity() * 4) + InHeap(e.rows.capacity() * sizeof(Entry::Row)); }
+
+// Once copies have left enough of the heap free, at once or a few at a time (a screen's copies
+// dropped idle on the next screen, sweep after sweep), the holes they leave all through the heap go
+// back to the system. The small turned copies, made and dropped all the time, fill their own holes.
 void GiveBack(size_t freed) {
-  if (freed >= kTrimBytes) malloc_trim(0);
+  static size_t pending = 0;
+  pending += freed;
+  if (pending < kGiveBackBytes) return;
+  pending = 0;
+  malloc_trim(0);
 }
 
 // Removes the least recently drawn copies until the cache is back under its keep limits.
@@ -246,12 +257,14 @@ void Trim(Cache& c) {
   order.reserve(c.entries.size());
   for (auto& [k, e] : c.entries) order.emplace_back(e.lastUse, k);
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  const size_t before = c.bytes;
+  size_t freed = 0;
   for (auto& [use, k] : order) {
     if (c.bytes <= kKeepBytes && c.entries.size() <= kKeepEntries) break;
-    Erase(c, c.entries.find(k));
+    auto it = c.entries.find(k);
+    freed += HeapBytes(it->second);
+    Erase(c, it);
   }
-  GiveBack(before - c.bytes);
+  GiveBack(freed);
 }
 
 // Notes where the colour of a kept row (row points at its column 0) is not black.
@@ -861,8 +874,10 @@ bool MakeTurned(Entry& e, const Pixmap& p, uint64_t stamp, bool filtered, const 
     e.px.insert(e.px.end(), row + l, row + r);
   }
   // The room was the sampled columns; the clear ends of the rows were not kept (most of a turned
-  // picture with see-through parts): the copy gives back what it does not hold.
-  if (e.px.capacity() != e.px.size()) e.px.shrink_to_fit();
+  // picture with see-through parts): the copy gives back what it does not hold. A mapped room's
+  // pages past the kept pixels were never written and hold nothing: moving the pixels into a
+  // smaller buffer would only hold both for a moment (the title's light: a play area's worth).
+  if (e.px.capacity() != e.px.size() && e.px.capacity() * 4 < kMappedBufferBytes) e.px.shrink_to_fit();
   if (src.w * src.h >= kSmallTurnedArea) {  // only small parts are turned often enough to keep
     pad.stamp = 0;
     std::vector<uint32_t>().swap(pad.px);
@@ -1195,14 +1210,17 @@ bool TurningSlowly(const Cache& c, Key k, int steps) {
 // ask for them again, so they would only wait for the budget to push them out.
 void Purge(Cache& c) {
   FlushHeldCopy();
+  size_t freed = 0;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (c.dead.count(it->first.stamp)) {
+      freed += HeapBytes(it->second);
       it = Erase(c, it);
     } else {
       ++it;
     }
   }
   c.dead.clear();
+  GiveBack(freed);
 }
 
 // A large turned copy left idle (an angle the title's light has turned past), or any copy of a
@@ -1219,13 +1237,16 @@ void Ghost(Entry& e) {
 void DropIdle(Cache& c) {
   FlushHeldCopy();
   const uint64_t before = c.clock - kIdleDraws;
+  size_t freed = 0;
   for (auto it = c.entries.begin(); it != c.entries.end();) {
     if (it->second.lastUse < before) {
+      freed += HeapBytes(it->second);
       it = Erase(c, it);
     } else {
       ++it;
     }
   }
+  GiveBack(freed);
 }
 
 // Drops the least recently drawn small turned copies until they hold a quarter less than allowed.
@@ -1493,7 +1514,7 @@ void LetCopiesGo(Image& img) {
   size_t freed = 0;
   for (auto& [k, e] : c.entries) {
     if (!e.made || e.ghost || !stamps.count(k.stamp)) continue;
-    freed += e.px.capacity() * 4;
+    freed += InHeap(e.px.capacity() * 4);
     Ghost(e);
   }
   GiveBack(freed);
@@ -1512,9 +1533,7 @@ void DropForgottenCopies() {
     if (n != c.perStamp.end()) held += n->second.bytes;
   }
   // Small pictures (a caption drawn once) wait for the next draw's clean-up, which serves them all.
-  if (held < kTrimBytes) return;
-  Purge(c);
-  GiveBack(held);
+  if (held >= kTrimBytes) Purge(c);
 }
 
 bool WideLanes() {

@@ -483,8 +483,9 @@ void WatchDisplayConnection() {
 
 }  // namespace detail
 
-// Textures are freed when their image is released, so there is no queue to flush.
-void GCCollect() {}
+// Textures are freed when their image is released, so there is no queue to flush; what the heap
+// holds free (the holes a screen's freed buffers leave) goes back to the system.
+void GCCollect() { malloc_trim(0); }
 
 void OpenClosedStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -495,9 +496,6 @@ void OpenClosedStandardStreams() {
   }
 }
 
-// Allocations from this size up are mapped on their own (see InitPlatform); those below, the many
-// small ones of every frame, stay in the heap.
-constexpr int kMapThreshold = 256 << 10;
 
 void InitPlatform(int argc, char** argv) {
   if (argc >= 6 && argv && argv[1] && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argc, argv);
@@ -506,7 +504,7 @@ void InitPlatform(int argc, char** argv) {
   // itself, the allocator raises this bound after the first such buffer is freed and takes the
   // next ones from the heap, whose holes the next screen's loads only partly fill: the title seen
   // again after a few boards held a display-sized buffer and more that nothing used.
-  mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+  mallopt(M_MMAP_THRESHOLD, int(detail::kMappedBufferBytes));
   std::string dir = AppDir();
   if (!dir.empty() && chdir(dir.c_str()) != 0) DebugLog("cannot enter the application folder " + dir);
   struct sigaction sa {};
