@@ -496,7 +496,6 @@ void OpenClosedStandardStreams() {
   }
 }
 
-
 void InitPlatform(int argc, char** argv) {
   if (argc >= 6 && argv && argv[1] && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argc, argv);
   // Large buffers (scaled and turned copies, decoded pictures, a layer's kept pixels) are mapped
