@@ -652,7 +652,7 @@ std::unique_ptr<harness::Session> OpenRealPath(Found& found) {
   });
   // What the harness sets up for tests and a player's run has not: no kept debug text (unless asked
   // for as a player would), a sound device, and no renderer named to the display library.
-  T::KeepDebugLog(std::getenv("TESSAROON_DEBUG") != nullptr);
+  T::KeepDebugLog(std::getenv("TESSAROON_DEBUG") != nullptr && std::string(std::getenv("TESSAROON_DEBUG")) == "1");
   T::UseNullAudio(false);
   T::SetNotifyHook([&found](const std::string& text, bool, bool) {
     if (found.error.empty()) found.error = "a notice was shown: " + text;

@@ -98,7 +98,9 @@ class LiveProcess {
 // Gives what a killed save left in these folders (the names that carry ".<from>.": its copies and
 // its record) the process id `to`, as if a process of that id had written them.
 inline void GiveLeftOversTo(const std::vector<std::filesystem::path>& folders, int from, int to) {
-  const std::string was = "." + std::to_string(from) + ".", now = "." + std::to_string(to) + ".";
+  // Appended rather than prepended, which GCC's -Wrestrict misreads once inlined.
+  const std::string was = std::string(".").append(std::to_string(from)).append(".");
+  const std::string now = std::string(".").append(std::to_string(to)).append(".");
   for (const std::filesystem::path& f : folders) {
     std::vector<std::filesystem::path> names;
     for (const auto& e : std::filesystem::directory_iterator(f)) names.push_back(e.path());
