@@ -3,6 +3,7 @@
 // leaves to the candle of the arcade board played next.
 #include "modes_fixture.h"
 #include "play/blitz.h"
+#include "tests/support/away_and_back.h"
 #include "tests/support/saved_files.h"
 
 namespace modes {
@@ -230,12 +231,7 @@ TEST_F(BlitzTest, ArcadeBoardAfterAWonChallengeBurnsOnlyItsOwnPlayTime) {
       if (closedAt < 0) closedAt = f.timeMs;
       if (!suspended && f.timeMs >= closedAt + c.after) {
         suspended = true;
-        T::InjectSuspend(true);
-        session.atTime(f.timeMs + c.away, [] { T::InjectSuspend(false); });
-        session.atTime(f.timeMs + c.away + 500, [] {
-          T::InjectKey(platform::KEY_ESCAPE, true);
-          T::InjectKey(platform::KEY_ESCAPE, false);
-        });
+        testsupport::AwayThenEscape(session, f.timeMs, c.away, 500);
       }
       if (suspended && gui.Menu->state != MENU_CLOSED) menuSeen = true;
       timeOut |= board.timeOut;
