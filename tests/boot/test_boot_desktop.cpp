@@ -365,9 +365,10 @@ class DesktopTest : public ::testing::Test {
     started_.push_back(p);
     return p;
   }
-  // The program and its data as an install lays them out (no bundle's folder to fall back on).
-  fs::path Install() const {
-    const fs::path prefix = fs::path(root_) / "prefix", exe = prefix / "bin/tessaroon";
+  // The program and its data as an install lays them out (no bundle's folder to fall back on), in a
+  // folder of the test's root.
+  fs::path Install(const std::string& folder = "prefix") const {
+    const fs::path prefix = fs::path(root_) / folder, exe = prefix / "bin/tessaroon";
     fs::create_directories(exe.parent_path());
     fs::create_directories(prefix / "share/tessaroon");
     fs::copy_file(Exe(), exe);
@@ -570,10 +571,11 @@ TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
 }
 
 // Every box is the game's to the desktop (its class, its icon at every size the game's window has),
-// whatever opens it: a box over the game's window (the settings kept elsewhere, said on the title)
-// is a dialog transient for that window, so the panel shows one task and the box stays above it; a
-// box at start-up, before the game has a window (no settings folder at all: an install, whose
-// folder is not the bundle's to fall back on), is a window of its own.
+// whatever opens it, and it asks to be moved and closed, not minimised or maximised: a box over the
+// game's window (the settings kept elsewhere, said on the title) is a dialog transient for that
+// window, so the panel shows one task and the box stays above it; a box at start-up, before the
+// game has a window (no settings folder at all: an install, whose folder is not the bundle's to fall
+// back on; the data archive cut short, whose icons the box cannot take), is a window of its own.
 TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
   const Desktop d(1024, 768);
   NEED_DESKTOP(d);
@@ -583,10 +585,14 @@ TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
     const char* what;
     bool overTheGame;
     std::string exe, data, home;
+    int status;   // once asked to end while the box shows
   };
+  const fs::path damaged = Install("damaged");
+  fs::resize_file(damaged.parent_path().parent_path() / "share/tessaroon/game.dat", 4096);
   const Case cases[] = {
-      {"the settings kept elsewhere, over the title", true, Exe(), notAFolder.string(), root_ + "/home"},
-      {"no settings folder, at start-up", false, Install().string(), notAFolder.string(), notAFolder.string()},
+      {"the settings kept elsewhere, over the title", true, Exe(), notAFolder.string(), root_ + "/home", 0},
+      {"no settings folder, at start-up", false, Install().string(), notAFolder.string(), notAFolder.string(), 0},
+      {"a damaged data archive, at start-up", false, damaged.string(), "player", "", 255},
   };
   std::vector<std::string> gameIcons;
   for (const Case& c : cases) {
@@ -620,7 +626,10 @@ TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
     }
     EXPECT_GT(gameIcons.size(), 1u);
     EXPECT_EQ(d.IconSizes(box), gameIcons);
-    EXPECT_EQ(End(game), 0) << ReadText(err);
+    // Moved and closed (functions 0x24), a border, a title and its menu (decorations 0x1a).
+    EXPECT_NE(d.Prop(box, "_MOTIF_WM_HINTS").find("= 0x3, 0x24, 0x1a, 0x0, 0x0"), std::string::npos)
+        << d.Prop(box, "_MOTIF_WM_HINTS");
+    EXPECT_EQ(End(game), c.status) << ReadText(err);
   }
 }
 
