@@ -71,7 +71,8 @@ constexpr unsigned long kMotifBorderTitleMenu = 2 | 8 | 16;
 void NameAsTheGames(Display* d, Window w, const std::string& appId, const std::vector<uint32_t>& icon) {
   SetClass(d, w, appId);
   const Atom motif = X().InternAtom(d, "_MOTIF_WM_HINTS", False);
-  SetItems(d, w, "_MOTIF_WM_HINTS", motif, {kMotifFunctionsAndDecorations, kMotifMoveAndClose, kMotifBorderTitleMenu, 0, 0});
+  SetItems(d, w, "_MOTIF_WM_HINTS", motif,
+           {kMotifFunctionsAndDecorations, kMotifMoveAndClose, kMotifBorderTitleMenu, 0, 0});
   const std::vector<pid_t> drawer = Children();
   SetItems(d, w, "_NET_WM_PID", XA_CARDINAL, {static_cast<unsigned long>(drawer.empty() ? getpid() : drawer.front())});
   SetIconProperty(d, w, icon);
