@@ -42,6 +42,9 @@
 #include "embedded_fonts.h"
 #define TESSAROON_HAVE_EMBEDDED_FONTS 1
 #endif
+#ifdef TESSAROON_HAVE_EMBEDDED_ICONS
+#include "embedded_icons.h"
+#endif
 
 namespace {
 
@@ -126,13 +129,23 @@ void SetUpArchive() {
   program.dataPath = "zip::" + program.archivePath + "//";
 }
 
-// The picture the desktop shows for the game's window (the taskbar, the window switcher): the same
-// as the installed icon, at each of the sizes the build puts in the archive for the window manager to
-// pick from. Without them the window goes on with the desktop's own.
+// The picture the desktop shows for the game's window and every box (the taskbar, the window
+// switcher): the same as the installed icon, at each of the sizes the build puts in the archive for
+// the window manager to pick from. The program carries its own copy of them, so that a box about the
+// archive itself has the icon too; a build without that copy reads the archive's, where it serves.
+// Without them the window goes on with the desktop's own.
 void SetUpWindowIcon() {
+#ifdef TESSAROON_HAVE_EMBEDDED_ICONS
+  for (const EmbeddedIcon& icon : kEmbeddedIcons)
+    platform::RegisterEmbeddedFile(kWindowIconFolder + std::to_string(icon.size) + ".png", icon.bytes, icon.length);
+  const std::string from = "incbin::";
+#else
+  if (platform::CheckArchive(program.archivePath) != platform::ArchiveState::Ok) return;
+  const std::string from = program.dataPath;
+#endif
   std::vector<platform::PixmapRef> icons;
   for (int size : {TESSAROON_WINDOW_ICON_SIZES})
-    if (platform::PixmapRef icon = platform::LoadPixmap(program.dataPath + kWindowIconFolder + std::to_string(size) + ".png"))
+    if (platform::PixmapRef icon = platform::LoadPixmap(from + kWindowIconFolder + std::to_string(size) + ".png"))
       icons.push_back(icon);
   platform::SetWindowIcon(icons);
 }
@@ -270,7 +283,6 @@ bool MakeSettingsFolder(StartReport& report) {
   WriteLog("Path" + path + " failed, no hope =(");
   platform::ErrorLine("no settings folder can be used: " + RefusedLine(refused) +
                       "; the settings, records and profiles will not be saved");
-  if (platform::CheckArchive(program.archivePath) == platform::ArchiveState::Ok) SetUpWindowIcon();
   platform::Notify("Error creating game settings folder!", false);
   return false;
 }
@@ -308,7 +320,6 @@ bool LockSettingsFolder(bool folderUsable, StartReport& report) {
         platform::ErrorLine(line);
         platform::EndAfterError(line);
       }
-      if (platform::CheckArchive(program.archivePath) == platform::ArchiveState::Ok) SetUpWindowIcon();
       MessageTable table;
       platform::FatalNotice(notices::AlreadyRunning(EarlyWords(table), path), line);
     }
@@ -411,6 +422,8 @@ void StartUp() {
   // The settings folder's name, then the archive, before anything reads from it.
   path = bv::commondata::GetCommonFolder();
   SetUpArchive();
+  // The icon of the window and of every box, the start-up's and the archive's stops included.
+  SetUpWindowIcon();
   // Start tables and the start-up log.
   CreateStartTables();
   if (debugfile != 0) {
@@ -430,7 +443,6 @@ void StartUp() {
   CheckDataArchive();
   // From here on an archive that fails under the game is the same stop, with the progress saved.
   WatchDataArchive();
-  SetUpWindowIcon();
   // A display lost for good ends the game with what it has read saved first, as a fatal stop does.
   platform::SetDisplayLostSave(SaveBeforeEnd);
   // Settings and display, then the one line of standard output.

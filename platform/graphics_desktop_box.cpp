@@ -1,6 +1,6 @@
 // In the box process: the system box's window made the game's to the desktop (its class, process
-// and icon; a dialog of the game's window where it has one) and kept above the other windows with
-// the focus while a game that opens meanwhile takes it.
+// and icon; a dialog of the game's window where it has one; no minimise or maximise) and kept above
+// the other windows with the focus while a game that opens meanwhile takes it.
 #include <SDL.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -58,10 +58,21 @@ void BoxForward(Display* d, Window box) {
   X().Flush(d);
 }
 
+// What the window manager may do with a box and what it draws around it (_MOTIF_WM_HINTS: flags,
+// functions, decorations): moved and closed, under a border, a title and its menu; a box is neither
+// minimised nor maximised.
+constexpr unsigned long kMotifFunctionsAndDecorations = 1 | 2;
+constexpr unsigned long kMotifMoveAndClose = 4 | 32;
+constexpr unsigned long kMotifBorderTitleMenu = 2 | 8 | 16;
+
 // Makes the window the game's to the desktop: its class, the process that draws it (the display
-// library's own box process, started by this one), the icon; and above the others once shown.
+// library's own box process, started by this one), the icon, a box's buttons; and above the others
+// once shown.
 void NameAsTheGames(Display* d, Window w, const std::string& appId, const std::vector<uint32_t>& icon) {
   SetClass(d, w, appId);
+  const Atom motif = X().InternAtom(d, "_MOTIF_WM_HINTS", False);
+  SetItems(d, w, "_MOTIF_WM_HINTS", motif,
+           {kMotifFunctionsAndDecorations, kMotifMoveAndClose, kMotifBorderTitleMenu, 0, 0});
   const std::vector<pid_t> drawer = Children();
   SetItems(d, w, "_NET_WM_PID", XA_CARDINAL, {static_cast<unsigned long>(drawer.empty() ? getpid() : drawer.front())});
   SetIconProperty(d, w, icon);

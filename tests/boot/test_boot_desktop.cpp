@@ -5,7 +5,8 @@
 // one it draws otherwise; a second start brings the running window to the front, or, where the copy
 // holding the settings has no window or the window manager does not bring it, shows its box above
 // with the focus; every window shown is the game's to the desktop (its class, process and icon), and
-// a box over the game's window is a dialog of that window.
+// a box over the game's window is a dialog of that window; the game draws its own pointer only while
+// the real one is over its window.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -319,6 +320,32 @@ class Desktop {
     if (e.size() < 4) return Rect{};
     return Rect{c.x - int(e[0]), c.y - int(e[2]), c.w + int(e[0] + e[1]), c.h + int(e[2] + e[3])};
   }
+  // Ctrl+M on the game full screen in its window `full`: the game's window that is then minimised
+  // (the start-up window); 0 when none is within 30 s.
+  unsigned long MinimisedToAWindow(unsigned long full) const {
+    Key("key ctrl+m");
+    unsigned long windowed = 0;
+    const bool minimised = PollUntil([&] {
+      for (unsigned long c : Titled("Tessaroon"))
+        if (c != full && OfTheGame(c)) windowed = c;
+      return windowed != 0 && Prop(windowed, "WM_STATE").find("Iconic") != std::string::npos;
+    }, std::chrono::seconds(30));
+    return minimised ? windowed : 0;
+  }
+  // Restores a minimised window as the panel does; true once it is shown and its frame has slid
+  // back into the work area (the window manager's animation).
+  bool Restore(unsigned long w) const {
+    Key("windowactivate " + std::to_string(w));
+    return PollUntil([&] {
+      const Rect area = WorkArea(), frame = Framed(w);
+      return Viewable(w) && frame.y >= area.y && frame.y + frame.h <= area.y + area.h;
+    }, std::chrono::seconds(10));
+  }
+  // The window's pixels as the X server holds them, rows of 3 bytes a pixel; empty when unread.
+  std::string Capture(unsigned long w) const {
+    return CommandOutput("import -display " + display_ + " -window " + std::to_string(w) +
+                         " -depth 8 rgb:- 2>/dev/null");
+  }
   void Key(const std::string& keys) const {
     const std::string command = "DISPLAY=" + display_ + " xdotool " + keys + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -365,9 +392,10 @@ class DesktopTest : public ::testing::Test {
     started_.push_back(p);
     return p;
   }
-  // The program and its data as an install lays them out (no bundle's folder to fall back on).
-  fs::path Install() const {
-    const fs::path prefix = fs::path(root_) / "prefix", exe = prefix / "bin/tessaroon";
+  // The program and its data as an install lays them out (no bundle's folder to fall back on), in a
+  // folder of the test's root.
+  fs::path Install(const std::string& folder = "prefix") const {
+    const fs::path prefix = fs::path(root_) / folder, exe = prefix / "bin/tessaroon";
     fs::create_directories(exe.parent_path());
     fs::create_directories(prefix / "share/tessaroon");
     fs::copy_file(Exe(), exe);
@@ -420,21 +448,10 @@ TEST_F(DesktopTest, TheWindowAndItsFrameLieInTheWorkArea) {
     unsigned long win = 0;
     ASSERT_TRUE(PollUntil([&] { return (win = d.GameWindow()) != 0 && d.Active() == win; }, std::chrono::seconds(60)))
         << ReadText(err);
-    d.Key("key ctrl+m");
     // Minimised in a window: brought back to be measured.
-    unsigned long windowed = 0;
-    ASSERT_TRUE(PollUntil([&] {
-      for (unsigned long c : d.Titled("Tessaroon"))
-        if (c != win && d.OfTheGame(c)) windowed = c;
-      return windowed != 0 && d.Prop(windowed, "WM_STATE").find("Iconic") != std::string::npos;
-    }, std::chrono::seconds(30))) << ReadText(err);
-    d.Key("windowactivate " + std::to_string(windowed));
-    // Restored from the panel, the frame slides back into place (the window manager's animation).
-    const auto inPlace = [&] {
-      const Rect area = d.WorkArea(), frame = d.Framed(windowed);
-      return d.Viewable(windowed) && frame.y >= area.y && frame.y + frame.h <= area.y + area.h;
-    };
-    PollUntil(inPlace, std::chrono::seconds(10));
+    const unsigned long windowed = d.MinimisedToAWindow(win);
+    ASSERT_NE(windowed, 0u) << ReadText(err);
+    d.Restore(windowed);
     ExpectFitsTheWorkArea(d, windowed, h, "Ctrl+M");
     ASSERT_EQ(End(full), 0) << ReadText(err);
 
@@ -570,10 +587,11 @@ TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
 }
 
 // Every box is the game's to the desktop (its class, its icon at every size the game's window has),
-// whatever opens it: a box over the game's window (the settings kept elsewhere, said on the title)
-// is a dialog transient for that window, so the panel shows one task and the box stays above it; a
-// box at start-up, before the game has a window (no settings folder at all: an install, whose
-// folder is not the bundle's to fall back on), is a window of its own.
+// whatever opens it, and it asks to be moved and closed, not minimised or maximised: a box over the
+// game's window (the settings kept elsewhere, said on the title) is a dialog transient for that
+// window, so the panel shows one task and the box stays above it; a box at start-up, before the
+// game has a window (no settings folder at all: an install, whose folder is not the bundle's to fall
+// back on; the data archive cut short, whose icons the box cannot take), is a window of its own.
 TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
   const Desktop d(1024, 768);
   NEED_DESKTOP(d);
@@ -583,10 +601,14 @@ TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
     const char* what;
     bool overTheGame;
     std::string exe, data, home;
+    int status;   // once asked to end while the box shows
   };
+  const fs::path damaged = Install("damaged");
+  fs::resize_file(damaged.parent_path().parent_path() / "share/tessaroon/game.dat", 4096);
   const Case cases[] = {
-      {"the settings kept elsewhere, over the title", true, Exe(), notAFolder.string(), root_ + "/home"},
-      {"no settings folder, at start-up", false, Install().string(), notAFolder.string(), notAFolder.string()},
+      {"the settings kept elsewhere, over the title", true, Exe(), notAFolder.string(), root_ + "/home", 0},
+      {"no settings folder, at start-up", false, Install().string(), notAFolder.string(), notAFolder.string(), 0},
+      {"a damaged data archive, at start-up", false, damaged.string(), "player", "", 255},
   };
   std::vector<std::string> gameIcons;
   for (const Case& c : cases) {
@@ -620,8 +642,87 @@ TEST_F(DesktopTest, EveryBoxIsTheGamesAndBelongsToItsWindow) {
     }
     EXPECT_GT(gameIcons.size(), 1u);
     EXPECT_EQ(d.IconSizes(box), gameIcons);
-    EXPECT_EQ(End(game), 0) << ReadText(err);
+    // Moved and closed (functions 0x24), a border, a title and its menu (decorations 0x1a).
+    EXPECT_NE(d.Prop(box, "_MOTIF_WM_HINTS").find("= 0x3, 0x24, 0x1a, 0x0, 0x0"), std::string::npos)
+        << d.Prop(box, "_MOTIF_WM_HINTS");
+    EXPECT_EQ(End(game), c.status) << ReadText(err);
   }
+}
+
+// The pixels of two captures of a window `width` wide that differ (a channel by more than 24) in
+// the square where the game draws its pointer with its tip at (x, y); -1 when either is not whole.
+int PointerSquareChanges(const std::string& a, const std::string& b, int width, int height, int x, int y) {
+  const size_t whole = size_t(width) * size_t(height) * 3;
+  if (a.size() != whole || b.size() != whole) return -1;
+  int changed = 0;
+  for (int row = std::max(0, y - 2); row < std::min(height, y + 44); ++row)
+    for (int col = std::max(0, x - 2); col < std::min(width, x + 44); ++col) {
+      const size_t at = (size_t(row) * size_t(width) + size_t(col)) * 3;
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(int(uint8_t(a[at + k])) - int(uint8_t(b[at + k]))) > 24) {
+          ++changed;
+          break;
+        }
+    }
+  return changed;
+}
+
+// The game draws its own pointer only while the real one is over its window: minimised with the
+// pointer inside it (Ctrl+M), the pointer then on the panel, the window restored from there shows
+// no pointer at its last place; the pointer moved in, it is drawn where it came in.
+TEST_F(DesktopTest, TheGamesPointerIsDrawnOnlyWhileThePointerIsOverTheWindow) {
+  if (access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "no import (ImageMagick) here";
+  const int screenW = 1280, screenH = 800;
+  const Desktop d(screenW, screenH);
+  NEED_DESKTOP(d);
+  const fs::path err = fs::path(root_) / "err.txt";
+  const pid_t game = Game(d, "player", err);
+  unsigned long full = 0;
+  ASSERT_TRUE(PollUntil([&] { return (full = d.GameWindow()) != 0 && d.Active() == full; }, std::chrono::seconds(60)))
+      << ReadText(err);
+  const unsigned long win = d.MinimisedToAWindow(full);
+  ASSERT_NE(win, 0u) << ReadText(err);
+  ASSERT_TRUE(d.Restore(win));
+  // Two places where the title holds still: the mountains on the left, the sky at the top right.
+  const Rect c = d.Client(win);
+  struct Spot { int x, y; };
+  const Spot last{c.w * 7 / 100, c.h * 27 / 100}, entered{c.w * 87 / 100, c.h * 7 / 100};
+  const auto moveTo = [&](Spot p) {
+    const Rect now = d.Client(win);
+    d.Key("mousemove " + std::to_string(now.x + p.x) + " " + std::to_string(now.y + p.y));
+  };
+  const auto changes = [&](const std::string& a, const std::string& b, Spot p) {
+    return PointerSquareChanges(a, b, c.w, c.h, p.x, p.y);
+  };
+  // A frame of the title as it stands (past the logo's black, the same at both places in two
+  // captures in a row).
+  const std::string black(size_t(c.w) * size_t(c.h) * 3, '\0');
+  const auto settled = [&](std::string& frame) {
+    return PollUntil([&] {
+      const std::string one = d.Capture(win);
+      frame = d.Capture(win);
+      return changes(one, frame, last) == 0 && changes(one, frame, entered) == 0 && changes(frame, black, last) > 1000;
+    }, std::chrono::seconds(60));
+  };
+  // The pointer at its last place, drawn there; Ctrl+M, the pointer on the panel, the window
+  // restored: the frame shown then, and the one once the pointer has come in at the other place.
+  std::string before, restored, entering;
+  ASSERT_TRUE(settled(before));
+  moveTo(last);
+  ASSERT_TRUE(PollUntil([&] { return changes(d.Capture(win), before, last) > 40; }, std::chrono::seconds(10)))
+      << "no pointer drawn where the pointer is";
+  d.Key("key ctrl+m");
+  ASSERT_TRUE(PollUntil([&] { return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos; },
+                        std::chrono::seconds(10)));
+  d.Key("mousemove " + std::to_string(screenW / 2) + " " + std::to_string(screenH - 10));
+  ASSERT_TRUE(d.Restore(win));
+  ASSERT_TRUE(settled(restored));
+  moveTo(entered);
+  EXPECT_TRUE(PollUntil([&] { return changes(entering = d.Capture(win), restored, entered) > 40; },
+                        std::chrono::seconds(10)))
+      << "the pointer not drawn where it came in";
+  EXPECT_EQ(changes(restored, entering, last), 0) << "the restored window showed a pointer at its last place";
+  EXPECT_EQ(End(game), 0) << ReadText(err);
 }
 
 }  // namespace
