@@ -3,10 +3,9 @@
 // expected English.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,16 +27,27 @@ lt::Source Language(const std::string& code) {
 
 lt::Source English() { return Language("en"); }
 
-// Every "Name = value," line of the header.
+// Every "Name = value," line of the header (an indented name, " = ", digits, a comma). Read by hand:
+// the standard library's regular expressions make GCC's sanitizer build warn inside its own headers.
 std::vector<std::pair<std::string, int>> HeaderNames() {
   std::ifstream f(std::string(TEST_SOURCE_DIR) + "/shell/msgid.h");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  const std::string text = ss.str();
   std::vector<std::pair<std::string, int>> names;
-  const std::regex line(R"(\n\s+(\w+) = (\d+),)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-    names.emplace_back((*it)[1].str(), std::stoi((*it)[2].str()));
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  for (std::string line; std::getline(f, line);) {
+    size_t i = 0;
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == 0) continue;
+    const size_t nameStart = i;
+    while (i < line.size() && word(line[i])) ++i;
+    const size_t nameEnd = i;
+    if (nameEnd == nameStart || line.compare(i, 3, " = ") != 0) continue;
+    i += 3;
+    const size_t valueStart = i;
+    while (i < line.size() && digit(line[i])) ++i;
+    if (i == valueStart || i >= line.size() || line[i] != ',') continue;
+    names.emplace_back(line.substr(nameStart, nameEnd - nameStart), std::stoi(line.substr(valueStart, i - valueStart)));
+  }
   return names;
 }
 
