@@ -563,10 +563,8 @@ namespace {
 
 // Gives a window the program's icon, when it has one: SDL's one picture, and on X11 every size.
 void ApplyWindowIcon(SDL_Window* window) {
-  const PixmapRef& icon = G().icon;
-  if (!window || !icon || icon->width <= 0 || icon->height <= 0) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
-                                                            icon->pitch, SDL_PIXELFORMAT_RGBA32);
+  if (!window) return;
+  SDL_Surface* surface = IconSurface(G().icon);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);  // the window keeps its own copy
   SDL_FreeSurface(surface);
@@ -838,6 +836,8 @@ std::string ApplicationId() { return G().appId; }
 unsigned long GameXWindow() { return SDL_WasInit(SDL_INIT_VIDEO) && OnX11() ? XWindowOf(D().window) : 0; }
 
 std::vector<uint32_t> WindowIconCardinals() { return IconCardinals(G().icons); }
+
+SDL_Surface* WindowIconSurface() { return IconSurface(G().icon); }
 
 }  // namespace detail
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace platform::detail {
@@ -44,5 +45,7 @@ unsigned long GameXWindow();
 // The program's icon as _NET_WM_ICON holds it (width, height, then ARGB rows, for each size);
 // empty without an icon.
 std::vector<uint32_t> WindowIconCardinals();
+// SDL's one picture of that icon, as the window is given it (freed by the caller); null without one.
+SDL_Surface* WindowIconSurface();
 
 }  // namespace platform::detail

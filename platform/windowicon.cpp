@@ -27,6 +27,12 @@ std::vector<uint32_t> IconCardinals(const std::vector<PixmapRef>& pictures) {
   return out;
 }
 
+SDL_Surface* IconSurface(const PixmapRef& picture) {
+  if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
+  return SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels.data(), picture->width, picture->height, 32,
+                                            picture->pitch, SDL_PIXELFORMAT_RGBA32);
+}
+
 bool SetX11WindowIcons(SDL_Window* window, const std::vector<PixmapRef>& pictures) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!window || !driver || std::strcmp(driver, "x11") != 0) return false;
