@@ -78,6 +78,16 @@ for part in NAME SYNOPSIS ENVIRONMENT FILES "EXIT STATUS" TESSAROON_RENDERER TES
             "save-set.<pid>.commit" "<file>.unreadable-<date>-<time>" "<file>.damaged-<date>-<time>"; do
   grep -q "$part" <<<"$text" || fail "the manual page has no $part"
 done
+# Its KEYS name every key and button the README's Playing section names.
+keys="$(sed -n '/^KEYS$/,/^[A-Z]/p' <<<"$text")"
+playing="$(sed -n '/^## Playing$/,/^## [^P]/p' README.md | tr '\n' ' ')"
+named="$(grep -oE '\b(Escape|Enter|Backspace|Tab|Space|(Ctrl|Super|Alt|Shift)\+[A-Za-z0-9]+)\b' <<<"$playing" | sort -u)"
+grep -q 'first button' <<<"$playing" && named+=$'\nFirst mouse button'
+grep -q 'typing in the name box' <<<"$playing" && named+=$'\nTyping'
+[ -n "$named" ] || fail "no keys found in the README's Playing section"
+while read -r key; do
+  grep -qF "$key" <<<"$keys" || fail "the manual page's KEYS lacks $key, which the README names"
+done <<<"$named"
 
 # --- the installed game on a private X server ----------------------------------------------------------
 [ -x /usr/bin/Xvfb ] || fail "no Xvfb"
