@@ -243,4 +243,8 @@ if [ "$SYSTEM" = 1 ]; then
   [ "$shown" = 1 ] && [ "$status" = 0 ] || fail "the game started from its desktop entry did not show its window and end with status 0"
   echo "nothing left after apt-get remove"
 fi
+if [ "$SYSTEM" = 0 ]; then
+  echo "not run: the system install, which changes this machine (scripts/package.sh --system, as root:" \
+    "both packages installed with apt-get, the game started from its menu entry, both removed)"
+fi
 echo "package: 1 passed, 0 failed"

@@ -6,8 +6,10 @@
 # application's class and its icon at every window size, and quit (Ctrl+Q) with status 0. Last, the files install_manifest.txt
 # lists are removed, and nothing may be left.
 #   scripts/test-install.sh [build folder]        (ctest runs it as the test "install")
-# Without a mount namespace of its own (or with TESSAROON_INSTALL_TEST_NO_NAMESPACE=1) the prefix is
-# made read-only by its modes instead, and a root caller runs the game as nobody.
+# The game runs in a mount namespace of its own (its own user namespace too, so an ordinary user runs
+# this case as root does: `unshare -rm`). Where none can be made (or with
+# TESSAROON_INSTALL_TEST_NO_NAMESPACE=1) the prefix is made read-only by its modes instead, a root
+# caller runs the game as nobody, the build tree stays in sight, and the output says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-${BUILD_DIR:-build}}" && pwd)"
@@ -102,12 +104,14 @@ ln -s "$P/bin/tessaroon" "$WORK/elsewhere/tessaroon"
 cd "$WORK/elsewhere"
 env=(env -i PATH=/usr/bin:/bin HOME="$WORK/home" XDG_DATA_HOME="$WORK/user" DISPLAY="$DISP"
      SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
-if [ -z "${TESSAROON_INSTALL_TEST_NO_NAMESPACE:-}" ] && unshare -m true 2>/dev/null; then
+if [ -z "${TESSAROON_INSTALL_TEST_NO_NAMESPACE:-}" ] && unshare -rm true 2>/dev/null; then
   # A mount namespace of its own: the prefix read-only, the build tree hidden under an empty folder.
-  "${env[@]}" unshare -m sh -c 'mount --bind -o ro "$1" "$1" && mount -t tmpfs -o ro none "$2" && exec ./tessaroon' \
+  echo "the game runs in a namespace of its own: its prefix mounted read-only, the build tree hidden"
+  "${env[@]}" unshare -rm sh -c 'mount --bind -o ro "$1" "$1" && mount -t tmpfs -o ro none "$2" && exec ./tessaroon' \
     sh "$ROOT" "$BUILD" >"$WORK/out.txt" 2>"$WORK/err.txt" &
 else
   # No mount namespace here: the prefix is made read-only, and the game runs as nobody when started as root.
+  echo "no namespace of its own (none can be made here with unshare -rm, or TESSAROON_INSTALL_TEST_NO_NAMESPACE is set): the prefix is read-only by its modes only, and the build tree stays in sight"
   chmod -R a-w "$ROOT"
   run=()
   if [ "$(id -u)" -eq 0 ]; then
