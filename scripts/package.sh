@@ -2,13 +2,16 @@
 # Makes the Debian packages from a build (CPack's DEB generator): tessaroon-data (all architectures:
 # the data archive and the icons) and tessaroon (the program with its desktop entry, AppStream file and
 # manual page, depending on the data of its own version and on libX11, which it opens at run time).
-# Lists their contents and dependencies, checks the program's hardening and the copyright file (its
-# licences in full, its Files patterns paths of the source, the AppStream file's own licence, every
-# font the build takes), and runs lintian on both, its temporary files in a folder removed after it
-# (an error, a warning or a tag of the hardening and the data's place fails). With --system it also
-# installs both packages on this machine (apt-get, as root), starts the game from its desktop entry's
-# Exec on a private X server until its window shows, then removes both packages and checks that
-# nothing of them is left.
+# Makes them twice and compares the two byte for byte, checks their dates (the changelog's), owners
+# and order, lists their contents and dependencies, checks the program's hardening and stripping and
+# the copyright file as DEP-5 (its licences defined and used, in full where the system lacks them, its
+# Files patterns matching files of the source or the packages, the AppStream file's own licence, the
+# fonts' licences on the files that hold them, every font the build takes), and runs lintian on both,
+# its temporary files in a folder removed after it (an error, a warning or a tag of the hardening and
+# the data's place fails). With --system it also installs both packages on this machine (apt-get, as
+# root), starts the game from its desktop entry's Exec on a private X server until its window shows,
+# then removes both packages and checks that nothing of them is left; without it, it says that part
+# was not run.
 #   scripts/package.sh [--system] [build folder]    (ctest runs it without --system as "package")
 set -euo pipefail
 cd "$(dirname "$0")/.."
