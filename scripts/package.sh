@@ -205,7 +205,7 @@ if command -v lintian >/dev/null; then
   echo "== lintian"
   TMPDIR="$LINTIAN_TMP" lintian --tag-display-limit 0 -I "$DATA_DEB" "$DEB" 2>&1 | grep -v '^running with root privileges' | tee "$BUILD/lintian.log" || true
   ! grep -q '^[EW]: ' "$BUILD/lintian.log" || fail "lintian reports errors or warnings"
-  ! grep -qE '^I: .*(hardening-|arch-dep-package-has-big-usr-share|copyright)' "$BUILD/lintian.log" || fail "lintian finds the hardening, the data's place or the copyright file wanting"
+  ! grep -qE '^I: .*(hardening-|arch-dep-package-has-big-usr-share|copyright|binary-has-unneeded-section)' "$BUILD/lintian.log" || fail "lintian finds the hardening, the data's place, the copyright file or the stripping wanting"
 fi
 
 if [ "$SYSTEM" = 1 ]; then
