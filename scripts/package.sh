@@ -2,13 +2,16 @@
 # Makes the Debian packages from a build (CPack's DEB generator): tessaroon-data (all architectures:
 # the data archive and the icons) and tessaroon (the program with its desktop entry, AppStream file and
 # manual page, depending on the data of its own version and on libX11, which it opens at run time).
-# Lists their contents and dependencies, checks the program's hardening and the copyright file (its
-# licences in full, its Files patterns paths of the source, the AppStream file's own licence, every
-# font the build takes), and runs lintian on both, its temporary files in a folder removed after it
-# (an error, a warning or a tag of the hardening and the data's place fails). With --system it also
-# installs both packages on this machine (apt-get, as root), starts the game from its desktop entry's
-# Exec on a private X server until its window shows, then removes both packages and checks that
-# nothing of them is left.
+# Makes them twice and compares the two byte for byte, checks their dates (the changelog's), owners
+# and order, lists their contents and dependencies, checks the program's hardening and stripping and
+# the copyright file as DEP-5 (its licences defined and used, in full where the system lacks them, its
+# Files patterns matching files of the source or the packages, the AppStream file's own licence, the
+# fonts' licences on the files that hold them, every font the build takes), and runs lintian on both,
+# its temporary files in a folder removed after it (an error, a warning or a tag of the hardening and
+# the data's place fails). With --system it also installs both packages on this machine (apt-get, as
+# root), starts the game from its desktop entry's Exec on a private X server until its window shows,
+# then removes both packages and checks that nothing of them is left; without it, it says that part
+# was not run.
 #   scripts/package.sh [--system] [build folder]    (ctest runs it without --system as "package")
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,14 +20,27 @@ if [ "${1:-}" = "--system" ]; then SYSTEM=1; shift; fi
 BUILD="$(cd "${1:-${BUILD_DIR:-build}}" && pwd)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-rm -f "$BUILD"/tessaroon_*.deb "$BUILD"/tessaroon-data_*.deb
-(cd "$BUILD" && cpack -G DEB >"$BUILD/cpack.log" 2>&1) || fail "cpack: $(tail -20 "$BUILD/cpack.log")"
-DEB="$(ls "$BUILD"/tessaroon_*_amd64.deb)" || fail "no program package: $(ls "$BUILD"/*.deb)"
-DATA_DEB="$(ls "$BUILD"/tessaroon-data_*_all.deb)" || fail "no data package: $(ls "$BUILD"/*.deb)"
 X="$BUILD/_deb_contents"
 # lintian's own temporary files go in a folder of this run's own, removed with it.
 LINTIAN_TMP="$(mktemp -d "${TMPDIR:-/tmp}/tessaroon-lintian.XXXXXX")"
 rm -rf "$X" && trap 'rm -rf "$X" "$LINTIAN_TMP"' EXIT
+mkdir -p "$X/first"
+# The packages are made twice from the tree, as the README's command makes them (cpack builds what
+# they hold first, and dates their files by the changelog), and must come out the same bytes.
+unset SOURCE_DATE_EPOCH
+for run in first second; do
+  echo "== cpack -G DEB ($run)"
+  rm -f "$BUILD"/tessaroon_*.deb "$BUILD"/tessaroon-data_*.deb
+  (cd "$BUILD" && cpack -G DEB >"$BUILD/cpack.log" 2>&1) || fail "cpack: $(tail -20 "$BUILD/cpack.log")"
+  grep '^CPack: \|^-- CPack: ' "$BUILD/cpack.log"
+  [ "$run" = first ] && cp "$BUILD"/tessaroon_*.deb "$BUILD"/tessaroon-data_*.deb "$X/first/"
+done
+DEB="$(ls "$BUILD"/tessaroon_*_amd64.deb)" || fail "no program package: $(ls "$BUILD"/*.deb)"
+DATA_DEB="$(ls "$BUILD"/tessaroon-data_*_all.deb)" || fail "no data package: $(ls "$BUILD"/*.deb)"
+for deb in "$DATA_DEB" "$DEB"; do
+  cmp "$X/first/$(basename "$deb")" "$deb" || fail "two package builds of one tree differ: $(basename "$deb")"
+done
+echo "reproducible: both package builds are the same bytes"
 for deb in "$DATA_DEB" "$DEB"; do
   echo "== $(basename "$deb")"
   dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends
@@ -33,6 +49,20 @@ for deb in "$DATA_DEB" "$DEB"; do
   mkdir -p "$X/$(dpkg-deb -f "$deb" Package)" && dpkg-deb -x "$deb" "$X/$(dpkg-deb -f "$deb" Package)"
 done
 version="$(dpkg-deb -f "$DEB" Version)"
+# Every member, file and folder dated by the changelog's entry, owned by root, in sorted order.
+gzip -dc "$X/tessaroon/usr/share/doc/tessaroon/changelog.gz" >"$X/changelog"
+stamp="$(dpkg-parsechangelog -l "$X/changelog" -S Timestamp)"
+for deb in "$DATA_DEB" "$DEB"; do
+  bad="$(TZ=UTC ar tv "$deb" | grep -vF "$(TZ=UTC date -d "@$stamp" '+%b %e %H:%M %Y')" || true)"
+  for m in --ctrl-tarfile --fsys-tarfile; do
+    bad+="$(dpkg-deb "$m" "$deb" | TZ=UTC tar -tv --full-time | grep -vF " $(TZ=UTC date -d "@$stamp" '+%F %T') " || true)"
+  done
+  [ -z "$bad" ] || fail "$(basename "$deb") holds dates other than the changelog's ($(date -u -d "@$stamp")): $bad"
+  owners="$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '{ print $2 }' | sort -u)"
+  [ "$owners" = root/root ] || fail "$(basename "$deb") holds files not owned by root: $owners"
+  names="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|/$||')"
+  [ "$names" = "$(LC_ALL=C sort <<<"$names")" ] || fail "$(basename "$deb") lists its files out of order"
+done
 [ "$(dpkg-deb -f "$DATA_DEB" Version)" = "$version" ] || fail "the packages' versions differ"
 [ "$(dpkg-deb -f "$DATA_DEB" Architecture)" = all ] || fail "tessaroon-data is not for all architectures"
 [ -z "$(dpkg-deb -f "$DATA_DEB" Depends)" ] || fail "tessaroon-data depends on $(dpkg-deb -f "$DATA_DEB" Depends)"
@@ -70,46 +100,67 @@ readelf -hW "$prog" | grep -q 'Type:[[:space:]]*DYN' || fail "the program is not
 dyn="$(readelf -dW "$prog")"
 grep -q 'FLAGS_1.*PIE' <<<"$dyn" || fail "the program is not marked PIE"
 grep -qE '\(FLAGS\).*BIND_NOW|FLAGS_1.*NOW' <<<"$dyn" || fail "the program binds its symbols lazily (no BIND_NOW)"
+# Stripped as the distribution's tools strip, without the compiler's .comment.
+! readelf -SW "$prog" | grep -qE '\] \.(comment|note) ' || fail "the program keeps its .comment or .note section"
 readelf -lW "$prog" | grep -q GNU_RELRO || fail "the program has no read-only relocations (RELRO)"
 syms="$(readelf --dyn-syms -W "$prog")"
 grep -q ' __stack_chk_fail' <<<"$syms" || fail "the program has no stack protector (__stack_chk_fail)"
 grep -qE ' __[a-z0-9_]+_chk(@|$| )' <<<"$syms" || fail "the program calls no fortified functions (*_chk)"
 echo "hardening: PIE, RELRO, BIND_NOW, stack protector, $(grep -oE ' __[a-z0-9_]+_chk' <<<"$syms" | sort -u | wc -l) fortified calls"
 
-# The copyright file: machine-readable, in both packages, and every licence the game ships that
-# /usr/share/common-licenses lacks with its full text in a License paragraph of its own.
+# The copyright file: the same in both packages, and machine-readable (DEP-5) in full. Every Files
+# paragraph has its Copyright and a License whose every licence a License paragraph defines; every
+# License paragraph is used by a Files paragraph; the licences /usr/share/common-licenses holds are
+# pointed to there, any other the game ships is given in full; every Files pattern matches a file of
+# the source tree or, for the files the build makes from the fonts, a file in one of the packages.
 for pkg in tessaroon tessaroon-data; do
   copyright="$X/$pkg/usr/share/doc/$pkg/copyright"
   cmp -s "$copyright" packaging/copyright || fail "$pkg's copyright file is not packaging/copyright"
 done
 ! grep -n '/usr/share/doc/' "$copyright" || fail "the copyright file points to other packages' files"
-# The stand-alone License paragraphs (a paragraph with no Files field) and their bodies' lengths.
-standalone="$(awk 'BEGIN { RS = ""; FS = "\n" }
-  $0 !~ /(^|\n)Files:/ && $1 ~ /^License: / { sub(/^License: /, "", $1); print $1, NF - 1 }' "$copyright")"
-used="$(sed -n 's/^License: //p' "$copyright" | sed 's/ and /\n/g; s/ or /\n/g' | sort -u)"
-while read -r lic; do
-  [ -n "$lic" ] && [ "$lic" != LicenseRef-proprietary ] || continue
-  lines="$(awk -v l="$lic" '$1 == l { print $2 }' <<<"$standalone")"
-  [ -n "$lines" ] || fail "the copyright file names $lic but has no License paragraph for it"
+# Each paragraph as one line: "H <Source given>" for the header, "F <patterns> <licence> <Copyright
+# given> <licence text lines>" for a Files paragraph, "L <licence> <text lines>" for a License one.
+paragraphs="$(awk 'BEGIN { RS = ""; FS = "\n"; OFS = "\t" }
+  { delete v; field = ""; body = 0
+    for (i = 1; i <= NF; i++) {
+      if ($i ~ /^[^ ]/) { field = $i; sub(/:.*/, "", field); v[field] = $i; sub(/^[^:]*: */, "", v[field]) }
+      else if (field == "Files") v[field] = v[field] " " $i
+      else if (field == "License") body++
+    }
+    if (NR == 1) print "H", ("Format" in v) && ("Source" in v)
+    else if ("Files" in v) print "F", v["Files"], v["License"], ("Copyright" in v), body
+    else if ("License" in v) print "L", v["License"], body
+    else print "?", $1 }' "$copyright")"
+[ "$(head -1 <<<"$paragraphs")" = "H	1" ] || fail "the copyright file's header lacks its Format or Source field"
+! grep -P '^\?\t' <<<"$paragraphs" || fail "the copyright file has a paragraph that is neither Files nor License"
+defined="$(awk -F'\t' '$1 == "L" { print $2 }' <<<"$paragraphs" | sort)"
+[ -z "$(uniq -d <<<"$defined")" ] || fail "the copyright file defines $(uniq -d <<<"$defined" | tr '\n' ' ')twice"
+used=""
+while IFS=$'\t' read -r kind pats lic has_copyright body; do
+  [ "$kind" = F ] || continue
+  [ "$has_copyright" = 1 ] && [ -n "$lic" ] || fail "the copyright file's Files paragraph for $pats lacks its Copyright or License"
+  names="$(sed 's/ and /\n/g; s/ or /\n/g' <<<"$lic")"
+  used+="$names"$'\n'
+  while read -r name; do
+    grep -qxF "$name" <<<"$defined" || { [ "$body" -gt 0 ] && [ "$name" = "$lic" ]; } ||
+      fail "the copyright file gives $pats the licence $name, which no License paragraph defines"
+  done <<<"$names"
+done <<<"$paragraphs"
+while IFS=$'\t' read -r kind lic lines; do
+  [ "$kind" = L ] || continue
+  grep -qxF "$lic" <<<"$used" || fail "the copyright file's License paragraph $lic is used by no Files paragraph"
   if [ -f "/usr/share/common-licenses/$lic" ]; then
     grep -q "/usr/share/common-licenses/$lic" "$copyright" || fail "the $lic paragraph does not point to /usr/share/common-licenses/$lic"
-  else
+  elif [[ "$lic" != LicenseRef-* ]]; then
     (( lines >= 20 )) || fail "the $lic paragraph holds no full licence text ($lines lines)"
   fi
-done <<<"$used"
-for lic in OFL-1.1 Bitstream-Vera Arphic-1999 CC0-1.0; do grep -qx "$lic" <<<"$used" || fail "the copyright file does not name $lic"; done
-grep -q '^Source: ' "$copyright" || fail "the copyright file has no Source field"
-# Files patterns are paths of the source tree (the last paragraph matching a path is the one for it),
-# each matching a file there.
+done <<<"$paragraphs"
+for lic in OFL-1.1 Apache-2.0 Bitstream-Vera Arphic-1999 CC0-1.0; do grep -qxF "$lic" <<<"$used" || fail "no Files paragraph gives $lic"; done
+# The Files patterns, in the order of their paragraphs (the last one matching a path is the one for it).
 sources="$(find . -path ./.git -prune -o -path "./build*" -prune -o -type f -print | sed 's|^\./||')"
-patterns="$(awk 'BEGIN { RS = ""; FS = "\n" }
-  { files = ""; lic = ""
-    for (i = 1; i <= NF; i++) {
-      if ($i ~ /^Files:/) { files = substr($i, 7); while (i < NF && $(i + 1) ~ /^ /) files = files " " $(++i) }
-      else if ($i ~ /^License:/) lic = substr($i, 10)
-    }
-    if (files != "") { n = split(files, f, " "); for (k = 1; k <= n; k++) if (f[k] != "") print lic "\t" f[k] } }' "$copyright")"
-license_of() {  # license_of PATH: the licence the copyright file gives a source file
+packaged="$(cd "$X" && find tessaroon tessaroon-data -type f | cut -d/ -f2-)"
+patterns="$(awk -F'\t' '$1 == "F" { n = split($2, p, " "); for (k = 1; k <= n; k++) print $3 "\t" p[k] }' <<<"$paragraphs")"
+license_of() {  # license_of PATH: the licence the copyright file gives a file
   local lic pat found=""
   while IFS=$'\t' read -r lic pat; do
     # shellcheck disable=SC2053  # the pattern is a glob on purpose (* matches across folders)
@@ -122,13 +173,21 @@ while IFS=$'\t' read -r _ pat; do
   while read -r f; do
     # shellcheck disable=SC2053
     if [[ "$f" == $pat ]]; then matched=1; break; fi
-  done <<<"$sources"
-  [ "$matched" = 1 ] || fail "the copyright file's Files pattern $pat matches nothing in the source tree"
+  done <<<"$sources"$'\n'"$packaged"
+  [ "$matched" = 1 ] || fail "the copyright file's Files pattern $pat matches no file of the source tree or the packages"
 done <<<"$patterns"
 # The AppStream file's own licence is the one its source's paragraph gives.
 meta_license="$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$X"/tessaroon/usr/share/metainfo/*.metainfo.xml)"
 [ "$(license_of packaging/tessaroon.metainfo.xml.in)" = "$meta_license" ] ||
   fail "the copyright file gives packaging/tessaroon.metainfo.xml.in $(license_of packaging/tessaroon.metainfo.xml.in), its metadata_license is $meta_license"
+# The files that hold the fonts are given the fonts' licences: the program the two it embeds, the
+# data archive all four.
+for want in "usr/games/tessaroon:OFL-1.1 Apache-2.0" "usr/share/tessaroon/game.dat:OFL-1.1 Apache-2.0 Bitstream-Vera Arphic-1999"; do
+  file="${want%%:*}" lic="$(license_of "${want%%:*}")"
+  for l in ${want#*:}; do
+    grep -qE "(^| )$l( |$)" <<<"$lic" || fail "the copyright file gives /$file $lic, without $l"
+  done
+done
 # Every font the build compiles into the program or draws or stores in the data, by its family and
 # style and its package.
 text="$(tr -s ' \n' '  ' <"$copyright")"
@@ -140,12 +199,13 @@ while read -r font; do
   [ -n "$name" ] && grep -qF "$name" <<<"$text" || fail "the copyright file does not name the font ${name:-$font}"
   grep -qF "$pkg" <<<"$text" || fail "the copyright file does not name $pkg, the package of $name"
 done <<<"$fonts"
+echo "copyright: $(grep -c '^F' <<<"$paragraphs") Files paragraphs, $(grep -c '^L' <<<"$paragraphs") License paragraphs, each used"
 
 if command -v lintian >/dev/null; then
   echo "== lintian"
   TMPDIR="$LINTIAN_TMP" lintian --tag-display-limit 0 -I "$DATA_DEB" "$DEB" 2>&1 | grep -v '^running with root privileges' | tee "$BUILD/lintian.log" || true
   ! grep -q '^[EW]: ' "$BUILD/lintian.log" || fail "lintian reports errors or warnings"
-  ! grep -qE '^I: .*(hardening-|arch-dep-package-has-big-usr-share|copyright)' "$BUILD/lintian.log" || fail "lintian finds the hardening, the data's place or the copyright file wanting"
+  ! grep -qE '^I: .*(hardening-|arch-dep-package-has-big-usr-share|copyright|binary-has-unneeded-section)' "$BUILD/lintian.log" || fail "lintian finds the hardening, the data's place, the copyright file or the stripping wanting"
 fi
 
 if [ "$SYSTEM" = 1 ]; then
@@ -185,5 +245,9 @@ if [ "$SYSTEM" = 1 ]; then
   [ -z "$left" ] || fail "left after apt-get remove: $left"
   [ "$shown" = 1 ] && [ "$status" = 0 ] || fail "the game started from its desktop entry did not show its window and end with status 0"
   echo "nothing left after apt-get remove"
+fi
+if [ "$SYSTEM" = 0 ]; then
+  echo "not run: the system install, which changes this machine (scripts/package.sh --system, as root:" \
+    "both packages installed with apt-get, the game started from its menu entry, both removed)"
 fi
 echo "package: 1 passed, 0 failed"

@@ -6,8 +6,10 @@
 # application's class and its icon at every window size, and quit (Ctrl+Q) with status 0. Last, the files install_manifest.txt
 # lists are removed, and nothing may be left.
 #   scripts/test-install.sh [build folder]        (ctest runs it as the test "install")
-# Without a mount namespace of its own (or with TESSAROON_INSTALL_TEST_NO_NAMESPACE=1) the prefix is
-# made read-only by its modes instead, and a root caller runs the game as nobody.
+# The game runs in a mount namespace of its own (its own user namespace too, so an ordinary user runs
+# this case as root does: `unshare -rm`). Where none can be made (or with
+# TESSAROON_INSTALL_TEST_NO_NAMESPACE=1) the prefix is made read-only by its modes instead, a root
+# caller runs the game as nobody, the build tree stays in sight, and the output says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-${BUILD_DIR:-build}}" && pwd)"
@@ -78,6 +80,16 @@ for part in NAME SYNOPSIS ENVIRONMENT FILES "EXIT STATUS" TESSAROON_RENDERER TES
             "save-set.<pid>.commit" "<file>.unreadable-<date>-<time>" "<file>.damaged-<date>-<time>"; do
   grep -q "$part" <<<"$text" || fail "the manual page has no $part"
 done
+# Its KEYS name every key and button the README's Playing section names.
+keys="$(sed -n '/^KEYS$/,/^[A-Z]/p' <<<"$text")"
+playing="$(sed -n '/^## Playing$/,/^## [^P]/p' README.md | tr '\n' ' ')"
+named="$(grep -oE '\b(Escape|Enter|Backspace|Tab|Space|(Ctrl|Super|Alt|Shift)\+[A-Za-z0-9]+)\b' <<<"$playing" | sort -u)"
+grep -q 'first button' <<<"$playing" && named+=$'\nFirst mouse button'
+grep -q 'typing in the name box' <<<"$playing" && named+=$'\nTyping'
+[ -n "$named" ] || fail "no keys found in the README's Playing section"
+while read -r key; do
+  grep -qF "$key" <<<"$keys" || fail "the manual page's KEYS lacks $key, which the README names"
+done <<<"$named"
 
 # --- the installed game on a private X server ----------------------------------------------------------
 [ -x /usr/bin/Xvfb ] || fail "no Xvfb"
@@ -92,12 +104,14 @@ ln -s "$P/bin/tessaroon" "$WORK/elsewhere/tessaroon"
 cd "$WORK/elsewhere"
 env=(env -i PATH=/usr/bin:/bin HOME="$WORK/home" XDG_DATA_HOME="$WORK/user" DISPLAY="$DISP"
      SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
-if [ -z "${TESSAROON_INSTALL_TEST_NO_NAMESPACE:-}" ] && unshare -m true 2>/dev/null; then
+if [ -z "${TESSAROON_INSTALL_TEST_NO_NAMESPACE:-}" ] && unshare -rm true 2>/dev/null; then
   # A mount namespace of its own: the prefix read-only, the build tree hidden under an empty folder.
-  "${env[@]}" unshare -m sh -c 'mount --bind -o ro "$1" "$1" && mount -t tmpfs -o ro none "$2" && exec ./tessaroon' \
+  echo "the game runs in a namespace of its own: its prefix mounted read-only, the build tree hidden"
+  "${env[@]}" unshare -rm sh -c 'mount --bind -o ro "$1" "$1" && mount -t tmpfs -o ro none "$2" && exec ./tessaroon' \
     sh "$ROOT" "$BUILD" >"$WORK/out.txt" 2>"$WORK/err.txt" &
 else
   # No mount namespace here: the prefix is made read-only, and the game runs as nobody when started as root.
+  echo "no namespace of its own (none can be made here with unshare -rm, or TESSAROON_INSTALL_TEST_NO_NAMESPACE is set): the prefix is read-only by its modes only, and the build tree stays in sight"
   chmod -R a-w "$ROOT"
   run=()
   if [ "$(id -u)" -eq 0 ]; then

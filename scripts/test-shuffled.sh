@@ -5,6 +5,10 @@
 # normal suites. BUILD_DIR names the build folder, relative to the project or absolute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ -d "${BUILD_DIR:-build}" ] || {
+  echo "test-shuffled: the build folder ${BUILD_DIR:-build} does not exist: build it first with BUILD_DIR=${BUILD_DIR:-build} scripts/build.sh" >&2
+  exit 1
+}
 BUILD="$(cd "${BUILD_DIR:-build}" && pwd)"
 SEED="${SHUFFLE_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 ))}"
 echo "Shuffled test pass: seed $SEED (SHUFFLE_SEED=$SEED repeats it)"
