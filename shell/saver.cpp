@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -36,6 +37,11 @@ constexpr int kStillBusy = -1;
 // The reason told for a file of a set that could not be saved whole, whose own copy was written:
 // it is not replaced either.
 constexpr int kSetNotWhole = -2;
+
+std::function<void()>& ForegroundWaitHook() {
+  static auto* hook = new std::function<void()>;
+  return *hook;
+}
 
 int64_t& ForegroundWaitMs() {
   static int64_t ms = kForegroundWaitMs;
@@ -471,6 +477,7 @@ void SaveFilesNow(std::vector<SaveItem> items, bool last) {
     number = ++s.handedOver;
   }
   // The set in progress goes first.
+  if (ForegroundWaitHook()) ForegroundWaitHook()();
   WaitForSaves(waitMs);
   std::vector<Outcome> met;
   {
@@ -548,5 +555,7 @@ SaveReport::~SaveReport() {
   if (last_) --Pending().finalDepth;
   if (--Pending().depth == 0) ShowSaveFailures();
 }
+
+void savetest::SetForegroundWaitHook(std::function<void()> hook) { ForegroundWaitHook() = std::move(hook); }
 
 void savetest::SetLastSaveWait(int64_t ms) { ForegroundWaitMs() = ms < 0 ? kForegroundWaitMs : ms; }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <sys/stat.h>
 #include "platform/files.h"
 #include "platform/stream.h"
@@ -409,16 +408,15 @@ TEST_F(Saver, TheForegroundSaveWaitsForTheSavesHandedOver) {
   SaveFilesInBackground({{at("scores.dat"), "old record"}});
   gate.waitReached();
   SaveFilesInBackground({{at("players.cfg"), "its win"}, {at("scores.dat"), "new record"}});
-  std::thread opener([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    gate.release();
-  });
+  // Opened once the last save has taken over the waiting set, as it begins to wait for the one
+  // in progress.
+  savetest::SetForegroundWaitHook([&] { gate.release(); });
   SaveFilesNow({{at("game.cfg"), "settings"}, {at("scores.dat"), "newest record"}}, true);
+  savetest::SetForegroundWaitHook(nullptr);
   EXPECT_EQ(ReadBytes(file("scores.dat")), "newest record");
   EXPECT_EQ(ReadBytes(file("players.cfg")), "its win");
   EXPECT_EQ(ReadBytes(file("game.cfg")), "settings");
   EXPECT_TRUE(WaitForSaves(0));
-  opener.join();
 }
 
 // A disk held past the last save's wait: the files that were to be written are lost and each is
