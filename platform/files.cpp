@@ -68,6 +68,17 @@ std::map<std::string, int>& RefusedMoves() {
   return *moves;
 }
 
+// Folders the tests have refuse changes, by resolved path (no trailing slash), with their error.
+std::map<std::string, int>& RefusedFolders() {
+  static auto* folders = new std::map<std::string, int>;
+  return *folders;
+}
+
+std::string WithoutSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 int TypeOf(const std::string& resolved) {
   struct stat st;
   if (resolved.empty() || stat(resolved.c_str(), &st) != 0) return 0;
@@ -244,8 +255,21 @@ int FileType(const std::string& path) {
   return TypeOf(ResolvePath(path));
 }
 
+int FolderWriteError(const std::string& folder) {
+  if (folder.empty()) return ENOENT;
+  const std::string resolved = ResolvePath(folder);
+  const auto refused = RefusedFolders().find(WithoutSlash(resolved));
+  if (refused != RefusedFolders().end()) return refused->second;
+  return access(resolved.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
+  const auto refused = RefusedMoves().find(ResolvePath(from));
+  if (refused != RefusedMoves().end()) {
+    errno = refused->second;
+    return false;
+  }
   return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
 }
 
@@ -366,6 +390,13 @@ bool DeleteFile(const std::string& path) {
 }
 
 namespace test {
+
+void RefuseChangesIn(const std::string& folder, int error) {
+  if (error == 0)
+    RefusedFolders().erase(WithoutSlash(ResolvePath(folder)));
+  else
+    RefusedFolders()[WithoutSlash(ResolvePath(folder))] = error;
+}
 
 void RefuseMoving(const std::string& path, int error) {
   if (error == 0)

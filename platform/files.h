@@ -27,6 +27,9 @@ int FileReadError(const std::string& path);
 // The first folder on a path that this process may not enter (EACCES), as resolved; "" for none.
 std::string FolderNotEntered(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Why this process may not make, rename or remove entries in a folder: 0 when it may, else the
+// system's error number (EACCES, EROFS, ENOENT, ...).
+int FolderWriteError(const std::string& folder);
 // Gives a file a new name in the same file system, never over a name that is taken: false with
 // errno EEXIST when to exists (errno tells any other reason). The file itself (its bytes, its
 // permission bits) is untouched.

@@ -254,6 +254,27 @@ StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) 
   return std::make_shared<FileStream>(f, readable, writeable, path);
 }
 
+// A descriptor just opened on path as a stream, when it is a regular file: the checks and the
+// blocking mode of OpenPlainFile. Null otherwise (the descriptor closed, errno why).
+StreamRef PlainFileFrom(int fd, const std::string& path, bool writeable) {
+  struct stat st {};
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = why;
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, writeable ? "wb" : "rb");
+  if (!f) {
+    const int why = errno;
+    close(fd);
+    errno = why;
+    return nullptr;
+  }
+  return std::make_shared<FileStream>(f, !writeable, writeable, path);
+}
+
 bool SyncToDisk(int fd, const char* kind, const std::string& path) {
   if (fsync(fd) != 0) return false;
   if (SyncHookSlot()) SyncHookSlot()(kind, path);
@@ -314,6 +335,34 @@ std::string detail::SourceVersion(const std::string& url) {
   return path + "|" + std::to_string(st.st_ino) + "|" + std::to_string(st.st_size) + "|" +
          std::to_string(st.st_mtim.tv_sec) + "." +
          std::to_string(st.st_mtim.tv_nsec) + "|" + password;
+}
+
+StreamRef CreateStream(const std::string& path, int mode) {
+  if (path.empty()) return nullptr;
+  const std::string full = ResolvePath(path);
+  const int fd = open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  // The bits are set on the file made, before any byte is written, whatever the umask.
+  if (mode >= 0 && fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+    const int why = errno;
+    close(fd);
+    unlink(full.c_str());
+    errno = why;
+    return nullptr;
+  }
+  return detail::PlainFileFrom(fd, full, true);
+}
+
+StreamRef ReadPlainStream(const std::string& path) {
+  if (path.empty()) return nullptr;
+  const std::string full = ResolvePath(path);
+  if (const int refused = RefusedRead(full)) {
+    errno = refused;
+    return nullptr;
+  }
+  const int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return detail::PlainFileFrom(fd, full, false);
 }
 
 StreamRef OpenFile(const std::string& url, bool readable, bool writeable) {

@@ -27,6 +27,15 @@ StreamRef OpenStream(const std::string& url, bool readable = true, bool writeabl
 StreamRef OpenFile(const std::string& url, bool readable = true, bool writeable = false);
 StreamRef ReadStream(const std::string& url);
 StreamRef WriteStream(const std::string& url);
+// A new plain file made at path and opened for writing: never through a symbolic link and never
+// over anything already at that name (a file, a hard link, a link, a pipe: null with errno
+// EEXIST), with exactly the permission bits mode (07777) where mode is 0 or more. Closing it syncs
+// it, as a WriteStream.
+StreamRef CreateStream(const std::string& path, int mode = -1);
+// The plain file at path opened for reading only where it is itself a regular file: a symbolic link
+// in its place is not followed, and a pipe or device neither opens nor holds the open (null, errno
+// ELOOP or EINVAL).
+StreamRef ReadPlainStream(const std::string& path);
 void CloseStream(const StreamRef& s);
 void CloseFile(const StreamRef& s);
 bool Eof(const StreamRef& s);

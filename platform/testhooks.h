@@ -155,8 +155,12 @@ void UseNullAudio(bool on);                             // behave as with no dev
 // While set, opening path for reading fails with error (EACCES, EIO, ...), as it does for a user the
 // file's permissions shut out (root reads through any mode); error 0 clears it.
 void RefuseReading(const std::string& path, int error);
-// While set, MoveFileNoReplace of path fails with error (EACCES, EROFS, ...); error 0 clears it.
+// While set, MoveFileNoReplace and RenameFile of path fail with error (EACCES, EROFS, ...); error 0
+// clears it.
 void RefuseMoving(const std::string& path, int error);
+// While set, FolderWriteError of folder answers error (EACCES, EROFS, ...), as it does for a folder
+// this user may not change (root changes any); error 0 clears it.
+void RefuseChangesIn(const std::string& folder, int error);
 
 // --- one call for a headless test process -----------------------------------------------------
 // Offscreen video, software renderer, null audio, virtual clock at 0, fresh input and logs.

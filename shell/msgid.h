@@ -217,6 +217,7 @@ enum : int {
   ReadOnlyFileSystem = 427,
   QuotaExceeded = 428,
   InputOutputError = 429,
+  NoSuchFile = 430,
 
   // Help pages
   Next = 69,

@@ -61,6 +61,7 @@ std::string English(int id) {
     case msg::ReadOnlyFileSystem: return "Read-only file system";
     case msg::QuotaExceeded: return "Disk quota exceeded";
     case msg::InputOutputError: return "Input/output error";
+    case msg::NoSuchFile: return "No such file or directory";
     default: return "";
   }
 }
@@ -84,6 +85,7 @@ std::string Reason(const Words& words, int error) {
     case EROFS: return words(msg::ReadOnlyFileSystem);
     case EDQUOT: return words(msg::QuotaExceeded);
     case EIO: return words(msg::InputOutputError);
+    case ENOENT: return words(msg::NoSuchFile);
     default: return platform::SystemErrorText(error);
   }
 }

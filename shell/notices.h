@@ -25,7 +25,7 @@ Words Loaded();
 Words InEnglish();
 
 // The system's reason for an error number: the commonest (no space left, permission denied, a
-// read-only file system, a quota exceeded, an input/output error) in the words given, any other
+// read-only file system, a quota exceeded, an input/output error, no such file or folder) in the words given, any other
 // as the system gives it.
 std::string Reason(const Words& words, int error);
 

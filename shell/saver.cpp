@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -36,6 +37,11 @@ constexpr int kStillBusy = -1;
 // The reason told for a file of a set that could not be saved whole, whose own copy was written:
 // it is not replaced either.
 constexpr int kSetNotWhole = -2;
+
+std::function<void()>& ForegroundWaitHook() {
+  static auto* hook = new std::function<void()>;
+  return *hook;
+}
 
 int64_t& ForegroundWaitMs() {
   static int64_t ms = kForegroundWaitMs;
@@ -132,7 +138,8 @@ void writeCopy(Copy& c) {
     return;
   }
   // Anything but a regular file under the copy's name is not the game's: it is neither written
-  // through (a link would carry the bytes out of the folder) nor removed.
+  // through (a link would carry the bytes out of the folder) nor removed. The copy is made new, so
+  // nothing that stands at its name (a link, a hard link to a file elsewhere) is ever written.
   if (saverecord::Taken(c.temp) && !saverecord::PlainFile(c.temp)) {
     c.ok = false;
     c.error = EEXIST;
@@ -140,18 +147,16 @@ void writeCopy(Copy& c) {
   }
   Step("copy", c.temp);
   errno = 0;
-  StreamRef s = WriteStream(c.temp);
+  // The permissions are set before any byte is written (a file made private stays private).
+  StreamRef s = CreateStream(c.temp, c.mode);
   if (!s) {
     c.ok = false;
     c.error = errno;
     return;
   }
-  // The permissions are set before any byte is written (a file made private stays private).
-  errno = 0;
-  bool ok = c.mode < 0 || SetFileMode(c.temp, c.mode);
-  int error = ok ? 0 : errno;
+  int error = 0;
   const std::string& bytes = c.item->bytes;
-  ok = ok && s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
+  bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
   ok = s->flush() && ok && !s->failed;
   Step("sync", c.temp);
   CloseStream(s);   // closing a written plain file syncs it to disk
@@ -194,7 +199,9 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
   }
   for (Copy& c : copies) {
     Step("clean", c.target);
-    saverecord::RemoveLeftOvers(c.folder, c.target.substr(c.folder.size()), saverecord::SavesRemove());
+    // The copies of a set kept for a later start stay until that start.
+    saverecord::RemoveLeftOvers(c.folder, c.target.substr(c.folder.size()), saverecord::SavesRemove(),
+                                saverecord::KeptWriters());
   }
   for (Copy& c : copies) writeCopy(c);
   SetOutcome met;
@@ -261,6 +268,7 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
     if (c.ok) {
       Step("stamp", c.item->file);
       noteFile(c.item->file, c.item->bytes);
+      saverecord::DropStandIn(c.item->file);
     }
     met.files.push_back({c.item->file, c.ok, c.error});
   }
@@ -469,6 +477,7 @@ void SaveFilesNow(std::vector<SaveItem> items, bool last) {
     number = ++s.handedOver;
   }
   // The set in progress goes first.
+  if (ForegroundWaitHook()) ForegroundWaitHook()();
   WaitForSaves(waitMs);
   std::vector<Outcome> met;
   {
@@ -515,7 +524,11 @@ void TellSaveFailures() {
   tell(met);
 }
 
-void NoteFileRead(const std::string& file, const std::string& bytes) { noteFile(file, bytes); }
+void NoteFileRead(const std::string& file, const std::string& bytes) {
+  // Bytes read from a waiting set's copy are not the file's: its next save writes it.
+  std::string copy, mark;
+  if (!saverecord::StandInOf(file, copy, mark)) noteFile(file, bytes);
+}
 
 void ForgetSaveFiles() {
   WaitForSaves(kForegroundWaitMs);
@@ -525,6 +538,7 @@ void ForgetSaveFiles() {
     S().haveOutcomes = false;
     S().unsaved.clear();
   }
+  saverecord::SetKeptWriters({});
   {
     const std::lock_guard<std::mutex> hold(KnownLock());
     KnownFiles().clear();
@@ -541,5 +555,7 @@ SaveReport::~SaveReport() {
   if (last_) --Pending().finalDepth;
   if (--Pending().depth == 0) ShowSaveFailures();
 }
+
+void savetest::SetForegroundWaitHook(std::function<void()> hook) { ForegroundWaitHook() = std::move(hook); }
 
 void savetest::SetLastSaveWait(int64_t ms) { ForegroundWaitMs() = ms < 0 ? kForegroundWaitMs : ms; }

@@ -5,6 +5,7 @@
 // told.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,4 +77,7 @@ namespace savetest {
 // How long the last save waits for the disk (SaveFilesNow); below 0: the game's 5 seconds. (The hook
 // on the save's steps is in shell/saverecord.)
 void SetLastSaveWait(int64_t ms);
+// Called by the last save (SaveFilesNow) once it has taken over the set still waiting, as it begins
+// to wait for the set in progress; empty: none.
+void SetForegroundWaitHook(std::function<void()> hook);
 }  // namespace savetest

@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "platform/system.h"
 #include "shell/numbers.h"
+#include "shell/saverecord.h"
 
 using namespace platform;
 
@@ -43,17 +44,12 @@ std::string Stamp() {
          TwoDigits(t.tm_min);
 }
 
-std::string FolderOf(const std::string& file) {
-  const size_t slash = file.find_last_of('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 // A link whose file lies in a folder that is not there (a drive not mounted, a sync folder not up
 // yet): the player's file is elsewhere, not absent, so it is not one to start afresh.
 bool LinkIntoAFolderNotThere(const std::string& file) {
   const std::string target = FileBehindLinks(file);
   if (target.empty() || target == file) return false;
-  const std::string folder = FolderOf(target);
+  const std::string folder = saverecord::FolderOf(target);
   return FileType(folder.empty() ? "." : folder) != 2;
 }
 
@@ -61,6 +57,16 @@ bool LinkIntoAFolderNotThere(const std::string& file) {
 
 SaveFileRead ReadSaveFile(const std::string& file, size_t limit) {
   SaveFileRead out;
+  // A file whose committed set waits is read from its new copy while the copy holds the set's bytes.
+  std::string copy, mark;
+  if (saverecord::StandInOf(file, copy, mark)) {
+    if (saverecord::ReadPlain(copy, limit, out.bytes) == 0 && saverecord::MarkOf(out.bytes) == mark) {
+      out.state = SaveFileRead::read;
+      return out;
+    }
+    out.bytes.clear();
+    saverecord::DropStandIn(file);
+  }
   errno = 0;
   const StreamRef s = ReadStream(file);
   if (!s) {
@@ -114,7 +120,7 @@ void PutSaveFileAside(const std::string& file, int error, const std::string& dam
   }
   const std::string why = error != 0 ? "cannot be read (" + SystemErrorText(error) + ")" : "is damaged (" + damage + ")";
   if (!copy.empty()) {
-    entry.copy = FolderOf(copy) == FolderOf(file) ? copy.substr(FolderOf(copy).size()) : copy;
+    entry.copy = saverecord::FolderOf(copy) == saverecord::FolderOf(file) ? copy.substr(saverecord::FolderOf(copy).size()) : copy;
     ErrorLine(file + " " + why + "; it is kept as " + copy +
               ", and the game goes on with its defaults and saves a new one");
   } else {
@@ -135,6 +141,7 @@ bool SaveFileHeld(const std::string& file) { return State().held.count(file) != 
 const std::vector<notices::SetAside>& SetAsideFiles() { return State().files; }
 
 void ForgetSetAsideFiles() {
+  saverecord::ForgetStandIns();
   State().files.clear();
   State().held.clear();
 }

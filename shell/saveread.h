@@ -22,7 +22,8 @@ struct SaveFileRead {
   int error = 0;
 };
 
-// Reads file, at most limit + 1 bytes, so that a caller can tell a file longer than limit.
+// Reads file, at most limit + 1 bytes, so that a caller can tell a file longer than limit. While
+// file's committed set waits for a later start, its new copy is read instead (saverecord::StandIn).
 SaveFileRead ReadSaveFile(const std::string& file, size_t limit);
 
 // Puts a save file that cannot be used aside in its folder (the file a symbolic link names, in that
@@ -38,7 +39,8 @@ std::string WrongSizeText(const std::string& file, int64_t formatBytes);
 bool SaveFileHeld(const std::string& file);
 // The files put aside (or held) since the last ForgetSetAsideFiles, in the order they were met.
 const std::vector<notices::SetAside>& SetAsideFiles();
-// Forgets them (a new session of the store): no file is held any more.
+// Forgets them and the copies that stand in for files (a new session of the store): no file is held
+// any more.
 void ForgetSetAsideFiles();
 
 namespace savereadtest {

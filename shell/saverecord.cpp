@@ -1,8 +1,11 @@
 // The copies and records a save leaves on the disk, their left-overs, and the disk's steps.
 #include "shell/saverecord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <map>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -33,6 +36,19 @@ savetest::StepHook& Hook() {
 Whose& SavesWhose() {
   static Whose whose = Whose::endedProcesses;
   return whose;
+}
+
+// The sets kept for a later start: their writers (whose copies no save removes) and the copies
+// that stand in for their files. The main thread and the saver thread both use them.
+struct WaitingSets {
+  std::mutex lock;
+  std::set<int> writers;
+  std::map<std::string, std::pair<std::string, std::string>> standIns;   // file: copy, its mark
+};
+
+WaitingSets& Waiting() {
+  static auto* sets = new WaitingSets;
+  return *sets;
 }
 
 bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
@@ -108,6 +124,40 @@ void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose w
 
 Whose SavesRemove() { return SavesWhose(); }
 
+std::set<int> KeptWriters() {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  return Waiting().writers;
+}
+
+void SetKeptWriters(const std::set<int>& writers) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().writers = writers;
+}
+
+void StandIn(const std::string& file, const std::string& copy, const std::string& mark) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().standIns[file] = {copy, mark};
+}
+
+bool StandInOf(const std::string& file, std::string& copy, std::string& mark) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  const auto it = Waiting().standIns.find(file);
+  if (it == Waiting().standIns.end()) return false;
+  copy = it->second.first;
+  mark = it->second.second;
+  return true;
+}
+
+void DropStandIn(const std::string& file) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().standIns.erase(file);
+}
+
+void ForgetStandIns() {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().standIns.clear();
+}
+
 void SetSavesRemove(Whose whose) { SavesWhose() = whose; }
 
 std::string MarkOf(const std::string& bytes) {
@@ -126,6 +176,29 @@ std::string MarkOfFile(const std::string& path) {
   return MarkOf(std::string(raw.begin(), raw.end()));
 }
 
+int ReadPlain(const std::string& path, size_t limit, std::string& bytes) {
+  bytes.clear();
+  errno = 0;
+  const StreamRef s = ReadPlainStream(path);
+  if (!s) return errno != 0 ? errno : EIO;
+  char chunk[16384];
+  while (bytes.size() <= limit) {
+    const size_t n = s->read(chunk, std::min(sizeof chunk, limit + 1 - bytes.size()));
+    if (n == 0) break;
+    bytes.append(chunk, n);
+  }
+  const int error = s->failed ? (s->error != 0 ? s->error : EIO) : 0;
+  s->close();
+  if (error != 0) bytes.clear();
+  return error;
+}
+
+std::string MarkOfCopy(const std::string& copy) {
+  std::string bytes;
+  if (ReadPlain(copy, SIZE_MAX - 1, bytes) != 0) return Taken(copy) ? kNotRead : kNoFile;
+  return MarkOf(bytes);
+}
+
 std::string RecordPath(const std::string& folder, int pid) {
   return folder + kRecordName + "." + IntText(pid) + ".commit";
 }
@@ -141,9 +214,13 @@ bool CommitSet(const std::string& folder, const std::vector<RecordFile>& files) 
   bytes += kRecordEnd;
   const std::string pid = IntText(ProcessId());
   const std::string temp = folder + kRecordName + "." + pid + ".tmp", record = RecordPath(folder, ProcessId());
+  // A regular file left at the copy's name by an ended process of this id goes; anything else
+  // there is not the game's, and the set does not commit (the copy is made new, never through a
+  // link nor over an entry that stands).
+  if (PlainFile(temp)) DeleteFile(temp);
   Step("record", temp);
   errno = 0;
-  StreamRef s = WriteStream(temp);
+  StreamRef s = CreateStream(temp);
   if (!s) return false;
   bool ok = s->write(bytes.data(), bytes.size()) == bytes.size() && !s->failed;
   ok = s->flush() && ok;
@@ -171,13 +248,11 @@ void FinishSet(const std::string& folder) {
 }
 
 void ReadRecord(Record& r) {
-  std::vector<uint8_t> raw;
-  errno = 0;
-  if (!LoadBytes(r.path, raw, 1 << 20)) {
-    r.readError = errno != 0 ? errno : EIO;
+  std::string bytes;
+  if (const int error = ReadPlain(r.path, size_t{1} << 20, bytes)) {
+    r.readError = error;
     return;
   }
-  const std::string bytes(raw.begin(), raw.end());
   const std::string end = kRecordEnd;
   if (bytes.size() < end.size() || bytes.compare(bytes.size() - end.size(), end.size(), end) != 0) return;
   const size_t stop = bytes.size() - end.size();

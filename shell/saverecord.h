@@ -3,6 +3,7 @@
 // the steps a save or the start-up's recovery takes on the disk (seen by the tests). The saver
 // (shell/saver) writes through these, and the recovery (shell/saverecovery) reads what they wrote.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -42,6 +43,18 @@ void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose w
 // the folder's lock).
 Whose SavesRemove();
 void SetSavesRemove(Whose whose);
+// The writers of the committed sets start-up kept for a later start: no save of this process
+// removes their copies (set by the recovery).
+std::set<int> KeptWriters();
+void SetKeptWriters(const std::set<int>& writers);
+
+// While a committed set waits for a later start, the new bytes its copies hold are what the game
+// reads of its files, so that every later save carries them: file (as the loaders name it) is read
+// from copy while the copy holds the bytes of mark. A save that puts file in place drops it.
+void StandIn(const std::string& file, const std::string& copy, const std::string& mark);
+bool StandInOf(const std::string& file, std::string& copy, std::string& mark);
+void DropStandIn(const std::string& file);
+void ForgetStandIns();
 
 // What a file holds, in a few bytes: kNoFile, kNotRead, or its size and a 64-bit hash of its bytes.
 inline constexpr char kNoFile[] = "-";
@@ -50,6 +63,12 @@ std::string MarkOf(const std::string& bytes);
 // The mark of the file a path names now (links followed): kNoFile where there is none (nor any
 // other entry), kNotRead where it cannot be read or is no regular file.
 std::string MarkOfFile(const std::string& path);
+// The mark of a copy, read only where it is a regular file in its own right (no link followed, a
+// pipe never waited on): kNoFile where nothing is there, kNotRead where it cannot be read so.
+std::string MarkOfCopy(const std::string& copy);
+// Reads the regular file path names, itself no link, without waiting on a pipe, at most limit + 1
+// bytes into bytes; 0, else the system's error number (bytes empty).
+int ReadPlain(const std::string& path, size_t limit, std::string& bytes);
 
 // One file of a set as its record names it: relative to the record's folder, with the mark of what
 // it held when the set committed and of what its copy holds.
@@ -64,7 +83,8 @@ std::string RecordPath(const std::string& folder, int pid);
 // Commits a set: writes its record, "save-set.<this process's id>.commit" in folder, naming each
 // file of the set relative to folder (the file a link names is found again as SaveTarget finds
 // it, the copy as CopyOf names it) with its marks, through a synced copy of its own renamed into
-// place, then syncs the folder. False when it could not (errno tells why; nothing of the record is
+// place (a regular file an ended process of this id left at the copy's name removed first; the copy
+// made new, never through a link or over anything else standing there), then syncs the folder. False when it could not (errno tells why; nothing of the record is
 // left).
 bool CommitSet(const std::string& folder, const std::vector<RecordFile>& files);
 // Removes this process's record of folder once its set's replacements are on disk.
@@ -83,7 +103,8 @@ struct Record {
   bool whole = false;               // it reads whole; one that does not never committed
   int readError = 0;                // it could not be read at all (the system's error number)
 };
-// Reads record.path into record.
+// Reads record.path into record: only a regular file in its own right is read (a link is not
+// followed, a pipe never waited on).
 void ReadRecord(Record& record);
 
 // One set at a time on the disk, whoever saves it (the saver thread, a foreground save, recovery):

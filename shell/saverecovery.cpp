@@ -2,6 +2,7 @@
 #include "shell/saverecovery.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -69,17 +70,18 @@ std::vector<Entry> EntriesOf(const std::string& in, const Record& r) {
   return out;
 }
 
-enum class Fate { done, waiting, superseded };
+enum class Fate { done, rename, superseded, waiting };
 
 struct Judged {
   Fate fate = Fate::done;
-  bool renamed = false;
+  bool copyUsable = false;   // its copy holds the set's bytes (a record with marks): it may stand in
+  bool lost = false;         // its new bytes cannot be had: the set can never be put in place whole
   notices::Waiting waiting;
 };
 
-// What becomes of one file of a committed set: its copy renamed over it, or nothing to do (it holds
-// the set's bytes, or a later save's), or it waits (its folder, its copy not there; its copy not one
-// the game wrote; the rename refused).
+// What one file of a committed set needs: its copy renamed over it, or nothing (it holds the set's
+// bytes, or a later save's), or it waits (its folder not there, or one this process may not change;
+// its copy not there or not one the game wrote). Nothing is changed on the disk here.
 Judged Judge(const Entry& e, uint64_t written) {
   Judged j;
   j.waiting.file = e.target;
@@ -109,23 +111,26 @@ Judged Judge(const Entry& e, uint64_t written) {
     return j;
   }
   if (saverecord::PlainFile(e.copy)) {
-    if (marked && saverecord::MarkOfFile(e.copy) != e.after) {
+    if (marked && saverecord::MarkOfCopy(e.copy) != e.after) {
       j.waiting.copy = e.copy;
+      j.lost = true;
       return wait(msg::CopyNotUsed);
     }
-    Step("replace", e.target);
-    errno = 0;
-    if (!RenameFile(e.copy, e.target)) return wait(0, errno);
-    j.renamed = true;
+    j.copyUsable = marked;
+    if (const int error = FolderWriteError(folder.empty() ? "." : folder)) return wait(0, error);
+    j.fate = Fate::rename;
     return j;
   }
+  j.lost = true;
   if (saverecord::Taken(e.copy)) {
     j.waiting.copy = e.copy;
     return wait(msg::CopyNotUsed);
   }
+  j.lost = false;
   // No copy: one already renamed is gone (a record without marks cannot tell more).
   if (!marked && FileType(e.target) != 0) return j;
   if (now == saverecord::kNotRead) return wait(0, FileReadError(e.target));
+  j.lost = true;
   return wait(msg::CopyNotThere);
 }
 
@@ -141,12 +146,72 @@ void TellWaiting(const notices::Waiting& w) {
             "; the set saved with it is kept, and a later start finishes it");
 }
 
+// The files of a set that waits are read from its copies that hold its bytes, so that the game
+// plays on the set and every later save carries it; none where a file's new bytes are lost, which
+// the set can then never be put in place without.
+void StandIn(const std::string& in, const std::vector<Entry>& entries, const std::vector<Judged>& judged,
+             size_t from = 0) {
+  for (const Judged& j : judged)
+    if (j.lost) return;
+  for (size_t i = from; i < entries.size(); ++i)
+    if (judged[i].copyUsable) saverecord::StandIn(in + entries[i].name, entries[i].copy, entries[i].after);
+}
+
+// The committed records of folder `in` that read whole, in the order they committed, with their
+// files; the records that cannot be read, and those that never committed.
+struct Found {
+  std::vector<Record> committed;
+  std::vector<std::vector<Entry>> entries;
+  std::map<std::string, size_t> latest;   // each file: the last record that names it
+  std::vector<Record> unreadable;
+  std::vector<std::string> uncommitted;
+};
+
+Found ReadRecords(const std::string& in, const std::vector<Record>& records) {
+  Found found;
+  for (Record r : records) {
+    // Only a regular file in its own right is read: a link is not followed, a pipe never waited on.
+    if (!saverecord::PlainFile(r.path)) {
+      ErrorLine("left " + r.path + " as it is: it is not a regular file, so the game did not write it");
+      continue;
+    }
+    saverecord::ReadRecord(r);
+    if (r.readError == ELOOP || r.readError == EINVAL) {
+      ErrorLine("left " + r.path + " as it is: it is not a regular file, so the game did not write it");
+    } else if (r.readError != 0) {
+      found.unreadable.push_back(r);
+    } else if (r.whole) {
+      found.committed.push_back(r);
+    } else {
+      found.uncommitted.push_back(r.path);
+    }
+  }
+  // Oldest first; a file named by several records is the latest one's to replace.
+  std::stable_sort(found.committed.begin(), found.committed.end(),
+                   [](const Record& a, const Record& b) { return a.written < b.written; });
+  for (size_t k = 0; k < found.committed.size(); ++k) {
+    found.entries.push_back(EntriesOf(in, found.committed[k]));
+    for (const Entry& e : found.entries.back()) found.latest[e.name] = k;
+  }
+  return found;
+}
+
+std::vector<Judged> JudgeSet(const Found& found, size_t k) {
+  std::vector<Judged> judged;
+  for (const Entry& e : found.entries[k]) {
+    const auto latest = found.latest.find(e.name);
+    judged.push_back(latest->second == k ? Judge(e, found.committed[k].written) : Judged{Fate::superseded, false, false, {}});
+  }
+  return judged;
+}
+
 }  // namespace
 
 std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locked) {
   const std::string in = Slashed(folder);
   const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
   saverecord::SetSavesRemove(locked ? saverecord::Whose::endedProcesses : saverecord::Whose::ownOnly);
+  saverecord::SetKeptWriters({});
   std::vector<Record> records;
   if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
     const std::string head = std::string(saverecord::kRecordName) + ".";
@@ -162,67 +227,72 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   }
   std::vector<notices::Waiting> waiting;
   if (!locked) {
-    // Any record may be a running copy's, in the middle of its save.
+    // Any record may be a running copy's, in the middle of its save: nothing is changed, but the
+    // game plays on the sets committed, so that its own saves carry them.
     for (const Record& r : records)
       ErrorLine("left " + r.path + " as it is: without the lock it may be the save of a copy of the game still "
                 "running; a start that holds the lock finishes it");
+    const Found found = ReadRecords(in, records);
+    for (size_t k = 0; k < found.committed.size(); ++k) StandIn(in, found.entries[k], JudgeSet(found, k));
     return waiting;
   }
+  const Found found = ReadRecords(in, records);
   std::set<int> spared;   // the writers of the records kept: their copies stay
-  std::vector<Record> committed;
-  for (Record& r : records) {
-    if (!saverecord::PlainFile(r.path)) {
-      ErrorLine("left " + r.path + " as it is: it is not a regular file, so the game did not write it");
+  for (const Record& r : found.unreadable) {
+    spared.insert(r.pid);
+    waiting.push_back({r.path, r.readError, 0, ""});
+    TellWaiting(waiting.back());
+  }
+  // A record that does not read whole never committed; its copies go with the others below.
+  std::vector<std::string> finished = found.uncommitted;
+  std::set<std::string> folders;   // of the renames and of the copies removed
+  for (size_t k = 0; k < found.committed.size(); ++k) {
+    const Record& r = found.committed[k];
+    const std::vector<Entry>& entries = found.entries[k];
+    std::vector<Judged> judged = JudgeSet(found, k);
+    // A set is put in place whole or not at all: while any of its files waits, none is renamed.
+    bool ready = true;
+    for (const Judged& j : judged) ready = ready && j.fate != Fate::waiting;
+    if (!ready) {
+      spared.insert(r.pid);
+      for (const Judged& j : judged)
+        if (j.fate == Fate::waiting) {
+          waiting.push_back(j.waiting);
+          TellWaiting(j.waiting);
+        }
+      StandIn(in, entries, judged);
       continue;
     }
-    saverecord::ReadRecord(r);
-    if (r.readError != 0) {
-      spared.insert(r.pid);
-      waiting.push_back({r.path, r.readError, 0, ""});
-      TellWaiting(waiting.back());
-    } else if (r.whole) {
-      committed.push_back(r);
-    } else {
-      // It does not read whole: it never committed, and its copies go with the others below.
-      Step("finish", r.path);
-      DeleteFile(r.path);
-      saverecord::SyncFolderStep(in);
-    }
-  }
-  // Oldest first; a file named by several records is the latest one's to replace.
-  std::stable_sort(committed.begin(), committed.end(),
-                   [](const Record& a, const Record& b) { return a.written < b.written; });
-  std::vector<std::vector<Entry>> entries;
-  std::map<std::string, size_t> latest;
-  for (size_t k = 0; k < committed.size(); ++k) {
-    entries.push_back(EntriesOf(in, committed[k]));
-    for (const Entry& e : entries.back()) latest[e.name] = k;
-  }
-  for (size_t k = 0; k < committed.size(); ++k) {
-    const Record& r = committed[k];
-    std::set<std::string> folders;   // of the renames and of the copies removed
-    bool finished = true;
-    for (const Entry& e : entries[k]) {
-      const Judged j = latest[e.name] == k ? Judge(e, r.written) : Judged{Fate::superseded, false, {}};
-      if (j.renamed) folders.insert(saverecord::FolderOf(e.target));
-      if (j.fate == Fate::waiting) {
-        finished = false;
-        waiting.push_back(j.waiting);
-        TellWaiting(j.waiting);
-      } else if (!j.renamed) {
-        Discard(e.copy, folders);
+    bool whole = true;
+    for (size_t i = 0; i < entries.size() && whole; ++i) {
+      const Entry& e = entries[i];
+      if (judged[i].fate == Fate::superseded) Discard(e.copy, folders);
+      if (judged[i].fate != Fate::rename) continue;
+      Step("replace", e.target);
+      errno = 0;
+      if (RenameFile(e.copy, e.target)) {
+        folders.insert(saverecord::FolderOf(e.target));
+        continue;
       }
-    }
-    // The renames are on disk before the record that names them goes.
-    for (const std::string& f : folders) saverecord::SyncFolderStep(f);
-    if (!finished) {
+      // Refused midway (the checks passed): what is renamed holds the set's bytes and the rest
+      // waits with the record, which still commits the set; the game plays on it whole.
+      whole = false;
+      judged[i].waiting.error = errno != 0 ? errno : EIO;
+      waiting.push_back(judged[i].waiting);
+      TellWaiting(judged[i].waiting);
       spared.insert(r.pid);
-      continue;
+      StandIn(in, entries, judged, i);
     }
-    Step("finish", r.path);
-    DeleteFile(r.path);
-    saverecord::SyncFolderStep(in);
+    if (whole) finished.push_back(r.path);
   }
+  // The renames are on disk before the records that name them go; then the records' removal.
+  for (const std::string& f : folders) saverecord::SyncFolderStep(f);
+  for (const std::string& record : finished) {
+    Step("finish", record);
+    DeleteFile(record);
+  }
+  if (!finished.empty()) saverecord::SyncFolderStep(in);
+  saverecord::SetKeptWriters(spared);
   // Then the copies of sets that never committed (beside a link's file too), and records never put
   // in place.
   const auto whose = saverecord::Whose::anyProcess;

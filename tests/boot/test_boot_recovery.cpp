@@ -107,13 +107,15 @@ TEST_F(Recovery, WithoutTheLockNothingOfARunningCopyIsTouched) {
   EXPECT_TRUE(ReadText(Settings() / "players.cfg") == oldProfiles);
   EXPECT_NE(T::ErrorOutput().find("save-set." + std::to_string(first.pid()) + ".commit"), std::string::npos)
       << T::ErrorOutput();
-  // The second game's progress: its profile's win.
-  ASSERT_TRUE(curPlayer);
-  curPlayer->victoriesC[3] = 1;
+  // The second game plays on the first game's set (Anna and her win are there), and its progress is
+  // another win of hers.
+  ASSERT_TRUE(players[0] && players[0]->name == "Anna" && players[0]->victoriesC[0] == 1);
+  players[0]->victoriesC[3] = 1;
   SaveProgress();
   ASSERT_TRUE(WaitForSaves(10000));
   const std::string progress = ReadText(Settings() / "players.cfg");
   ASSERT_TRUE(progress != oldProfiles && progress != newProfiles);
+  EXPECT_TRUE(ReadText(Settings() / "scores.dat") == newScores);
   EXPECT_EQ(LeftIn(Settings()), left);
 
   fs::remove(Settings() / "game.lock");
@@ -123,9 +125,11 @@ TEST_F(Recovery, WithoutTheLockNothingOfARunningCopyIsTouched) {
   EXPECT_EQ(LeftIn(Settings()), std::vector<std::string>{});
 }
 
-// The profiles linked into a folder that is not there at the next start (a drive not mounted): the
-// records are replaced, the set's record and the profiles' copy are kept, and stderr and the title's
-// notice name the file that waits. Once the folder is back, the start after finishes the set.
+// The profiles linked into a folder that is not there at the next start (a drive not mounted):
+// nothing of the set is put in place, its record and copies are kept, and stderr and the title's
+// notice name the file that waits and why. The game plays on the set's records, so the start's own
+// save (the profiles could not be read) writes the new records; the profiles' copy waits. Once the
+// folder is back, the start after puts the profiles in place.
 TEST_F(Recovery, ASetThatCannotBeFinishedIsKeptUntilItCan) {
   const fs::path drive = fs::path(session.root()) / "drive", away = fs::path(session.root()) / "drive.away";
   fs::create_directories(drive);
@@ -137,11 +141,14 @@ TEST_F(Recovery, ASetThatCannotBeFinishedIsKeptUntilItCan) {
   fs::rename(drive, away);
   ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
   ASSERT_TRUE(WaitForSaves(10000));
+  EXPECT_EQ(gameConfig.arcadeHighScoreC[0], 2180);
   EXPECT_TRUE(ReadText(Settings() / "scores.dat") == newScores);
-  EXPECT_EQ(LeftIn(Settings()), std::vector<std::string>{"save-set." + std::to_string(killed) + ".commit"});
+  EXPECT_TRUE(ReadText(away / "players.cfg") == oldProfiles);
+  const std::string pid = std::to_string(killed);
+  EXPECT_EQ(LeftIn(Settings()), (std::vector<std::string>{"save-set." + pid + ".commit", "scores.dat." + pid + ".tmp"}));
   EXPECT_TRUE(fs::exists(away / copy));
   const std::string waits = (drive / "players.cfg").string();
-  EXPECT_NE(T::ErrorOutput().find(waits), std::string::npos) << T::ErrorOutput();
+  EXPECT_NE(T::ErrorOutput().find(waits + " (its folder is not there)"), std::string::npos) << T::ErrorOutput();
   EXPECT_NE(program.startNotice.find(waits), std::string::npos) << program.startNotice;
 
   fs::rename(away, drive);

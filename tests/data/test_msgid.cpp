@@ -94,7 +94,7 @@ TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
   const lt::Source pt = Language("pt");
   std::vector<int> ids;
   for (int id = msg::SettingsKeptElsewhere; id <= msg::SavedWithAFailedFile; ++id) ids.push_back(id);
-  for (int id = msg::DataFileMissing; id <= msg::InputOutputError; ++id) ids.push_back(id);
+  for (int id = msg::DataFileMissing; id <= msg::NoSuchFile; ++id) ids.push_back(id);
   for (int id : ids) {
     SCOPED_TRACE(id);
     const std::string& english = en.text[static_cast<size_t>(id)];
@@ -105,12 +105,13 @@ TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
     EXPECT_EQ(notices::English(id), english);
   }
   EXPECT_EQ(notices::English(msg::SavedWithAFailedFile + 1), "");
-  EXPECT_EQ(notices::English(msg::InputOutputError + 1), "");
+  EXPECT_EQ(notices::English(msg::NoSuchFile + 1), "");
 }
 
 // The reason inside a notice is in the player's words for the commonest errors (their English the
 // system's own), and as the system gives it for any other; a Portuguese notice of files not saved,
-// not used or not locked holds no English reason, while its English form (stderr's) is as before.
+// not used, not locked or not finished holds no English reason, while its English form (stderr's)
+// is as before.
 TEST(MessageIds, TheCommonestReasonsAreInThePlayersWords) {
   const lt::Source pt = Language("pt");
   MessageTable table;
@@ -123,6 +124,7 @@ TEST(MessageIds, TheCommonestReasonsAreInThePlayersWords) {
       {EROFS, "Read-only file system", "Sistema de arquivos somente leitura"},
       {EDQUOT, "Disk quota exceeded", "Cota de disco excedida"},
       {EIO, "Input/output error", "Erro de entrada/sa\xED" "da"},
+      {ENOENT, "No such file or directory", "Arquivo ou pasta inexistente"},
       {EISDIR, "Is a directory", "Is a directory"},
   };
   for (const auto& c : cases) {
@@ -139,6 +141,9 @@ TEST(MessageIds, TheCommonestReasonsAreInThePlayersWords) {
     EXPECT_EQ(notices::NotUsed(portuguese, aside).find("/s/scores.dat (" + std::string(c.portuguese) + ")\n" +
                                                        pt.text[msg::NotPutAside] + " (" + c.portuguese + "), "),
               std::string(pt.text[msg::FilesNotUsed]).size() + 2);
+    const std::vector<notices::Waiting> waiting{{"/s/players.cfg", c.error, 0, ""}};
+    EXPECT_NE(notices::NotFinished(portuguese, waiting).find("/s/players.cfg (" + std::string(c.portuguese) + ")"),
+              std::string::npos);
     EXPECT_NE(notices::NotLocked(portuguese, "/s/game.lock", c.error).find("/s/game.lock (" + std::string(c.portuguese) + ")"),
               std::string::npos);
     bv::commondata::FolderProblem problem{bv::commondata::FolderProblem::Kind::NotWritable, c.english, c.error};

@@ -2,17 +2,18 @@
 // step leaves the old set or the new one, the saver thread's queue and the last save (the latest
 // bytes win), how failures are told, and the start-up's recovery of what stopped processes left.
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <sys/stat.h>
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "shell/pacing.h"
 #include "shell/saver.h"
 #include "shell/saverecord.h"
+#include "shell/saveread.h"
 #include "shell/saverecovery.h"
 #include "tests/shell/test_records_support.h"
 #include "tests/support/killed_saver.h"
@@ -407,16 +408,15 @@ TEST_F(Saver, TheForegroundSaveWaitsForTheSavesHandedOver) {
   SaveFilesInBackground({{at("scores.dat"), "old record"}});
   gate.waitReached();
   SaveFilesInBackground({{at("players.cfg"), "its win"}, {at("scores.dat"), "new record"}});
-  std::thread opener([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    gate.release();
-  });
+  // Opened once the last save has taken over the waiting set, as it begins to wait for the one
+  // in progress.
+  savetest::SetForegroundWaitHook([&] { gate.release(); });
   SaveFilesNow({{at("game.cfg"), "settings"}, {at("scores.dat"), "newest record"}}, true);
+  savetest::SetForegroundWaitHook(nullptr);
   EXPECT_EQ(ReadBytes(file("scores.dat")), "newest record");
   EXPECT_EQ(ReadBytes(file("players.cfg")), "its win");
   EXPECT_EQ(ReadBytes(file("game.cfg")), "settings");
   EXPECT_TRUE(WaitForSaves(0));
-  opener.join();
 }
 
 // A disk held past the last save's wait: the files that were to be written are lost and each is
@@ -567,6 +567,8 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
       {"a link to a file outside", [&](const fs::path& copy) { fs::create_symlink(outside / "mine.txt", copy); }, false},
       {"a link to a folder", [&](const fs::path& copy) { fs::create_directory_symlink(outside / "folder", copy); }, false},
       {"a named pipe", [&](const fs::path& copy) { ASSERT_EQ(mkfifo(copy.c_str(), 0644), 0); }, false},
+      {"a copy whose bytes changed after the commit", [&](const fs::path& copy) { WriteBytes(copy, kOldPlayers); },
+       false},
       {"the copy the game wrote", [](const fs::path&) {}, true},
   };
   for (const Row& row : rows) {
@@ -584,7 +586,8 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
     }
     platform::test::ClearOutputs();
     RecoverSaves(folder.string(), true);
-    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+    // The set is put in place whole or not at all.
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.used ? kNewScores : kOldScores));
     EXPECT_TRUE(ReadBytes(synced / "players.cfg") == (row.used ? kNewPlayers : kOldPlayers));
     EXPECT_TRUE(fs::is_symlink(file("players.cfg")));
     EXPECT_FALSE(fs::is_symlink(synced / "players.cfg"));
@@ -595,7 +598,7 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
         << platform::test::ErrorOutput();
     fs::remove(copy);
     for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().extension() == ".commit") fs::remove(e.path());
+      if (e.path().extension() == ".commit" || e.path().extension() == ".tmp") fs::remove(e.path());
   }
 
   // A record of the format before this one: pairs of a copy and the file it replaces, each a full
@@ -621,6 +624,166 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   EXPECT_EQ(ReadBytes(file("notes.txt")), "notes");
   EXPECT_TRUE(fs::exists(notesCopy));
   EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
+  fs::remove(notesCopy);
+
+  // A record of the format "save set 2": the moment, then the files by name, without marks.
+  WriteBytes(file("scores.dat"), kOldScores);
+  WriteBytes(synced / "players.cfg", kOldPlayers);
+  WriteBytes(scoresCopy, kNewScores);
+  WriteBytes(playersCopy, kNewPlayers);
+  // Its moment after the files were last written: they wait for their copies.
+  const std::string moment = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch()).count() + 1000000);
+  const std::string format2 = "save set 2\n" + moment + "\n" + "scores.dat" + '\0' + "players.cfg" + '\0' + "end\n";
+  WriteBytes(file("save-set." + deadPid + ".commit"), format2);
+  RecoverSaves(folder.string(), true);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+  EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
+  EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(fs::exists(playersCopy));
+
+  // A record that is no regular file is not read, and a named pipe does not hold the start: a link
+  // to a whole record elsewhere, whose copy would replace the records, and a pipe.
+  WriteBytes(outside / "record", format2);
+  WriteBytes(scoresCopy, kOldScores);
+  fs::create_symlink(outside / "record", file("save-set." + deadPid + ".commit"));
+  ASSERT_EQ(mkfifo(file("save-set." + std::to_string(other) + ".commit").c_str(), 0644), 0);
+  platform::test::ClearOutputs();
+  RecoverSaves(folder.string(), true);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(fs::is_symlink(file("save-set." + deadPid + ".commit")));
+  EXPECT_TRUE(fs::is_fifo(file("save-set." + std::to_string(other) + ".commit")));
+  EXPECT_NE(platform::test::ErrorOutput().find("save-set." + deadPid + ".commit as it is: it is not a regular file"),
+            std::string::npos) << platform::test::ErrorOutput();
+}
+
+// A committed set one of whose files cannot be put in place at a start waits whole: nothing of it is
+// renamed, its record and copies stay, and the start reads its files from the copies that hold its
+// bytes, so that a save in the same run carries them; the copies stay through that save. Once the
+// file can be put in place, the next start finishes the set without losing that save. Where a copy
+// is not the one the game wrote, the set can never be put in place whole: every file keeps its old
+// bytes and is read so. A rename refused after the checks passed keeps the rest waiting and the
+// game still reads the new set.
+TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
+  namespace T = platform::test;
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = folder.parent_path() / "synced", away = folder.parent_path() / "synced.away";
+  const fs::path outside = folder.parent_path() / "outside.txt";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const auto progress = [](std::string bytes) { return bytes.replace(0, 1, "P"); };
+  const struct Row {
+    const char* what;
+    std::function<void(const fs::path& copy)> block, unblock;
+    const char* told;
+    bool lost;       // the set's new profiles cannot be had
+    bool midway;     // the records were renamed before the profiles' rename was refused
+  } rows[] = {
+      {"its folder not there", [&](const fs::path&) { fs::rename(synced, away); },
+       [&](const fs::path&) { fs::rename(away, synced); }, " (its folder is not there)", false, false},
+      {"its folder read-only", [&](const fs::path&) { T::RefuseChangesIn(synced.string(), EROFS); },
+       [&](const fs::path&) { T::RefuseChangesIn(synced.string(), 0); }, " (Read-only file system)", false, false},
+      {"its rename refused", [&](const fs::path& copy) { T::RefuseMoving(copy.string(), EACCES); },
+       [&](const fs::path& copy) { T::RefuseMoving(copy.string(), 0); }, " (Permission denied)", false, true},
+      {"its copy a link", [&](const fs::path& copy) {
+         fs::rename(copy, outside);
+         fs::create_symlink(outside, copy);
+       }, [](const fs::path&) {}, " (its new copy is not one the game wrote", true, false},
+      {"its copy's bytes changed", [&](const fs::path& copy) { WriteBytes(copy, progress(kNewPlayers)); },
+       [](const fs::path&) {}, " (its new copy is not one the game wrote", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteBytes(file("scores.dat"), kOldScores);
+    WriteBytes(synced / "players.cfg", kOldPlayers);
+    std::vector<testsupport::SaverStep> steps;
+    int pid = 0;
+    ASSERT_TRUE(RunInAChildKilledAt(committed, save, steps, &pid));
+    const fs::path copy = synced / ("players.cfg." + std::to_string(pid) + ".tmp");
+    row.block(copy);
+    T::ClearOutputs();
+    ForgetSaveFiles();
+    ForgetSetAsideFiles();
+    EXPECT_EQ(RecoverSaves(folder.string(), true).size(), 1u);
+    EXPECT_NE(T::ErrorOutput().find(at("players.cfg").substr(0, 0) + row.told), std::string::npos) << T::ErrorOutput();
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.midway ? kNewScores : kOldScores));
+    if (fs::exists(synced)) { EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kOldPlayers); }
+    // What the game reads: the new set, or the old one where the new can never be whole.
+    const SaveFileRead scores = ReadSaveFile(at("scores.dat"), kNewScores.size());
+    EXPECT_TRUE(scores.bytes == (row.lost ? kOldScores : kNewScores));
+    const SaveFileRead players = ReadSaveFile(at("players.cfg"), kNewPlayers.size());
+    if (fs::exists(synced)) { EXPECT_TRUE(players.bytes == (row.lost ? kOldPlayers : kNewPlayers)); }
+    // A save in the same run, once the file can be written: what was read, with progress.
+    row.unblock(copy);
+    std::vector<SaveItem> later{{at("scores.dat"), progress(scores.bytes)}};
+    if (players.state == SaveFileRead::read) later.push_back({at("players.cfg"), progress(players.bytes)});
+    if (fs::exists(synced)) {
+      SaveFilesInBackground(later);
+      ASSERT_TRUE(WaitForSaves(5000));
+    } else {
+      SaveFilesInBackground({later[0]});   // the profiles held while their folder is away
+      ASSERT_TRUE(WaitForSaves(5000));
+      row.unblock(copy);
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(copy)) || row.midway);
+    // The next start: nothing of the set or of the save is lost.
+    ForgetSaveFiles();
+    ForgetSetAsideFiles();
+    RecoverSaves(folder.string(), true);
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == progress(row.lost ? kOldScores : kNewScores));
+    const bool heldAway = players.state != SaveFileRead::read;
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") ==
+                (heldAway ? kNewPlayers : progress(row.lost ? kOldPlayers : kNewPlayers)));
+    if (!row.lost) {
+      EXPECT_FALSE(HasTempFiles(synced));
+      EXPECT_FALSE(HasTempFiles(folder));
+    }
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".commit" || e.path().extension() == ".tmp") fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(synced))
+      if (e.path().extension() == ".tmp") fs::remove(e.path());
+    fs::remove(outside);
+  }
+}
+
+// Nothing the saves create is opened through what stands at its name: a symbolic or a hard link to
+// a file outside the folder, planted at the name of the record's copy or of a file's copy, leaves
+// that file as it was. A hard link (a regular file under the game's name) is a left-over and goes;
+// a symbolic link is not the game's: it stays, and the set is not saved.
+TEST_F(Saver, ALinkAtANameASaveCreatesLeavesTheFileOutsideAlone) {
+  const fs::path outside = folder.parent_path() / "outside.txt";
+  const std::string pid = std::to_string(platform::ProcessId());
+  const struct {
+    const char* name;
+    bool hard;
+  } cases[] = {
+      {"save-set.", false}, {"save-set.", true}, {"players.cfg.", false}, {"players.cfg.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.hard ? " hard link" : " symbolic link"));
+    WriteBytes(file("scores.dat"), kOldScores);
+    WriteBytes(file("players.cfg"), kOldPlayers);
+    WriteBytes(outside, "outside");
+    const fs::path planted = file(c.name + pid + ".tmp");
+    if (c.hard)
+      fs::create_hard_link(outside, planted);
+    else
+      fs::create_symlink(outside, planted);
+    SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}});
+    ASSERT_TRUE(WaitForSaves(5000));
+    EXPECT_EQ(ReadBytes(outside), "outside");
+    EXPECT_EQ(fs::exists(fs::symlink_status(planted)), !c.hard);
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == (c.hard ? kNewScores : kOldScores));
+    EXPECT_TRUE(ReadBytes(file("players.cfg")) == (c.hard ? kNewPlayers : kOldPlayers));
+    fs::remove(planted);
+    TellSaveFailures();
+    ForgetSaveFiles();
+  }
 }
 
 }  // namespace
