@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <deque>
+#include <functional>
 
 #include "platform/sdl_backend.h"
 #include "platform/testhooks.h"
@@ -162,11 +163,17 @@ void DecodeText(const char* t) {
   }
 }
 
+// Where the system's pointer is on the desktop: the display library's answer, or the tests' own.
+std::function<void(int&, int&)> gDesktopPointer;
+
 // Whether the pointer lies inside the window's client area, asked of the system.
 bool PointerOverWindow() {
   if (!D().window) return false;
   int px = 0, py = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-  SDL_GetGlobalMouseState(&px, &py);
+  if (gDesktopPointer)
+    gDesktopPointer(px, py);
+  else
+    SDL_GetGlobalMouseState(&px, &py);
   SDL_GetWindowPosition(D().window, &wx, &wy);
   SDL_GetWindowSize(D().window, &ww, &wh);
   return px >= wx && py >= wy && px < wx + ww && py < wy + wh;
@@ -218,6 +225,7 @@ void HandleSdlEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_HIDDEN: I().hidden = true; break;
         case SDL_WINDOWEVENT_SHOWN: I().hidden = false; break;
         case SDL_WINDOWEVENT_ENTER: I().pointerOver = PointerOverWindow(); break;
+        case SDL_WINDOWEVENT_EXPOSED: WindowUncovered(); break;
         default: break;
       }
       break;
@@ -240,6 +248,7 @@ void HandleSdlEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      I().pointerOver = InWindow(e.button.x, e.button.y);
       int x, y;
       WindowToDisplay(e.button.x, e.button.y, x, y);
       I().mouseX = x;
@@ -259,6 +268,7 @@ void ResetInputState() {
   auto visible = s.cursorVisible;
   s = InputState{};
   s.cursorVisible = visible;
+  gDesktopPointer = nullptr;
   gSignalQuit = 0;
   gSignalled = 0;
 }
@@ -434,6 +444,7 @@ void InjectMouseMove(int x, int y) {
   I().pointerInside = true;
 }
 void InjectPointerLeft() { I().pointerInside = false; }
+void SetDesktopPointer(std::function<void(int& x, int& y)> where) { gDesktopPointer = std::move(where); }
 void InjectMouseButton(int button, bool down) { ButtonEvent(button, down); }
 void InjectKey(int code, bool down) { KeyEvent(code, down); }
 void InjectChar(int code) { CharEvent(code); }
