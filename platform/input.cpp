@@ -163,15 +163,21 @@ void DecodeText(const char* t) {
   }
 }
 
-// Where the system's pointer is on the desktop: the display library's answer, or the tests' own.
-std::function<void(int&, int&)> gDesktopPointer;
+// The system's view of its pointer (whether the window holds the mouse's focus, and where the
+// pointer stands on the desktop): the display library's, or the tests' own.
+std::function<bool(int&, int&)> gSystemPointer;
+
+bool MouseFocusOnWindow() {
+  int x = 0, y = 0;
+  return D().window && (gSystemPointer ? gSystemPointer(x, y) : SDL_GetMouseFocus() == D().window);
+}
 
 // Whether the pointer lies inside the window's client area, asked of the system.
 bool PointerOverWindow() {
   if (!D().window) return false;
   int px = 0, py = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-  if (gDesktopPointer)
-    gDesktopPointer(px, py);
+  if (gSystemPointer)
+    gSystemPointer(px, py);
   else
     SDL_GetGlobalMouseState(&px, &py);
   SDL_GetWindowPosition(D().window, &wx, &wy);
@@ -268,7 +274,7 @@ void ResetInputState() {
   auto visible = s.cursorVisible;
   s = InputState{};
   s.cursorVisible = visible;
-  gDesktopPointer = nullptr;
+  gSystemPointer = nullptr;
   gSignalQuit = 0;
   gSignalled = 0;
 }
@@ -433,7 +439,7 @@ bool PointerInWindow() {
   if (test::VirtualClock()) return I().pointerInside;
   // The system's mouse focus follows the pointer's leaving (a window hidden or minimised under it
   // included), read as the queue is pumped; its entering is checked against where the pointer is.
-  return D().window && SDL_GetMouseFocus() == D().window && I().pointerOver;
+  return MouseFocusOnWindow() && I().pointerOver;
 }
 
 namespace test {
@@ -444,7 +450,7 @@ void InjectMouseMove(int x, int y) {
   I().pointerInside = true;
 }
 void InjectPointerLeft() { I().pointerInside = false; }
-void SetDesktopPointer(std::function<void(int& x, int& y)> where) { gDesktopPointer = std::move(where); }
+void SetSystemPointer(std::function<bool(int& x, int& y)> view) { gSystemPointer = std::move(view); }
 void InjectMouseButton(int button, bool down) { ButtonEvent(button, down); }
 void InjectKey(int code, bool down) { KeyEvent(code, down); }
 void InjectChar(int code) { CharEvent(code); }
