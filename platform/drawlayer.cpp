@@ -643,6 +643,7 @@ bool NoteLayerDraw(const ImageRef& img, int frame, float srcX, float srcY, float
                    float lw, float lh, float ax, float ay) {
   Layers& l = L();
   if (!l.noting || l.replaying) return false;
+  NoteFrameDrawn();
   const DrawState& s = S();
   Op op;
   op.image = img;
@@ -665,6 +666,7 @@ bool NoteLayerRect(float ax, float ay, float w, float h) {
   Layers& l = L();
   const DrawState& s = S();
   if (!l.noting || l.replaying || l.moving || !RotationIsZero(s.rotation)) return false;
+  NoteFrameDrawn();
   Op op;
   OpKey& k = op.key;
   std::memset(&k, 0, sizeof k);
@@ -760,6 +762,7 @@ void HoldStanding(const SDL_Rect& r, uint32_t word) {
 }
 
 void NoteDrawn(float lx, float ly, float lw, float lh, float ax, float ay) {
+  NoteFrameDrawn();
   MarkQuad(lx, ly, lw, lh, ax, ay, S().sx, S().sy, S().rotation);
 }
 
@@ -769,9 +772,13 @@ void NoteDrawnSdlWay(float lx, float ly, float lw, float lh, float ax, float ay)
     NoteWritten(r);
 }
 
-void NoteDrawnBox(float x0, float y0, float x1, float y1) { MarkQuad(0, 0, x1 - x0, y1 - y0, x0, y0, 1, 1, 0); }
+void NoteDrawnBox(float x0, float y0, float x1, float y1) {
+  NoteFrameDrawn();
+  MarkQuad(0, 0, x1 - x0, y1 - y0, x0, y0, 1, 1, 0);
+}
 
 void NoteDrawnClip() {
+  NoteFrameDrawn();
   Layers& l = L();
   if (l.kept.ops.empty() && Standings().empty()) return;
   const DrawState& s = S();
@@ -795,6 +802,8 @@ void FlushLayer() {
   l.previous.clear();
   if (l.kept.inPlace) Drop(l.kept);   // what a moving layer left is drawn over
 }
+
+bool StillLayerOpen() { return L().noting; }
 
 void ForgetLayers() {
   FlushHeldCopy();

@@ -70,6 +70,17 @@ struct GraphicsState {
   WindowFrame frame;
   bool roomHeld = false;     // the room as read for the window opening next (DesktopWindowRoom)
   WindowRoom heldRoom;
+  // The pixels under the game's pointer (KeepUnderPointer): kept in the frame being drawn, then
+  // the frame shown's, on the renderer of that generation.
+  struct Under {
+    SDL_Rect r{0, 0, 0, 0};
+    std::vector<uint32_t> pixels;
+    uint64_t generation = 0;
+    bool kept = false;
+    bool shown = false;
+  } under;
+  bool drawnSinceShown = false;   // the back buffer was drawn on since the last frame was shown
+  bool boxUp = false;             // a system box shows over the game
 };
 
 GraphicsState& G() {
@@ -971,6 +982,54 @@ void PresentBackBuffer() {
   if (SDL_UpdateWindowSurface(d.window) == 0 && whole && plain && ws->pitch % 4 == 0) Retarget(ws, true);
 }
 
+// The accelerated path's present: the back buffer's texture into the window, with bars.
+void PresentTarget() {
+  Display& d = D();
+  SDL_SetRenderTarget(d.renderer, nullptr);
+  SDL_RenderSetClipRect(d.renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  ComputePresentRect();
+  SDL_RenderCopy(d.renderer, d.target, nullptr, &d.presentRect);
+  SDL_RenderPresent(d.renderer);
+  SDL_SetRenderTarget(d.renderer, d.target);
+  ApplyClip();
+}
+
+// The back buffer shown in the window as it stands, as a frame's end shows it, where it can be seen.
+void ShowBackBuffer() {
+  Display& d = D();
+  if (!DisplayOpen() || !d.presentToWindow || WindowUnseen()) return;
+  if (d.back)
+    PresentBackBuffer();
+  else
+    PresentTarget();
+}
+
+// Puts back the pixels kept under the game's pointer of the frame shown, if that frame still stands
+// in the back buffer; true when they were put back.
+bool TakePointerOff() {
+  GraphicsState::Under& u = G().under;
+  Display& d = D();
+  const bool stands = u.shown && !G().drawnSinceShown && u.generation == gGeneration && DisplayOpen();
+  u.shown = false;
+  if (!stands) return false;
+  const SDL_Rect r = u.r;
+  if (d.back) {
+    SDL_RenderFlush(d.renderer);
+    if (SDL_MUSTLOCK(d.back) && SDL_LockSurface(d.back) != 0) return false;
+    for (int row = 0; row < r.h; ++row)
+      std::memcpy(static_cast<uint8_t*>(d.back->pixels) + size_t(r.y + row) * d.back->pitch + size_t(r.x) * 4,
+                  u.pixels.data() + size_t(row) * r.w, size_t(r.w) * 4);
+    if (SDL_MUSTLOCK(d.back)) SDL_UnlockSurface(d.back);
+    NoteWritten(r);
+  } else if (SDL_UpdateTexture(d.target, &r, u.pixels.data(), r.w * 4) != 0) {
+    return false;
+  }
+  return true;
+}
+
 // The longest wait at a frame's end while the window cannot be seen: the loops then go on at a few
 // frames a second, and their drawing costs next to nothing.
 constexpr int64_t kRestMs = 500;
@@ -1007,19 +1066,14 @@ void Flip(int sync) {
         d.vsync = want;
       }
     }
-    SDL_SetRenderTarget(d.renderer, nullptr);
-    SDL_RenderSetClipRect(d.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
-    ComputePresentRect();
-    SDL_RenderCopy(d.renderer, d.target, nullptr, &d.presentRect);
-    SDL_RenderPresent(d.renderer);
-    SDL_SetRenderTarget(d.renderer, d.target);
-    ApplyClip();
+    PresentTarget();
   } else if (DisplayOpen()) {
     SDL_RenderFlush(d.renderer);  // nothing to show, but the frame's drawing is done now
   }
+  // What was kept under the pointer belongs to the frame shown now, and nothing is drawn over it yet.
+  G().under.shown = G().under.kept;
+  G().under.kept = false;
+  G().drawnSinceShown = false;
   // The probe found an accelerated OpenGL for a display opened on the software path.
   if (ProbeAnswered() && !gSoftwareRasteriser && DisplayOpen() && d.software) SwitchToAccelerated();
   if (test::VirtualClock()) {
@@ -1064,6 +1118,47 @@ void Flip(int sync) {
   if (G().runLimit > 0 && G().frames > G().runLimit)
     throw test::RunLimitExceeded("run limit of " + std::to_string(G().runLimit) + " frames exceeded");
 }
+
+void KeepUnderPointer(int x, int y, int w, int h) {
+  GraphicsState::Under& u = G().under;
+  u.kept = false;
+  Display& d = D();
+  // A layer still noting its draws has not put them on the back buffer yet.
+  if (!DisplayOpen() || StillLayerOpen()) return;
+  SDL_Rect want{x, y, w, h}, all{0, 0, d.width, d.height}, r;
+  if (!SDL_IntersectRect(&want, &all, &r)) return;
+  FlushLayer();   // a large copy held back is written first, as the pointer's draw would
+  u.pixels.resize(size_t(r.w) * size_t(r.h));
+  if (SDL_RenderReadPixels(d.renderer, &r, SDL_PIXELFORMAT_ARGB8888, u.pixels.data(), r.w * 4) != 0) return;
+  u.r = r;
+  u.generation = gGeneration;
+  u.kept = true;
+}
+
+namespace detail {
+
+void NoteFrameDrawn() { G().drawnSinceShown = true; }
+
+void BoxOpens() {
+  G().boxUp = true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || !D().window) return;
+  // The game's pointer is not drawn while the box waits, so the system's shows over the game.
+  SDL_ShowCursor(SDL_ENABLE);
+  if (TakePointerOff()) ShowBackBuffer();
+}
+
+void BoxClosed() {
+  G().boxUp = false;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && D().window) SDL_ShowCursor(MouseVisible() ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool BoxUp() { return G().boxUp; }
+
+void WindowUncovered() {
+  if (G().boxUp) ShowBackBuffer();
+}
+
+}  // namespace detail
 
 void MinimiseDisplay() {
   Log("MinimiseDisplay", D().width, D().height, D().fullScreen ? 32 : 0, D().hz);

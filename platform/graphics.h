@@ -30,6 +30,10 @@ int GraphicsWidth();
 int GraphicsHeight();
 // 0: present now; 1: wait for vertical refresh; -1: paced at the display's hz.
 void Flip(int sync = 0);
+// The display pixels of the rectangle as they stand now, kept with the frame the next Flip shows:
+// what is drawn over them after this (the game's own pointer) is taken off that frame should it be
+// shown again while a system box is up. Drawing nothing differs: the pixels are only read.
+void KeepUnderPointer(int x, int y, int w, int h);
 void MinimiseDisplay();
 // The automatic renderer choice remembers its answer for the display and its driver in this file,
 // and starts from it next time. Set before the first display query.

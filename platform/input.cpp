@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <deque>
+#include <functional>
 
 #include "platform/sdl_backend.h"
 #include "platform/testhooks.h"
@@ -162,11 +163,23 @@ void DecodeText(const char* t) {
   }
 }
 
+// The system's view of its pointer (whether the window holds the mouse's focus, and where the
+// pointer stands on the desktop): the display library's, or the tests' own.
+std::function<bool(int&, int&)> gSystemPointer;
+
+bool MouseFocusOnWindow() {
+  int x = 0, y = 0;
+  return D().window && (gSystemPointer ? gSystemPointer(x, y) : SDL_GetMouseFocus() == D().window);
+}
+
 // Whether the pointer lies inside the window's client area, asked of the system.
 bool PointerOverWindow() {
   if (!D().window) return false;
   int px = 0, py = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-  SDL_GetGlobalMouseState(&px, &py);
+  if (gSystemPointer)
+    gSystemPointer(px, py);
+  else
+    SDL_GetGlobalMouseState(&px, &py);
   SDL_GetWindowPosition(D().window, &wx, &wy);
   SDL_GetWindowSize(D().window, &ww, &wh);
   return px >= wx && py >= wy && px < wx + ww && py < wy + wh;
@@ -218,6 +231,7 @@ void HandleSdlEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_HIDDEN: I().hidden = true; break;
         case SDL_WINDOWEVENT_SHOWN: I().hidden = false; break;
         case SDL_WINDOWEVENT_ENTER: I().pointerOver = PointerOverWindow(); break;
+        case SDL_WINDOWEVENT_EXPOSED: WindowUncovered(); break;
         default: break;
       }
       break;
@@ -240,6 +254,7 @@ void HandleSdlEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      I().pointerOver = InWindow(e.button.x, e.button.y);
       int x, y;
       WindowToDisplay(e.button.x, e.button.y, x, y);
       I().mouseX = x;
@@ -259,6 +274,7 @@ void ResetInputState() {
   auto visible = s.cursorVisible;
   s = InputState{};
   s.cursorVisible = visible;
+  gSystemPointer = nullptr;
   gSignalQuit = 0;
   gSignalled = 0;
 }
@@ -423,7 +439,7 @@ bool PointerInWindow() {
   if (test::VirtualClock()) return I().pointerInside;
   // The system's mouse focus follows the pointer's leaving (a window hidden or minimised under it
   // included), read as the queue is pumped; its entering is checked against where the pointer is.
-  return D().window && SDL_GetMouseFocus() == D().window && I().pointerOver;
+  return MouseFocusOnWindow() && I().pointerOver;
 }
 
 namespace test {
@@ -434,6 +450,7 @@ void InjectMouseMove(int x, int y) {
   I().pointerInside = true;
 }
 void InjectPointerLeft() { I().pointerInside = false; }
+void SetSystemPointer(std::function<bool(int& x, int& y)> view) { gSystemPointer = std::move(view); }
 void InjectMouseButton(int button, bool down) { ButtonEvent(button, down); }
 void InjectKey(int code, bool down) { KeyEvent(code, down); }
 void InjectChar(int code) { CharEvent(code); }

@@ -89,6 +89,17 @@ bool QuitSignalled();           // a signal has asked the process to end since i
 // left waiting).
 bool QuitRequestPending();
 
+// A system box shows over the game (system.cpp's boxes): from BoxOpens to BoxClosed the window
+// stays as it is (full screen too), shows its last frame without the game's pointer, and puts that
+// frame back whenever it is uncovered; the system's pointer shows over it, the one pointer there is.
+void BoxOpens();
+void BoxClosed();
+bool BoxUp();
+// Something was drawn on the back buffer since the last frame was shown (every draw's note calls it).
+void NoteFrameDrawn();
+// The window was uncovered (an expose): while a box is up, the frame it held is shown again.
+void WindowUncovered();
+
 // Once the video driver is up: a lost connection to the X server ends the game through
 // SetDisplayLostSave's save (system.cpp) instead of the display library's bare exit.
 void WatchDisplayConnection();
@@ -243,6 +254,8 @@ bool NoteLayerRect(float ax, float ay, float w, float h);
 // Fills such a rectangle under the current drawing state, as DrawRect does (the layers' replay).
 void FillRectAt(float ax, float ay, float w, float h);
 void ForgetLayers();
+// Whether a still layer is open (its draws are noted, not yet on the back buffer).
+bool StillLayerOpen();
 // Every drawing on the back buffer outside a noted layer tells where it may have drawn, so kept
 // pixels are put back there: a quad (as DrawFramePart takes it, under the current scale and turn), a
 // box in display pixels, or the whole clip.

@@ -284,8 +284,8 @@ bool BoxCanShow() {
 // Shows a box with one or two buttons; yes holds the answer (OK/Yes), and the default answer (OK;
 // No) when the box ends otherwise. Nobody waits on a box once a quit request is pending or the
 // process was asked to end by a signal: it is then not shown. A quit request that comes while it
-// shows ends it, and stays pending for the game's loops. Over a full-screen display the window
-// leaves full screen for the box and returns to it afterwards.
+// shows ends it, and stays pending for the game's loops. The game's window stays as it is, full
+// screen too, its last frame shown without the game's pointer (BoxOpens, platform/graphics).
 BoxEnd ShowBox(const std::string& text, bool serious, bool question, bool& yes) {
   yes = !question;
   if (!BoxCanShow()) return BoxEnd::NotShown;
@@ -293,8 +293,7 @@ BoxEnd ShowBox(const std::string& text, bool serious, bool question, bool& yes) 
   const std::string title = detail::Latin1ToUtf8(AppTitle);
   const std::string body = detail::Latin1ToUtf8(text);
   SDL_Window* parent = SDL_WasInit(SDL_INIT_VIDEO) ? detail::D().window : nullptr;
-  const bool wasFull = CurrentFullScreen();
-  if (wasFull) SDL_SetWindowFullscreen(parent, 0);
+  detail::BoxOpens();
   BoxEnd end = BoxEnd::NotShown;
   // In a process of its own the box can be ended; SDL's own box waits for its answer alone.
   const pid_t box = Sys().boxProcess ? SpawnBox(title, body, serious, question) : -1;
@@ -304,7 +303,7 @@ BoxEnd ShowBox(const std::string& text, bool serious, bool question, bool& yes) 
     end = BoxEnd::Answered;
   }
   if (end != BoxEnd::Answered) yes = !question;
-  if (wasFull) SDL_SetWindowFullscreen(parent, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  detail::BoxClosed();
   // Input that reached the game while the box was up is not the game's.
   FlushKeys();
   FlushMouse();

@@ -29,6 +29,10 @@ int PollStep();
 // --- input (input.cpp) -----------------------------------------------------------------------
 void InjectMouseMove(int x, int y);    // the pointer moved over the window (to x, y)
 void InjectPointerLeft();               // the pointer left the window; its next move brings it back
+// The system's view of its pointer on the real event path, instead of the display library's:
+// whether the window holds the mouse's focus (returned) and where the pointer stands on the desktop
+// (x, y); an empty function: the display library's again.
+void SetSystemPointer(std::function<bool(int& x, int& y)> view);
 void InjectMouseButton(int button, bool down);
 void InjectKey(int code, bool down);
 void InjectChar(int code);

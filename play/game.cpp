@@ -231,6 +231,7 @@ int MainGame() {
   // The board's outcome is booked (and saved) as it ends, before its summary's first frame.
   if (summary) EndSummaryPanel(BoardSummary(BookBoard()));
 
+  const ScreenOpening opening(SummaryOpening());
   EndFrameWithPointer();
 
   if (MouseHit(1) != 0) {

@@ -29,6 +29,9 @@ namespace {
 
 float SummaryAlpha() { return 0.2f + board.endAlpha; }
 
+// The alpha the last dimming step drew its dark area at (0.8: the summary stands whole).
+float dimDrawn = 0.0f;
+
 // The design row of the line that tells a board's outcome could not be saved: under the record
 // words, above the OK button.
 constexpr float kNotSavedRow = 445;
@@ -55,6 +58,7 @@ std::string SummaryTime(int32_t secs) {
 }
 
 float EndDim(int area) {
+  dimDrawn = board.endAlpha;
   SetAlpha(board.endAlpha);
   board.endAlpha += 0.025f;
   if (!(board.endAlpha <= 0.8f)) board.endAlpha = 0.8f;
@@ -170,6 +174,8 @@ void EndSummaryPanel(const EndSummary& s) {
   SummaryOkButton();
   SetImageFont(assets.sumFont);
 }
+
+bool SummaryOpening() { return (board.gameCleared != 0 || board.timeOut != 0) && !(dimDrawn >= 0.8f); }
 
 int BoardEndStep() {
   if (board.gameCleared == 0) return 0;

@@ -146,6 +146,7 @@ int TempleGame(const std::string& layout) {
       // The outcome is booked (and saved) as the board ends, before its summary's first frame.
       EndSummaryPanel(SearchSummary(BookBoard()));
     }
+    const ScreenOpening opening(SummaryOpening());
     EndFrameWithPointer();
 
     if (MouseHit(1) != 0 && done == 0) {

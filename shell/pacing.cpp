@@ -1,6 +1,7 @@
 // Frame pacing on the 64-bit clock (see pacing.h).
 #include "shell/pacing.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/draw.h"
@@ -15,7 +16,16 @@
 
 void DrawGamePointer() {
   const auto x = static_cast<float>(platform::MouseX()), y = static_cast<float>(platform::MouseY());
-  if (platform::PointerInWindow()) platform::DrawImage(assets.pointer, x, y, 0);
+  if (!platform::PointerInWindow() || !assets.pointer) return;
+  // What the pointer covers is kept, so that a box opening over this frame shows it without.
+  float sx = 1, sy = 1, ox = 0, oy = 0;
+  platform::GetScale(sx, sy);
+  platform::GetOrigin(ox, oy);
+  const float left = x + ox - assets.pointer->handleX * sx, top = y + oy - assets.pointer->handleY * sy;
+  platform::KeepUnderPointer(int(std::floor(left)) - 2, int(std::floor(top)) - 2,
+                             int(std::ceil(float(assets.pointer->width) * std::fabs(sx))) + 4,
+                             int(std::ceil(float(assets.pointer->height) * std::fabs(sy))) + 4);
+  platform::DrawImage(assets.pointer, x, y, 0);
 }
 
 int64_t FrameClock() { return platform::MilliSecs64(); }

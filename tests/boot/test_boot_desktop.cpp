@@ -364,3 +364,94 @@ TEST_F(DesktopTest, TheGamesPointerIsDrawnOnlyWhileThePointerIsOverTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The share of the pixels of two whole captures (3 bytes a pixel) that differ (a channel by more
+// than 24); 1 when either is not whole.
+double ChangedShare(const std::string& a, const std::string& b, size_t pixels) {
+  if (a.size() != pixels * 3 || b.size() != pixels * 3) return 1;
+  size_t changed = 0;
+  for (size_t at = 0; at < a.size(); at += 3)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(uint8_t(a[at + k])) - int(uint8_t(b[at + k]))) > 24) {
+        ++changed;
+        break;
+      }
+  return double(changed) / double(pixels);
+}
+
+// A box over the full-screen game (the settings kept elsewhere, said on the title, the pointer
+// over the window as it opens): the game stays full screen under it; the frame behind it shows no
+// pointer of the game's once the system's pointer is on the box; minimised and restored with the
+// box, the window comes back with that frame whole; answered, the title goes on.
+TEST_F(DesktopTest, ABoxOverTheFullScreenGameLeavesItFullScreenDrawnAndWithOnePointer) {
+  if (access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "no import (ImageMagick) here";
+  for (const int screenW : {1024, 2560}) {
+    const int screenH = screenW == 1024 ? 768 : 1440;
+    SCOPED_TRACE(std::to_string(screenW) + "x" + std::to_string(screenH));
+    const Desktop d(screenW, screenH);
+    NEED_DESKTOP(d);
+    const fs::path notAFolder = fs::path(root_) / "not-a-folder", err = fs::path(root_) / "err.txt";
+    WriteText(notAFolder, "");
+    const pid_t game = Game(d, notAFolder.string(), err, Exe(), root_ + "/home");
+    // Where the title holds still: the mountains on the left.
+    const int spotX = screenW * 7 / 100, spotY = screenH * 27 / 100;
+    unsigned long win = 0, box = 0;
+    ASSERT_TRUE(PollUntil([&] { return (win = d.GameWindow()) != 0; }, std::chrono::seconds(60))) << ReadText(err);
+    d.Key("mousemove " + std::to_string(spotX) + " " + std::to_string(spotY));
+    ASSERT_TRUE(PollUntil([&] {
+      for (unsigned long w : d.Titled("Tessaroon"))
+        if (w != win && d.Dialog(w) && d.Viewable(w)) box = w;
+      return box != 0 && d.Active() == box;
+    }, std::chrono::seconds(60))) << ReadText(err);
+    const Rect client = d.Client(win);
+    EXPECT_NE(d.Prop(win, "_NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN"), std::string::npos)
+        << d.Prop(win, "_NET_WM_STATE");
+    EXPECT_EQ(client.x, 0);
+    EXPECT_EQ(client.y, 0);
+    EXPECT_EQ(client.w, screenW);
+    EXPECT_EQ(client.h, screenH);
+    EXPECT_EQ(d.Top(), box);
+
+    const Rect onBox = d.Client(box);
+    d.Key("mousemove " + std::to_string(onBox.x + onBox.w / 2) + " " + std::to_string(onBox.y + onBox.h / 4));
+    const size_t pixels = size_t(screenW) * size_t(screenH);
+    std::string underBox;
+    ASSERT_TRUE(PollUntil([&] {
+      const std::string one = d.Capture(win);
+      underBox = d.Capture(win);
+      return ChangedShare(one, underBox, pixels) == 0;
+    }, std::chrono::seconds(20)));
+
+    d.Key("windowminimize " + std::to_string(win));
+    ASSERT_TRUE(PollUntil([&] { return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos; },
+                          std::chrono::seconds(10)));
+    d.Key("windowactivate " + std::to_string(win));
+    ASSERT_TRUE(PollUntil([&] { return d.Viewable(win) && d.Viewable(box) && d.Active() == box; },
+                          std::chrono::seconds(10)));
+    double changed = 1;
+    EXPECT_TRUE(PollUntil([&] { return (changed = ChangedShare(underBox, d.Capture(win), pixels)) < 0.01; },
+                          std::chrono::seconds(10)))
+        << "restored under its box, " << changed * 100 << " % of the window differs from its frame";
+    EXPECT_NE(d.Prop(win, "_NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN"), std::string::npos);
+
+    // Answered, the pointer on the panel: the title as it stands, to hold the frame under the box
+    // against where the game's pointer was.
+    d.Key("key Return");
+    ASSERT_TRUE(PollUntil([&] { return !d.Viewable(box); }, std::chrono::seconds(10)));
+    d.Key("mousemove " + std::to_string(screenW / 2) + " " + std::to_string(screenH - 10));
+    std::string after;
+    ASSERT_TRUE(PollUntil([&] {
+      const std::string one = d.Capture(win);
+      after = d.Capture(win);
+      return PointerSquareChanges(one, after, screenW, screenH, spotX, spotY) == 0;
+    }, std::chrono::seconds(20)));
+    EXPECT_EQ(PointerSquareChanges(underBox, after, screenW, screenH, spotX, spotY), 0)
+        << "the game's pointer stayed drawn behind the box";
+    EXPECT_NE(d.Prop(win, "_NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN"), std::string::npos);
+    EXPECT_EQ(End(game), 0) << ReadText(err);
+  }
+}
+
+}  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/sdl_backend.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
 #include "tests/harness/harness.h"
@@ -263,6 +265,54 @@ TEST_F(SystemEvents, WindowEventsDriveSuspensionAndQuit) {
   Push(q);
   EXPECT_TRUE(AppTerminate());
   EXPECT_FALSE(AppTerminate());
+}
+
+// The pointer is over the window only where the system sees it: the window holds the mouse's
+// focus, and the pointer stood inside it when the window said it was entered (a window mapped again
+// under a pointer left on the panel says so too) or, after that, where it last moved. The test
+// stands in for the system's view of its pointer.
+TEST_F(SystemEvents, ThePointerIsOverTheWindowOnlyWhereTheSystemSeesIt) {
+  SDL_Window* window = detail::D().window;
+  ASSERT_NE(window, nullptr);
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window, &wx, &wy);
+  int px = 0, py = 0;
+  bool focus = true;
+  test::SetSystemPointer([&](int& x, int& y) {
+    x = px, y = py;
+    return focus;
+  });
+  const auto placed = [&](int x, int y) { px = wx + x, py = wy + y; };
+  placed(100, 100);
+  Window(SDL_WINDOWEVENT_ENTER);
+  PollSystem();
+  EXPECT_TRUE(PointerInWindow()) << "entered with the pointer inside";
+  struct Step { const char* what; std::function<void()> event; bool over; };
+  const auto motion = [](int x, int y) {
+    return [x, y] {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = x;
+      e.motion.y = y;
+      Push(e);
+    };
+  };
+  const Step steps[] = {
+      {"entered with the pointer on the panel below", [&] { placed(100, 260); Window(SDL_WINDOWEVENT_ENTER); }, false},
+      {"moved into the window", motion(40, 30), true},
+      {"dragged out past its left edge", motion(-5, 30), false},
+      {"back in", motion(319, 199), true},
+      {"entered with the pointer just right of it", [&] { placed(320, 50); Window(SDL_WINDOWEVENT_ENTER); }, false},
+      {"entered with the pointer at its corner", [&] { placed(0, 0); Window(SDL_WINDOWEVENT_ENTER); }, true},
+      {"the mouse's focus gone (a window hidden under it)", [&] { focus = false; }, false},
+      {"the focus back, the pointer where it was", [&] { focus = true; }, true},
+  };
+  for (const Step& step : steps) {
+    step.event();
+    PollSystem();
+    EXPECT_EQ(PointerInWindow(), step.over) << step.what;
+  }
+  test::SetSystemPointer(nullptr);
 }
 
 TEST_F(SystemEvents, ButtonsAndPointerComeInDisplayPixels) {
