@@ -90,7 +90,36 @@ int64_t FlipAndWait(FramePace pace, int64_t start) {
 
 namespace {
 int gOpenings = 0;   // screens opening now
+
+// The screen the fade to black in progress, or just ended, leaves; whether this frame is the fade's.
+platform::ImageRef gLeftByFade;
+bool gFadeFrame = false;
 }  // namespace
+
+void FadeToBlackFrame() {
+  gFadeFrame = true;
+  if (gLeftByFade) return;
+  platform::ImageRef kept = platform::CreateImage(platform::GraphicsWidth(), platform::GraphicsHeight(), 1, 0);
+  if (!kept) return;
+  platform::SetImageHandle(kept, 0, 0);
+  platform::GrabImage(kept, 0, 0);
+  gLeftByFade = kept;
+}
+
+bool ShowScreenLeftByFade() {
+  if (!gLeftByFade) return false;
+  const platform::ImageRef kept = std::move(gLeftByFade);
+  platform::SetOrigin(0, 0);
+  platform::SetViewport(0, 0, platform::GraphicsWidth(), platform::GraphicsHeight());
+  platform::SetScale(1, 1);
+  platform::SetRotation(0);
+  platform::SetBlend(platform::SOLIDBLEND);
+  platform::SetAlpha(1.0f);
+  platform::SetColor(255, 255, 255);
+  platform::DrawImage(kept, 0, 0, 0);
+  platform::Flip(0);
+  return true;
+}
 
 ScreenOpening::ScreenOpening(bool opening) { set(opening); }
 
@@ -104,6 +133,8 @@ void ScreenOpening::set(bool opening) {
 
 int64_t EndFrame(FramePace pace, int64_t start) {
   const int64_t held = FlipAndWait(pace, start);
+  if (!gFadeFrame) gLeftByFade = nullptr;
+  gFadeFrame = false;
   // What the saver thread met is told here, on the main thread, once the frame is shown.
   if (gOpenings == 0) TellSaveFailures();
   return held;
