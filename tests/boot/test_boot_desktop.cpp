@@ -84,7 +84,7 @@ bool Ended(pid_t pid) {
   return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
 }
 
-// Whether the process has started a box process of its own (one whose arguments ask for a box).
+// Whether the process has started a box process of its own (one named as the box process is).
 bool BoxProcessOf(pid_t parent) {
   for (const auto& e : fs::directory_iterator("/proc")) {
     const std::string name = e.path().filename().string();
@@ -92,7 +92,7 @@ bool BoxProcessOf(pid_t parent) {
     const std::string stat = ReadText(e.path() / "stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos || std::atol(stat.c_str() + close + 4) != parent) continue;
-    if (ReadText(e.path() / "cmdline").find(std::string("--message-box") + '\0') != std::string::npos) return true;
+    if (ReadText(e.path() / "cmdline") == std::string("Tessaroon-box") + '\0') return true;
   }
   return false;
 }
