@@ -105,7 +105,7 @@
 #include "tests/harness/harness.h"
 #include "bench/board_clicks.h"
 #include "bench/goals.h"
-#include "bench/procmemory.h"
+#include "tests/support/procmemory.h"
 
 namespace {
 
