@@ -713,7 +713,7 @@ double MemoryGoalMiB(int w, int h) {
 // How far the title seen again after play may stand above the first title, resident at the same
 // frame of each visit, in MiB. The goal is 2 MiB; the bound checked is what the path keeps now
 // (8 to 9.5 MiB) with a margin, until the title after play comes down to it.
-constexpr double kTitleAgainOverFirstMiB = 11;
+constexpr double kTitleAgainOverFirstMiB = 10.5;
 
 // The run's goals: the whole path's peak within the goal of its size, and the title seen again
 // within kTitleAgainOverFirstMiB of the first title. A run that did not finish, or whose figures
