@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 #include <cmath>
 #include <cstring>
 
@@ -41,12 +42,23 @@ struct FrameTex {
   uint64_t stamp = 0;             // FrameStamp of the pixels last uploaded
 };
 
+struct ImageTextures;
+// Every image's textures, so that a screen can let go of those it does not draw.
+std::unordered_set<ImageTextures*>& AllTextures() {
+  static std::unordered_set<ImageTextures*> all;
+  return all;
+}
+
 // Textures of one image on one renderer.
 struct ImageTextures {
   uint64_t generation = 0;
   int64_t bytes = 0;              // of one frame's texture
   std::vector<FrameTex> frames;
+  ImageTextures() { AllTextures().insert(this); }
+  ImageTextures(const ImageTextures&) = delete;
+  ImageTextures& operator=(const ImageTextures&) = delete;
   ~ImageTextures() {
+    AllTextures().erase(this);
     // Textures of a renderer that is gone were freed with it.
     if (generation != RendererGeneration()) return;
     for (auto& f : frames) {
@@ -156,7 +168,13 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
   if (!f.tex) {
     f.tex = MakeTexture(img);
     if (!f.tex) return nullptr;
-    f.dirty = true;
+    if (f.stamp != 0 && !f.dirty) {
+      // Made again after DropTextures: the same pixels, under the stamp they had.
+      SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
+      if (f.masked) f.maskThreshold = -1;
+    } else {
+      f.dirty = true;
+    }
   }
   if (f.dirty) {
     ForgetFrameStamp(f.stamp);
@@ -175,6 +193,23 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
     f.maskThreshold = maskThreshold;
   }
   return f.masked;
+}
+
+void DropTextures() {
+  if (!DisplayOpen()) return;
+  FlushLayer();   // draws noted so far use the textures as they are
+  for (ImageTextures* t : AllTextures()) {
+    if (t->generation != RendererGeneration()) continue;
+    for (FrameTex& f : t->frames) {
+      for (SDL_Texture** tex : {&f.tex, &f.masked}) {
+        if (!*tex) continue;
+        SDL_DestroyTexture(*tex);
+        *tex = nullptr;
+        TextureTally() -= t->bytes;
+      }
+      f.maskThreshold = -1;
+    }
+  }
 }
 
 uint64_t FrameStamp(Image& img, int frame) {
@@ -269,6 +304,8 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
 }  // namespace detail
 
 using namespace detail;
+
+void DropImageTextures() { DropTextures(); }
 
 namespace {
 std::atomic<int64_t> gPixmapBytes{0};
