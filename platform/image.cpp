@@ -38,8 +38,9 @@ struct FrameTex {
   SDL_Texture* tex = nullptr;
   SDL_Texture* masked = nullptr;  // alpha cut at maskThreshold, for the masked blend
   int maskThreshold = -1;
-  bool dirty = false;
-  uint64_t stamp = 0;             // FrameStamp of the pixels last uploaded
+  bool dirty = false;             // the pixels were handed over again since the stamp
+  bool stale = false;             // the texture, if made, holds pixels older than the stamp
+  uint64_t stamp = 0;             // FrameStamp of the frame's pixels
 };
 
 struct ImageTextures;
@@ -160,28 +161,33 @@ PixmapRef LoadPicture(const std::string& url) {
 
 int64_t LiveTextureBytes() { return TextureTally(); }
 
+namespace {
+
+// The frame's entry with its stamp, a new one when its pixels were handed over since the last;
+// its texture, if any, is then uploaded again before it is drawn.
+FrameTex& Stamped(ImageTextures& t, int frame) {
+  FrameTex& f = t.frames[size_t(frame)];
+  if (f.stamp == 0 || f.dirty) {
+    ForgetFrameStamp(f.stamp);
+    f.stamp = ++gLastStamp;
+    f.dirty = false;
+    f.stale = true;
+  }
+  return f;
+}
+
+}  // namespace
+
 SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
   if (!DisplayOpen() || frame < 0 || size_t(frame) >= img.frames.size()) return nullptr;
-  ImageTextures* t = Textures(img, true);
-  FrameTex& f = t->frames[size_t(frame)];
+  FrameTex& f = Stamped(*Textures(img, true), frame);
   const Pixmap& p = *img.frames[size_t(frame)];
-  if (!f.tex) {
-    f.tex = MakeTexture(img);
+  if (!f.tex || f.stale) {
+    if (!f.tex) f.tex = MakeTexture(img);
     if (!f.tex) return nullptr;
-    if (f.stamp != 0 && !f.dirty) {
-      // Made again after DropTextures: the same pixels, under the stamp they had.
-      SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
-      if (f.masked) f.maskThreshold = -1;
-    } else {
-      f.dirty = true;
-    }
-  }
-  if (f.dirty) {
-    ForgetFrameStamp(f.stamp);
     SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
-    if (f.masked) f.maskThreshold = -1;
-    f.dirty = false;
-    f.stamp = ++gLastStamp;
+    f.maskThreshold = -1;
+    f.stale = false;
   }
   if (maskThreshold < 0) return f.tex;
   if (!f.masked) {
@@ -212,9 +218,10 @@ void DropTextures() {
   }
 }
 
+// A frame's stamp needs no texture: draws from the sprite cache's copies read the pixels themselves.
 uint64_t FrameStamp(Image& img, int frame) {
-  if (!FrameTexture(img, frame, -1)) return 0;
-  return Textures(img, false)->frames[size_t(frame)].stamp;
+  if (!DisplayOpen() || frame < 0 || size_t(frame) >= img.frames.size()) return 0;
+  return Stamped(*Textures(img, true), frame).stamp;
 }
 
 namespace {
