@@ -702,18 +702,18 @@ std::unique_ptr<harness::Session> OpenRealPath(Found& found) {
 }
 
 // The peak resident memory a run of the whole path may reach, in MiB, by display size; 0: none set.
-// The goals are 90 MiB and 115 MiB; the bounds checked are those the path keeps now (about 91 and
-// 117), until its peak comes down to them.
 double MemoryGoalMiB(int w, int h) {
-  if (w == 1920 && h == 1080) return 95;
-  if (w == 2560 && h == 1440) return 125;
+  if (w == 1920 && h == 1080) return 90;
+  if (w == 2560 && h == 1440) return 115;
   return 0;
 }
 
 // How far the title seen again after play may stand above the first title, resident at the same
 // frame of each visit, in MiB. The goal is 2 MiB; the bound checked is what the path keeps now
-// (8 to 9.5 MiB) with a margin, until the title after play comes down to it.
-constexpr double kTitleAgainOverFirstMiB = 10.5;
+// (4.8 to 5.5 MiB: what play leaves in use, and the heap's pages that the title's own small
+// buffers, placed in the holes play left, keep partly used) with a margin, until the title after
+// play comes down to it.
+constexpr double kTitleAgainOverFirstMiB = 6.5;
 
 // The run's goals: the whole path's peak within the goal of its size, and the title seen again
 // within kTitleAgainOverFirstMiB of the first title. A run that did not finish, or whose figures

@@ -51,6 +51,10 @@ void LoadTitleFonts(TitleVisit& v) {
 void SetUp(TitleVisit& v) {
   Msgbox::st.done = 0;
   DropKeptPictures();
+  // What play left that the title does not draw: the display's copies of the boards' pictures
+  // (made again, the same, for those drawn later) and the default font a board's text asked for.
+  DropImageTextures();
+  ReleaseDefaultFont();
   GCCollect();
   v.titleBg = LoadBackdrop(program.dataPath + "data/bgs/titlebg.jpg", 3);
   v.flareImg = LoadTitleImage("data/bgs/flare.jpg");
