@@ -430,17 +430,18 @@ void StartUp() {
     program.dbgfile = platform::WriteStream("trsnlog.txt");
     if (!program.dbgfile) platform::Notify("Error", false);
   }
+  // The stops before the game can run come before anything is made in the settings folder: the
+  // archive must serve, and the display must be reached (its window opens later).
+  WriteLog("dataPath:" + program.dataPath);
+  CheckDataArchive();
+  bv::video::CheckDisplay();
   // The settings folder itself and its lock; only a copy that runs on asks which renderer serves
   // the display. What stopped saves left is finished under the lock (without it, left as it is).
-  // Then the archive once more.
   StartReport report;
   const bool folderUsable = MakeSettingsFolder(report);
   const bool locked = LockSettingsFolder(folderUsable, report);
   report.waiting = RecoverSaves(path, locked);
   platform::StartRendererProbe();
-  SetUpArchive();
-  WriteLog("dataPath:" + program.dataPath);
-  CheckDataArchive();
   // From here on an archive that fails under the game is the same stop, with the progress saved.
   WatchDataArchive();
   // A display lost for good ends the game with what it has read saved first, as a fatal stop does.

@@ -32,7 +32,7 @@
 #include "tests/harness/harness.h"
 #include "bench/board_clicks.h"
 #include "bench/board_session.h"
-#include "bench/procmemory.h"
+#include "tests/support/procmemory.h"
 
 namespace {
 

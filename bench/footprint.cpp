@@ -3,19 +3,23 @@
 //
 // BM_MemoryRealPath runs the program as main() does (RunGame) on a fresh, empty settings folder,
 // with the renderer left to the program's own choice, and plays it as a player would, by clicks on
-// what the screens show: the title's menu once it has opened, Play then Arcade; the level select
-// with its pictures and thumbnails, and its Play button (board 001, Classic rules); the first
-// board's tutorial, closed with its close box; twelve pairs on the board; the pause menu opened by
-// its tab and closed by Resume, some frames of the board, then the menu again and its "Choose
-// board" back to the level select, the next cell and Play again, six boards in all; then the
-// menu's "Title screen", 20 seconds of the title seen again (past its light's first turns) and its
-// Quit, through the shut-down. It reports the process's peak resident memory (VmHWM) and, at
-// start-up, the title, the level select and the first and last boards, the last board after Resume
-// and the title seen again before its Quit, the resident and peak resident memory with where the layer's memory goes (images, textures, the sprite cache's
-// count and what its copies hold now, the still layer's kept pixels, sound). It also reports each
-// step's own peak (step_*_peak_MiB, the highest over its visits): the title, the level select, a
-// board in play, the pause menu's opening and rest (menu_opening), its closing after Resume
-// (menu_resume), its fade to black (menu_fade), the title seen again; and large_buffer_heap_MiB,
+// what the screens show: 20 seconds of the title's open menu (past its light's first turns), Play
+// then Arcade; the level select with its pictures and thumbnails, and its Play button (board 001,
+// Classic rules); the first board's tutorial, closed with its close box; twelve pairs on the board;
+// the pause menu opened by its tab and closed by Resume, some frames of the board, then the menu
+// again and its "Choose board" back to the level select, the next cell and Play again, six boards
+// in all; then the menu's "Title screen", 20 seconds of the title seen again, Play then Arcade
+// again, the level select seen again left by Escape, and the title's Quit, through the shut-down.
+// It reports the process's peak resident memory (VmHWM) and, at start-up, the title, the level
+// select and the first and last boards, the last board after Resume, the title seen again (at the
+// same frame of its visit as the first) and the level select seen again, the resident and peak
+// resident memory with where the layer's memory goes (images, textures, the sprite cache's count
+// and what its copies hold now, the still layer's kept pixels, sound). It also reports each step's
+// own peak (step_*_peak_MiB, the highest over its visits): the title and its play page, the level
+// select, a board in play, the pause menu's opening and rest (menu_opening), its closing after
+// Resume (menu_resume), its fade to black (menu_fade), the title seen again, its play page
+// (title_again_play: the level select's pictures decoding while the title still stands), the level
+// select seen again, the title it leaves to (title_quit); and large_buffer_heap_MiB,
 // how much of a buffer of the display's size comes from the allocator's heap (0 while large
 // buffers are mapped each on its own, so that a freed copy, picture or layer goes back to the
 // system at once).
@@ -26,9 +30,13 @@
 // BM_TitleCpuShare and BM_BoardCpuShare: the processor time of 600 frames of the title and of a
 // board, on the software path, as the share of one core they take at 60 frames a second.
 //
-// The run's peak is checked against the memory goal of its size (95 MiB at 1920 x 1080, 125 MiB at
-// 2560 x 1440; goal_MiB beside peak_MiB): the program ends with status 1, naming the sizes, when a
-// peak passes its goal.
+// The run's goals are checked at 1920 x 1080 and 2560 x 1440: its peak within the memory bound of
+// its size (goal_MiB beside peak_MiB; see MemoryGoalMiB), and the title seen again within a bound
+// of the first title, resident at the same frame of each visit (title_again_over_first_MiB). The
+// program ends with status 1, naming the size and the goal, when a run misses one (or could not
+// measure them); the test command runs these two sizes:
+//   bench_footprint --benchmark_filter='BM_MemoryRealPath/w:(1920|2560)'
+
 //
 // Each size runs in a process of its own, so that its peak is its own; the processor and wall time
 // reported are that process's (every thread of it). Headless by default (the off-screen driver on a
@@ -96,7 +104,8 @@
 #include "shell/video/video.h"
 #include "tests/harness/harness.h"
 #include "bench/board_clicks.h"
-#include "bench/procmemory.h"
+#include "bench/goals.h"
+#include "tests/support/procmemory.h"
 
 namespace {
 
@@ -402,8 +411,9 @@ std::unique_ptr<harness::Session> Start(Found& found) {
 
 constexpr int kBoards = 6;
 constexpr int kPairs = 12;           // pairs played on each board
-constexpr int kTitleFrames = 60;     // frames of the title's open main page before a choice
-constexpr int kTitleAgainFrames = 1200;   // of the title seen again before its Quit: 20 seconds
+// Frames of the title's open main page before a choice, on the first visit and on the visit after
+// play alike (20 seconds, past its light's first turns), so that the two are measured alike.
+constexpr int kTitleFrames = 1200;
 constexpr int kSelectFrames = 20;    // frames of the level select before a click
 constexpr int kTutorialFrames = 60;  // frames of the open tutorial before its close box
 constexpr int kMenuFrames = 20;      // frames of the open pause menu before an entry
@@ -424,7 +434,13 @@ constexpr int kEntryTitle = 0, kEntryChooseBoard = 1;
 
 // Menu: from the tab's press, the menu's opening and its rest; MenuResume: from Resume's press,
 // its closing; MenuLeave: from a leaving entry's press, its fade to black, until the next screen.
-enum class Step { Title, TitlePlayPage, Select, Board, Menu, MenuResume, MenuLeave, TitleQuit, Quitting };
+// TitleAgain, TitleAgainPlayPage, SelectAgain: the title seen again after the boards, its play page
+// and the level select once more; TitleQuit: from Escape on that level select, its fade and the
+// title, until its Quit.
+enum class Step {
+  Title, TitlePlayPage, Select, Board, Menu, MenuResume, MenuLeave,
+  TitleAgain, TitleAgainPlayPage, SelectAgain, TitleQuit, Quitting
+};
 
 const char* StepName(Step s) {
   switch (s) {
@@ -435,6 +451,9 @@ const char* StepName(Step s) {
     case Step::Menu: return "the pause menu";
     case Step::MenuResume: return "the pause menu's closing";
     case Step::MenuLeave: return "the pause menu's fade";
+    case Step::TitleAgain: return "the title seen again";
+    case Step::TitleAgainPlayPage: return "the play page of the title seen again";
+    case Step::SelectAgain: return "the level select seen again";
     case Step::TitleQuit: return "the title, to quit";
     case Step::Quitting: return "the shut-down";
   }
@@ -451,7 +470,10 @@ const char* StepKey(Step s) {
     case Step::Menu: return "menu_opening";
     case Step::MenuResume: return "menu_resume";
     case Step::MenuLeave: return "menu_fade";
-    case Step::TitleQuit: return "title_again";
+    case Step::TitleAgain: return "title_again";
+    case Step::TitleAgainPlayPage: return "title_again_play";
+    case Step::SelectAgain: return "select_again";
+    case Step::TitleQuit: return "title_quit";
     case Step::Quitting: return "quitting";
   }
   return "other";
@@ -472,7 +494,7 @@ struct Script {
   int boxes = 0;           // no-moves boxes answered
   bool tutorialSeen = false, tutorialClosed = false;
   bool cellPicked = false;
-  bool started = false, titleFigures = false, selectFigures = false, boardFigures = false;
+  bool started = false, selectFigures = false, boardFigures = false;
   bool firstBoardClassic = false;   // the first board was layout 001 under the Classic rules
 };
 Script* gScript = nullptr;
@@ -507,28 +529,33 @@ void TitleFrame(Script& s, const TitleVisit& v) {
   s.lastTitleFrame = v.frames;
   const tScrollMenu::State& m = tScrollMenu::st;
   const bool open = m.scrollH >= 155.0f;
-  if ((s.step == Step::Title || s.step == Step::TitleQuit) && m.state == PAGE_MAIN && open) {
-    if (++s.waited < (s.step == Step::TitleQuit ? kTitleAgainFrames : kTitleFrames)) return;
-    if (s.step == Step::TitleQuit) {
-      Report(*s.found, "6_title_again");
-      PressTitleRow(2);   // Quit
-      Goto(s, Step::Quitting);
-      return;
-    }
-    if (!s.titleFigures) Report(*s.found, "2_title");
-    s.titleFigures = true;
+  if (s.step == Step::TitleQuit && m.state == PAGE_MAIN && open) {
+    PressTitleRow(2);     // Quit
+    Goto(s, Step::Quitting);
+  } else if ((s.step == Step::Title || s.step == Step::TitleAgain) && m.state == PAGE_MAIN && open) {
+    if (++s.waited < kTitleFrames) return;
+    const bool again = s.step == Step::TitleAgain;
+    Report(*s.found, again ? "6_title_again" : "2_title");
     PressTitleRow(0);     // Play
-    Goto(s, Step::TitlePlayPage);
-  } else if (s.step == Step::TitlePlayPage && m.state == PAGE_PLAY && open) {
+    Goto(s, again ? Step::TitleAgainPlayPage : Step::TitlePlayPage);
+  } else if ((s.step == Step::TitlePlayPage || s.step == Step::TitleAgainPlayPage) && m.state == PAGE_PLAY && open) {
     PressTitleRow(1);     // Arcade
-    Goto(s, Step::Select);
+    Goto(s, s.step == Step::TitleAgainPlayPage ? Step::SelectAgain : Step::Select);
   }
 }
 
 // The level select's main loop: board n of the run is the layout in cell n of the first page.
 void SelectFrame(Script& s, const SelectScreenState& sel) {
-  if (s.step != Step::Select || sel.stage != STAGE_MAIN) return;
+  if ((s.step != Step::Select && s.step != Step::SelectAgain) || sel.stage != STAGE_MAIN) return;
   if (++s.waited < kSelectFrames) return;
+  if (s.step == Step::SelectAgain) {
+    // Seen again after play: back to the title by Escape, and from there the Quit.
+    Report(*s.found, "8_select_again");
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+    Goto(s, Step::TitleQuit);
+    return;
+  }
   const int cell = s.boards;
   if (!s.cellPicked && sel.startMap != cell) {
     Press(DX(CellX(cell % 4) + 65), DY(CellY(cell / 4) + 65));
@@ -575,7 +602,7 @@ void OnFlip() {
   const TitleVisit* v = ActiveTitleScreen();
   const SelectScreenState* sel = v ? nullptr : ActiveSelectScreen();
   // The fade to black is over once the next screen shows.
-  if (s.step == Step::MenuLeave && (v || sel)) Goto(s, s.boards >= kBoards ? Step::TitleQuit : Step::Select);
+  if (s.step == Step::MenuLeave && (v || sel)) Goto(s, s.boards >= kBoards ? Step::TitleAgain : Step::Select);
   if (v) TitleFrame(s, *v);
   else if (sel) SelectFrame(s, *sel);
   else if (s.step == Step::Board) TutorialFrame(s);
@@ -676,24 +703,45 @@ std::unique_ptr<harness::Session> OpenRealPath(Found& found) {
 
 // The peak resident memory a run of the whole path may reach, in MiB, by display size; 0: none set.
 double MemoryGoalMiB(int w, int h) {
-  if (w == 1920 && h == 1080) return 95;
-  if (w == 2560 && h == 1440) return 125;
+  if (w == 1920 && h == 1080) return 90;
+  if (w == 2560 && h == 1440) return 115;
   return 0;
 }
 
-// The runs whose peak passed their goal, said when the benchmarks are over.
-std::vector<std::string> gMissedGoals;
+// How far the title seen again after play may stand above the first title, resident at the same
+// frame of each visit, in MiB. The goal is 2 MiB; the bound checked is what the path keeps now
+// (4.8 to 5.5 MiB: what play leaves in use, and the heap's pages that the title's own small
+// buffers, placed in the holes play left, keep partly used) with a margin, until the title after
+// play comes down to it.
+constexpr double kTitleAgainOverFirstMiB = 6.5;
 
-void CheckMemoryGoal(benchmark::State& state) {
+// The run's goals: the whole path's peak within the goal of its size, and the title seen again
+// within kTitleAgainOverFirstMiB of the first title. A run that did not finish, or whose figures
+// fall below what the process held at start-up (read in a wrong unit), misses them too.
+void CheckMemoryGoals(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   const double goal = MemoryGoalMiB(w, h);
-  const auto peak = state.counters.find("peak_MiB");
-  if (goal <= 0 || peak == state.counters.end()) return;
+  const std::string at = "at " + std::to_string(w) + "x" + std::to_string(h) + ": ";
+  if (goal <= 0) return;
   state.counters["goal_MiB"] = goal;
-  if (peak->second.value > goal)
-    gMissedGoals.push_back("peak resident memory at " + std::to_string(w) + "x" + std::to_string(h) + ": " +
-                           std::to_string(peak->second.value) + " MiB, over the goal of " +
-                           std::to_string(int(goal)) + " MiB");
+  auto figure = [&](const char* name) {
+    const auto it = state.counters.find(name);
+    return it == state.counters.end() ? -1.0 : it->second.value;
+  };
+  const double startup = figure("1_startup_rss_MiB"), peak = figure("peak_MiB");
+  const double title = figure("2_title_rss_MiB"), again = figure("6_title_again_rss_MiB");
+  if (state.error_occurred() || startup <= 0 || peak < startup || title < startup || again < startup) {
+    benchgoals::Miss(at + "the run did not measure the path (see its error, or its figures in MiB)");
+    return;
+  }
+  if (peak > goal)
+    benchgoals::Miss(at + "peak resident memory " + std::to_string(peak) + " MiB, over the goal of " +
+                     std::to_string(int(goal)) + " MiB");
+  state.counters["title_again_over_first_MiB"] = again - title;
+  if (again - title > kTitleAgainOverFirstMiB)
+    benchgoals::Miss(at + "the title seen again holds " + std::to_string(again) + " MiB, " +
+                     std::to_string(again - title) + " MiB over the first title's " + std::to_string(title) +
+                     " (at most " + std::to_string(kTitleAgainOverFirstMiB) + ")");
 }
 
 // Start-up, the title (its menu open, then Play and Arcade), the level select (its Play button; on
@@ -742,7 +790,7 @@ void BM_MemoryRealPath(benchmark::State& state) {
     found.counters["no_moves_boxes"] = script.boxes;
     gScript = nullptr;
   });
-  CheckMemoryGoal(state);
+  CheckMemoryGoals(state);
 }
 
 // 600 frames of the title's open main page: processor time per frame and the share of one core.
@@ -788,12 +836,5 @@ BENCHMARK(BM_MemoryRealPath)->Apply(Sizes);
 BENCHMARK(BM_TitleCpuShare)->Apply(Sizes);
 BENCHMARK(BM_BoardCpuShare)->Apply(Sizes);
 
-// The benchmarks' own main, which fails when a run's peak passed its goal.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (const std::string& missed : gMissedGoals) std::fprintf(stderr, "%s\n", missed.c_str());
-  return gMissedGoals.empty() ? 0 : 1;
-}
+// The benchmarks' own main, which fails when a run missed its goals.
+int main(int argc, char** argv) { return benchgoals::Main(argc, argv); }

@@ -12,12 +12,14 @@
 
 #include "bench/board_session.h"
 #include "bench/cputime.h"
+#include "bench/goals.h"
 #include "play/pause.h"
 #include "shell/video/design.h"
 #include "ui/gui.h"
 #include "platform/input.h"
 #include "ui/menu.h"
 #include "platform/memstats.h"
+#include "platform/testhooks.h"
 
 namespace {
 
@@ -87,12 +89,23 @@ void BM_PauseMenuFrame(benchmark::State& state) {
 // cycles before the timed ones: the sprite cache's copies at their most at any frame of it
 // (held_copies_most; the three pictures are shown one at a time, and only the one shown holds its
 // copy) and once the board is drawn again after it (held_copies_after: none of the menu's), each
-// beside the board after a cycle before it. The benchmark fails when they pass their bounds.
+// beside the board after a cycle before it. The program fails (status 1) when either passes its
+// bound; a cycle measured with the shown pictures' copies kept (not let go) must pass the first
+// bound, or the check could not tell, and the program fails too. BENCH_SHORT=1: one cycle timed
+// and no repetitions, for the test command:
+//   BENCH_SHORT=1 bench_pause --benchmark_filter=BM_PauseMenuOpenClose
+constexpr double kMostHeld = 1.25, kAfterHeld = 0.25;
+
+// Within both bounds: at most kMostHeld play areas at once over a cycle, kAfterHeld after it.
+bool HeldWithinBounds(double most, double after) { return most <= kMostHeld && after <= kAfterHeld; }
+
 void BM_PauseMenuOpenClose(benchmark::State& state) {
   auto session = StartLargestBoard(state);
-  if (!session) return;
+  if (!session) {
+    benchgoals::Miss("the pause menu's cycle did not run: no application bundle in the build folder");
+    return;
+  }
   constexpr int kRest = 40;   // frames after the panel is open: the picture has settled (30 frames)
-  constexpr double kMostHeld = 1.25, kAfterHeld = 0.25;
   int frames = 0, open = 0;
   bool sampling = false;
   int64_t boardHeld = 0, mostHeld = 0;
@@ -116,12 +129,24 @@ void BM_PauseMenuOpenClose(benchmark::State& state) {
   // stay with the board's own; the next one is measured against them.
   cycle();
   MainGame();
-  boardHeld = T::SpriteCacheHeldBytes();
-  sampling = true;
-  cycle();
-  sampling = false;
+  // A cycle measured against the board as it stands before it: the copies held at its most, and
+  // after it once the board is drawn again, in play areas.
+  auto measured = [&] {
+    boardHeld = T::SpriteCacheHeldBytes();
+    mostHeld = 0;
+    sampling = true;
+    cycle();
+    sampling = false;
+    MainGame();
+    return std::make_pair(double(mostHeld) / area, double(T::SpriteCacheHeldBytes() - boardHeld) / area);
+  };
+  const auto [most, after] = measured();
+  // The same with the shown pictures' copies kept: about three play areas at once.
+  T::HonourLetCopiesGo(false);
+  const auto [keptMost, keptAfter] = measured();
+  T::HonourLetCopiesGo(true);
+  cycle();   // the kept copies go with their pictures; the timed cycles start as the first did
   MainGame();
-  const double most = double(mostHeld) / area, after = double(T::SpriteCacheHeldBytes() - boardHeld) / area;
   double cpu = 0;
   int timed = 0;
   for (auto _ : state) {
@@ -137,11 +162,19 @@ void BM_PauseMenuOpenClose(benchmark::State& state) {
   state.counters["frames_per_cycle"] = double(timed) / double(state.iterations());
   state.counters["held_copies_most"] = most;
   state.counters["held_copies_after"] = after;
-  if (most > kMostHeld || after > kAfterHeld)
-    state.SkipWithError(("the menu's copies held " + std::to_string(most) + " play areas at once (at most " +
-                         std::to_string(kMostHeld) + ") and " + std::to_string(after) +
-                         " after it closed (at most " + std::to_string(kAfterHeld) + ")")
-                            .c_str());
+  state.counters["held_copies_most_kept"] = keptMost;
+  const std::string at = "at " + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + ": ";
+  if (!HeldWithinBounds(most, after)) {
+    const std::string why = at + "the menu's copies held " + std::to_string(most) + " play areas at once (at most " +
+                            std::to_string(kMostHeld) + ") and " + std::to_string(after) +
+                            " after it closed (at most " + std::to_string(kAfterHeld) + ")";
+    benchgoals::Miss(why);
+    state.SkipWithError(why.c_str());
+  }
+  if (HeldWithinBounds(keptMost, keptAfter) || keptMost <= kMostHeld)
+    benchgoals::Miss(at + "with the shown pictures' copies kept the menu held " + std::to_string(keptMost) +
+                     " play areas at once and " + std::to_string(keptAfter) +
+                     " after it, and the check let it pass");
   gui.Menu->state = MENU_CLOSED;
   ReleaseGame(1);
   Button::free();
@@ -150,6 +183,9 @@ void BM_PauseMenuOpenClose(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PauseMenuOpenClose)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})->Args({2560, 1440})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchgoals::ShortRun() ? 1 : 10)
+    ->Repetitions(benchgoals::ShortRun() ? 1 : 3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PauseMenuFrame)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})->Args({2560, 1440})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) { return benchgoals::Main(argc, argv); }

@@ -36,6 +36,9 @@ namespace {
 
 const TitleVisit* active = nullptr;
 
+// Frames between two trims of the heap while the title shows.
+constexpr int32_t kTrimFrames = 120;
+
 ImageRef LoadTitleImage(const char* name) { return LoadImage(program.dataPath + name, 3); }
 
 // The plate and button captions at 14 and 22 design units, in display pixels of the current scale.
@@ -48,6 +51,10 @@ void LoadTitleFonts(TitleVisit& v) {
 void SetUp(TitleVisit& v) {
   Msgbox::st.done = 0;
   DropKeptPictures();
+  // What play left that the title does not draw: the display's copies of the boards' pictures
+  // (made again, the same, for those drawn later) and the default font a board's text asked for.
+  DropImageTextures();
+  ReleaseDefaultFont();
   GCCollect();
   v.titleBg = LoadBackdrop(program.dataPath + "data/bgs/titlebg.jpg", 3);
   v.flareImg = LoadTitleImage("data/bgs/flare.jpg");
@@ -99,6 +106,7 @@ void SetUp(TitleVisit& v) {
   v.treeAngle = 0;
   v.treeSwayDir = 1;
   v.titleDone = 0;
+  GCCollect();   // what the loads and the pages' baking left free
 }
 
 // Pauses the music once when a suspension begins and resumes it once when it ends.
@@ -183,6 +191,9 @@ void Frame(TitleVisit& v, ScreenOpening& opening) {
   TitleClick(v);
   ExitStep(v);
   ++v.frames;
+  // The title stays up for long while it makes and drops small copies and texts all the time: the
+  // heap's free pages go back every two seconds, so the title after play does not grow on holes.
+  if (v.frames % kTrimFrames == 0) GCCollect();
 }
 
 }  // namespace

@@ -363,6 +363,18 @@ bool ProcessRunning(int pid) {
   return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+bool CanCreateFileIn(const std::string& folder, const std::string& prefix) {
+  std::string dir = ResolvePath(folder);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  // mkostemp opens with O_CREAT | O_EXCL: no existing entry, a link least of all, is ever opened.
+  std::string name = dir + prefix + ".XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  unlink(name.c_str());
+  return true;
+}
+
 FileLock LockFile(const std::string& file) {
   // One lock a process: locking the same file again keeps it, another file lets the first go.
   static int heldFd = -1;
@@ -370,7 +382,8 @@ FileLock LockFile(const std::string& file) {
   const std::string full = ResolvePath(file);
   if (full.empty()) return FileLock::Unavailable;
   if (heldFd >= 0 && full == heldPath) return FileLock::Held;
-  const int fd = open(full.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A link there would have the lock made or taken on a file elsewhere.
+  const int fd = open(full.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return FileLock::Unavailable;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;

@@ -62,9 +62,14 @@ FileStamp StampOf(const std::string& path);
 // This process's id, and whether a process of that id is running (for naming temporary files).
 int ProcessId();
 bool ProcessRunning(int pid);
+// Whether a file can be created in the folder: a new file of a fresh name beginning with prefix is
+// made (never through a link, never over an existing entry) and removed again. False with errno
+// telling why.
+bool CanCreateFileIn(const std::string& folder, const std::string& prefix);
 // An advisory lock (flock) on a file, made empty when missing and never written, held until the
-// process ends (a crash included) or it locks another file. Busy: another process holds it;
-// Unavailable: the file cannot be opened or locked for another reason (errno tells which).
+// process ends (a crash included) or it locks another file. A symbolic link in the file's place is
+// not followed (Unavailable). Busy: another process holds it; Unavailable: the file cannot be
+// opened or locked for another reason (errno tells which).
 enum class FileLock { Held, Busy, Unavailable };
 FileLock LockFile(const std::string& file);
 // Resolves a plain path against the working folder (AppDir); "\" becomes "/".

@@ -253,8 +253,14 @@ FontRef MakeDefaultFont() {
   return std::make_shared<BoxFont>();
 }
 
+FontRef& DefaultFontHeld() {
+  static FontRef def;
+  return def;
+}
+
 FontRef DefaultFont() {
-  static FontRef def = MakeDefaultFont();
+  FontRef& def = DefaultFontHeld();
+  if (!def) def = MakeDefaultFont();
   return def;
 }
 
@@ -291,6 +297,12 @@ FontRef LoadImageFont(const std::string& url, int size, int style) {
 }
 
 void SetImageFont(const FontRef& font) { S().font = font; }
+
+void ReleaseDefaultFont() {
+  FontRef& def = DefaultFontHeld();
+  if (S().font == def) S().font = nullptr;   // the current font stays the default, read again when used
+  def.reset();
+}
 
 FontRef GetImageFont() { return Current(); }
 

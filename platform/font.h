@@ -55,6 +55,9 @@ TextLayout LayOutText(const FontRef& font, const std::string& text, float x, flo
 FontRef LoadImageFont(const std::string& url, int size, int style = SMOOTHFONT);
 void SetImageFont(const FontRef& font);   // null selects the built-in default font
 FontRef GetImageFont();                   // the current font (never null: the default when unset)
+// Lets go of the default font (its face is read again when next used); a reference kept to it
+// elsewhere keeps it until dropped.
+void ReleaseDefaultFont();
 void DrawText(const std::string& text, float x, float y);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);

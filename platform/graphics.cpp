@@ -303,16 +303,19 @@ int RememberedAnswer() {
   return text.compare(gKey.size() + 1, 8, "software") == 0 ? 1 : 0;
 }
 
+// The note is written whole under a name of this process's own, made new (never through a link or
+// over an entry already there: then the answer is simply not remembered this time), then renamed
+// into place; only that new file is ever removed.
 void Remember(bool software) {
   if (gNoteFile.empty() || gKey.empty() || RememberedAnswer() == (software ? 1 : 0)) return;
-  const std::string temp = gNoteFile + ".new";
-  StreamRef f = OpenPlainFile(temp, false, true);
-  if (!f) return;
+  const std::string temp = gNoteFile + "." + std::to_string(getpid()) + ".new";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return;
   const std::string text = gKey + (software ? "\nsoftware\n" : "\nopengl\n");
-  const bool ok = f->write(text.data(), text.size()) == text.size();
-  f->close();
-  if (ok && !f->failed && std::rename(temp.c_str(), gNoteFile.c_str()) == 0) return;
-  std::remove(temp.c_str());
+  const bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size());
+  const bool closed = close(fd) == 0;
+  if (ok && closed && std::rename(temp.c_str(), gNoteFile.c_str()) == 0) return;
+  unlink(temp.c_str());
 }
 
 void EndProbe() {
@@ -404,11 +407,9 @@ uint64_t RendererGeneration() { return gGeneration; }
 int PresentedFrames() { return G().frames; }
 bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
 
-bool EnsureVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (G().videoTried && !G().videoOk) return false;
-  G().videoTried = true;
-  if (ProbeWanted()) ChooseBeforeVideo();
+// Starts the display library's video on the display the environment names; false with the reason
+// kept for DisplayFailureReason.
+bool StartVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   // The display library reads the window class from its environment as its video starts (newer
   // versions from the application-name hint); the processes the game starts inherit it, so its
@@ -418,13 +419,13 @@ bool EnsureVideo() {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", G().appId.c_str(), 1);
     SDL_SetHint(SDL_HINT_APP_NAME, G().appId.c_str());
   }
-  G().videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!G().videoOk) G().failure = std::string("the display library says: ") + SDL_GetError();
+  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!ok) G().failure = std::string("the display library says: ") + SDL_GetError();
   // With no display SDL falls back to a driver that shows nothing; such a driver serves only
   // when asked for by name (tests, CI), or the game would run unseen.
-  if (G().videoOk && !InvisibleDriverAllowed(SDL_GetCurrentVideoDriver())) {
+  if (ok && !InvisibleDriverAllowed(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    G().videoOk = false;
+    ok = false;
     // The real drivers' own errors say why the display that was named could not be reached.
     std::string why;
     for (const char* driver : {"x11", "wayland"}) {
@@ -438,10 +439,19 @@ bool EnsureVideo() {
     std::string where;
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
       const std::string value = EnvText(var);
-      if (!value.empty()) where += std::string(where.empty() ? " at " : " or ") + var + "=" + value;
+      if (!value.empty()) where += std::string(where.empty() ? " at " : " or ") + var + "=" + PrintableText(value);
     }
     G().failure = "no desktop could be reached" + where + " (the display library says: " + why + ")";
   }
+  return ok;
+}
+
+bool EnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (G().videoTried && !G().videoOk) return false;
+  G().videoTried = true;
+  if (ProbeWanted()) ChooseBeforeVideo();
+  G().videoOk = StartVideo();
   if (G().videoOk) WatchDisplayConnection();
   return G().videoOk;
 }
@@ -784,6 +794,20 @@ bool ProbeAnswered() {
 }  // namespace
 
 void RememberRendererIn(const std::string& file) { gNoteFile = file; }
+
+bool DisplayReachable() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (G().videoTried) return G().videoOk;
+  if (!detail::StartVideo()) {
+    G().videoTried = true;
+    G().videoOk = false;
+    return false;
+  }
+  // The window and the renderer choice's probe (started before the video, in a process of its own)
+  // start it again.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
 
 void StartRendererProbe() {
   if (detail::ProbeWanted() && detail::gProbe.fd < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) detail::StartProbe();

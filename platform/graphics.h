@@ -43,6 +43,11 @@ void RememberRendererIn(const std::string& file);
 // once it knows the program will run; otherwise the first window starts it.
 void StartRendererProbe();
 
+// Whether the display the environment names can be reached: the display library's video is started
+// and stopped again, before anything is written (false: DisplayFailureReason says why). Nothing
+// of the renderer choice is read or started.
+bool DisplayReachable();
+
 // The application's id in reverse-DNS form: the class of its windows (X11 WM_CLASS, the Wayland app
 // id) that ties them to the desktop entry of that name. Set before the first display query.
 void SetApplicationId(const std::string& id);

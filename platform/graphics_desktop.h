@@ -29,14 +29,14 @@ bool FrameOf(unsigned long xwindow, WindowFrame& frame);
 // says it is the active window (without a window manager: once it is raised and focused).
 bool ActivateWindowOfClass(const std::string& appId, long pid);
 // In the box process, beside the system box that is about to show: the first new top-level window
-// of this title that has no class is the box's; it gets the application's class, the id of the
-// process that drew it, the icon (_NET_WM_ICON cardinals) and is brought above the other windows
+// of this title that has no class is the box's; it gets the application's class, the game's process
+// id (game), the icon (_NET_WM_ICON cardinals) and is brought above the other windows
 // with the focus, and again when a window of the game that opens meanwhile takes the focus.
 // Watches until the process ends. Where the game's window is open (owner, its X id; 0: none), the
 // answer is that window as the display library's own, for the box's parent: the box is then a
 // dialog transient for it (null: the box is a window of its own).
 SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon,
-                           unsigned long owner);
+                           unsigned long owner, long game);
 
 // The application's id, as SetApplicationId gave it.
 std::string ApplicationId();

@@ -2,7 +2,6 @@
 // and icon; a dialog of the game's window where it has one; no minimise or maximise) and kept above
 // the other windows with the focus while a game that opens meanwhile takes it.
 #include <SDL.h>
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,29 +19,6 @@
 namespace platform::detail {
 
 namespace {
-
-// The processes whose parent is this one.
-std::vector<pid_t> Children() {
-  std::vector<pid_t> out;
-  DIR* dir = opendir("/proc");
-  if (!dir) return out;
-  const pid_t self = getpid();
-  while (const dirent* e = readdir(dir)) {
-    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    const std::string path = std::string("/proc/") + e->d_name + "/stat";
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) continue;
-    char buf[512];
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-    std::fclose(f);
-    buf[n] = 0;
-    const char* close = std::strrchr(buf, ')');
-    if (close && std::strlen(close) > 4 && std::strtol(close + 4, nullptr, 10) == self)
-      out.push_back(pid_t(std::atol(e->d_name)));
-  }
-  closedir(dir);
-  return out;
-}
 
 // A game that opens while its second copy's box shows comes up full screen and takes the focus, the
 // window manager's way and then its own: for this long from the first time a window of the game
@@ -65,16 +41,14 @@ constexpr unsigned long kMotifFunctionsAndDecorations = 1 | 2;
 constexpr unsigned long kMotifMoveAndClose = 4 | 32;
 constexpr unsigned long kMotifBorderTitleMenu = 2 | 8 | 16;
 
-// Makes the window the game's to the desktop: its class, the process that draws it (the display
-// library's own box process, started by this one), the icon, a box's buttons; and above the others
-// once shown.
-void NameAsTheGames(Display* d, Window w, const std::string& appId, const std::vector<uint32_t>& icon) {
+// Makes the window the game's to the desktop: its class, the game's process, the icon, a box's
+// buttons; and above the others once shown.
+void NameAsTheGames(Display* d, Window w, const std::string& appId, const std::vector<uint32_t>& icon, long game) {
   SetClass(d, w, appId);
   const Atom motif = X().InternAtom(d, "_MOTIF_WM_HINTS", False);
   SetItems(d, w, "_MOTIF_WM_HINTS", motif,
            {kMotifFunctionsAndDecorations, kMotifMoveAndClose, kMotifBorderTitleMenu, 0, 0});
-  const std::vector<pid_t> drawer = Children();
-  SetItems(d, w, "_NET_WM_PID", XA_CARDINAL, {static_cast<unsigned long>(drawer.empty() ? getpid() : drawer.front())});
+  SetItems(d, w, "_NET_WM_PID", XA_CARDINAL, {static_cast<unsigned long>(game > 0 ? game : getpid())});
   SetIconProperty(d, w, icon);
   SetItems(d, w, "_NET_WM_STATE", XA_ATOM, {X().InternAtom(d, "_NET_WM_STATE_ABOVE", False)}, PropModeAppend);
   X().Flush(d);
@@ -93,7 +67,7 @@ SDL_Window* OwnerWindow(unsigned long owner) {
 }
 
 SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon,
-                           unsigned long owner) {
+                           unsigned long owner, long game) {
   if (!X().ok || EnvText("DISPLAY").empty()) return nullptr;
   // The box process has no other use for the X library: the errors stay ignored for its life (the
   // display library's handler, set up below, hands them on to this one).
@@ -105,7 +79,7 @@ SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, s
   X().SelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
   X().Sync(d, False);
   // The watch ends with the process, when the box has been answered.
-  std::thread([d, title, appId, icon = std::move(icon)] {
+  std::thread([d, title, appId, game, icon = std::move(icon)] {
     const Atom netName = X().InternAtom(d, "_NET_WM_NAME", False);
     const Atom active = X().InternAtom(d, "_NET_ACTIVE_WINDOW", False);
     std::set<Window> seen;
@@ -159,7 +133,7 @@ SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, s
         const std::string name = PropertyText(d, w, netName);
         if ((name.empty() ? PropertyText(d, w, XA_WM_NAME) : name) != title || !ClassOf(d, w).empty()) continue;
         box = w;
-        NameAsTheGames(d, w, appId, icon);
+        NameAsTheGames(d, w, appId, icon, game);
       }
       if (!Viewable(d, w)) continue;
       shown = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 #include <cmath>
 #include <cstring>
 
@@ -37,16 +38,28 @@ struct FrameTex {
   SDL_Texture* tex = nullptr;
   SDL_Texture* masked = nullptr;  // alpha cut at maskThreshold, for the masked blend
   int maskThreshold = -1;
-  bool dirty = false;
-  uint64_t stamp = 0;             // FrameStamp of the pixels last uploaded
+  bool dirty = false;             // the pixels were handed over again since the stamp
+  bool stale = false;             // the texture, if made, holds pixels older than the stamp
+  uint64_t stamp = 0;             // FrameStamp of the frame's pixels
 };
+
+struct ImageTextures;
+// Every image's textures, so that a screen can let go of those it does not draw.
+std::unordered_set<ImageTextures*>& AllTextures() {
+  static std::unordered_set<ImageTextures*> all;
+  return all;
+}
 
 // Textures of one image on one renderer.
 struct ImageTextures {
   uint64_t generation = 0;
   int64_t bytes = 0;              // of one frame's texture
   std::vector<FrameTex> frames;
+  ImageTextures() { AllTextures().insert(this); }
+  ImageTextures(const ImageTextures&) = delete;
+  ImageTextures& operator=(const ImageTextures&) = delete;
   ~ImageTextures() {
+    AllTextures().erase(this);
     // Textures of a renderer that is gone were freed with it.
     if (generation != RendererGeneration()) return;
     for (auto& f : frames) {
@@ -148,22 +161,33 @@ PixmapRef LoadPicture(const std::string& url) {
 
 int64_t LiveTextureBytes() { return TextureTally(); }
 
+namespace {
+
+// The frame's entry with its stamp, a new one when its pixels were handed over since the last;
+// its texture, if any, is then uploaded again before it is drawn.
+FrameTex& Stamped(ImageTextures& t, int frame) {
+  FrameTex& f = t.frames[size_t(frame)];
+  if (f.stamp == 0 || f.dirty) {
+    ForgetFrameStamp(f.stamp);
+    f.stamp = ++gLastStamp;
+    f.dirty = false;
+    f.stale = true;
+  }
+  return f;
+}
+
+}  // namespace
+
 SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
   if (!DisplayOpen() || frame < 0 || size_t(frame) >= img.frames.size()) return nullptr;
-  ImageTextures* t = Textures(img, true);
-  FrameTex& f = t->frames[size_t(frame)];
+  FrameTex& f = Stamped(*Textures(img, true), frame);
   const Pixmap& p = *img.frames[size_t(frame)];
-  if (!f.tex) {
-    f.tex = MakeTexture(img);
+  if (!f.tex || f.stale) {
+    if (!f.tex) f.tex = MakeTexture(img);
     if (!f.tex) return nullptr;
-    f.dirty = true;
-  }
-  if (f.dirty) {
-    ForgetFrameStamp(f.stamp);
     SDL_UpdateTexture(f.tex, nullptr, p.pixels.data(), p.pitch);
-    if (f.masked) f.maskThreshold = -1;
-    f.dirty = false;
-    f.stamp = ++gLastStamp;
+    f.maskThreshold = -1;
+    f.stale = false;
   }
   if (maskThreshold < 0) return f.tex;
   if (!f.masked) {
@@ -177,9 +201,27 @@ SDL_Texture* FrameTexture(Image& img, int frame, int maskThreshold) {
   return f.masked;
 }
 
+void DropTextures() {
+  if (!DisplayOpen()) return;
+  FlushLayer();   // draws noted so far use the textures as they are
+  for (ImageTextures* t : AllTextures()) {
+    if (t->generation != RendererGeneration()) continue;
+    for (FrameTex& f : t->frames) {
+      for (SDL_Texture** tex : {&f.tex, &f.masked}) {
+        if (!*tex) continue;
+        SDL_DestroyTexture(*tex);
+        *tex = nullptr;
+        TextureTally() -= t->bytes;
+      }
+      f.maskThreshold = -1;
+    }
+  }
+}
+
+// A frame's stamp needs no texture: draws from the sprite cache's copies read the pixels themselves.
 uint64_t FrameStamp(Image& img, int frame) {
-  if (!FrameTexture(img, frame, -1)) return 0;
-  return Textures(img, false)->frames[size_t(frame)].stamp;
+  if (!DisplayOpen() || frame < 0 || size_t(frame) >= img.frames.size()) return 0;
+  return Stamped(*Textures(img, true), frame).stamp;
 }
 
 namespace {
@@ -269,6 +311,8 @@ void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float
 }  // namespace detail
 
 using namespace detail;
+
+void DropImageTextures() { DropTextures(); }
 
 namespace {
 std::atomic<int64_t> gPixmapBytes{0};

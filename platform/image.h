@@ -66,5 +66,8 @@ void GrabImage(const ImageRef& img, int x, int y, int frame = 0);
 PixmapRef GrabPixmap(int x, int y, int w, int h);
 PixmapRef LockImage(const ImageRef& img, int frame = 0, bool read = true, bool write = true);
 void UnlockImage(const ImageRef& img, int frame = 0);
+// Lets go of the copies the display made of every image's pixels; each is made again, the same,
+// when its image is next drawn (a screen that starts frees those of pictures it does not draw).
+void DropImageTextures();
 
 }  // namespace platform

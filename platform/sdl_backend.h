@@ -140,6 +140,9 @@ uint64_t FrameStamp(Image& img, int frame);
 
 // Bytes of the image textures on the current renderer.
 int64_t LiveTextureBytes();
+// Frees every image's textures on the current renderer; each is made again, from the same pixels
+// and under the same stamp, when its frame is next drawn or asked for its stamp.
+void DropTextures();
 
 // Software renderer only: draws a scaled or turned frame part (arguments as DrawTexture) from a
 // bounded cache of copies already transformed, so the blitter only copies. False when the draw does

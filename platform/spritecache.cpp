@@ -1503,9 +1503,12 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
   return true;
 }
 
+// LetCopiesGo is done (test::HonourLetCopiesGo).
+bool gLetCopiesGo = true;
+
 void LetCopiesGo(Image& img) {
   Cache& c = C();
-  if (c.generation != RendererGeneration() || c.entries.empty()) return;
+  if (!gLetCopiesGo || c.generation != RendererGeneration() || c.entries.empty()) return;
   std::unordered_set<uint64_t> stamps;
   for (int f = 0; f < int(img.frames.size()); ++f)
     if (const uint64_t stamp = FrameStamp(img, f); stamp != 0 && c.perStamp.count(stamp)) stamps.insert(stamp);
@@ -1560,6 +1563,8 @@ int64_t SpriteCacheHeldBytes() {
   for (const auto& [k, e] : detail::C().entries) held += int64_t(detail::Made(e));
   return held;
 }
+
+void HonourLetCopiesGo(bool on) { detail::gLetCopiesGo = on; }
 
 void HoldSolidCopies(bool on) {
   detail::FlushHeldCopy();

@@ -234,29 +234,13 @@ StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable) 
   const int access = writeable ? (readable ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
   const int fd = open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  struct stat st {};
-  const int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    errno = why;
-    return nullptr;
-  }
-  const char* mode = writeable ? (readable ? "r+b" : "wb") : "rb";
-  std::FILE* f = fdopen(fd, mode);
-  if (!f) {
-    const int why = errno;
-    close(fd);
-    errno = why;
-    return nullptr;
-  }
-  if (!readable && !writeable) readable = true;
-  return std::make_shared<FileStream>(f, readable, writeable, path);
+  return detail::PlainFileFrom(fd, path, readable || !writeable, writeable);
 }
 
-// A descriptor just opened on path as a stream, when it is a regular file: the checks and the
-// blocking mode of OpenPlainFile. Null otherwise (the descriptor closed, errno why).
-StreamRef PlainFileFrom(int fd, const std::string& path, bool writeable) {
+// A descriptor just opened on path as a stream, when it is a regular file (a named pipe or a
+// device is not one, and would hold the reads); it is taken out of the non-blocking mode it was
+// opened in. Null otherwise (the descriptor closed, errno why).
+StreamRef PlainFileFrom(int fd, const std::string& path, bool readable, bool writeable) {
   struct stat st {};
   const int flags = fcntl(fd, F_GETFL);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -265,14 +249,14 @@ StreamRef PlainFileFrom(int fd, const std::string& path, bool writeable) {
     errno = why;
     return nullptr;
   }
-  std::FILE* f = fdopen(fd, writeable ? "wb" : "rb");
+  std::FILE* f = fdopen(fd, writeable ? (readable ? "r+b" : "wb") : "rb");
   if (!f) {
     const int why = errno;
     close(fd);
     errno = why;
     return nullptr;
   }
-  return std::make_shared<FileStream>(f, !writeable, writeable, path);
+  return std::make_shared<FileStream>(f, readable, writeable, path);
 }
 
 bool SyncToDisk(int fd, const char* kind, const std::string& path) {
@@ -350,7 +334,7 @@ StreamRef CreateStream(const std::string& path, int mode) {
     errno = why;
     return nullptr;
   }
-  return detail::PlainFileFrom(fd, full, true);
+  return detail::PlainFileFrom(fd, full, false, true);
 }
 
 StreamRef ReadPlainStream(const std::string& path) {
@@ -362,7 +346,7 @@ StreamRef ReadPlainStream(const std::string& path) {
   }
   const int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return detail::PlainFileFrom(fd, full, false);
+  return detail::PlainFileFrom(fd, full, true, false);
 }
 
 StreamRef OpenFile(const std::string& url, bool readable, bool writeable) {

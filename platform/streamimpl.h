@@ -13,7 +13,7 @@ bool ZipMemberListed(const std::string& archive, const std::string& member);
 StreamRef OpenPlainFile(const std::string& path, bool readable, bool writeable);
 // A descriptor opened on path (non-blocking) as a stream, when it names a regular file; null (the
 // descriptor closed) otherwise.
-StreamRef PlainFileFrom(int fd, const std::string& path, bool writeable);
+StreamRef PlainFileFrom(int fd, const std::string& path, bool readable, bool writeable);
 // The archive path as a registry key (resolved and normalised, so two spellings match).
 std::string ArchiveKey(const std::string& archive);
 // The password registered for the archive ("" when none).

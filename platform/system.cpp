@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "platform/input.h"
 #include "platform/sdl_backend.h"
 #include "platform/stream.h"
+#include "platform/strings.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
 
@@ -100,10 +102,28 @@ SystemState& Sys() {
 
 bool CurrentFullScreen() { return detail::D().window && detail::D().fullScreen; }
 
-// The first argument that makes the program show one box and end (InitPlatform); the box's kind,
-// form, title and text follow it, then the application's id, the icon's descriptor ("-": none) and
-// the X id of the game's window the box belongs to (0: none).
-constexpr const char* kBoxArgument = "--message-box";
+// The box process is this program started again with this variable in its environment: the number
+// of a descriptor it inherits, a sealed memory file that holds the box's request (BoxRequest). No
+// argument makes the program a box: the command line is the game's alone. Its name in the process
+// list (argv[0]) says what it is.
+constexpr const char* kBoxRequestVariable = "TESSAROON_BOX_REQUEST";
+constexpr const char* kBoxProcessName = "Tessaroon-box";
+constexpr char kBoxRequestMark[] = "Tessaroon box request 1";
+// The seals a request is made with: nothing may change it once written.
+constexpr int kBoxRequestSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+
+// What the game asks of its box process: the box's kind, form, title and text (UTF-8), the
+// application's id, the X id of the game's window the box belongs to (0: none), the game's process
+// id (the box's parent, and the process the box's window is said to be drawn by), and the icon
+// (_NET_WM_ICON cardinals; empty: none).
+struct BoxRequest {
+  bool serious = false;
+  bool question = false;
+  std::string title, text, appId;
+  unsigned long owner = 0;
+  long game = 0;
+  std::vector<uint32_t> icon;
+};
 
 // How a box ended: answered by the player, ended by a quit request, or never shown.
 enum class BoxEnd { Answered, EndedByQuit, NotShown };
@@ -152,40 +172,77 @@ void EndBoxGroup(int) {
   _exit(1);
 }
 
-// The icon the box process is handed: the _NET_WM_ICON cardinals in a file of its own (its
-// descriptor's number in the arguments, "-" for none).
-std::vector<uint32_t> ReadHandedIcon(const char* fdText) {
-  std::vector<uint32_t> icon;
-  if (!fdText || std::strcmp(fdText, "-") == 0) return icon;
-  const int fd = std::atoi(fdText);
-  const off_t size = lseek(fd, 0, SEEK_END);
-  if (size > 0 && size % 4 == 0 && size <= (64 << 20)) {
-    icon.resize(size_t(size) / 4);
-    if (pread(fd, icon.data(), size_t(size), 0) != ssize_t(size)) icon.clear();
-  }
-  close(fd);
-  return icon;
-}
-
-// The icon handed to the box process: a file that outlives no process, written whole; -1 for none.
-int IconForBox() {
-  const std::vector<uint32_t> icon = detail::WindowIconCardinals();
-  if (icon.empty()) return -1;
-  const int fd = memfd_create("tessaroon-box-icon", 0);   // kept across the box's start
+// The request written for the box process: the mark, then its fields each ended by a NUL byte,
+// then the icon's cardinals; a sealed memory file, closed on exec (the box's start hands it on). -1
+// when it cannot be made.
+int WriteBoxRequest(const BoxRequest& r) {
+  std::string bytes(kBoxRequestMark, sizeof kBoxRequestMark);
+  // A NUL within a text would end it there, as an argument's did.
+  for (const std::string& field :
+       {std::string(r.serious ? "warning" : "information"), std::string(r.question ? "question" : "notice"),
+        std::string(r.title.c_str()), std::string(r.text.c_str()), std::string(r.appId.c_str()),
+        std::to_string(r.owner), std::to_string(r.game)})
+    bytes += field + '\0';
+  bytes.append(reinterpret_cast<const char*>(r.icon.data()), r.icon.size() * 4);
+  const int fd = memfd_create("tessaroon-box-request", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) return -1;
-  const size_t bytes = icon.size() * 4;
-  if (write(fd, icon.data(), bytes) != ssize_t(bytes)) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  if (done != bytes.size() || fcntl(fd, F_ADD_SEALS, kBoxRequestSeals) != 0) {
     close(fd);
     return -1;
   }
   return fd;
 }
 
-// The box process (this program run again with kBoxArgument): shows the box and ends with 0 for
-// OK/Yes, 1 for No or a box closed otherwise, 2 when no box could be shown. The box's window is
-// the game's to the desktop (the application's class, the game's icon) and shows above the other
+// In the box process: the request its parent handed it, read from the descriptor the environment
+// names (then closed, and the variable removed, so that nothing the box starts inherits either).
+// False unless it is a sealed request of the game that is this process's parent.
+bool ReadBoxRequest(const char* fdText, BoxRequest& r) {
+  char* end = nullptr;
+  const long fd = std::strtol(fdText, &end, 10);
+  unsetenv(kBoxRequestVariable);
+  if (!*fdText || *end || fd < 3 || fd > 1 << 20) return false;
+  std::string bytes;
+  struct stat st {};
+  const bool sealed = (fcntl(int(fd), F_GET_SEALS) & kBoxRequestSeals) == kBoxRequestSeals;
+  if (sealed && fstat(int(fd), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= (64 << 20)) {
+    bytes.resize(size_t(st.st_size));
+    if (pread(int(fd), bytes.data(), bytes.size(), 0) != ssize_t(bytes.size())) bytes.clear();
+  }
+  close(int(fd));
+  if (bytes.compare(0, sizeof kBoxRequestMark, std::string(kBoxRequestMark, sizeof kBoxRequestMark)) != 0)
+    return false;
+  std::vector<std::string> fields;
+  size_t at = sizeof kBoxRequestMark;
+  for (int k = 0; k < 7; ++k) {
+    const size_t nul = bytes.find('\0', at);
+    if (nul == std::string::npos) return false;
+    fields.push_back(bytes.substr(at, nul - at));
+    at = nul + 1;
+  }
+  if ((bytes.size() - at) % 4 != 0) return false;
+  r.serious = fields[0] == "warning";
+  r.question = fields[1] == "question";
+  r.title = fields[2];
+  r.text = fields[3];
+  r.appId = fields[4];
+  r.owner = std::strtoul(fields[5].c_str(), nullptr, 10);
+  r.game = std::strtol(fields[6].c_str(), nullptr, 10);
+  r.icon.resize((bytes.size() - at) / 4);
+  std::memcpy(r.icon.data(), bytes.data() + at, r.icon.size() * 4);
+  return r.game > 0 && r.game == long(getppid());
+}
+
+// The box process: shows the box and ends with 0 for OK/Yes, 1 for No or a box closed otherwise,
+// 2 when no box could be shown (its request not read included). The box's window is the game's to
+// the desktop (the application's class, the game's process and icon) and shows above the other
 // windows with the focus.
-[[noreturn]] void RunBoxProcess(int argc, char** argv) {
+[[noreturn]] void RunBoxProcess(const char* requestFd) {
   // The parent-death signal set before the start (SIGKILL) ends this process alone; from here on
   // it ends the group. A game that died in between has already sent it.
   gBoxGroupOwn = getpgrp() == getpid();
@@ -194,12 +251,15 @@ int IconForBox() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
-  SDL_Window* owner = argc >= 9 ? detail::ClaimBoxWindow(argv[4], argv[6], ReadHandedIcon(argv[7]),
-                                                         std::strtoul(argv[8], nullptr, 10))
-                                : nullptr;
+  BoxRequest r;
+  if (!ReadBoxRequest(requestFd, r)) {
+    ErrorLine(std::string(kBoxRequestVariable) + " is set, but names no box the game asked for; start the game "
+              "without it");
+    std::_Exit(2);
+  }
+  SDL_Window* owner = detail::ClaimBoxWindow(r.title, r.appId, std::move(r.icon), r.owner, r.game);
   bool yes = false;
-  const int rc = ShowSystemBox(argv[4], argv[5], std::strcmp(argv[2], "warning") == 0,
-                               std::strcmp(argv[3], "question") == 0, owner, yes);
+  const int rc = ShowSystemBox(r.title.c_str(), r.text.c_str(), r.serious, r.question, owner, yes);
   std::_Exit(rc != 0 ? 2 : yes ? 0 : 1);
 }
 
@@ -207,19 +267,36 @@ int IconForBox() {
 // it), tied to this process's life: however this process ends, the box's group ends with it. Its
 // pid, or -1 when it could not be started.
 pid_t SpawnBox(const std::string& title, const std::string& body, bool serious, bool question) {
+  BoxRequest request;
+  request.serious = serious;
+  request.question = question;
+  request.title = title;
+  request.text = body;
+  request.appId = detail::ApplicationId();
+  request.owner = detail::GameXWindow();   // 0: no window of the game's
+  request.game = long(getpid());
+  request.icon = detail::WindowIconCardinals();
+  const int requestFd = WriteBoxRequest(request);
+  if (requestFd < 0) return -1;
+  // The environment the box starts with: this one, with the request's descriptor named.
+  std::vector<std::string> env;
+  const std::string prefix = std::string(kBoxRequestVariable) + "=";
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.push_back(*e);
+  env.push_back(prefix + std::to_string(requestFd));
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  const char* argv[] = {kBoxProcessName, nullptr};
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  const std::string appId = detail::ApplicationId();
-  const int icon = IconForBox();
-  const std::string iconArg = icon >= 0 ? std::to_string(icon) : "-";
-  const std::string ownerArg = std::to_string(detail::GameXWindow());   // 0: no window of the game's
-  const char* argv[] = {"Tessaroon", kBoxArgument, serious ? "warning" : "information",
-                        question ? "question" : "notice", title.c_str(), body.c_str(), appId.c_str(),
-                        iconArg.c_str(), ownerArg.c_str(), nullptr};
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    close(requestFd);
+    return -1;
+  }
   const pid_t parent = getpid();
   const pid_t pid = fork();
-  if (pid != 0 && icon >= 0) close(icon);
   if (pid < 0) {
+    close(requestFd);
     close(fds[0]);
     close(fds[1]);
     return -1;
@@ -229,12 +306,14 @@ pid_t SpawnBox(const std::string& title, const std::string& body, bool serious, 
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1);
-    execv("/proc/self/exe", const_cast<char* const*>(argv));
+    fcntl(requestFd, F_SETFD, 0);   // the request alone is kept across the exec
+    execve("/proc/self/exe", const_cast<char* const*>(argv), envp.data());
     const int err = errno;
     ssize_t written = write(fds[1], &err, sizeof err);
     (void)written;
     _exit(127);
   }
+  close(requestFd);
   setpgid(pid, pid);   // whichever side runs first sets it
   close(fds[1]);
   int err = 0;
@@ -346,7 +425,7 @@ void OnSignal(int) { detail::RequestQuitFromSignal(); }
 // argument is the connection's Display.
 int OnXConnectionLost(void*) {
   const std::string where = EnvText("DISPLAY");
-  EndForLostDisplay("the X server" + (where.empty() ? std::string() : " at DISPLAY=" + where));
+  EndForLostDisplay("the X server" + (where.empty() ? std::string() : " at DISPLAY=" + PrintableText(where)));
 }
 
 void RecordNotice(const test::NotifyRecord& record) {
@@ -495,8 +574,8 @@ void OpenClosedStandardStreams() {
   }
 }
 
-void InitPlatform(int argc, char** argv) {
-  if (argc >= 6 && argv && argv[1] && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argc, argv);
+void InitPlatform(int, char**) {
+  if (const char* request = std::getenv(kBoxRequestVariable)) RunBoxProcess(request);
   // Large buffers (scaled and turned copies, decoded pictures, a layer's kept pixels) are mapped
   // each on its own, so that freeing one gives its memory back to the system at once. Left to
   // itself, the allocator raises this bound after the first such buffer is freed and takes the

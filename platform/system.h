@@ -57,8 +57,9 @@ void OpenClosedStandardStreams();
 // Called once by main before anything else: makes AppDir the working folder, installs signal
 // handlers that turn SIGINT, SIGTERM and SIGHUP into a quit request, ignores SIGPIPE (a write to a
 // closed output fails instead), and from then on shows boxes in a process of their own (this
-// program, started again with "--message-box", which InitPlatform serves and ends), so that a quit
-// request can end them.
+// program, started again with the box's request handed down in an inherited descriptor that its
+// environment names, never on the command line; InitPlatform serves it and ends), so that a quit
+// request can end them. The arguments are the game's alone: none is read here.
 void InitPlatform(int argc, char** argv);
 
 }  // namespace platform

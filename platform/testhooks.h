@@ -70,6 +70,9 @@ struct RunLimitExceeded : std::runtime_error { using std::runtime_error::runtime
 bool UseWideBlends(bool on);
 // Off: a large solid copy is written at once, not held back for later copies to cover (on by default).
 void HoldSolidCopies(bool on);
+// Off: LetCopiesGo does nothing, so the copies of a picture no longer shown keep their pixels (on by
+// default); for the benchmarks that check what the copies hold.
+void HonourLetCopiesGo(bool on);
 // Off: blended rectangles are filled by SDL's own blended fill (on by default); returns whether they
 // were on.
 bool OwnBlendedFills(bool on);

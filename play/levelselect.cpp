@@ -169,6 +169,10 @@ void ReadAhead(Prefetch& ahead) {
 void SetUp(SelectScreenState& s, int32_t startMap) {
   Prefetch ahead;
   ReadAhead(ahead);
+  // The display's copies of the last board's pictures (its tile set and background stay for the
+  // next board, which makes them again, the same) and the default font its text asked for.
+  DropImageTextures();
+  ReleaseDefaultFont();
   s.result.clear();
   tParticleSystem::freeEmitters();
   Msgbox::st.done = 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, build everything and run every test headless; then every test program again with its cases
+# Set-up, build everything and run every test headless (the benchmarks' goal checks among them, in
+# their short form: ctest's label bench); then every test program again with its cases
 # shuffled (the seed printed), and the sanitizer run of the suites. The later passes are handed the
 # build folder as an absolute path, as a caller may give it.
 set -euo pipefail

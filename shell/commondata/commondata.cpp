@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <vector>
 #include "platform/files.h"
-#include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/system.h"
 
@@ -19,21 +18,14 @@ namespace {
 
 constexpr size_t kMaxUserName = 20;
 
-// A folder counts as usable only when a file can be created in it.
+// A folder counts as usable only when a file can be created in it: one of a fresh name, made and
+// removed again, so that nothing standing in the folder is opened or removed.
 bool FolderWritable(const std::string& folder, FolderProblem* problem) {
-  std::string dir = folder;
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  const std::string probe = dir + ".tessaroon-write-probe";
   errno = 0;
-  platform::StreamRef s = platform::WriteStream(probe);
-  if (!s) {
-    const int error = errno;
-    if (problem) *problem = {FolderProblem::Kind::NotWritable, platform::SystemErrorText(error), error};
-    return false;
-  }
-  platform::CloseStream(s);
-  platform::DeleteFile(probe);
-  return true;
+  if (platform::CanCreateFileIn(folder, ".tessaroon-write-probe")) return true;
+  const int error = errno;
+  if (problem) *problem = {FolderProblem::Kind::NotWritable, platform::SystemErrorText(error), error};
+  return false;
 }
 
 // Why a folder could not be made: a file where it or one of its parents belongs, else the

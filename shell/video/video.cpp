@@ -105,6 +105,10 @@ void WindowSize(int32_t& w, int32_t& h) {
   FitWindowSize(desktopH, room.w - room.left - room.right, room.h - room.top - room.bottom, w, h);
 }
 
+void CheckDisplay() {
+  if (!platform::DisplayReachable()) DisplayStop(kSetupFailed);
+}
+
 int32_t SetupVideo(int32_t width, int32_t height, int32_t depth, int32_t /*unused*/) {
   display.ScreenWidth = platform::DesktopWidth(0);
   display.ScreenHeight = platform::DesktopHeight(0);

@@ -1,4 +1,9 @@
 // The common-data module: the OS language, the user name, the settings folder and its creation.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "platform/stream.h"
 #include "shell/commondata/commondata.h"
 #include "test_boot_support.h"
@@ -86,6 +91,44 @@ TEST_F(CommonDataTest, MakeCommonFolderResults) {
   // A folder that exists but takes no files (even for root) is not usable.
   EXPECT_EQ(cd::MakeCommonFolder("/proc/"), 0);
   EXPECT_EQ(cd::MakeCommonFolder("/proc/tessaroon-test/"), 0);
+}
+
+// The folder check creates a file of its own under a fresh name and removes only that file: what
+// stands at the name an earlier version probed with (a link to a file outside, a link to a name not
+// there, a hard link, a folder, a named pipe, a file) is left as it is, no file outside is written
+// or made, and the folder serves.
+TEST_F(CommonDataTest, WhatStandsAtTheProbesNameIsLeftAloneAndTheFolderServes) {
+  const fs::path outside = session_.root() + "/outside", absent = session_.root() + "/absent";
+  struct Case { const char* what; std::function<void(const fs::path&)> plant; };
+  const Case cases[] = {
+      {"a symbolic link to a file outside", [&](const fs::path& at) { fs::create_symlink(outside, at); }},
+      {"a symbolic link to a name not there", [&](const fs::path& at) { fs::create_symlink(absent, at); }},
+      {"a hard link to a file outside", [&](const fs::path& at) { fs::create_hard_link(outside, at); }},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"a named pipe", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+      {"a file", [](const fs::path& at) { WriteText(at, "someone's"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = session_.root() + "/settings";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::remove(absent);
+    WriteText(outside, "kept");
+    const fs::path at = folder / ".tessaroon-write-probe";
+    c.plant(at);
+    const auto kind = fs::symlink_status(at).type();
+    EXPECT_EQ(cd::MakeCommonFolder(folder.string() + "/"), 2);
+    EXPECT_EQ(ReadText(outside), "kept");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(absent)));
+    EXPECT_EQ(fs::symlink_status(at).type(), kind);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{".tessaroon-write-probe"});
+  }
+  // A fresh folder made now serves as well, and holds nothing afterwards.
+  EXPECT_EQ(cd::MakeCommonFolder(session_.root() + "/made/now/"), 1);
+  EXPECT_TRUE(fs::is_empty(session_.root() + "/made/now"));
 }
 
 }  // namespace

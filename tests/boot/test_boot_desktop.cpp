@@ -36,7 +36,7 @@ bool Ended(pid_t pid) {
   return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
 }
 
-// Whether the process has started a box process of its own (one whose arguments ask for a box).
+// Whether the process has started a box process of its own (one named as the box process is).
 bool BoxProcessOf(pid_t parent) {
   for (const auto& e : fs::directory_iterator("/proc")) {
     const std::string name = e.path().filename().string();
@@ -44,7 +44,7 @@ bool BoxProcessOf(pid_t parent) {
     const std::string stat = ReadText(e.path() / "stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos || std::atol(stat.c_str() + close + 4) != parent) continue;
-    if (ReadText(e.path() / "cmdline").find(std::string("--message-box") + '\0') != std::string::npos) return true;
+    if (ReadText(e.path() / "cmdline") == std::string("Tessaroon-box") + '\0') return true;
   }
   return false;
 }
@@ -195,16 +195,7 @@ TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
     const std::vector<unsigned long> drawer = d.Numbers(Desktop::Id(box), "_NET_WM_PID");
     const std::vector<std::string> icons = d.IconSizes(box), gameIcons = d.IconSizes(game);
     const std::string owner = d.Prop(box, "WM_TRANSIENT_FOR");
-    bool drawnBySecondCopy = false;
-    if (!drawer.empty()) {
-      for (long p = long(drawer[0]); p > 1 && !drawnBySecondCopy;) {
-        const std::string stat = ReadText("/proc/" + std::to_string(p) + "/stat");
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos) break;
-        p = std::atol(stat.c_str() + close + 4);
-        drawnBySecondCopy = p == second;
-      }
-    }
+    const bool drawnBySecondCopy = !drawer.empty() && long(drawer[0]) == long(second);
     const std::vector<unsigned long> titled = d.Titled("Tessaroon");
     int ofTheGame = 0;
     for (unsigned long w : titled) ofTheGame += d.OfTheGame(w);

@@ -388,17 +388,28 @@ TEST_F(ProgramProcess, NoDisplayEndsWithOneEnglishLineOnStderr) {
   const Case cases[] = {
       {"no display named", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
       {"a display that is not there", {"DISPLAY=:9997"}, "no desktop could be reached at DISPLAY=:9997 (the display library says: "},
+      {"a display named with control bytes", {"DISPLAY=:9997\x1b]0;owned\x07"},
+       "no desktop could be reached at DISPLAY=:9997\\x1b]0;owned\\x07 (the display library says: "},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> env = UserEnv();
-    env.insert(env.end(), c.env.begin(), c.env.end());
-    const Outcome o = RunProgram(exe, env, Root() / "err.txt");
-    EXPECT_EQ(o.status, 255) << c.what << ": " << o.err;
-    EXPECT_NE(o.err.find(std::string("\nTessaroon: The game's window could not be opened: ") + c.why),
-              std::string::npos) << c.what << ": " << o.err;
-    EXPECT_EQ(o.err.find("Modo grafico"), std::string::npos) << c.what << ": " << o.err;
-    EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
-    EXPECT_FALSE(fs::exists(SettingsFolder() / "players.cfg"));
+  // Neither the settings folder nor its lock is made, and a folder already there is left as it is.
+  for (const bool folderThere : {false, true}) {
+    fs::remove_all(Root() / "user");
+    if (folderThere) fs::create_directories(SettingsFolder());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (folderThere ? ", the settings folder there" : ""));
+      std::vector<std::string> env = UserEnv();
+      env.insert(env.end(), c.env.begin(), c.env.end());
+      const Outcome o = RunProgram(exe, env, Root() / "err.txt");
+      EXPECT_EQ(o.status, 255) << o.err;
+      EXPECT_NE(o.err.find(std::string("\nTessaroon: The game's window could not be opened: ") + c.why),
+                std::string::npos) << o.err;
+      EXPECT_EQ(o.err.find("Modo grafico"), std::string::npos) << o.err;
+      EXPECT_EQ(o.err.find_first_of("\x07\x1b"), std::string::npos) << o.err;
+      if (folderThere)
+        EXPECT_TRUE(fs::is_empty(SettingsFolder()));
+      else
+        EXPECT_FALSE(fs::exists(Root() / "user"));
+    }
   }
 }
 
@@ -446,7 +457,7 @@ TEST_F(ProgramProcess, AMissingOrUnreadableArchiveIsNamedOnStderr) {
     EXPECT_EQ(LinesWith(o.err, {c.says}).size(), 1u) << o.err;
     EXPECT_EQ(o.err.find(c.never), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find("Invalid translation file!"), std::string::npos) << o.err;
-    EXPECT_FALSE(fs::exists(SettingsFolder() / "game.cfg"));
+    EXPECT_TRUE(fs::is_empty(SettingsFolder()));   // no settings file, no lock
   }
   chmod(data.c_str(), 0755);   // for the clean-up
 }
@@ -503,6 +514,7 @@ TEST_F(ProgramProcess, TheCommandLineIsAnsweredBeforeAnythingIsDone) {
       {{"--help=1"}, Out::File, 2, {}, unknown("--help=1")},
       {{"--versio"}, Out::File, 2, {}, unknown("--versio")},
       {{"--message-box"}, Out::File, 2, {}, unknown("--message-box")},
+      {{"--message-box", "warning", "question", "Any title", "Any text"}, Out::File, 2, {}, unknown("--message-box")},
       {{"--help", "-x"}, Out::File, 2, {}, unknown("-x")},
       {{"extra", "--help"}, Out::File, 2, {}, "Tessaroon: unexpected argument 'extra'; see tessaroon --help\n"},
       {{"--help", ""}, Out::File, 2, {}, "Tessaroon: unexpected argument ''; see tessaroon --help\n"},
@@ -545,6 +557,23 @@ TEST_F(ProgramProcess, TheCommandLineIsAnsweredBeforeAnythingIsDone) {
     }
     EXPECT_FALSE(fs::exists(Root() / "user"));
     EXPECT_FALSE(fs::exists(Root() / "home"));
+  }
+}
+
+// Only the game tells its box process what to show: an environment that names a box request the
+// game did not hand down (standard input, no number) shows no box and starts no game; the program
+// ends with status 2 and one stderr line, making nothing.
+TEST_F(ProgramProcess, ABoxRequestNotTheGamesShowsNothing) {
+  for (const char* value : {"0", "junk"}) {
+    SCOPED_TRACE(value);
+    std::vector<std::string> env = UserEnv();
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back(std::string("TESSAROON_BOX_REQUEST=") + value);
+    const Outcome o = RunProgram(Exe(), env, Root() / "err.txt");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "Tessaroon: TESSAROON_BOX_REQUEST is set, but names no box the game asked for; start the game "
+                     "without it\n");
+    EXPECT_FALSE(fs::exists(Root() / "user"));
   }
 }
 
@@ -633,6 +662,47 @@ TEST_F(ProgramProcess, ANamedPipeInThePlaceOfTheRendererNoteHoldsNothingUp) {
   EXPECT_EQ(o.status, 255) << o.err;
   EXPECT_NE(o.err.find("Tessaroon: The game's window could not be opened: no desktop could be reached"),
             std::string::npos) << o.err;
+}
+
+// Links planted at the names the game once created its own files under in the settings folder (the
+// folder check's probe, the renderer note's new copy) lead nowhere: the files outside keep their
+// bytes, the links stay as they are, and the game runs on that folder and remembers its renderer
+// there in a file of its own.
+TEST_F(ProgramProcess, LinksAtTheNamesOfTheGamesOwnFilesLeadNowhere) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard links" : "symbolic links");
+    fs::remove_all(Root() / "user");
+    fs::create_directories(SettingsFolder());
+    const fs::path outside[] = {Root() / "outside-probe", Root() / "outside-note"};
+    const fs::path planted[] = {SettingsFolder() / ".tessaroon-write-probe", SettingsFolder() / "renderer.cfg.new"};
+    for (int k = 0; k < 2; ++k) {
+      WriteText(outside[k], "kept");
+      if (hard)
+        fs::create_hard_link(outside[k], planted[k]);
+      else
+        fs::create_symlink(outside[k], planted[k]);
+    }
+    std::vector<std::string> env = UserEnv();
+    env.push_back("DISPLAY=" + x.display());
+    const fs::path errFile = Root() / "err.txt", note = SettingsFolder() / "renderer.cfg";
+    const pid_t pid = StartProgram(Exe(), env, errFile);
+    const bool noted = WaitFor([&] { return fs::exists(fs::symlink_status(note)) || !Running(pid); },
+                               std::chrono::seconds(60));
+    kill(pid, SIGTERM);
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+    EXPECT_TRUE(noted) << o.err;
+    EXPECT_EQ(o.status, 0) << o.err;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(ReadText(outside[k]), "kept") << outside[k];
+      EXPECT_EQ(fs::symlink_status(planted[k]).type(), hard ? fs::file_type::regular : fs::file_type::symlink);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(note)));
+    EXPECT_EQ(fs::hard_link_count(note), 1u);
+    EXPECT_TRUE(fs::exists(SettingsFolder() / "players.cfg")) << o.err;
+    EXPECT_FALSE(fs::exists(Root() / "home/Brevolt"));
+  }
 }
 
 TEST_F(ProgramProcess, SecondCopyOnALockedSettingsFolderStopsAndWritesNothing) {
@@ -845,7 +915,7 @@ TEST_F(ProgramProcess, SecondCopysBoxEndsOnAQuitRequest) {
   EXPECT_TRUE(copy.boxShown) << o.err;
   EXPECT_NE(errAtBox.find("already running"), std::string::npos) << "stderr as the box showed: " << errAtBox;
   ASSERT_EQ(children.size(), 1u) << "the box's process and nothing else";
-  EXPECT_TRUE(children[0].size() > 1 && children[0][1] == "--message-box");
+  EXPECT_EQ(children[0], std::vector<std::string>{"Tessaroon-box"});
   EXPECT_EQ(zombies, 0);
   EXPECT_EQ(o.status, 255) << "-1: still waiting on its box; " << o.err;
   EXPECT_EQ(LinesWith(o.err, {"already running"}).size(), 1u) << o.err;
@@ -950,13 +1020,19 @@ TEST_F(ProgramProcess, NoBoxOutlivesAGameKilledWhileItShows) {
 TEST_F(ProgramProcess, AStoppedProbeHoldsNoLockAndEndsWithTheGame) {
   PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
-  x.Pause(true);   // the probe (and the game's own window) wait on the display from here on
   std::vector<std::string> env = UserEnv();
   env.push_back("DISPLAY=" + x.display());
   const fs::path errFile = Root() / "err.txt";
   const pid_t pid = StartProgram(Exe(), env, errFile);
+  // The display answers the start's check that it can be reached; from the probe's start on, the
+  // probe (and the game's own window) wait on it. Watched closely: the probe's questions to the
+  // display take far longer than its start.
   std::vector<pid_t> probe;
-  const bool probeStarted = WaitFor([&] { return !(probe = Descendants(pid)).empty(); }, std::chrono::seconds(30));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((probe = Descendants(pid)).empty() && Running(pid) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  x.Pause(true);
+  const bool probeStarted = !probe.empty();
   // Its set-up done (the probe lowers its priority once it has closed what it inherited), it waits
   // on the display.
   const bool setUp = probeStarted && WaitFor([&] {

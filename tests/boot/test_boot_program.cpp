@@ -1,6 +1,6 @@
 // The program body end to end, headless: start-up with the real archive, a scripted title that quits,
 // the shut-down; exit status, the one line of standard output, the display, the language and the
-// files saved. Also the order of the settings folder before the archive, and the fall-backs.
+// files saved. Also the archive checked before the settings folder is made, and the fall-backs.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -293,11 +293,9 @@ TEST_F(ProgramTest, WindowedStartFromThreeDesktops) {
   }
 }
 
-TEST_F(ProgramTest, SettingsFolderComesBeforeTheArchiveAndAMissingArchiveStops) {
-  // No usable settings folder anywhere and no archive: the folder's box comes first, then the one
-  // notice naming the archive and its place; the program stops before any display or file.
-  T::SetUserSupportFolder("/proc/tessaroon-none");
-  T::SetEnv("HOME", "/proc");
+// A missing archive stops the start before the settings folder is made: the one notice names the
+// archive and its place, and no folder, lock, display or output is made.
+TEST_F(ProgramTest, AMissingArchiveStopsBeforeTheSettingsFolderIsMade) {
   T::SetAppDir("/proc/self");
   struct Seen { std::string text; bool display; bool printed; };
   std::vector<Seen> seen;
@@ -309,15 +307,13 @@ TEST_F(ProgramTest, SettingsFolderComesBeforeTheArchiveAndAMissingArchiveStops) 
   const int status = Run(&error);
   T::SetNotifyHook(nullptr);
   EXPECT_EQ(status, 255);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].text, "Error creating game settings folder!");
-  EXPECT_EQ(seen[1].text, error);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, error);
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   EXPECT_NE(error.find("/proc/self/Tessaroon.app/Contents/Resources/game.dat"), std::string::npos) << error;
-  for (const Seen& n : seen) {
-    EXPECT_FALSE(n.display);
-    EXPECT_FALSE(n.printed);
-  }
+  EXPECT_FALSE(seen[0].display);
+  EXPECT_FALSE(seen[0].printed);
+  EXPECT_FALSE(fs::exists(Settings().parent_path()));
   EXPECT_FALSE(view.reached);
 }
 
@@ -384,6 +380,7 @@ TEST_F(ProgramTest, DamagedOrForeignArchiveStopsWithOneNoticeAndWritesNothing) {
     EXPECT_EQ(ReadText(Settings() / "game.cfg"), cfg);
     EXPECT_EQ(ReadText(Settings() / "players.cfg"), "short");
     EXPECT_FALSE(fs::exists(Settings() / "scores.dat"));
+    EXPECT_FALSE(fs::exists(Settings() / "game.lock"));
     EXPECT_EQ(platform::CurrentGraphics(), nullptr);
   }
 }
@@ -795,18 +792,33 @@ TEST_F(ProgramTest, ASettingsFileLostOrDamagedStartsOnTheProfileInUse) {
   }
 }
 
-// A settings folder that serves but cannot hold the lock (here a folder named like the lock file):
+// A settings folder that serves but cannot hold the lock (a folder named like the lock file, a
+// symbolic link in its place, which is not followed: the file it names is neither made nor locked):
 // the game runs without the lock and says so, on stderr and in the title screen's notice.
 TEST_F(ProgramTest, RunningWithoutTheLockIsReported) {
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
-  fs::create_directories(Settings() / "game.lock");
-  T::InjectQuit();
-  ASSERT_EQ(Run(), 0);
-  const std::string lock = (Settings() / "game.lock").string();
-  EXPECT_EQ(T::ErrorOutput(), "Tessaroon: could not lock " + lock + " (Is a directory); the game runs without the "
-                              "lock, so a second copy started on " + Settings().string() + "/ would not be stopped\n");
-  EXPECT_NE(program.startNotice.find(lock + " (Is a directory)"), std::string::npos) << program.startNotice;
-  EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
+  const fs::path outside = session_.root() + "/outside.lock";
+  struct Case { const char* what; std::function<void(const fs::path&)> plant; const char* why; };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directories(at); }, "Is a directory"},
+      {"a symbolic link", [&](const fs::path& at) { fs::create_symlink(outside, at); }, "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Settings());
+    fs::create_directories(Settings());
+    const fs::path lock = Settings() / "game.lock";
+    c.plant(lock);
+    T::ClearOutputs();
+    program.startNotice.clear();
+    T::InjectQuit();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(T::ErrorOutput(), "Tessaroon: could not lock " + lock.string() + " (" + c.why + "); the game runs without "
+                                "the lock, so a second copy started on " + Settings().string() + "/ would not be stopped\n");
+    EXPECT_NE(program.startNotice.find(lock.string() + " (" + c.why + ")"), std::string::npos) << program.startNotice;
+    EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
+    EXPECT_FALSE(fs::exists(outside));
+  }
 }
 
 // Save files start-up cannot use (an unreadable player file, a records file of the wrong size) are

@@ -20,6 +20,7 @@
 #include "platform/stream.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
+#include "tests/support/procmemory.h"
 #include "tools/mkzip/zipwriter.h"
 
 using namespace platform;
@@ -418,20 +419,12 @@ void WriteOneMember(const std::string& path, const std::string& name, const std:
   WriteBytes(path, b);
 }
 
-// The process's peak resident memory in bytes since the last ResetPeakMemory; -1 where the
+// The process's peak resident memory in bytes since the peak was last set back; -1 where the
 // system does not tell.
-bool ResetPeakMemory() {
-  std::ofstream f("/proc/self/clear_refs");
-  f << "5";
-  f.close();
-  return !f.fail();
-}
 int64_t PeakMemory() {
-  std::ifstream f("/proc/self/status");
-  std::string line;
-  while (std::getline(f, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
-  return -1;
+  long rss = 0, peak = 0;
+  benchmem::ReadMemory(rss, peak);
+  return peak > 0 ? int64_t(peak) * 1024 : -1;
 }
 
 // A member that truly inflates to 1 GiB of zeros, sizes and checksum honest, passes the
@@ -466,9 +459,9 @@ TEST(ZipHostile, AMemberPastTheSizeCapIsRefusedByEveryLoader) {
          return LoadBytes(url, out) || !out.empty();
        }},
   };
-  const bool peakKnown = ResetPeakMemory() && PeakMemory() > 0;
+  const bool peakKnown = benchmem::ResetPeak() && PeakMemory() > 0;
   for (const Loader& l : loaders) {
-    const int64_t before = peakKnown && ResetPeakMemory() ? PeakMemory() : -1;
+    const int64_t before = peakKnown && benchmem::ResetPeak() ? PeakMemory() : -1;
     EXPECT_FALSE(l.load()) << l.name;
     if (before > 0) {
       EXPECT_LT(PeakMemory() - before, int64_t(64) << 20) << l.name;
@@ -485,7 +478,7 @@ TEST(ZipHostile, AMemberPastTheSizeCapIsRefusedByEveryLoader) {
   const Zeros first = DeflatedZeros(uint64_t(1) << 20);
   WriteOneMember(dir + "/big.zip", "m", zeros.packed, 1u << 20, first.crc);
   std::vector<uint8_t> out;
-  const int64_t before = peakKnown && ResetPeakMemory() ? PeakMemory() : -1;
+  const int64_t before = peakKnown && benchmem::ResetPeak() ? PeakMemory() : -1;
   EXPECT_TRUE(LoadBytes(url, out));
   EXPECT_EQ(out.size(), size_t(1) << 20);
   if (before > 0) {

@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/memstats.h"
+#include "platform/sdl_backend.h"
 #include "platform/testhooks.h"
 #include "tests/harness/harness.h"
 
@@ -463,6 +464,49 @@ TEST_F(GfxCache, ChangedPixelsAreDrawnAtOnce) {
   ClearPixels(LockImage(img), 0xFFFFFF00u);
   UnlockImage(img);
   EXPECT_EQ(drawTwice(0.0f), 0xFFFF00u) << "on a new display";
+}
+
+// A screen lets go of every image's textures. A frame's stamp needs none, so the cache's copies
+// stay the image's and its draws from them are unchanged; a draw the display library's way makes
+// the texture again from the same pixels: plain, masked, and after the pixels changed.
+TEST_F(GfxCache, DroppedTexturesAreMadeAgainAlike) {
+  auto draw = [&](const ImageRef& img, int blend, float scale) {
+    ResetDrawState();
+    Clear(60, 90, 120);
+    SetBlend(blend);
+    SetScale(scale, scale);
+    DrawImage(img, 10, 10);
+    return frame();
+  };
+  for (int blend : {ALPHABLEND, MASKBLEND}) {
+    SCOPED_TRACE(blend);
+    ImageRef dropped = Gradient(48, 40, FILTEREDIMAGE), kept = Gradient(48, 40, FILTEREDIMAGE);
+    // A size drawn again and again is drawn as before after the drop: an alpha draw from the
+    // cache's copy, making no texture; a masked one, which the cache leaves alone, from a texture
+    // made again.
+    draw(dropped, blend, 1.5f);
+    draw(dropped, blend, 1.5f);
+    const PixmapRef cached = draw(dropped, blend, 1.5f);
+    const uint64_t stamp = detail::FrameStamp(*dropped, 0);
+    ASSERT_GT(test::TextureBytes(), 0);
+    DropImageTextures();
+    EXPECT_EQ(test::TextureBytes(), 0);
+    EXPECT_EQ(detail::FrameStamp(*dropped, 0), stamp);
+    EXPECT_EQ(draw(dropped, blend, 1.5f)->pixels, cached->pixels);
+    EXPECT_EQ(test::TextureBytes() > 0, blend == MASKBLEND);
+    // The first draw of a new size goes the library's way, from a texture made again.
+    const PixmapRef remade = draw(dropped, blend, 0.75f);
+    EXPECT_GT(test::TextureBytes(), 0);
+    for (int k = 0; k < 3; ++k) draw(kept, blend, 1.5f);
+    EXPECT_EQ(draw(kept, blend, 0.75f)->pixels, remade->pixels);
+  }
+  // Pixels handed over before the drop are the ones the texture made again shows.
+  ImageRef img = Solid(16, 16, 0xFF00FF00u, FILTEREDIMAGE);
+  draw(img, ALPHABLEND, 1.0f);
+  ClearPixels(LockImage(img), 0xFF0000FFu);
+  UnlockImage(img);
+  DropImageTextures();
+  EXPECT_EQ(harness::PixelRGB(draw(img, ALPHABLEND, 2.0f), 20, 20), 0x0000FFu);
 }
 
 }  // namespace

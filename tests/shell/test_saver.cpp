@@ -67,6 +67,19 @@ class Saver : public RecordsTest {
 const std::string kOldScores(40544, '\1'), kNewScores(40544, '\2');
 const std::string kOldPlayers(203160, 'a'), kNewPlayers(203160, 'b');
 
+// The old set in place (the records in the folder, the profiles in synced/, where the folder's
+// players.cfg links), then a game killed once its set of both has committed: the profiles' copy it
+// left beside the file the link names; empty where the game did not get that far.
+fs::path KilledOnceCommitted(const fs::path& scores, const fs::path& synced, int committed,
+                             const std::function<void()>& save) {
+  WriteBytes(scores, kOldScores);
+  WriteBytes(synced / "players.cfg", kOldPlayers);
+  std::vector<testsupport::SaverStep> steps;
+  int pid = 0;
+  if (!RunInAChildKilledAt(committed, save, steps, &pid)) return {};
+  return synced / ("players.cfg." + std::to_string(pid) + ".tmp");
+}
+
 // A path without its trailing slash, as the file layer names a folder it syncs.
 std::string folderName(std::string f) {
   while (f.size() > 1 && f.back() == '/') f.pop_back();
@@ -573,12 +586,8 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    WriteBytes(file("scores.dat"), kOldScores);
-    WriteBytes(synced / "players.cfg", kOldPlayers);
-    std::vector<testsupport::SaverStep> steps;
-    int pid = 0;
-    ASSERT_TRUE(RunInAChildKilledAt(committed, save, steps, &pid));
-    const fs::path copy = synced / ("players.cfg." + std::to_string(pid) + ".tmp");
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
     ASSERT_TRUE(fs::exists(copy));
     if (!row.used) {
       fs::remove(copy);
@@ -699,12 +708,8 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    WriteBytes(file("scores.dat"), kOldScores);
-    WriteBytes(synced / "players.cfg", kOldPlayers);
-    std::vector<testsupport::SaverStep> steps;
-    int pid = 0;
-    ASSERT_TRUE(RunInAChildKilledAt(committed, save, steps, &pid));
-    const fs::path copy = synced / ("players.cfg." + std::to_string(pid) + ".tmp");
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
     row.block(copy);
     T::ClearOutputs();
     ForgetSaveFiles();

@@ -1,4 +1,4 @@
-// The process's memory as the kernel counts it, for the benchmarks that report it: the resident
+// The process's memory as the kernel counts it, for the benchmarks and tests that read it: the resident
 // size, and its peak since start-up or since the peak was last set back.
 #pragma once
 #include <cstdio>
