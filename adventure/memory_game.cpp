@@ -319,7 +319,11 @@ int32_t MemoryGame(int32_t memoryType) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
     DrawGamePointer();
-    EndFrame(FramePace::FlipTick);
+    {
+      // A failed save's box waits for the end panel to stand whole, as on the tile boards.
+      const ScreenOpening opening(SummaryOpening());
+      EndFrame(FramePace::FlipTick);
+    }
 
     int64_t pauseStart = -1;
     if (MouseHit(1) != 0) {

@@ -17,6 +17,7 @@
 #include "shell/tables.h"
 #include "shell/video/design.h"
 #include "shell/drawhelpers.h"
+#include "shell/pacing.h"
 
 using namespace platform;
 
@@ -32,6 +33,7 @@ bool LaunchFadeFrame(float& fade, const SoundRef& music) {
     SetAlpha(1.0f);
     return false;
   }
+  FadeToBlackFrame();
   SetColor(0, 0, 0);
   SetAlpha(fade);
   SetScale(1.0f, 1.0f);

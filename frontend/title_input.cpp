@@ -11,6 +11,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "shell/assets.h"
+#include "shell/pacing.h"
 #include "shell/player.h"
 #include "shell/selectpictures.h"
 #include "shell/tables.h"
@@ -37,6 +38,9 @@ void TrophyRoomTrip(TitleVisit& v) {
 }  // namespace
 
 void TitleOverlay(TitleVisit& v) {
+  // The title under a fade to black (leaving, or into the trophy room) is kept for a stop met in the
+  // black.
+  if (v.fadingOut == 1) FadeToBlackFrame();
   SetScale(1, 1);
   SetColor(0, 0, 0);
   SetAlpha(v.coverAlpha);

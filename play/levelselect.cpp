@@ -135,6 +135,7 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
   }
+  if (kind == FrameKind::FadeOut) FadeToBlackFrame();
   if (!held) DrawGamePointer();
   if (kind == FrameKind::FadeOut) {
     SetScale(1, 1);

@@ -218,6 +218,7 @@ void FadeOut(const PauseScreen& screen, const ImageRef& picture) {
     DrawPauseFadeOverlay(picture);
     EndStillLayer();
     WidescreenFix(0);
+    FadeToBlackFrame();
     DrawPointer();
 
     DrawPauseFadeCover(cover);

@@ -44,9 +44,9 @@ enum EndDimArea { DIM_FULL = 0, DIM_TIMEOUT = 1 };
 // 0.025 (held at 0.8). Leaves alpha 1 and white. Returns the new endAlpha.
 float EndDim(int area);
 
-// Whether the board has ended and its summary is still fading in (its dark area not yet drawn at
-// 0.8): the frame then holds the notice of a failed save (ScreenOpening), so its box opens over the
-// summary whole.
+// Whether the board (or the memory game) has ended and its summary is still fading in (its dark
+// area not yet drawn at 0.8): the frame then holds the notice of a failed save (ScreenOpening), so
+// its box opens over the summary whole.
 bool SummaryOpening();
 
 // Draws the whole panel under the summary alpha 0.2 + endAlpha and sets summaryOkShown and, from

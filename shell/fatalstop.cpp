@@ -8,6 +8,7 @@
 #include "shell/globals.h"
 #include "shell/msgid.h"
 #include "shell/notices.h"
+#include "shell/pacing.h"
 #include "shell/translation.h"
 #include "shell/player.h"
 
@@ -79,6 +80,8 @@ void DamagedArchiveStop() {
   const std::string line = text + (found.kind == notices::DataFileFound::Kind::Unreadable
                                        ? " Please reinstall the game, or ask the system's administrator to make it readable."
                                        : " Please reinstall the game.");
+  // Met in the black of a fade (the next screen's loads), the box opens over the screen it left.
+  ShowScreenLeftByFade();
   // Once the messages are loaded the box speaks the player's language; stderr stays English.
   if (sMsg[msg::DataFileDamaged].empty()) platform::FatalNotice(line);
   platform::FatalNotice(notices::DataFileStop(notices::Loaded(), found), line);

@@ -1,8 +1,12 @@
 // Frame pacing on the 64-bit clock (see pacing.h).
 #include "shell/pacing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/draw.h"
 #include "platform/graphics.h"
@@ -90,7 +94,83 @@ int64_t FlipAndWait(FramePace pace, int64_t start) {
 
 namespace {
 int gOpenings = 0;   // screens opening now
+
+// The screen the fade to black in progress, or just ended, leaves (at half the display's size, five
+// bits of red and blue and six of green a pixel); whether this frame is the fade's.
+struct LeftByFade {
+  int w = 0, h = 0;   // the display's size when kept
+  int halfW = 0, halfH = 0;
+  std::vector<uint16_t> pixels;
+};
+LeftByFade gLeftByFade;
+bool gFadeFrame = false;
+
+void ForgetScreenLeftByFade() { gLeftByFade = LeftByFade{}; }
 }  // namespace
+
+void FadeToBlackFrame() {
+  gFadeFrame = true;
+  if (!gLeftByFade.pixels.empty()) return;
+  // Each kept pixel is the mean of four, read a few rows at a time: the fade and the next screen's
+  // loads hold an eighth of a display's buffer more, not a whole one.
+  const int w = platform::GraphicsWidth(), h = platform::GraphicsHeight();
+  if (w <= 0 || h <= 0) return;
+  LeftByFade kept;
+  kept.w = w;
+  kept.h = h;
+  kept.halfW = (w + 1) / 2;
+  kept.halfH = (h + 1) / 2;
+  kept.pixels.resize(size_t(kept.halfW) * size_t(kept.halfH));
+  constexpr int kRows = 16;   // an even number of rows read at a time
+  for (int top = 0; top < h; top += kRows) {
+    const platform::PixmapRef rows = platform::GrabPixmap(0, top, w, std::min(kRows, h - top));
+    if (!rows) return;
+    for (int r = 0; r < rows->height; r += 2) {
+      const uint8_t* a = rows->row(r);
+      const uint8_t* b = rows->row(std::min(r + 1, rows->height - 1));
+      uint16_t* out = kept.pixels.data() + size_t((top + r) / 2) * size_t(kept.halfW);
+      for (int x = 0; x < kept.halfW; ++x) {
+        const int l = 8 * x, rt = 4 * std::min(2 * x + 1, w - 1);
+        int c[3];
+        for (int k = 0; k < 3; ++k) c[k] = (a[l + k] + a[rt + k] + b[l + k] + b[rt + k] + 2) / 4;
+        out[x] = uint16_t((c[0] >> 3) << 11 | (c[1] >> 2) << 5 | (c[2] >> 3));
+      }
+    }
+  }
+  gLeftByFade = std::move(kept);
+}
+
+bool ShowScreenLeftByFade() {
+  if (gLeftByFade.pixels.empty()) return false;
+  const LeftByFade kept = std::move(gLeftByFade);
+  ForgetScreenLeftByFade();
+  const platform::ImageRef picture = platform::CreateImage(kept.halfW, kept.halfH, 1, platform::FILTEREDIMAGE);
+  const platform::PixmapRef p = platform::LockImage(picture, 0, false, true);
+  if (!p) return false;
+  for (int y = 0; y < kept.halfH; ++y) {
+    const uint16_t* in = kept.pixels.data() + size_t(y) * size_t(kept.halfW);
+    uint8_t* out = p->row(y);
+    for (int x = 0; x < kept.halfW; ++x) {
+      const int r = in[x] >> 11, g = (in[x] >> 5) & 63, b = in[x] & 31;
+      out[4 * x] = uint8_t(r << 3 | r >> 2);
+      out[4 * x + 1] = uint8_t(g << 2 | g >> 4);
+      out[4 * x + 2] = uint8_t(b << 3 | b >> 2);
+      out[4 * x + 3] = 255;
+    }
+  }
+  platform::UnlockImage(picture, 0);
+  platform::SetImageHandle(picture, 0, 0);
+  platform::SetOrigin(0, 0);
+  platform::SetViewport(0, 0, platform::GraphicsWidth(), platform::GraphicsHeight());
+  platform::SetScale(float(kept.w) / float(kept.halfW), float(kept.h) / float(kept.halfH));
+  platform::SetRotation(0);
+  platform::SetBlend(platform::SOLIDBLEND);
+  platform::SetAlpha(1.0f);
+  platform::SetColor(255, 255, 255);
+  platform::DrawImage(picture, 0, 0, 0);
+  platform::Flip(0);
+  return true;
+}
 
 ScreenOpening::ScreenOpening(bool opening) { set(opening); }
 
@@ -104,6 +184,8 @@ void ScreenOpening::set(bool opening) {
 
 int64_t EndFrame(FramePace pace, int64_t start) {
   const int64_t held = FlipAndWait(pace, start);
+  if (!gFadeFrame && !gLeftByFade.pixels.empty()) ForgetScreenLeftByFade();
+  gFadeFrame = false;
   // What the saver thread met is told here, on the main thread, once the frame is shown.
   if (gOpenings == 0) TellSaveFailures();
   return held;

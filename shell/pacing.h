@@ -45,6 +45,16 @@ class ScreenOpening {
   bool opening_ = false;
 };
 
+// A fade to black keeps the screen it leaves, so that a stop met in its black (the next screen's
+// loads fail: the data archive's stop) opens its box over that screen rather than over black. Each
+// frame of the fade calls FadeToBlackFrame where the screen is drawn whole, before the fade's cover
+// and the pointer; the first keeps the back buffer as it is then, at half size and 16 bits a pixel.
+// The kept screen goes at the end of the first frame that is no fade frame (the next screen's first).
+void FadeToBlackFrame();
+// While a fade's screen is kept: draws it over the whole display and shows it (a frame of its own);
+// true when it did.
+bool ShowScreenLeftByFade();
+
 // Ends a frame the way pace names. start is the frame's start for the holding paces; they return
 // the frame's length in milliseconds (as PaceFrame does), the others 0. Once shown, the frame tells
 // what the saver met (TellSaveFailures), unless a screen is opening.

@@ -13,6 +13,7 @@
 #include "shell/fatalstop.h"
 #include "shell/msgid.h"
 #include "tests/support/saved_files.h"
+#include "tests/support/summary_box.h"
 #include "boardloop_fixture.h"
 
 namespace boardloop {
@@ -207,6 +208,35 @@ TEST_F(BookingTest, WonArcadeBoardIsOnDiskWhileItsSummaryShows) {
   const OnDisk after = ReadSaveFiles(Settings());
   EXPECT_EQ(after.slot0.victoriesC[5], 1);
   EXPECT_EQ(after.store.arcadeHighScoreC[5], d.store.arcadeHighScoreC[5]);
+}
+
+// A save that fails as a board ends (a full disk at its booking) is told in a box over the board's
+// summary whole, a won board's and a board lost on time's alike: not while the summary still fades in.
+TEST_F(BookingTest, AFailedBookingIsToldOverTheSummaryWhole) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost on time");
+    testsupport::SummarySaveBox box(session);
+    Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
+    ClickTileFrame(0);
+    ClickTileFrame(1);
+    box.FailSaves();
+    if (won) {
+      ClickTileFrame(2);
+      ClickTileFrame(3);
+    } else {
+      Candle::st.startTime = platform::MilliSecs64();
+      Candle::st.time = Candle::st.totalTime - 50;
+    }
+    for (int k = 0; k < 400 && !box.Standing(); ++k) {
+      MainGame();
+      box.FrameShown();
+    }
+    ASSERT_TRUE(box.Standing());
+    EXPECT_EQ(board.gameCleared, won ? 1 : 0);
+    box.ExpectOneBoxOverTheSummaryWhole();
+    ReleaseGame(1);
+    testsupport::ResetBoardWidgets();
+  }
 }
 
 }  // namespace

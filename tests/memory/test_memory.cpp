@@ -7,6 +7,7 @@
 #include "tests/support/away_and_back.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/saved_files.h"
+#include "tests/support/summary_box.h"
 
 namespace memtest {
 namespace {
@@ -186,6 +187,43 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EXPECT_EQ(seen.total.text, Msg(55) + ": 0 " + Msg(46));
   EXPECT_EQ(PanelAmount(seen.lines[0].text) + PanelAmount(seen.lines[1].text), PanelAmount(seen.total.text));
   EXPECT_EQ(play.gameMode, MODE_QUEST);
+}
+
+// A save that fails as the game ends (a full disk at its booking) is told in a box over the end
+// panel whole, a cleared game's and a game lost on time's alike: not while the panel still fades in.
+TEST_F(MemoryTest, AFailedBookingIsToldOverTheEndPanelWhole) {
+  for (const bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "cleared" : "time-out");
+    play.gameMode = MODE_QUEST;
+    gui.Menu->state = MENU_CLOSED;
+    gui.Menu->ResetOptions();
+    Button::free();
+    pairStage = 0;
+    clearedFrames = 0;
+    ClearByPairs();
+    const auto clear = hook;
+    testsupport::SummarySaveBox box(session);
+    bool failing = false;
+    hook = [&, clear](const T::FrameInfo& f) {
+      if (play.gameMode != MODE_MEMORY) return;
+      box.FrameShown();
+      if (board.gameCleared != 0 || board.timeOut != 0) {
+        if (box.Standing()) ClickOk();
+        return;
+      }
+      if (!failing && InPlay()) {
+        testsupport::SummarySaveBox::FailSaves();
+        failing = true;
+      }
+      if (cleared)
+        clear(f);
+      else if (InPlay())
+        Candle::st.time = Candle::st.totalTime - 5;
+    };
+    EXPECT_EQ(MemoryGame(1), cleared ? MEMORY_DONE : MEMORY_LOST);
+    hook = nullptr;
+    box.ExpectOneBoxOverTheSummaryWhole();
+  }
 }
 
 // Both end panels draw their rule as the design rectangle (200, 370), 400 x 4: centred on the

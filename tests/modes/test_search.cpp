@@ -7,6 +7,7 @@
 #include "modes_fixture.h"
 #include "tests/support/away_and_back.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/summary_box.h"
 
 namespace modes {
 namespace {
@@ -112,6 +113,27 @@ TEST_F(SearchTest, BurntCandleShowsTheTimeOutSummaryAndOnlyItsOkEndsTheBoard) {
   EXPECT_EQ(board.gameCleared, 0);
   EXPECT_EQ(TilesLeft(), 6);
   EXPECT_EQ(board.ExitGame, 1);
+}
+
+// A save that fails as a Search board is lost (a full disk at its booking) is told in a box over the
+// summary whole, not while it still fades in.
+TEST_F(SearchTest, AFailedBookingIsToldOverTheSummaryWhole) {
+  testsupport::SummarySaveBox box(session);
+  hook = [&](const T::FrameInfo&) {
+    box.FrameShown();
+    if (board.timeOut == 0) {
+      if (InPlay()) {
+        testsupport::SummarySaveBox::FailSaves();
+        Candle::st.time = Candle::st.totalTime - 5;
+      }
+      return;
+    }
+    if (box.Standing()) ClickOk();
+  };
+  EXPECT_EQ(TempleGame("0"), 0);
+  EXPECT_EQ(board.timeOut, 1);
+  hook = nullptr;
+  box.ExpectOneBoxOverTheSummaryWhole();
 }
 
 TEST_F(SearchTest, QuitRequestDuringPlayStopsTheCandleAndReturnsOne) {

@@ -6,6 +6,7 @@
 #include "platform/strings.h"
 #include "play/game.h"
 #include "questmap_fixture.h"
+#include "tests/support/stop_frame.h"
 
 using namespace platform;
 
@@ -204,6 +205,29 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
   EXPECT_TRUE(exited) << "the map closed " << flips - boardAt << " frames after the board";
   EXPECT_EQ(program.Terminated, 0);
   EXPECT_EQ(curPlayer->curQuest, 5);
+}
+
+// A step's launch fades the map to black, then loads the board's tiles, background and layout: an
+// archive gone by then is the stop, its box over the map whole.
+TEST_F(ScreenTest, AStopMetInTheLaunchsBlackOpensOverTheMapWhole) {
+  curPlayer->curQuest = 5;
+  curPlayer->curLine = 6;
+  const testsupport::WatchedArchiveCopy archive(*session);
+  bool launched = false;
+  QuestLaunchHooks::playBoard = [&](const std::string& layout, int mode) {
+    launched = true;
+    archive.Remove();
+    return PlayQuestGame(layout, mode);
+  };
+  perFlip = [&] {
+    const QuestScreen& q = Q();
+    if (!launched && q.questFade == 0.0f && q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f && flips % 10 == 0)
+      ClickDesign(300, 300);
+  };
+  EXPECT_TRUE(archive.MeetsTheStop([] { DoQuest(); }));
+  QuestLaunchHooks::playBoard = nullptr;
+  EXPECT_TRUE(launched);
+  EXPECT_GE(archive.LitUnderBox(), 150) << "of " << testsupport::WatchedArchiveCopy::kPlaces << " places, lit under the box";
 }
 
 // The finished campaign asks first: No leaves without a map frame, Yes starts over at step 0.

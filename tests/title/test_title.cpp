@@ -4,7 +4,9 @@
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/random.h"
+#include "play/game.h"
 #include "shell/saver.h"
+#include "tests/support/stop_frame.h"
 #include "title_fixture.h"
 
 namespace titletest {
@@ -287,6 +289,26 @@ TEST_F(TitleTest, TrophyTripFadesFortyOneFramesEachWay) {
   EXPECT_EQ(at(81).titleReady, 0);
   EXPECT_EQ(at(82).titleReady, 1);
   EXPECT_EQ(at(82).fadeAlpha, 0.0f);
+}
+
+// The arcade's row fades the title to black, and the level select sets up in the black: an archive
+// gone by the fade's end is the stop, its box over the title whole.
+TEST_F(TitleTest, AStopMetAfterTheLeavingFadeOpensOverTheTitleWhole) {
+  const testsupport::WatchedArchiveCopy archive(*session);
+  ClickRowWhenOpen(PAGE_MAIN, 0);
+  ClickRowWhenOpen(PAGE_PLAY, 1);
+  bool removed = false;
+  perFrame = [&] {
+    if (removed || Visit().fadingOut != 1 || Visit().fadeAlpha < 0.99f) return;
+    removed = true;
+    archive.Remove();
+  };
+  EXPECT_TRUE(archive.MeetsTheStop([] {
+    EXPECT_EQ(TitleScreen(), TITLE_ARCADE);
+    ChooseLevel();
+  }));
+  EXPECT_TRUE(removed);
+  EXPECT_GE(archive.LitUnderBox(), 150) << "of " << testsupport::WatchedArchiveCopy::kPlaces << " places, lit under the box";
 }
 
 // --- quit requests ---------------------------------------------------------------------------------
