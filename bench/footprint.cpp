@@ -710,10 +710,10 @@ double MemoryGoalMiB(int w, int h) {
 
 // How far the title seen again after play may stand above the first title, resident at the same
 // frame of each visit, in MiB. The goal is 2 MiB; the bound checked is what the path keeps now
-// (4.8 to 5.5 MiB: what play leaves in use, and the heap's pages that the title's own small
+// (4.3 to 4.8 MiB: what play leaves in use, and the heap's pages that the title's own small
 // buffers, placed in the holes play left, keep partly used) with a margin, until the title after
 // play comes down to it.
-constexpr double kTitleAgainOverFirstMiB = 6.5;
+constexpr double kTitleAgainOverFirstMiB = 5.5;
 
 // The run's goals: the whole path's peak within the goal of its size, and the title seen again
 // within kTitleAgainOverFirstMiB of the first title. A run that did not finish, or whose figures

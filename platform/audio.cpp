@@ -713,6 +713,8 @@ void StopChannel(const ChannelRef& ch) {
   if (!v) return;
   Guard g(Lock());
   if (v->source) alSourceStop(v->source);
+  // A stopped stream is never resumed, only cued again from its start: its decoder and buffers go.
+  v->EndStream();
   ch->state = ChannelState::Stopped;
 }
 

@@ -55,7 +55,8 @@ void MarkStillLayerUnderneath();
 void SetStillLayerSeen(int x, int y, int w, int h);
 void EndStillLayer();
 // The screen the still layer showed is left for good (a board ended): its kept pixels, a copy of the
-// display's size, go at once instead of waiting for the next layer. The next layer is drawn whole.
+// display's size, and the room its lists of draws grew, go at once instead of waiting for the next
+// layer. The next layer is drawn whole.
 void DropStillLayer();
 // A picture drawn on this display is not to be drawn for a while (one of a few pictures shown in
 // turn over the whole screen): the pixels of its scaled and turned copies go at once; drawn again,

@@ -859,7 +859,15 @@ void MarkStillLayerUnderneath() {
 
 void DropStillLayer() {
   FlushHeldCopy();
-  Drop(L().kept);
+  Layers& l = L();
+  Drop(l.kept);
+  // The room the lists of draws grew goes too (what they hold stays): the next screen's are
+  // fewer, and they would keep the board's room for good.
+  std::vector<OpKey>().swap(l.kept.ops);
+  std::vector<char>().swap(l.kept.fromCopy);
+  std::vector<CopyDrawKey>().swap(l.kept.drawn);
+  l.previous.shrink_to_fit();
+  if (!l.noting && l.pending.empty()) std::vector<Op>().swap(l.pending);
 }
 
 namespace test {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -52,9 +53,31 @@ int64_t& ForegroundWaitMs() {
 
 // What each save file held when this process last read or wrote it, with the file's stamp then:
 // a save whose bytes match, while the file on disk is still that one, has nothing to write. The
-// saver thread and the main thread both use it.
+// saver thread and the main thread both use it. The bytes are kept as their length and two
+// independent 64-bit hashes of them, not as a copy: only ever compared, a copy of every file would
+// stay in memory for the whole run.
+struct BytesDigest {
+  uint64_t size = 0, a = 0, b = 0;
+  bool operator==(const BytesDigest& o) const { return size == o.size && a == o.a && b == o.b; }
+};
+
+BytesDigest DigestOf(const std::string& bytes) {
+  BytesDigest d;
+  d.size = bytes.size();
+  uint64_t a = 14695981039346656037ull, b = 0x9e3779b97f4a7c15ull;
+  for (const char c : bytes) {
+    const uint64_t x = static_cast<unsigned char>(c);
+    a = (a ^ x) * 1099511628211ull;        // FNV-1a
+    b = (b + x + 1) * 0xff51afd7ed558ccdull;
+    b ^= b >> 29;
+  }
+  d.a = a;
+  d.b = b;
+  return d;
+}
+
 struct KnownFile {
-  std::string bytes;
+  BytesDigest bytes;
   FileStamp stamp;
 };
 
@@ -70,20 +93,22 @@ std::map<std::string, KnownFile>& KnownFiles() {
 
 void noteFile(const std::string& file, const std::string& bytes) {
   const FileStamp stamp = StampOf(file);
+  const BytesDigest digest = DigestOf(bytes);
   const std::lock_guard<std::mutex> hold(KnownLock());
   // Only a whole file is known: one read in part is written whole at the next save.
   if (stamp.size != static_cast<int64_t>(bytes.size())) {
     KnownFiles().erase(file);
     return;
   }
-  KnownFiles()[file] = {bytes, stamp};
+  KnownFiles()[file] = {digest, stamp};
 }
 
 // True when file is known to hold bytes still; otherwise it is forgotten until it is saved.
 bool unchanged(const std::string& file, const std::string& bytes) {
+  const BytesDigest digest = DigestOf(bytes);
   const std::lock_guard<std::mutex> hold(KnownLock());
   const auto it = KnownFiles().find(file);
-  if (it != KnownFiles().end() && it->second.bytes == bytes && it->second.stamp == StampOf(file)) return true;
+  if (it != KnownFiles().end() && it->second.bytes == digest && it->second.stamp == StampOf(file)) return true;
   KnownFiles().erase(file);
   return false;
 }
