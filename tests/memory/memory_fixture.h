@@ -81,6 +81,16 @@ class MemoryTest : public ::testing::Test, public testsupport::DesignInput, publ
   }
 
   // Turns pair after pair, waiting for each to be matched; once cleared, confirms with OK.
+  // A campaign's memory game about to start afresh, its cards to be cleared pair by pair.
+  void StartClearingAfresh() {
+    play.gameMode = MODE_QUEST;
+    gui.Menu->state = MENU_CLOSED;
+    gui.Menu->ResetOptions();
+    Button::free();
+    pairStage = 0;
+    clearedFrames = 0;
+    ClearByPairs();
+  }
   void ClearByPairs() {
     hook = [this](const T::FrameInfo&) {
       if (play.gameMode != MODE_MEMORY) return;

@@ -194,13 +194,7 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
 TEST_F(MemoryTest, AFailedBookingIsToldOverTheEndPanelWhole) {
   for (const bool cleared : {true, false}) {
     SCOPED_TRACE(cleared ? "cleared" : "time-out");
-    play.gameMode = MODE_QUEST;
-    gui.Menu->state = MENU_CLOSED;
-    gui.Menu->ResetOptions();
-    Button::free();
-    pairStage = 0;
-    clearedFrames = 0;
-    ClearByPairs();
+    StartClearingAfresh();
     const auto clear = hook;
     testsupport::SummarySaveBox box(session);
     bool failing = false;
@@ -232,13 +226,7 @@ TEST_F(MemoryTest, EndPanelsRuleRunsFrom200To600) {
   using bv::video::display;
   for (const bool cleared : {true, false}) {
     SCOPED_TRACE(cleared ? "cleared" : "time-out");
-    play.gameMode = MODE_QUEST;
-    gui.Menu->state = MENU_CLOSED;
-    gui.Menu->ResetOptions();
-    Button::free();
-    pairStage = 0;
-    clearedFrames = 0;
-    ClearByPairs();
+    StartClearingAfresh();
     const auto clear = hook;
     int panelFrames = 0;
     std::vector<T::DrawRecord> rules;
