@@ -1027,9 +1027,20 @@ TEST_F(ProgramProcess, AStoppedProbeHoldsNoLockAndEndsWithTheGame) {
   // The display answers the start's check that it can be reached; from the probe's start on, the
   // probe (and the game's own window) wait on it. Watched closely: the probe's questions to the
   // display take far longer than its start.
+  // The probe is a process of the game's own program; a passing helper of the display library's
+  // (the session bus's launcher) is not it.
+  const auto probes = [pid] {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    const fs::path game = fs::read_symlink(fs::path("/proc") / std::to_string(pid) / "exe", ec);
+    for (pid_t p : Descendants(pid))
+      if (!game.empty() && fs::read_symlink(fs::path("/proc") / std::to_string(p) / "exe", ec) == game)
+        found.push_back(p);
+    return found;
+  };
   std::vector<pid_t> probe;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while ((probe = Descendants(pid)).empty() && Running(pid) && std::chrono::steady_clock::now() < until)
+  while ((probe = probes()).empty() && Running(pid) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   x.Pause(true);
   const bool probeStarted = !probe.empty();
