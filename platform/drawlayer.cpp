@@ -148,6 +148,7 @@ struct Layers {
   SDL_Rect seen{0, 0, 0, 0};         // the open layer's part of the display where it is seen; empty: all
   std::vector<Op> pending;
   std::vector<OpKey> previous;       // the last layer's draws
+  std::vector<char> previousSdlWay;  // which of them went SDL's way, drawn whole; empty: not known
   Kept kept;
   Damage damage;
   int64_t restores = 0;
@@ -224,15 +225,18 @@ bool Within(const OpKey& k, const SDL_Rect& r, const SDL_Rect& seen = SDL_Rect{0
   return reach.x >= r.x && reach.y >= r.y && reach.x + reach.w <= r.x + r.w && reach.y + reach.h <= r.y + r.h;
 }
 
-void Draw(const std::vector<Op>& ops, size_t from, size_t to) {
+// With sdlWay, notes for each draw whether it went SDL's way rather than from the sprite cache.
+void Draw(const std::vector<Op>& ops, size_t from, size_t to, std::vector<char>* sdlWay = nullptr) {
   DrawState& s = S();
   L().replaying = true;
+  if (sdlWay) sdlWay->assign(to - from, 0);
   for (size_t i = from; i < to; ++i) {
     const OpKey& k = ops[i].key;
     s.r = k.r, s.g = k.g, s.b = k.b, s.alpha = k.alpha, s.blend = k.blend;
     s.sx = k.sx, s.sy = k.sy, s.rotation = k.rotation;
     s.vx = k.vx, s.vy = k.vy, s.vw = k.vw, s.vh = k.vh;
     Replay(ops[i]);
+    if (sdlWay && ops[i].image) (*sdlWay)[i - from] = !gLastDrawCached;
   }
   L().replaying = false;
   FlushHeldCopy();   // the layer's pixels are read or kept next
@@ -323,6 +327,7 @@ void Finish(std::vector<Op>& ops) {
     Draw(ops, 0, n);
     Drop(l.kept);
     l.previous.clear();
+    l.previousSdlWay.clear();
     return;
   }
   // How many draws changed since the last layer (all, when they are not comparable).
@@ -331,8 +336,11 @@ void Finish(std::vector<Op>& ops) {
     sincePrevious = 0;
     for (size_t i = 0; i < n; ++i) sincePrevious += !Same(ops[i].key, l.previous[i]);
   }
-  l.previous.clear();
-  for (const Op& op : ops) l.previous.push_back(op.key);
+  auto remember = [&](std::vector<char> sdlWay) {
+    l.previous.clear();
+    for (const Op& op : ops) l.previous.push_back(op.key);
+    l.previousSdlWay.swap(sdlWay);
+  };
 
   Kept& k = l.kept;
   if (!k.inPlace && k.ops.size() == n && k.generation == RendererGeneration() &&
@@ -369,14 +377,25 @@ void Finish(std::vector<Op>& ops) {
       }
       for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
       l.damage.reset(d.height);  // the back buffer holds the kept pixels again
+      remember({});
       return;
     }
   }
-  Draw(ops, 0, n);
+  std::vector<char> sdlWay;
+  Draw(ops, 0, n, &sdlWay);
   if (k.inPlace) Drop(k);
   // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
-  // that move every frame are not worth a copy.
-  if (sincePrevious <= kFewChanges) Keep(k, ops, n, cover);
+  // that move every frame are not worth a copy. Nor is a frame in which a draw went SDL's way that
+  // the sprite cache may serve from now on (a size it sees for the first time, whose copy it makes
+  // when asked again; SDL's stretch and the copy may differ by a unit): put back, its pixels would
+  // stand where drawing the layer shows the copy's. A draw that went SDL's way last time too, the
+  // same, always goes so.
+  bool settled = sincePrevious <= kFewChanges;
+  const bool known = l.previousSdlWay.size() == n;
+  for (size_t i = 0; i < n && settled; ++i)
+    settled = !sdlWay[i] || (known && l.previousSdlWay[i] && Same(ops[i].key, l.previous[i]));
+  remember(std::move(sdlWay));
+  if (settled) Keep(k, ops, n, cover);
 }
 
 // Sets the drawing state a noted draw was made under.
@@ -620,6 +639,7 @@ void FinishMoving(std::vector<Op>& ops, size_t under) {
   if (!covers || gMaskMissed) {
     Drop(k);
     l.previous.clear();
+    l.previousSdlWay.clear();
     return;
   }
   if (top) ++l.restores;
@@ -800,6 +820,7 @@ void FlushLayer() {
   Draw(ops, 0, ops.size());
   S() = saved;
   l.previous.clear();
+  l.previousSdlWay.clear();
   if (l.kept.inPlace) Drop(l.kept);   // what a moving layer left is drawn over
 }
 
@@ -811,6 +832,7 @@ void ForgetLayers() {
   l.noting = false;
   l.pending.clear();
   l.previous.clear();
+  l.previousSdlWay.clear();
   Drop(l.kept);
 }
 
@@ -867,6 +889,7 @@ void DropStillLayer() {
   std::vector<char>().swap(l.kept.fromCopy);
   std::vector<CopyDrawKey>().swap(l.kept.drawn);
   l.previous.shrink_to_fit();
+  l.previousSdlWay.shrink_to_fit();
   if (!l.noting && l.pending.empty()) std::vector<Op>().swap(l.pending);
 }
 

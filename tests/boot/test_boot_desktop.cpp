@@ -114,23 +114,21 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
   unsigned long win = 0;
   ASSERT_TRUE(PollUntil([&] { return (win = d.GameWindow()) != 0 && d.Active() == win; }, std::chrono::seconds(60)))
       << ReadText(err);
-  d.Key("windowminimize " + std::to_string(win));
-  ASSERT_TRUE(PollUntil([&] { return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos; },
-                        std::chrono::seconds(10)));
+  ASSERT_TRUE(d.Minimise(win));
   const int status = Finish(Game(d, "player", err2), std::chrono::seconds(20));
   EXPECT_EQ(status, 255) << ReadText(err2);
   const std::string line = ReadText(err2);
   EXPECT_EQ(line, "Tessaroon: The game is already running with the settings in " + Settings("player").string() +
                       "/. Close it before starting the game again.\n");
-  EXPECT_TRUE(PollUntil([&] { return d.Active() == win && d.Viewable(win); }, std::chrono::seconds(5)));
-  EXPECT_EQ(d.Top(), win);
+  // Shown, raised and focused by the window manager in steps of its own: waited for together.
+  EXPECT_TRUE(PollUntil([&] { return d.Active() == win && d.Viewable(win) && d.Top() == win; },
+                        std::chrono::seconds(10)))
+      << "active " << d.Active() << ", top " << d.Top() << ", the game's " << win;
   EXPECT_EQ(d.Titled("Tessaroon"), std::vector<unsigned long>{win});
 
   // A window manager that does not answer: the running window is not brought forward, so the
   // second copy says so in its box (shown once the window manager goes on), and ends only then.
-  d.Key("windowminimize " + std::to_string(win));
-  ASSERT_TRUE(PollUntil([&] { return d.Prop(win, "WM_STATE").find("Iconic") != std::string::npos; },
-                        std::chrono::seconds(10)));
+  ASSERT_TRUE(d.Minimise(win));
   d.HoldManager(true);
   const pid_t third = Game(d, "player", err2);
   const bool boxStarted =

@@ -290,6 +290,15 @@ class Desktop {
     if (e.size() < 4) return Rect{};
     return Rect{c.x - int(e[0]), c.y - int(e[2]), c.w + int(e[0] + e[1]), c.h + int(e[2] + e[3])};
   }
+  // Minimises a window as the panel does; true once the window manager is done with it: minimised,
+  // no longer shown, and the focus gone from it (it marks the window minimised before it moves the
+  // focus, so a copy started in between would find the window still in front).
+  bool Minimise(unsigned long w) const {
+    Key("windowminimize " + std::to_string(w));
+    return PollUntil([&] {
+      return Prop(w, "WM_STATE").find("Iconic") != std::string::npos && !Viewable(w) && Active() != w;
+    }, std::chrono::seconds(10));
+  }
   // Ctrl+M on the game full screen in its window `full`: the game's window that is then minimised
   // (the start-up window); 0 when none is within 30 s.
   unsigned long MinimisedToAWindow(unsigned long full) const {

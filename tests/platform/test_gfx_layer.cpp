@@ -295,6 +295,62 @@ TEST(GfxStillLayer, AChangedDrawWithoutItsCopyYetIsNotClipped) {
   ASSERT_EQ(got->pixels, run(false)->pixels);
 }
 
+// A scaled draw new to the sprite cache goes SDL's way, and from its copy the next time: a frame in
+// which one did is not the one to keep, or the frames after it would show SDL's pixels where drawing
+// them shows the copy's. A new picture among settled draws, the same on a new board after the last
+// board's layer was dropped, and two new pictures one frame apart: every frame is the same as drawn
+// plainly from an equally fresh display. A draw that always goes SDL's way (flipped) is kept.
+TEST(GfxStillLayer, AFrameWithADrawNewToTheCacheIsNotKept) {
+  harness::Session s;
+  struct Case {
+    const char* what;
+    std::vector<int> pictures;   // the picture drawn in each frame; -1: the layer dropped in between
+    bool flipped = false;
+  };
+  const Case cases[] = {
+      {"a new picture among settled draws", {0, 0, 0, 1, 1, 1}},
+      {"a new board after a drop", {0, 0, 0, -1, 1, 1, 1}},
+      {"two new pictures in turn", {0, 0, 1, 2, 2, 2}},
+      {"a flipped picture", {0, 0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = [&](bool layers) {
+      EXPECT_TRUE(s.openDisplay(200, 120));
+      const ImageRef back = Pattern(40, 30, 3);
+      const ImageRef pictures[] = {Pattern(16, 12, 50), Pattern(16, 12, 90), Pattern(16, 12, 130)};
+      std::vector<std::vector<uint8_t>> frames;
+      for (int picture : c.pictures) {
+        if (picture < 0) {
+          DropStillLayer();
+          continue;
+        }
+        test::EnableStillLayers(layers);
+        ResetDrawState();
+        BeginStillLayer();
+        SetBlend(SOLIDBLEND);
+        SetScale(5, 4);
+        DrawImage(back, 0, 0);
+        SetBlend(ALPHABLEND);
+        SetScale(c.flipped ? -7.5f : 7.5f, 6.25f);
+        DrawImage(pictures[picture], c.flipped ? 150.0f : 20.0f, 10);
+        SetScale(1, 1);
+        DrawImage(pictures[0], 150, 90);
+        EndStillLayer();
+        test::EnableStillLayers(true);
+        frames.push_back(s.frame()->pixels);
+      }
+      return frames;
+    };
+    const int64_t before = test::StillLayerRestores();
+    const auto got = run(true);
+    EXPECT_GT(test::StillLayerRestores(), before) << "kept pixels are put back";
+    const auto want = run(false);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(got[k] == want[k]) << "frame " << k;
+  }
+}
+
 // A board left for good lets its kept backdrop go at once; the next layer drawn is the same.
 TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
   auto sprites = [&] {
