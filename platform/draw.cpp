@@ -73,8 +73,6 @@ void LogDraw(const char* op, const Image* image, int frame, float x, float y, co
   gDrawLog.push_back(std::move(r));
 }
 
-bool RotationIsZero(float deg) { return std::fmod(deg, 360.0f) == 0.0f; }
-
 BlendSetup CurrentBlendSetup() {
   BlendSetup b;
   float a = ClampedAlpha();
