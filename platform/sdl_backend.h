@@ -250,9 +250,11 @@ bool AddedColourSpans(const CopyDrawKey& key, const std::function<void(int y, in
 
 // Standing solid rectangles (drawlayer.cpp, see DrawStandingRect): any write to the back buffer
 // that may reach r; whether the back buffer holds the display pixels r filled with word still;
+// whether it holds them but in part (the part written over since, which a fill of it makes whole);
 // that it does now.
 void NoteWritten(const SDL_Rect& r);
 bool StandingHeld(const SDL_Rect& r, uint32_t word);
+bool StandingWrittenIn(const SDL_Rect& r, uint32_t word, SDL_Rect& part);
 void HoldStanding(const SDL_Rect& r, uint32_t word);
 
 // Still layers (drawlayer.cpp). While a layer is open, DrawFramePart hands its draw here to be
