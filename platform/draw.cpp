@@ -467,7 +467,14 @@ void FillRectAs(float ax, float ay, float w, float h, bool standing) {
   const bool held = solid && StandingHeld(out, word);
   SDL_Rect part{0, 0, 0, 0};
   const bool patch = solid && !held && StandingWrittenIn(out, word, part);
-  NoteDrawn(0, 0, w, h, ax, ay);
+  // Its note tells what it writes: nothing when held, only the part when that is filled again (a
+  // layer under the bars is not told they were drawn over every frame).
+  if (held)
+    NoteFrameDrawn();
+  else if (patch)
+    NoteDrawnBox(float(part.x), float(part.y), float(part.x + part.w), float(part.y + part.h));
+  else
+    NoteDrawn(0, 0, w, h, ax, ay);
   if (ew == 0 || eh == 0) return;
   if (flat) {
     if (held) ++gStandingHeld;
