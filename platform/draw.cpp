@@ -73,8 +73,6 @@ void LogDraw(const char* op, const Image* image, int frame, float x, float y, co
   gDrawLog.push_back(std::move(r));
 }
 
-bool RotationIsZero(float deg) { return std::fmod(deg, 360.0f) == 0.0f; }
-
 BlendSetup CurrentBlendSetup() {
   BlendSetup b;
   float a = ClampedAlpha();
@@ -463,14 +461,25 @@ void FillRectAs(float ax, float ay, float w, float h, bool standing) {
   SDL_FRect r{std::min(ax, ax + ew), std::min(ay, ay + eh), std::fabs(ew), std::fabs(eh)};
   SDL_Rect out{0, 0, 0, 0};
   uint32_t word = 0;
-  // Whether the display still holds it, asked before the fill's own note lets go of it.
+  // Whether the display still holds it, whole or but for a part written over, asked before the
+  // fill's own note lets go of it.
   const bool solid = standing && ew != 0 && eh != 0 && flat && SolidFillOf(r, out, word);
   const bool held = solid && StandingHeld(out, word);
-  NoteDrawn(0, 0, w, h, ax, ay);
+  SDL_Rect part{0, 0, 0, 0};
+  const bool patch = solid && !held && StandingWrittenIn(out, word, part);
+  // Its note tells what it writes: nothing when held, only the part when that is filled again (a
+  // layer under the bars is not told they were drawn over every frame).
+  if (held)
+    NoteFrameDrawn();
+  else if (patch)
+    NoteDrawnBox(float(part.x), float(part.y), float(part.x + part.w), float(part.y + part.h));
+  else
+    NoteDrawn(0, 0, w, h, ax, ay);
   if (ew == 0 || eh == 0) return;
   if (flat) {
     if (held) ++gStandingHeld;
-    if (!held && !FillSolid(r) && !FillBlended(r)) SDL_RenderFillRectF(D().renderer, &r);
+    const SDL_FRect fill = patch ? SDL_FRect{float(part.x), float(part.y), float(part.w), float(part.h)} : r;
+    if (!held && !FillSolid(fill) && !FillBlended(r)) SDL_RenderFillRectF(D().renderer, &r);
     if (solid && !SDL_RectEmpty(&out)) HoldStanding(out, word);
     return;
   }

@@ -709,6 +709,9 @@ struct Standing {
   SDL_Rect r{};
   uint32_t word = 0;
   uint64_t generation = 0;
+  // The part of r written since it was filled (a box around every write that reached it; empty
+  // while r stands whole): filling that part again makes it whole (the pointer over a bar).
+  SDL_Rect written{0, 0, 0, 0};
 };
 constexpr size_t kMostStanding = 4;
 
@@ -759,6 +762,38 @@ void NoteLayerWritten() {
 }  // namespace
 
 void NoteWritten(const SDL_Rect& r) {
+  for (Standing& e : Standings()) {
+    SDL_Rect in;
+    if (SDL_IntersectRect(&e.r, &r, &in) != SDL_TRUE) continue;
+    if (SDL_RectEmpty(&e.written))
+      e.written = in;
+    else
+      SDL_UnionRect(&e.written, &in, &e.written);
+  }
+}
+
+namespace {
+const Standing* StandingOf(const SDL_Rect& r, uint32_t word) {
+  for (const Standing& e : Standings())
+    if (SDL_RectEquals(&e.r, &r) == SDL_TRUE && e.word == word && e.generation == RendererGeneration()) return &e;
+  return nullptr;
+}
+}  // namespace
+
+bool StandingHeld(const SDL_Rect& r, uint32_t word) {
+  const Standing* e = StandingOf(r, word);
+  return e && SDL_RectEmpty(&e->written);
+}
+
+bool StandingWrittenIn(const SDL_Rect& r, uint32_t word, SDL_Rect& part) {
+  const Standing* e = StandingOf(r, word);
+  if (!e || SDL_RectEmpty(&e->written)) return false;
+  part = e->written;
+  return true;
+}
+
+void HoldStanding(const SDL_Rect& r, uint32_t word) {
+  // Whatever stood below it is gone.
   std::vector<Standing>& s = Standings();
   for (size_t i = 0; i < s.size();) {
     if (SDL_HasIntersection(&s[i].r, &r))
@@ -766,17 +801,6 @@ void NoteWritten(const SDL_Rect& r) {
     else
       ++i;
   }
-}
-
-bool StandingHeld(const SDL_Rect& r, uint32_t word) {
-  for (const Standing& e : Standings())
-    if (SDL_RectEquals(&e.r, &r) == SDL_TRUE && e.word == word && e.generation == RendererGeneration()) return true;
-  return false;
-}
-
-void HoldStanding(const SDL_Rect& r, uint32_t word) {
-  NoteWritten(r);   // whatever stood below it is gone
-  std::vector<Standing>& s = Standings();
   if (s.size() >= kMostStanding) s.erase(s.begin());
   s.push_back(Standing{r, word, RendererGeneration()});
 }

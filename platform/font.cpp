@@ -318,6 +318,7 @@ TextLayout LayOutText(const FontRef& font, const std::string& text, float x, flo
     ky = sy * up;
   }
   line.sized = face->sizable() && sx > 0 && sy > 0 && std::isfinite(kx) && std::isfinite(ky);
+  line.glyphs.reserve(text.size());   // at most a glyph a character: no growing on the way
   const int64_t start = To26(double(x));
   int64_t pen = start;
   const int baseline = Pixel26(To26(double(y) + double(font->ascent) * double(sy)));

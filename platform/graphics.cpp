@@ -393,19 +393,8 @@ bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer) {
   return name && IsSoftwareRasteriserName(reinterpret_cast<const char*>(name));
 }
 
-Display& D() {
-  static Display d;
-  return d;
-}
-
-DrawState& S() {
-  static DrawState s;
-  return s;
-}
-
 uint64_t RendererGeneration() { return gGeneration; }
 int PresentedFrames() { return G().frames; }
-bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
 
 // Starts the display library's video on the display the environment names; false with the reason
 // kept for DisplayFailureReason.
@@ -1153,7 +1142,22 @@ void KeepUnderPointer(int x, int y, int w, int h) {
   if (!SDL_IntersectRect(&want, &all, &r)) return;
   FlushLayer();   // a large copy held back is written first, as the pointer's draw would
   u.pixels.resize(size_t(r.w) * size_t(r.h));
-  if (SDL_RenderReadPixels(d.renderer, &r, SDL_PIXELFORMAT_ARGB8888, u.pixels.data(), r.w * 4) != 0) return;
+  // Every frame keeps them: the software path's back buffer, in the kept word layout (or that
+  // layout without alpha, read as opaque), is copied row by row without the display library's read.
+  const SDL_PixelFormat* f = d.back ? d.back->format : nullptr;
+  if (f && f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu &&
+      (f->Amask == 0xFF000000u || f->Amask == 0) && !SDL_MUSTLOCK(d.back)) {
+    SDL_RenderFlush(d.renderer);
+    const uint32_t opaque = f->Amask == 0 ? 0xFF000000u : 0;
+    for (int row = 0; row < r.h; ++row) {
+      const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(d.back->pixels) +
+                                                         size_t(r.y + row) * d.back->pitch) + r.x;
+      uint32_t* out = u.pixels.data() + size_t(row) * r.w;
+      for (int x = 0; x < r.w; ++x) out[x] = in[x] | opaque;
+    }
+  } else if (SDL_RenderReadPixels(d.renderer, &r, SDL_PIXELFORMAT_ARGB8888, u.pixels.data(), r.w * 4) != 0) {
+    return;
+  }
   u.r = r;
   u.generation = gGeneration;
   u.kept = true;

@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,14 +51,22 @@ struct Display {
   SDL_Rect presentRect{0, 0, 0, 0};  // where the back buffer lands in the window
 };
 
-Display& D();
-DrawState& S();
+// The display and the drawing state, asked for by every draw many times over: defined here, so
+// that each use is a load rather than a call.
+inline Display& D() {
+  static Display d;
+  return d;
+}
+inline DrawState& S() {
+  static DrawState s;
+  return s;
+}
 
 // Incremented every time a renderer is created; textures made for an older one are stale.
 uint64_t RendererGeneration();
 // Frames presented so far (every Flip).
 int PresentedFrames();
-bool DisplayOpen();
+inline bool DisplayOpen() { return D().renderer != nullptr && (D().target != nullptr || D().back != nullptr); }
 bool EnsureVideo();                 // SDL video initialised (false when no video is available)
 bool OffscreenDriver();
 // False for a driver that shows nothing ("offscreen", "dummy") unless SDL_VIDEODRIVER names it.
@@ -122,7 +131,8 @@ struct BlendSetup {
   int maskThreshold = -1;     // masked blend: smallest source alpha drawn opaque, else -1
 };
 BlendSetup CurrentBlendSetup();
-bool RotationIsZero(float deg);
+// A turn by a whole number of circles; most draws are not turned at all, and need no division.
+inline bool RotationIsZero(float deg) { return deg == 0.0f || std::fmod(deg, 360.0f) == 0.0f; }
 
 // Draws the source rectangle (srcX, srcY, srcW, srcH) of a texture onto the local quad
 // (lx, ly, lw, lh) (unscaled pixels relative to the anchor), scaled by the current scale, rotated
@@ -240,9 +250,11 @@ bool AddedColourSpans(const CopyDrawKey& key, const std::function<void(int y, in
 
 // Standing solid rectangles (drawlayer.cpp, see DrawStandingRect): any write to the back buffer
 // that may reach r; whether the back buffer holds the display pixels r filled with word still;
+// whether it holds them but in part (the part written over since, which a fill of it makes whole);
 // that it does now.
 void NoteWritten(const SDL_Rect& r);
 bool StandingHeld(const SDL_Rect& r, uint32_t word);
+bool StandingWrittenIn(const SDL_Rect& r, uint32_t word, SDL_Rect& part);
 void HoldStanding(const SDL_Rect& r, uint32_t word);
 
 // Still layers (drawlayer.cpp). While a layer is open, DrawFramePart hands its draw here to be

@@ -251,6 +251,11 @@ TEST_F(Gfx, StandingBarsAreFilledAgainWhereverAnythingDrewOnThem) {
       {"a rectangle over the right bar", 2, [] { SetBlend(ALPHABLEND); SetAlpha(0.5f); DrawRect(100, 10, 20, 20); SetAlpha(1); }},
       {"a line over the left bar", 2, [] { DrawLine(5, 90, 60, 90); }},
       {"text over the left bar", 2, [] { SetImageFont(nullptr); SetBlend(ALPHABLEND); DrawText("Bars", 2, 30); }},
+      {"a sprite at the top of the left bar and a line at its foot", 2, [&] {
+         SetBlend(ALPHABLEND);
+         DrawImage(sprite, 4, 2);
+         DrawLine(0, 93, 15, 93);
+       }},
       {"a clear", 0, [] { Background(90, 0, 0); }},
       {"a sprite the viewport keeps off the bars", 4,
        [&] { SetViewport(20, 0, 87, 96); SetBlend(ALPHABLEND); DrawImage(sprite, 10, 40); SetViewport(0, 0, 128, 96); }},
