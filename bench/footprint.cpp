@@ -61,6 +61,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -123,10 +124,25 @@ using benchmem::ReadMemory;
 // Each step of a run gets its own peak: as a step starts, the kernel's peak figure (VmHWM) is set
 // back to the resident size (clear_refs 5), and as it ends it is read. Without that reset (an old
 // kernel) every step reports the peak so far.
+// The run's own records take no memory while it plays (steps are named by literals, peaks kept in
+// place): a record made in play would stay in the heap's pages that play leaves, and the title seen
+// again would count it as the game's.
 struct StepPeaks {
-  std::map<std::string, double> peak;   // by step, the highest over its visits, in MiB
-  std::string at;                       // the step in progress
+  struct Peak {
+    const char* step = nullptr;
+    double mib = 0;                     // the highest over the step's visits
+  };
+  std::array<Peak, 16> peak{};          // by step, in the order first entered
+  const char* at = "";                  // the step in progress
   bool reset = false;                   // the peak figure could be set back
+  void note(const char* step, double mib) {
+    for (Peak& p : peak) {
+      if (!p.step) p.step = step;
+      if (std::strcmp(p.step, step) != 0) continue;
+      p.mib = std::max(p.mib, mib);
+      return;
+    }
+  }
 };
 StepPeaks gPeaks;
 
@@ -150,18 +166,15 @@ double LargeBufferFromHeapMiB() {
 // The process's peak so far, in KiB: over the steps ended and the one in progress.
 long PeakSoFar(long current) {
   double most = double(current) / 1024;
-  for (const auto& [step, p] : gPeaks.peak) most = std::max(most, p);
+  for (const auto& p : gPeaks.peak) most = std::max(most, p.mib);
   return long(most * 1024);
 }
 
 // Ends the step in progress (its peak noted) and starts `name`.
-void EnterStep(const std::string& name) {
+void EnterStep(const char* name) {
   long rss = 0, peak = 0;
   ReadMemory(rss, peak);
-  if (!gPeaks.at.empty()) {
-    double& p = gPeaks.peak[gPeaks.at];
-    p = std::max(p, double(peak) / 1024);
-  }
+  if (*gPeaks.at) gPeaks.note(gPeaks.at, double(peak) / 1024);
   gPeaks.at = name;
   ResetPeak();
 }
@@ -294,24 +307,52 @@ void StartBoard(const std::string& name) {
   Msgbox::st.state = 0;
 }
 
+// The figures taken at points of a run as it plays, in room made before it starts (see StepPeaks).
+struct Figures {
+  struct Figure {
+    char name[48] = {};
+    double value = 0;
+  };
+  std::array<Figure, 128> figure{};
+  size_t count = 0;
+  // The figure named at + what, taken again at a later visit of the same point or first set.
+  void set(const char* at, const char* what, double value) {
+    char name[sizeof(Figure::name)];
+    std::snprintf(name, sizeof name, "%s%s", at, what);
+    size_t i = 0;
+    while (i < count && std::strcmp(figure[i].name, name) != 0) ++i;
+    if (i == figure.size()) return;
+    if (i == count) std::memcpy(figure[count++].name, name, sizeof name);
+    figure[i].value = value;
+  }
+};
+
 // What one run found, handed from its process to the benchmark: counters by name, or an error.
 struct Found {
   std::map<std::string, double> counters;
+  Figures figures;   // moved to counters once the run is over (MoveFigures)
   std::string error;
 };
 
-void Report(Found& found, const std::string& at) {
+void Report(Found& found, const char* at) {
   long rss = 0, peak = 0;
   ReadMemory(rss, peak);
   const T::MemoryUse m = T::MemoryInUse();
-  found.counters[at + "_rss_MiB"] = double(rss) / 1024;
-  found.counters[at + "_peak_MiB"] = double(PeakSoFar(peak)) / 1024;
-  found.counters[at + "_layer_MiB"] = double(T::StillLayerBytes()) / (1 << 20);
-  found.counters[at + "_images_MiB"] = double(m.imagePixels) / (1 << 20);
-  found.counters[at + "_textures_MiB"] = double(m.textures) / (1 << 20);
-  found.counters[at + "_sprites_MiB"] = double(m.spriteCache) / (1 << 20);
-  found.counters[at + "_sprites_held_MiB"] = double(T::SpriteCacheHeldBytes()) / (1 << 20);
-  found.counters[at + "_sound_MiB"] = double(m.soundDecoded + m.soundEncoded + m.soundBuffers) / (1 << 20);
+  Figures& f = found.figures;
+  f.set(at, "_rss_MiB", double(rss) / 1024);
+  f.set(at, "_peak_MiB", double(PeakSoFar(peak)) / 1024);
+  f.set(at, "_layer_MiB", double(T::StillLayerBytes()) / (1 << 20));
+  f.set(at, "_images_MiB", double(m.imagePixels) / (1 << 20));
+  f.set(at, "_textures_MiB", double(m.textures) / (1 << 20));
+  f.set(at, "_sprites_MiB", double(m.spriteCache) / (1 << 20));
+  f.set(at, "_sprites_held_MiB", double(T::SpriteCacheHeldBytes()) / (1 << 20));
+  f.set(at, "_sound_MiB", double(m.soundDecoded + m.soundEncoded + m.soundBuffers) / (1 << 20));
+}
+
+void MoveFigures(Found& found) {
+  for (size_t i = 0; i < found.figures.count; ++i)
+    found.counters[found.figures.figure[i].name] = found.figures.figure[i].value;
+  found.figures.count = 0;
 }
 
 // Runs `body` at w x h in a child process and gives its counters to the benchmark, with the child's
@@ -410,6 +451,7 @@ std::unique_ptr<harness::Session> Start(Found& found) {
 // figures before its first visit, and the board frame's, to click tiles and the menu tab.
 
 constexpr int kBoards = 6;
+const std::string kLastBoardFigures = "5_board" + std::to_string(kBoards);
 constexpr int kPairs = 12;           // pairs played on each board
 // Frames of the title's open main page before a choice, on the first visit and on the visit after
 // play alike (20 seconds, past its light's first turns), so that the two are measured alike.
@@ -653,7 +695,7 @@ int WatchedBoardFrame() {
       }
     } else if (++s.waited >= kSettleFrames) {
       if (!s.boardFigures && s.boards == 1) Report(*s.found, "4_board1");
-      if (!s.boardFigures && s.boards == kBoards) Report(*s.found, "5_board" + std::to_string(kBoards));
+      if (!s.boardFigures && s.boards == kBoards) Report(*s.found, kLastBoardFigures.c_str());
       s.boardFigures = true;
       if (s.resumed) Report(*s.found, "7_resumed");
       Press(DX(kTabX), DY(kTabY));
@@ -710,10 +752,12 @@ double MemoryGoalMiB(int w, int h) {
 
 // How far the title seen again after play may stand above the first title, resident at the same
 // frame of each visit, in MiB. The goal is 2 MiB; the bound checked is what the path keeps now
-// (4.3 to 4.8 MiB: what play leaves in use, and the heap's pages that the title's own small
-// buffers, placed in the holes play left, keep partly used) with a margin, until the title after
-// play comes down to it.
-constexpr double kTitleAgainOverFirstMiB = 5.5;
+// (3.3 MiB at 1920 x 1080, 4.0 to 4.1 at 2560 x 1440) with a margin, until the title after
+// play comes down to it. What it keeps is nearly all heap pages only partly used: the title's own
+// small objects (glyphs, textures, sprite copies, particles) land in the holes between the few
+// hundred small objects that play leaves alive across the heap, where the first title's lie
+// together at its top.
+constexpr double kTitleAgainOverFirstMiB = 4.5;
 
 // The run's goals: the whole path's peak within the goal of its size, and the title seen again
 // within kTitleAgainOverFirstMiB of the first title. A run that did not finish, or whose figures
@@ -782,9 +826,11 @@ void BM_MemoryRealPath(benchmark::State& state) {
     long rss = 0, peak = 0;
     ReadMemory(rss, peak);
     EnterStep("");
+    MoveFigures(found);
     found.counters["peak_MiB"] = double(PeakSoFar(peak)) / 1024;
     // Each step's own peak over its visits: where the peak of the run comes from.
-    for (const auto& [step, p] : gPeaks.peak) found.counters["step_" + step + "_peak_MiB"] = p;
+    for (const auto& p : gPeaks.peak)
+      if (p.step) found.counters[std::string("step_") + p.step + "_peak_MiB"] = p.mib;
     if (!gPeaks.reset) found.counters["step_peaks_cumulative"] = 1;
     found.counters["frames"] = T::FrameCount();
     found.counters["no_moves_boxes"] = script.boxes;

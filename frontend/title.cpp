@@ -9,6 +9,7 @@
 #include "frontend/scrollmenu.h"
 #include "frontend/title_birds.h"
 #include "frontend/title_steps.h"
+#include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -55,6 +56,7 @@ void SetUp(TitleVisit& v) {
   // (made again, the same, for those drawn later) and the default font a board's text asked for.
   DropImageTextures();
   ReleaseDefaultFont();
+  LetIdleSoundCopiesGo();
   GCCollect();
   v.titleBg = LoadBackdrop(program.dataPath + "data/bgs/titlebg.jpg", 3);
   v.flareImg = LoadTitleImage("data/bgs/flare.jpg");

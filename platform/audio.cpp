@@ -83,10 +83,23 @@ bool DeviceOpen() {
 // Bytes held by live samples (platform/memstats.h).
 std::atomic<int64_t> gDecodedBytes{0}, gEncodedBytes{0}, gBufferBytes{0};
 
+class ALSample;
+
+// Every live sample, so that the device's copies of those not playing can be let go together.
+std::mutex gSamplesLock;
+std::vector<ALSample*>& LiveSamples() {
+  static auto* samples = new std::vector<ALSample*>;
+  return *samples;
+}
+
 class ALSample : public Sample {
  public:
   ALuint buffer = 0;
   int64_t tallied = 0, talliedBuffer = 0;
+  ALSample() {
+    std::lock_guard<std::mutex> g(gSamplesLock);
+    LiveSamples().push_back(this);
+  }
   void Tally() {
     tallied = int64_t(pcm.size() * sizeof(int16_t));
     gDecodedBytes += tallied;
@@ -97,6 +110,20 @@ class ALSample : public Sample {
     if (encoded) gEncodedBytes -= int64_t(encoded->size());
     gBufferBytes -= talliedBuffer;
     if (buffer && Dev().context) alDeleteBuffers(1, &buffer);
+    std::lock_guard<std::mutex> g(gSamplesLock);
+    auto& live = LiveSamples();
+    live.erase(std::find(live.begin(), live.end(), this));
+  }
+  // Lets the device's copy go unless a source still holds it (the device refuses then); Buffer()
+  // makes it again, from the same samples, when the sample is next played.
+  void LetBufferGo() {
+    if (!buffer || !Dev().context) return;
+    alGetError();
+    alDeleteBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return;
+    buffer = 0;
+    gBufferBytes -= talliedBuffer;
+    talliedBuffer = 0;
   }
   // The OpenAL buffer, made on first use (a sample loaded without a device has none).
   ALuint Buffer() {
@@ -663,6 +690,19 @@ ChannelRef CueSound(const SampleRef& sample, const ChannelRef& channel) {
   }
   Load(*ch, *VoiceOf(ch), sample);
   return ch;
+}
+
+void LetIdleSoundCopiesGo() {
+  Guard g(Lock());
+  // A finished or stopped channel starts again only when cued anew, which takes a source again:
+  // its source can hand its sample back now.
+  for (const ChannelRef& ch : Dev().channels) {
+    Refresh(*ch);
+    if (ch->state == ChannelState::Finished || ch->state == ChannelState::Stopped)
+      if (Voice* v = VoiceOf(ch)) v->ReleaseSource();
+  }
+  std::lock_guard<std::mutex> s(gSamplesLock);
+  for (ALSample* sample : LiveSamples()) sample->LetBufferGo();
 }
 
 ChannelRef PlaySound(const SampleRef& sample, const ChannelRef& channel) {

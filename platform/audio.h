@@ -51,6 +51,9 @@ void ResumeChannel(const ChannelRef& ch);
 bool ChannelPlaying(const ChannelRef& ch);
 ChannelRef BlankChannel();
 bool AudioDeviceOpen();
+// Lets go of the device's copies of the samples no source holds (the first play of a decoded
+// sample copies it to the device); each is copied again, the same, when next played.
+void LetIdleSoundCopiesGo();
 
 namespace test {
 // Every frame of a sample decoded at once (an encoded one from its start to its end).

@@ -582,6 +582,10 @@ void InitPlatform(int, char**) {
   // next ones from the heap, whose holes the next screen's loads only partly fill: the title seen
   // again after a few boards held a display-sized buffer and more that nothing used.
   mallopt(M_MMAP_THRESHOLD, int(detail::kMappedBufferBytes));
+  // Every thread allocates from the one heap. A thread of its own heap (the picture decoders, one
+  // per core up to four) leaves that heap's top pages resident when it idles, and trimming does
+  // not give them back: after the level select the title held half a megabyte more that way.
+  mallopt(M_ARENA_MAX, 1);
   std::string dir = AppDir();
   if (!dir.empty() && chdir(dir.c_str()) != 0) DebugLog("cannot enter the application folder " + dir);
   struct sigaction sa {};
