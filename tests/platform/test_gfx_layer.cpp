@@ -31,6 +31,18 @@ ImageRef Pattern(int w, int h, int seed) {
   return img;
 }
 
+// The frames a run makes with still layers (some of them put back from kept pixels) are those it
+// makes drawing every frame plainly; `run(layers)` gives a run's frames.
+template <class Run>
+void ExpectFramesAsDrawnPlainly(const Run& run, const char* restored) {
+  const int64_t before = test::StillLayerRestores();
+  const std::vector<std::vector<uint8_t>> got = run(true);
+  EXPECT_GT(test::StillLayerRestores(), before) << restored;
+  const std::vector<std::vector<uint8_t>> want = run(false);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(got[k] == want[k]) << "frame " << k;
+}
+
 class GfxLayer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -342,12 +354,7 @@ TEST(GfxStillLayer, AFrameWithADrawNewToTheCacheIsNotKept) {
       }
       return frames;
     };
-    const int64_t before = test::StillLayerRestores();
-    const auto got = run(true);
-    EXPECT_GT(test::StillLayerRestores(), before) << "kept pixels are put back";
-    const auto want = run(false);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(got[k] == want[k]) << "frame " << k;
+    ExpectFramesAsDrawnPlainly(run, "kept pixels are put back");
   }
 }
 
@@ -425,12 +432,7 @@ TEST(GfxMovingLayer, EveryFrameIsTheSameAsDrawingIt) {
       }
       return frames;
     };
-    const int64_t before = test::StillLayerRestores();
-    const auto got = run(true);
-    EXPECT_GT(test::StillLayerRestores(), before) << "frames are drawn only where they changed";
-    const auto want = run(false);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t k = 0; k < got.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "frame " << k;
+    ExpectFramesAsDrawnPlainly(run, "frames are drawn only where they changed");
   }
 }
 
