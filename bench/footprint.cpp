@@ -751,13 +751,10 @@ double MemoryGoalMiB(int w, int h) {
 }
 
 // How far the title seen again after play may stand above the first title, resident at the same
-// frame of each visit, in MiB. The goal is 2 MiB; the bound checked is what the path keeps now
-// (3.3 MiB at 1920 x 1080, 4.0 to 4.1 at 2560 x 1440) with a margin, until the title after
-// play comes down to it. What it keeps is nearly all heap pages only partly used: the title's own
-// small objects (glyphs, textures, sprite copies, particles) land in the holes between the few
-// hundred small objects that play leaves alive across the heap, where the first title's lie
-// together at its top.
-constexpr double kTitleAgainOverFirstMiB = 4.5;
+// frame of each visit, in MiB. The sprite cache's copies live in a heap of their own and are
+// packed once a screen's copies are dropped, so play's churn of copies leaves no holes for the
+// title's small objects to spread through; it stands about 1 MiB over the first title now.
+constexpr double kTitleAgainOverFirstMiB = 2;
 
 // The run's goals: the whole path's peak within the goal of its size, and the title seen again
 // within kTitleAgainOverFirstMiB of the first title. A run that did not finish, or whose figures

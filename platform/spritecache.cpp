@@ -30,6 +30,7 @@
 #define TESSAROON_WIDE_BLENDS 1
 #endif
 
+#include "platform/copyheap.h"
 #include "platform/memstats.h"
 #include "platform/sdl_backend.h"
 
@@ -51,6 +52,9 @@ constexpr size_t kMaxEntries = 16384;
 constexpr size_t kKeepEntries = 12288;
 constexpr size_t kTrimBytes = size_t(4) << 20;      // a freed picture's copies that are dropped at once
 constexpr size_t kGiveBackBytes = size_t(1) << 20;  // copies dropped from the heap before it is trimmed
+// A sweep that drops this much, leaving as much free room among the copies kept, packs them (Pack).
+constexpr size_t kPackAfterBytes = size_t(1) << 20;
+constexpr size_t kPackedRoomBytes = size_t(32) << 10;   // larger copies are mapped each on its own
 constexpr int kSmallTurnedArea = 128 * 128;         // sources turned often enough to keep their padded pixels
 // Copies not drawn in the last kIdleDraws cached draws (a few seconds of any screen) are dropped,
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
@@ -91,6 +95,9 @@ struct KeyHash {
   }
 };
 
+// A copy's pixels and rows live in the copies' own heap (copyheap.h).
+using CopyPixels = std::vector<uint32_t, CopyHeapAllocator<uint32_t>>;
+
 struct Entry {
   bool made = false;            // false: seen once, not made yet
   int offX = 0, offY = 0;       // turned: the copy's top-left pixel relative to the anchor
@@ -103,24 +110,28 @@ struct Entry {
     uint16_t ol, orr;   // the first run of opaque pixels in the row (empty when ol == orr)
     uint16_t cl, cr;    // the columns outside which the row's colour is black: adding them adds nothing
   };
-  std::vector<uint32_t> px;
-  std::vector<Row> rows;
+  CopyPixels px;
+  std::vector<Row, CopyHeapAllocator<Row>> rows;
   bool opaque = false;          // every pixel has alpha 255
   uint64_t lastUse = 0;
   size_t bytes = 0;             // what the copy holds when made: what the budget counts
   bool ghost = false;           // pixels let go (a large turned copy idle, or LetCopiesGo; see Ghost)
 };
 
+using Entries = std::unordered_map<Key, Entry, KeyHash, std::equal_to<Key>,
+                                   CopyHeapAllocator<std::pair<const Key, Entry>>>;
+
 struct Cache {
   uint64_t generation = 0;
   uint64_t clock = 0;
   size_t bytes = 0;
-  std::unordered_map<Key, Entry, KeyHash> entries;
+  Entries entries;
   struct Tally {
     uint32_t entries = 0;
     size_t bytes = 0;
   };
-  std::unordered_map<uint64_t, Tally> perStamp;   // each stamp's entries and the bytes of its copies
+  std::unordered_map<uint64_t, Tally, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                     CopyHeapAllocator<std::pair<const uint64_t, Tally>>> perStamp;   // each stamp's entries and the bytes of its copies
   std::unordered_set<uint64_t> dead;   // stamps of pixels no image holds any more
   std::vector<Key> large;              // large turned copies that may hold their pixels (see Ghost)
   size_t smallTurnedBytes = 0;         // what the small turned copies hold (see kSmallTurnedBytes)
@@ -143,7 +154,7 @@ bool SmallTurned(const Key& k) { return k.turn >= 0 && k.srcW * k.srcH < kSmallT
 size_t Made(const Entry& e) { return e.px.size() * 4 + e.rows.size() * sizeof(Entry::Row); }
 
 // Removes one entry, keeping the tallies; returns the next.
-std::unordered_map<Key, Entry, KeyHash>::iterator Erase(Cache& c, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
+Entries::iterator Erase(Cache& c, Entries::iterator it) {
   c.bytes -= Bytes(it->second);
   if (SmallTurned(it->first)) c.smallTurnedBytes -= Bytes(it->second);
   auto n = c.perStamp.find(it->first.stamp);
@@ -279,7 +290,7 @@ void SetColourSpan(Entry::Row& r, const uint32_t* row) {
 // Takes the copy's pixels, premultiplying their colour by their alpha unless done already, and
 // notes per row where the non-transparent pixels lie. The rows are packed within the pixels handed
 // over, so a large copy (a backdrop at the display's size) never has a second buffer beside it.
-void Keep(Entry& e, std::vector<uint32_t>&& px, int w, int h, bool premultiplied) {
+void Keep(Entry& e, CopyPixels&& px, int w, int h, bool premultiplied) {
   e.opaque = true;
   for (uint32_t& p : px) {
     uint32_t a = p >> 24;
@@ -319,7 +330,7 @@ void Keep(Entry& e, std::vector<uint32_t>&& px, int w, int h, bool premultiplied
 // through its scaling blit.
 bool MakeScaled(Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, int w, int h) {
   if (w == src.w && h == src.h) {  // drawn at its own size: the pixels as they are
-    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    CopyPixels px(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
       const uint8_t* t = p.row(src.y + y) + size_t(src.x) * 4;
       for (int x = 0; x < w; ++x, t += 4)
@@ -329,7 +340,7 @@ bool MakeScaled(Entry& e, const Pixmap& p, bool filtered, const SDL_Rect& src, i
     return true;
   }
   // Scaled straight into the copy's pixels: no surfaces of the copy's size beside them.
-  std::vector<uint32_t> px(size_t(w) * size_t(h));
+  CopyPixels px(size_t(w) * size_t(h));
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.pixels.data()), p.width,
                                                          p.height, 32, p.pitch, SDL_PIXELFORMAT_RGBA32);
   // Bilinear stretching keeps the source's layout; nearest blits convert to ARGB on the way.
@@ -1206,6 +1217,32 @@ bool TurningSlowly(const Cache& c, Key k, int steps) {
   return false;
 }
 
+// The copies kept, each copied into new room: those left by a screen whose copies were dropped are
+// spread through blocks the dropped ones shared, and the pages they keep go back with the old
+// blocks. Copies mapped each on their own stay where they are. What the cache holds and does is
+// the same: only where the pixels lie changes.
+void Pack(Cache& c) {
+  FlushHeldCopy();
+  CopyHeapStartAfresh();
+  Entries packed;
+  packed.max_load_factor(c.entries.max_load_factor());
+  packed.rehash(c.entries.bucket_count());
+  for (auto& [k, e] : c.entries) {
+    Entry moved = std::move(e);
+    if (moved.px.capacity() * sizeof(uint32_t) <= kPackedRoomBytes) moved.px = CopyPixels(moved.px.begin(), moved.px.end());
+    if (moved.rows.capacity() * sizeof(Entry::Row) <= kPackedRoomBytes) moved.rows = decltype(moved.rows)(moved.rows.begin(), moved.rows.end());
+    packed.emplace(k, std::move(moved));
+  }
+  c.entries.swap(packed);
+  decltype(c.perStamp) stamps(c.perStamp.begin(), c.perStamp.end());
+  c.perStamp.swap(stamps);
+}
+
+// After a clean-up that let this much go, leaving as much free room among the copies kept.
+void PackAfter(Cache& c, size_t freed) {
+  if (freed >= kPackAfterBytes && CopyHeapSpareBytes() >= kPackAfterBytes) Pack(c);
+}
+
 // Drops the copies of pixels that are gone (images freed, frames handed over again): no draw can
 // ask for them again, so they would only wait for the budget to push them out.
 void Purge(Cache& c) {
@@ -1221,6 +1258,7 @@ void Purge(Cache& c) {
   }
   c.dead.clear();
   GiveBack(freed);
+  PackAfter(c, freed);
 }
 
 // A large turned copy left idle (an angle the title's light has turned past), or any copy of a
@@ -1229,11 +1267,11 @@ void Purge(Cache& c) {
 // the same as if it had kept them. Drawn again, it is made again: a copy is the same pixels however
 // often it is made.
 void Ghost(Entry& e) {
-  std::vector<uint32_t>().swap(e.px);
+  CopyPixels().swap(e.px);
   e.ghost = true;
 }
 
-// Drops the copies idle for long.
+// Drops the copies idle for long; once a screen's copies are dropped, packs those left.
 void DropIdle(Cache& c) {
   FlushHeldCopy();
   const uint64_t before = c.clock - kIdleDraws;
@@ -1247,6 +1285,7 @@ void DropIdle(Cache& c) {
     }
   }
   GiveBack(freed);
+  PackAfter(c, freed);
 }
 
 // Drops the least recently drawn small turned copies until they hold a quarter less than allowed.

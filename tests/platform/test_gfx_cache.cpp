@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/copyheap.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -627,4 +628,35 @@ TEST_F(GfxCache, CopiesLetGoComeBackTheSame) {
     EXPECT_EQ(draw(picture)->pixels, second->pixels);
     EXPECT_GT(test::SpriteCacheHeldBytes(), held - (int64_t(1) << 20));   // its pixels held again
   }
+}
+
+// The copies kept after a screen's copies were dropped are packed into new room (the pages the
+// dropped ones shared with them go back) and are drawn just as before.
+TEST_F(GfxCache, CopiesKeptAfterADropArePackedAndDrawnTheSame) {
+  std::vector<ImageRef> kept, dropped;
+  for (int i = 0; i < 300; ++i) {
+    kept.push_back(Gradient(24, 24, 0));
+    for (int j = 0; j < 4; ++j) dropped.push_back(Gradient(24, 24, 0));
+  }
+  SetBlend(ALPHABLEND);
+  SetScale(1.5f, 1.5f);
+  // Made in turn, so each kept copy lies among dropped ones of its size.
+  for (int k = 0; k < 2; ++k)
+    for (size_t i = 0; i < kept.size(); ++i) {
+      DrawImage(kept[i], 0.0f, 0.0f);
+      for (int j = 0; j < 4; ++j) DrawImage(dropped[i * 4 + size_t(j)], 0.0f, 0.0f);
+    }
+  auto drawKept = [&] {
+    Clear(20, 30, 40);
+    for (size_t i = 0; i < kept.size(); ++i) DrawImage(kept[i], float(i % 12) * 20.0f, float(i / 12 % 6) * 20.0f);
+    return frame();
+  };
+  PixmapRef before = drawKept();
+  ASSERT_LT(detail::CopyHeapSpareBytes(), size_t(256) << 10);
+  dropped.clear();
+  PixmapRef after = drawKept();   // its first draw drops the copies of the pictures freed
+  EXPECT_EQ(before->pixels, after->pixels);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(detail::CopyHeapSpareBytes(), size_t(256) << 10) << "the kept copies still spread through the old blocks";
+#endif
 }
