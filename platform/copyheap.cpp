@@ -8,6 +8,15 @@
 
 namespace platform::detail {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address checker every room is its own allocation, so overruns are still caught.
+void* CopyHeapTake(size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+void CopyHeapGive(void* p, size_t) { std::free(p); }
+size_t CopyHeapMappedBytes() { return 0; }
+void CopyHeapStartAfresh() {}
+size_t CopyHeapSpareBytes() { return 0; }
+#else
+
 namespace {
 
 constexpr size_t kPage = 4096;
@@ -99,15 +108,6 @@ Block* NewBlock(Heap& h, int c) {
 }
 
 }  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under the address checker every room is its own allocation, so overruns are still caught.
-void* CopyHeapTake(size_t bytes) { return std::malloc(bytes ? bytes : 1); }
-void CopyHeapGive(void* p, size_t) { std::free(p); }
-size_t CopyHeapMappedBytes() { return 0; }
-void CopyHeapStartAfresh() {}
-size_t CopyHeapSpareBytes() { return 0; }
-#else
 
 void* CopyHeapTake(size_t bytes) {
   if (bytes == 0) bytes = 1;
