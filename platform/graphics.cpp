@@ -396,6 +396,50 @@ bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer) {
 uint64_t RendererGeneration() { return gGeneration; }
 int PresentedFrames() { return G().frames; }
 
+// Whether a Wayland display can be reached at all: through a socket handed down, a socket's full
+// path, or a name in XDG_RUNTIME_DIR. Where none can, the Wayland library would only write a line
+// of its own on stderr and fail.
+bool WaylandReachable() {
+  if (!EnvText("WAYLAND_SOCKET").empty() || EnvText("WAYLAND_DISPLAY").rfind('/', 0) == 0) return true;
+  return EnvText("XDG_RUNTIME_DIR").rfind('/', 0) == 0;
+}
+
+// The display library's drivers in its own order, without its Wayland one: what it tries where no
+// Wayland display can be reached.
+std::string DriversWithoutWayland() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || std::strcmp(name, "wayland") == 0) continue;
+    list += std::string(list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
+
+// Why the displays the environment names cannot be reached, each in its own driver's words: X's for
+// DISPLAY, Wayland's for WAYLAND_DISPLAY (where no Wayland display can be reached, that is said
+// without asking); both where neither is named. Empty where every driver asked starts.
+std::string UnreachableReason() {
+  const bool x = !EnvText("DISPLAY").empty(), wayland = !EnvText("WAYLAND_DISPLAY").empty();
+  std::string why;
+  const auto add = [&](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
+  for (const char* driver : {"x11", "wayland"}) {
+    const bool isX = std::strcmp(driver, "x11") == 0;
+    if ((x || wayland) && !(isX ? x : wayland)) continue;
+    if (!isX && !WaylandReachable()) {
+      add("XDG_RUNTIME_DIR is not set to a folder, so no Wayland display can be reached");
+      continue;
+    }
+    SDL_ClearError();
+    if (SDL_VideoInit(driver) == 0) {
+      SDL_VideoQuit();
+      continue;
+    }
+    add(SDL_GetError());
+  }
+  return why;
+}
+
 // Starts the display library's video on the display the environment names; false with the reason
 // kept for DisplayFailureReason.
 bool StartVideo() {
@@ -408,31 +452,33 @@ bool StartVideo() {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", G().appId.c_str(), 1);
     SDL_SetHint(SDL_HINT_APP_NAME, G().appId.c_str());
   }
+  // Where no driver is asked for and no Wayland display can be reached, the Wayland driver is left
+  // out of the turn for this start alone (the hint is the program's own until it is reset).
+  const bool turnWithoutWayland = SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && !WaylandReachable();
+  if (turnWithoutWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversWithoutWayland().c_str());
   bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!ok) G().failure = std::string("the display library says: ") + SDL_GetError();
+  if (turnWithoutWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  const std::string said = ok ? std::string() : SDL_GetError();
   // With no display SDL falls back to a driver that shows nothing; such a driver serves only
   // when asked for by name (tests, CI), or the game would run unseen.
   if (ok && !InvisibleDriverAllowed(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ok = false;
-    // The real drivers' own errors say why the display that was named could not be reached.
-    std::string why;
-    for (const char* driver : {"x11", "wayland"}) {
-      SDL_ClearError();
-      if (SDL_VideoInit(driver) == 0) {
-        SDL_VideoQuit();
-        continue;
-      }
-      why += std::string(why.empty() ? "" : "; ") + SDL_GetError();
-    }
-    std::string where;
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-      const std::string value = EnvText(var);
-      if (!value.empty()) where += std::string(where.empty() ? " at " : " or ") + var + "=" + PrintableText(value);
-    }
-    G().failure = "no desktop could be reached" + where + " (the display library says: " + why + ")";
   }
-  return ok;
+  if (ok) return true;
+  std::string where;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const std::string value = EnvText(var);
+    if (!value.empty()) where += std::string(where.empty() ? " at " : " or ") + var + "=" + PrintableText(value);
+  }
+  // A driver asked for by name that does not start says why itself.
+  if (!said.empty() && where.empty()) {
+    G().failure = "the display library says: " + said;
+    return false;
+  }
+  // The real drivers' own errors say why the display that was named could not be reached.
+  G().failure = "no desktop could be reached" + where + " (the display library says: " + UnreachableReason() + ")";
+  return false;
 }
 
 bool EnsureVideo() {
@@ -441,7 +487,12 @@ bool EnsureVideo() {
   G().videoTried = true;
   if (ProbeWanted()) ChooseBeforeVideo();
   G().videoOk = StartVideo();
-  if (G().videoOk) WatchDisplayConnection();
+  if (G().videoOk) {
+    WatchDisplayConnection();
+    // The display library's own connection is made: the one held since the display's first reach
+    // may go.
+    ReleaseXDisplay();
+  }
   return G().videoOk;
 }
 
@@ -793,7 +844,10 @@ bool DisplayReachable() {
     return false;
   }
   // The window and the renderer choice's probe (started before the video, in a process of its own)
-  // start it again.
+  // start it again. Meanwhile a connection of the game's own holds the X server, which may end or
+  // reset as its last client leaves.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) HoldXDisplay();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }

@@ -44,7 +44,8 @@ struct Launch {
 };
 constexpr uid_t kNobody = 65534;
 
-// Starts exe with the current environment less the display variables, plus extra ones; stderr goes
+// Starts exe with the current environment less the display variables, plus extra ones (which stand
+// in place of the same variables inherited); stderr goes
 // to errFile, stdout to outFile (or nowhere). Under the sanitized run the game's leak check takes the
 // game's own options (TESSAROON_GAME_LSAN_OPTIONS) in place of the test program's.
 pid_t StartProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile,
@@ -55,7 +56,9 @@ pid_t StartProgram(const std::string& exe, const std::vector<std::string>& extra
     const std::string v = *e;
     if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
         v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("XDG_DATA_HOME=", 0) == 0 || v.rfind("HOME=", 0) == 0 ||
-        (gameLeakOptions && v.rfind("LSAN_OPTIONS=", 0) == 0))
+        (gameLeakOptions && v.rfind("LSAN_OPTIONS=", 0) == 0) ||
+        std::any_of(extra.begin(), extra.end(),
+                    [&](const std::string& x) { return v.compare(0, v.find('=') + 1, x, 0, x.find('=') + 1) == 0; }))
       continue;
     env.push_back(v);
   }
@@ -157,10 +160,11 @@ std::string MakeBoxFontFolder() {
 }
 
 // A private X server (Xvfb) for the tests that need boxes to really show; its display name, or ""
-// when none can be started here.
+// when none can be started here. endsWithLastClient: the server ends as its last client leaves (as
+// a kiosk's, or xinit's with the game alone, does).
 class PrivateXServer {
  public:
-  PrivateXServer() {
+  explicit PrivateXServer(bool endsWithLastClient = false) {
     int fds[2];
     if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
     fonts_ = MakeBoxFontFolder();
@@ -175,7 +179,8 @@ class PrivateXServer {
       // No reset when the last client leaves: the polls of its window list come and go all the time.
       // No key repeat (-r): on a loaded machine a typed key can stay down past the repeat delay, and
       // a name typed as "Anna" would arrive as "AAAAAAnna".
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-r", "-fp",
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
+            endsWithLastClient ? "-terminate" : "-noreset", "-r", "-fp",
             fontPath.c_str(), "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -379,15 +384,22 @@ class ProgramProcess : public ::testing::Test {
   std::string root_;
 };
 
-// One line in plain English that says what failed and why; the stop's own short text (not
-// English, without the game's name) is not written.
+// One line in plain English that says what failed and why, and nothing else (the Wayland library's
+// own line where no runtime folder is set neither); the stop's own short text (not English, without
+// the game's name) is not written. Where DISPLAY names the display, the reason is X's.
 TEST_F(ProgramProcess, NoDisplayEndsWithOneEnglishLineOnStderr) {
   const std::string exe = std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon";
   ASSERT_TRUE(fs::exists(exe));
   struct Case { const char* what; std::vector<std::string> env; const char* why; };
   const Case cases[] = {
       {"no display named", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"no display named, no runtime folder", {"XDG_RUNTIME_DIR="}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
       {"a display that is not there", {"DISPLAY=:9997"}, "no desktop could be reached at DISPLAY=:9997 (the display library says: "},
+      {"a display that is not there, no runtime folder", {"DISPLAY=:9997", "XDG_RUNTIME_DIR="},
+       "no desktop could be reached at DISPLAY=:9997 (the display library says: x11 not available)"},
+      {"a Wayland display, no runtime folder", {"WAYLAND_DISPLAY=wayland-9997", "XDG_RUNTIME_DIR="},
+       "no desktop could be reached at WAYLAND_DISPLAY=wayland-9997 (the display library says: XDG_RUNTIME_DIR is not "
+       "set to a folder, so no Wayland display can be reached)"},
       {"a display named with control bytes", {"DISPLAY=:9997\x1b]0;owned\x07"},
        "no desktop could be reached at DISPLAY=:9997\\x1b]0;owned\\x07 (the display library says: "},
   };
@@ -401,8 +413,11 @@ TEST_F(ProgramProcess, NoDisplayEndsWithOneEnglishLineOnStderr) {
       env.insert(env.end(), c.env.begin(), c.env.end());
       const Outcome o = RunProgram(exe, env, Root() / "err.txt");
       EXPECT_EQ(o.status, 255) << o.err;
-      EXPECT_NE(o.err.find(std::string("\nTessaroon: The game's window could not be opened: ") + c.why),
-                std::string::npos) << o.err;
+      EXPECT_EQ(o.err.rfind(std::string("Tessaroon: The game's window could not be opened: ") + c.why, 0), 0u) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+      if (!c.env.empty() && c.env[0].rfind("DISPLAY=", 0) == 0) {
+        EXPECT_EQ(o.err.find("ayland"), std::string::npos) << o.err;
+      }
       EXPECT_EQ(o.err.find("Modo grafico"), std::string::npos) << o.err;
       EXPECT_EQ(o.err.find_first_of("\x07\x1b"), std::string::npos) << o.err;
       if (folderThere)
@@ -772,6 +787,29 @@ bool CanReadTheScreen() {
 // start): its player box, and its menu open with the lower roller down. Start-up has then ended.
 bool TitleShows(const std::string& display) {
   return ScreenShows(display, 345, 660, 26, 20, 18) && ScreenShows(display, 380, 500, 181, 152, 67);
+}
+
+// An X server whose only client is the game, and that ends as its last client leaves: the start
+// holds on to the display from its first reach to the window, so the title shows and a quit request
+// ends the game with status 0. Nothing of the test's connects before the game's window is open (its
+// one line on standard output), or it would keep the server up across a gap of the game's.
+TEST_F(ProgramProcess, AServerWhoseOnlyClientIsTheGameServesTheWholeStart) {
+  const PrivateXServer x(true);
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (!CanReadTheScreen()) GTEST_SKIP() << "no xwd or convert here";
+  std::vector<std::string> env = UserEnv();
+  env.push_back("DISPLAY=" + x.display());
+  const fs::path errFile = Root() / "err.txt", outFile = Root() / "out.txt";
+  const pid_t pid = StartProgram(Exe(), env, errFile, outFile);
+  const bool opened = WaitFor([&] { return !ReadText(outFile).empty() || !Running(pid); }, std::chrono::seconds(60)) &&
+                      Running(pid);
+  const bool title = opened && WaitFor([&] { return TitleShows(x.display()) || !Running(pid); }, std::chrono::seconds(60)) &&
+                     Running(pid);
+  kill(pid, SIGTERM);
+  const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+  EXPECT_TRUE(opened) << "the window never opened: " << o.err;
+  EXPECT_TRUE(title) << o.err;
+  EXPECT_EQ(o.status, 0) << o.err;
 }
 
 // A new player's first profile, made in the player dialog on the title screen, then the game killed
