@@ -98,6 +98,15 @@ class LineFiller {
   bool started_ = false;
 };
 
+// The part of a text that can reach a box of that many lines (the text is measured only that far):
+// no line of a box holds a kilobyte.
+std::string Shown(const std::string& text, int lines) {
+  size_t most = size_t(std::max(1, lines)) * 1024;
+  if (text.size() <= most) return text;
+  while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+  return text.substr(0, most);
+}
+
 // Whether the named locale ("" for the environment's) exists and writes UTF-8; the process's
 // locale is left as it was.
 bool Utf8Locale(const char* name) {
@@ -123,6 +132,7 @@ struct Xlib {
   int (*closeDisplay)(Display*) = nullptr;
   int (*defaultScreen)(Display*) = nullptr;
   int (*displayWidth)(Display*, int) = nullptr;
+  int (*displayHeight)(Display*, int) = nullptr;
   XFontSet (*createFontSet)(Display*, const char*, char***, int*, char**) = nullptr;
   void (*freeFontSet)(Display*, XFontSet) = nullptr;
   void (*freeStringList)(char**) = nullptr;
@@ -133,6 +143,7 @@ struct Xlib {
     if (!lib) return false;
     return take(openDisplay, "XOpenDisplay") && take(closeDisplay, "XCloseDisplay") &&
            take(defaultScreen, "XDefaultScreen") && take(displayWidth, "XDisplayWidth") &&
+           take(displayHeight, "XDisplayHeight") &&
            take(createFontSet, "XCreateFontSet") && take(freeFontSet, "XFreeFontSet") &&
            take(freeStringList, "XFreeStringList") && take(utf8TextExtents, "Xutf8TextExtents");
   }
@@ -173,8 +184,10 @@ bool FitToXScreen(const std::string& text, std::string& out) {
     x.utf8TextExtents(font, kSample, static_cast<int>(std::strlen(kSample)), &ink, &logical);
     const int height = logical.height;
     const int average = std::max(1, static_cast<int>(logical.width) / static_cast<int>(std::strlen(kSample)));
-    const int limit = BoxTextLimit(x.displayWidth(display, x.defaultScreen(display)), height, average);
-    out = WrapBoxText(text, measure, limit);
+    const int screen = x.defaultScreen(display);
+    const int limit = BoxTextLimit(x.displayWidth(display, screen), height, average);
+    const int lines = BoxLineLimit(x.displayHeight(display, screen), height);
+    out = KeepBoxLines(WrapBoxText(Shown(text, lines), measure, limit), lines);
     x.freeFontSet(display, font);
     done = true;
   }
@@ -252,13 +265,33 @@ int BoxTextLimit(int screenWidth, int fontHeight, int averageChar) {
   return std::max(std::min(readable, onScreen), 16 * averageChar);
 }
 
+int BoxLineLimit(int screenHeight, int fontHeight) {
+  // The system's box spaces its lines two pixels apart and is some four lines taller than its
+  // text (its margins and buttons); a title bar and a line clear above and below take four more.
+  const int line = std::max(1, fontHeight + 2);
+  return std::max(1, screenHeight / line - 8);
+}
+
+std::string KeepBoxLines(const std::string& text, int lines) {
+  lines = std::max(1, lines);
+  size_t at = 0;
+  for (int kept = 0; kept < lines - 1; ++kept) {
+    at = text.find('\n', at);
+    if (at == std::string::npos) return text;
+    ++at;
+  }
+  // The last line allowed: the text's last, or "..." in place of it and the rest.
+  if (text.find('\n', at) == std::string::npos) return text;
+  return text.substr(0, at) + "...";
+}
+
 std::string FitBoxText(const std::string& text) {
 #ifdef TESSAROON_HAVE_XLIB
   std::string out;
   if (FitToXScreen(text, out)) return out;
 #endif
   const TextMeasure characters = [](const std::string& s) { return static_cast<int>(Characters(s).size()); };
-  return WrapBoxText(text, characters, kBoxLineChars);
+  return KeepBoxLines(WrapBoxText(Shown(text, kBoxMostLines), characters, kBoxLineChars), kBoxMostLines);
 }
 
 }  // namespace platform

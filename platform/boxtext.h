@@ -27,6 +27,16 @@ int SystemBoxWidth(int textWidth, int fontHeight);
 // where the box would otherwise come closer than a line's height to the screen's sides.
 int BoxTextLimit(int screenWidth, int fontHeight, int averageChar);
 
+// The most lines a box holds on a screen screenHeight pixels high, for a font fontHeight pixels
+// high: the system's box, its buttons below the text and a window manager's title bar above it, with
+// a line's height clear of the screen's top and bottom. At least one.
+int BoxLineLimit(int screenHeight, int fontHeight);
+// Where the screen cannot be asked: as many lines as a small screen shows.
+constexpr int kBoxMostLines = 30;
+// The broken text cut to its first lines: where it has more than `lines`, the first lines - 1 and a
+// line of "..." that says the rest is left out.
+std::string KeepBoxLines(const std::string& text, int lines);
+
 // The system's box takes its locale from the environment, and writes nothing of a line past a
 // letter the locale's character set lacks: where the environment names no UTF-8 locale this system
 // has, LC_ALL is set to one every system has (C.UTF-8). False when there is none.
@@ -36,7 +46,8 @@ bool UseUtf8LocaleForBoxes();
 std::string WithoutAccents(const std::string& text);
 
 // The UTF-8 text broken to BoxTextLimit for the screen the system's box shows on and the font it
-// uses; where they cannot be asked for, broken at kBoxLineChars characters.
+// uses, and cut to the lines the screen's height holds (BoxLineLimit); where they cannot be asked
+// for, broken at kBoxLineChars characters and cut to kBoxMostLines.
 std::string FitBoxText(const std::string& text);
 
 }  // namespace platform

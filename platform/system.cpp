@@ -172,10 +172,9 @@ void EndBoxGroup(int) {
   _exit(1);
 }
 
-// The request written for the box process: the mark, then its fields each ended by a NUL byte,
-// then the icon's cardinals; a sealed memory file, closed on exec (the box's start hands it on). -1
-// when it cannot be made.
-int WriteBoxRequest(const BoxRequest& r) {
+// The request's bytes: the mark, then its fields each ended by a NUL byte, then the icon's
+// cardinals.
+std::string BoxRequestBytes(const BoxRequest& r) {
   std::string bytes(kBoxRequestMark, sizeof kBoxRequestMark);
   // A NUL within a text would end it there, as an argument's did.
   for (const std::string& field :
@@ -184,6 +183,13 @@ int WriteBoxRequest(const BoxRequest& r) {
         std::to_string(r.owner), std::to_string(r.game)})
     bytes += field + '\0';
   bytes.append(reinterpret_cast<const char*>(r.icon.data()), r.icon.size() * 4);
+  return bytes;
+}
+
+// The request written for the box process: a sealed memory file, closed on exec (the box's start
+// hands it on). -1 when it cannot be made.
+int WriteBoxRequest(const BoxRequest& r) {
+  const std::string bytes = BoxRequestBytes(r);
   const int fd = memfd_create("tessaroon-box-request", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) return -1;
   size_t done = 0;
@@ -209,7 +215,9 @@ bool ReadBoxRequest(const char* fdText, BoxRequest& r) {
   if (!*fdText || *end || fd < 3 || fd > 1 << 20) return false;
   std::string bytes;
   struct stat st {};
-  const bool sealed = (fcntl(int(fd), F_GET_SEALS) & kBoxRequestSeals) == kBoxRequestSeals;
+  // A file that takes no seals (an ordinary file: -1) is no request.
+  const int seals = fcntl(int(fd), F_GET_SEALS);
+  const bool sealed = seals != -1 && (seals & kBoxRequestSeals) == kBoxRequestSeals;
   if (sealed && fstat(int(fd), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= (64 << 20)) {
     bytes.resize(size_t(st.st_size));
     if (pread(int(fd), bytes.data(), bytes.size(), 0) != ssize_t(bytes.size())) bytes.clear();
@@ -234,7 +242,7 @@ bool ReadBoxRequest(const char* fdText, BoxRequest& r) {
   r.owner = std::strtoul(fields[5].c_str(), nullptr, 10);
   r.game = std::strtol(fields[6].c_str(), nullptr, 10);
   r.icon.resize((bytes.size() - at) / 4);
-  std::memcpy(r.icon.data(), bytes.data() + at, r.icon.size() * 4);
+  if (!r.icon.empty()) std::memcpy(r.icon.data(), bytes.data() + at, r.icon.size() * 4);
   return r.game > 0 && r.game == long(getppid());
 }
 
@@ -599,6 +607,19 @@ void InitPlatform(int, char**) {
 }
 
 namespace test {
+
+std::string BoxRequestBytes(const std::string& title, const std::string& text, long game,
+                            const std::vector<uint32_t>& icon) {
+  BoxRequest r;
+  r.title = title;
+  r.text = text;
+  r.appId = "com.brevolt.Tessaroon";
+  r.game = game;
+  r.icon = icon;
+  return platform::BoxRequestBytes(r);
+}
+
+int BoxRequestSeals() { return kBoxRequestSeals; }
 
 void SetNotifyHook(NotifyHook hook) { Sys().notifyHook = std::move(hook); }
 void RecordNotices(bool on) { Sys().keepNotifyLog = on; }

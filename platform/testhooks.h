@@ -136,6 +136,12 @@ void KeepDebugLog(bool on);             // keep debug lines as TESSAROON_DEBUG w
 void ClearOutputs();
 void SetEnv(const std::string& name, const std::string& value);   // overrides EnvText
 void ClearEnv();
+// The bytes of a box request as the game writes them for its box process (an information box
+// with OK, of the given title and text, for the game's process id game, with the icon's cardinals),
+// and the seals the game's request is made with.
+std::string BoxRequestBytes(const std::string& title, const std::string& text, long game,
+                            const std::vector<uint32_t>& icon);
+int BoxRequestSeals();
 
 // --- files (stream.cpp) ----------------------------------------------------------------------
 void SetAppDir(const std::string& dir);                 // "" restores the real one

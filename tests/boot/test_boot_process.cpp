@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -588,6 +589,86 @@ TEST_F(ProgramProcess, ABoxRequestNotTheGamesShowsNothing) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "Tessaroon: TESSAROON_BOX_REQUEST is set, but names no box the game asked for; start the game "
                      "without it\n");
+    EXPECT_FALSE(fs::exists(Root() / "user"));
+  }
+}
+
+// The box process shows only a request the game made for it: a sealed memory file, from the game
+// that is its parent. An ordinary file, a memory file that can still change and another game's
+// request are refused as a request not the game's; a request without an icon shows its box, and a
+// text longer than any screen shows as many of its lines as the screen holds, the box's buttons on
+// the screen. The box process here is the test's child, as it is the game's.
+TEST_F(ProgramProcess, TheBoxProcessChecksItsRequest) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  enum class Holder { OrdinaryFile, UnsealedMemory, SealedMemory };
+  struct Case {
+    const char* what;
+    Holder holder;
+    long game;          // 0: the test's own process, the box's parent
+    bool icon;
+    size_t textChars;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"an ordinary file", Holder::OrdinaryFile, 0, true, 40, false},
+      {"a memory file not sealed", Holder::UnsealedMemory, 0, true, 40, false},
+      {"another game's request", Holder::SealedMemory, 1, true, 40, false},
+      {"no icon", Holder::SealedMemory, 0, false, 40, true},
+      {"a text of 200,000 characters", Holder::SealedMemory, 0, true, 200000, true},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string title = "Box request " + std::to_string(++row);
+    std::string text;
+    while (text.size() < c.textChars) text += "Twelve words ";
+    text.resize(c.textChars);
+    const std::vector<uint32_t> icon = c.icon ? std::vector<uint32_t>{2, 2, 0xff102030, 0xff405060, 0xff708090, 0xffa0b0c0}
+                                              : std::vector<uint32_t>{};
+    const std::string bytes = platform::test::BoxRequestBytes(title, text, c.game ? c.game : long(getpid()), icon);
+    int fd = -1;
+    if (c.holder == Holder::OrdinaryFile) {
+      WriteText(Root() / "request", bytes);
+      fd = open((Root() / "request").c_str(), O_RDONLY);
+    } else {
+      fd = memfd_create("request", MFD_ALLOW_SEALING);
+      ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+      if (c.holder == Holder::SealedMemory) {
+        ASSERT_EQ(fcntl(fd, F_ADD_SEALS, platform::test::BoxRequestSeals()), 0);
+      }
+    }
+    ASSERT_GE(fd, 3);
+    std::vector<std::string> env = UserEnv();
+    env.push_back("DISPLAY=" + x.display());
+    env.push_back("TESSAROON_BOX_REQUEST=" + std::to_string(fd));
+    const fs::path errFile = Root() / "err.txt";
+    const pid_t pid = StartProgram(Exe(), env, errFile);
+    close(fd);
+    if (!c.shown) {
+      const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+      EXPECT_EQ(o.status, 2);
+      EXPECT_EQ(o.err, "Tessaroon: TESSAROON_BOX_REQUEST is set, but names no box the game asked for; start the game "
+                       "without it\n");
+      continue;
+    }
+    const bool shown = WaitFor([&] { return x.HasWindow(title) || !Running(pid); }, std::chrono::seconds(30)) &&
+                       Running(pid);
+    const std::string info = CommandOutput("xwininfo -display " + x.display() + " -name '" + title + "' 2>/dev/null");
+    const auto value = [&](const char* label) {
+      const size_t at = info.find(label);
+      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
+    };
+    const std::vector<pid_t> box = Descendants(pid);
+    kill(pid, SIGKILL);
+    for (pid_t p : box) kill(p, SIGKILL);
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(10));
+    EXPECT_TRUE(shown) << o.err;
+    EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
+    const int top = value("Absolute upper-left Y:"), height = value("Height:");
+    EXPECT_GE(top, 0) << info;
+    EXPECT_GT(height, 0) << info;
+    EXPECT_LE(top + height, 768) << info;
     EXPECT_FALSE(fs::exists(Root() / "user"));
   }
 }

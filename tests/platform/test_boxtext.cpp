@@ -136,6 +136,28 @@ TEST(BoxText, TheLimitKeepsLinesReadableAndTheBoxOnSmallScreens) {
   test::ClearEnv();
 }
 
+// A text longer than a box can show keeps the lines that fit and says the rest is left out; one that
+// fits stays whole. Where the screen cannot be asked, a small screen's lines.
+TEST(BoxText, AnOverlongTextKeepsTheLinesTheScreenHolds) {
+  struct Case { const char* text; int lines; const char* kept; };
+  const Case cases[] = {
+      {"one\ntwo\nthree", 3, "one\ntwo\nthree"},
+      {"one\ntwo\nthree\nfour", 3, "one\ntwo\n..."},
+      {"one\ntwo", 1, "..."},
+      {"one", 0, "one"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeepBoxLines(c.text, c.lines), c.kept) << c.text << " in " << c.lines;
+  // A 768-pixel screen holds the box of its lines with its buttons and a title bar above it.
+  const int lines = BoxLineLimit(768, kFontHeight);
+  EXPECT_LE((lines + 8) * (kFontHeight + 2), 768);
+  EXPECT_GE(lines, 20);
+  test::SetEnv("DISPLAY", "");
+  const std::string fitted = FitBoxText(std::string(200000, 'x'));
+  test::ClearEnv();
+  EXPECT_EQ(Lines(fitted).size(), size_t(kBoxMostLines));
+  EXPECT_EQ(Lines(fitted).back(), "...");
+}
+
 // The system's box writes nothing of a line past a letter its locale lacks ("O jogo n" of "O jogo
 // não ..."): an environment whose locale the system lacks gives the box one with UTF-8; with none
 // at all, the letters lose their accents instead of the rest of the line.
