@@ -176,6 +176,7 @@ struct StartReport {
   std::string used;
   std::string lockFile;                    // empty unless the folder runs unlocked
   int lockError = 0;                       // why it could not be locked
+  int lockReason = 0;                      // the table's words for why (a link in its place), else 0
   std::vector<notices::Waiting> waiting;
 };
 
@@ -208,7 +209,9 @@ void LeaveStartNotices(const StartReport& report) {
   if (!report.refused.empty())
     AddStartNotice([&](const notices::Words& w) { return notices::SettingsElsewhere(w, report.refused, report.used); });
   if (!report.lockFile.empty())
-    AddStartNotice([&](const notices::Words& w) { return notices::NotLocked(w, report.lockFile, report.lockError); });
+    AddStartNotice([&](const notices::Words& w) {
+      return notices::NotLocked(w, report.lockFile, report.lockError, report.lockReason);
+    });
   if (!report.waiting.empty())
     AddStartNotice([&](const notices::Words& w) { return notices::NotFinished(w, report.waiting); });
 }
@@ -326,11 +329,15 @@ bool LockSettingsFolder(bool folderUsable, StartReport& report) {
     case platform::FileLock::Unavailable: {
       WriteLog("Could not lock " + lockFile + ", going on without the lock");
       if (!folderUsable) return false;
-      const std::string why = platform::SystemErrorText(error);
+      // A link is not followed to a lock file elsewhere; the player hears it as such, not as the
+      // system's "too many levels of symbolic links".
+      const int reason = error == ELOOP && platform::IsSymbolicLink(lockFile) ? msg::LinkInPlaceOfLock : 0;
+      const std::string why = reason != 0 ? notices::English(reason) : platform::SystemErrorText(error);
       platform::ErrorLine("could not lock " + lockFile + " (" + why + "); the game runs without the lock, so a " +
                           "second copy started on " + path + " would not be stopped");
       report.lockFile = lockFile;
       report.lockError = error;
+      report.lockReason = reason;
       return false;
     }
   }

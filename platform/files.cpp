@@ -255,6 +255,11 @@ int FileType(const std::string& path) {
   return TypeOf(ResolvePath(path));
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && lstat(ResolvePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int FolderWriteError(const std::string& folder) {
   if (folder.empty()) return ENOENT;
   const std::string resolved = ResolvePath(folder);

@@ -13,6 +13,7 @@ std::string NextFile(intptr_t handle);          // "" at the end
 bool CreateDir(const std::string& path, bool recursive = false);
 bool FileExists(const std::string& path);       // 0 none, file or folder
 int FileType(const std::string& path);          // 0 none, 1 file, 2 folder
+bool IsSymbolicLink(const std::string& path);   // the entry itself is a link (not followed)
 std::string AppDir();
 // Where an installed program keeps its data: for a program outside its own bundle
 // (<prefix>/bin/<name>), its executable's real folder joined with `relative` ("../share/<name>"); ""

@@ -218,6 +218,8 @@ enum : int {
   QuotaExceeded = 428,
   InputOutputError = 429,
   NoSuchFile = 430,
+  // A symbolic link where the settings folder's lock file belongs
+  LinkInPlaceOfLock = 431,
 
   // Help pages
   Next = 69,

@@ -62,6 +62,7 @@ std::string English(int id) {
     case msg::QuotaExceeded: return "Disk quota exceeded";
     case msg::InputOutputError: return "Input/output error";
     case msg::NoSuchFile: return "No such file or directory";
+    case msg::LinkInPlaceOfLock: return "a symbolic link stands in the place of the lock file";
     default: return "";
   }
 }
@@ -115,9 +116,9 @@ std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& re
   return text + "\n\n" + words(msg::KeptInThisFolder) + "\n" + used;
 }
 
-std::string NotLocked(const Words& words, const std::string& lockFile, int error) {
-  return words(msg::FolderNotLocked) + "\n" + lockFile + " (" + Reason(words, error) + ")\n\n" +
-         words(msg::RunsWithoutTheLock);
+std::string NotLocked(const Words& words, const std::string& lockFile, int error, int reasonMessage) {
+  const std::string why = reasonMessage != 0 ? words(reasonMessage) : Reason(words, error);
+  return words(msg::FolderNotLocked) + "\n" + lockFile + " (" + why + ")\n\n" + words(msg::RunsWithoutTheLock);
 }
 
 std::string AlreadyRunning(const Words& words, const std::string& folder) {

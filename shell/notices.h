@@ -14,7 +14,7 @@ namespace notices {
 using Words = std::function<std::string(int)>;
 
 // The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::SavedWithAFailedFile,
-// msg::SetNotFinished .. msg::CopyNotUsed).
+// msg::SetNotFinished .. msg::LinkInPlaceOfLock).
 std::string English(int id);
 // The message from the table given (which must outlive the words), or its English text where the
 // table lacks it (it could not be read).
@@ -44,9 +44,9 @@ std::string RefusedText(const Words& words, const Refused& refused);
 
 // The settings kept in a fall-back folder: each folder refused with its reason, and the folder used.
 std::string SettingsElsewhere(const Words& words, const std::vector<Refused>& refused, const std::string& used);
-// The settings folder could not hold its lock: the lock file, the system's reason (its error
-// number), what it risks.
-std::string NotLocked(const Words& words, const std::string& lockFile, int error);
+// The settings folder could not hold its lock: the lock file, why (a message of the table, where
+// reasonMessage is non-zero, else the system's reason for its error number), what it risks.
+std::string NotLocked(const Words& words, const std::string& lockFile, int error, int reasonMessage = 0);
 // Another copy of the game holds the settings folder.
 std::string AlreadyRunning(const Words& words, const std::string& folder);
 // What is found where the data archive belongs, when it does not serve: nothing, a folder, a file

@@ -794,30 +794,53 @@ TEST_F(ProgramTest, ASettingsFileLostOrDamagedStartsOnTheProfileInUse) {
 
 // A settings folder that serves but cannot hold the lock (a folder named like the lock file, a
 // symbolic link in its place, which is not followed: the file it names is neither made nor locked):
-// the game runs without the lock and says so, on stderr and in the title screen's notice.
+// the game runs without the lock and says so, on stderr and in the title screen's notice, the link
+// in the player's words (the notice in the settings' language).
 TEST_F(ProgramTest, RunningWithoutTheLockIsReported) {
   ASSERT_TRUE(session_.linkBundle(TEST_BUILD_DIR));
   const fs::path outside = session_.root() + "/outside.lock";
-  struct Case { const char* what; std::function<void(const fs::path&)> plant; const char* why; };
+  const auto link = [&](const fs::path& at) { fs::create_symlink(outside, at); };
+  const auto linkToAFile = [&](const fs::path& at) {
+    WriteText(outside, "");
+    fs::create_symlink(outside, at);
+  };
+  const char* const inEnglish = "a symbolic link stands in the place of the lock file";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* why;
+    bool portuguese;      // the settings name Portuguese
+    const char* noticed;  // the reason in the notice
+  };
   const Case cases[] = {
-      {"a folder", [](const fs::path& at) { fs::create_directories(at); }, "Is a directory"},
-      {"a symbolic link", [&](const fs::path& at) { fs::create_symlink(outside, at); }, "Too many levels of symbolic links"},
+      {"a folder", [](const fs::path& at) { fs::create_directories(at); }, "Is a directory", false, "Is a directory"},
+      {"a symbolic link to nothing", link, inEnglish, false, inEnglish},
+      {"a symbolic link to a plain file", linkToAFile, inEnglish, false, inEnglish},
+      {"a symbolic link, the settings in Portuguese", linkToAFile, inEnglish, true,
+       "um link simb\xF3lico est\xE1 no lugar do arquivo de trava"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Settings());
+    fs::remove_all(outside);
     fs::create_directories(Settings());
+    if (c.portuguese) WriteText(Settings() / "game.cfg", "0\n0.5\n0.5\n1\n-1\n");
     const fs::path lock = Settings() / "game.lock";
     c.plant(lock);
+    const bool behind = fs::exists(outside);
     T::ClearOutputs();
     program.startNotice.clear();
     T::InjectQuit();
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(T::ErrorOutput(), "Tessaroon: could not lock " + lock.string() + " (" + c.why + "); the game runs without "
                                 "the lock, so a second copy started on " + Settings().string() + "/ would not be stopped\n");
-    EXPECT_NE(program.startNotice.find(lock.string() + " (" + c.why + ")"), std::string::npos) << program.startNotice;
+    EXPECT_NE(program.startNotice.find(lock.string() + " (" + c.noticed + ")"), std::string::npos) << program.startNotice;
     EXPECT_TRUE(fs::exists(Settings() / "players.cfg"));
-    EXPECT_FALSE(fs::exists(outside));
+    // The file the link names is neither made nor written.
+    EXPECT_EQ(fs::exists(outside), behind);
+    if (behind) {
+      EXPECT_EQ(fs::file_size(outside), 0u);
+    }
   }
 }
 
