@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ struct GraphicsState {
   int runLimit = 0;
   bool videoTried = false;
   bool videoOk = false;
+  bool rendererChosen = false;   // the automatic choice made for the first window (ChooseBeforeVideo)
   std::string failure;   // why the last display could not be opened, in plain words
   std::string appId;     // names the windows to the desktop (X11 class, Wayland app id)
   PixmapRef icon;        // every window's icon; null: the desktop's own
@@ -195,8 +197,10 @@ char ProbeRasteriser() {
 
 // The probe runs in a child process started early in start-up, once the program knows it will run
 // (a second copy that stops starts none), so that the rasteriser's libraries and memory (tens of
-// MB) never enter the game's own, and the game, still small then, pays little for the pages the
-// two share until the probe ends. Nothing waits for it:
+// MB) never enter the game's own. It is the game's own program started afresh
+// (`TESSAROON_RENDERER_PROBE` names its parent and the answer's pipe; InitPlatform serves it), so
+// it shares nothing of the game's, above all not its connection to the display, which the game
+// holds from its first reach on. Nothing waits for it:
 // the window opens on the remembered answer, and the probe's answer, collected at a frame's end,
 // is remembered in turn and moves an open display to the accelerated renderer when it finds one.
 struct Probe {
@@ -230,6 +234,16 @@ void StartProbe() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   const pid_t parent = getpid();
+  // What the probe starts with, made before the fork: the child only closes, sets and starts.
+  const std::string prefix = std::string(kRendererProbeVariable) + "=";
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.push_back(*e);
+  env.push_back(prefix + std::to_string(parent) + ":" + std::to_string(fds[1]));
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  const char* argv[] = {kRendererProbeName, nullptr};
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
@@ -243,9 +257,8 @@ void StartProbe() {
     CloseInheritedFiles(fds[1]);
     // Behind the game's own start-up where the two share a processor.
     setpriority(PRIO_PROCESS, 0, 10);
-    const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? ProbeRasteriser() : 'x';
-    ssize_t written = write(fds[1], &answer, 1);
-    (void)written;
+    fcntl(fds[1], F_SETFD, 0);   // the answer's pipe alone is kept across the start
+    execve("/proc/self/exe", const_cast<char* const*>(argv), envp.data());
     _exit(0);
   }
   close(fds[1]);
@@ -317,6 +330,28 @@ void Remember(bool software) {
   if (ok && closed && std::rename(temp.c_str(), gNoteFile.c_str()) == 0) return;
   unlink(temp.c_str());
 }
+
+}  // namespace
+
+void RunRendererProbe(const char* named) {
+  char* end = nullptr;
+  const long game = std::strtol(named, &end, 10);
+  const long fd = *end == ':' ? std::strtol(end + 1, &end, 10) : -1;
+  unsetenv(kRendererProbeVariable);
+  struct stat st {};
+  if (game <= 0 || game != long(getppid()) || *end || fd < 3 || fd > 1 << 20 || fstat(int(fd), &st) != 0 ||
+      !S_ISFIFO(st.st_mode)) {
+    ErrorLine(std::string(kRendererProbeVariable) + " is set, but names no probe the game started; start the game "
+              "without it");
+    std::_Exit(2);
+  }
+  const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? ProbeRasteriser() : 'x';
+  ssize_t written = write(int(fd), &answer, 1);
+  (void)written;
+  _exit(0);
+}
+
+namespace {
 
 void EndProbe() {
   if (gProbe.fd < 0) return;
@@ -482,18 +517,20 @@ bool StartVideo() {
 }
 
 bool EnsureVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (G().videoTried && !G().videoOk) return false;
-  G().videoTried = true;
-  if (ProbeWanted()) ChooseBeforeVideo();
-  G().videoOk = StartVideo();
-  if (G().videoOk) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (G().videoTried && !G().videoOk) return false;
+    G().videoTried = true;
+    G().videoOk = StartVideo();
+    if (!G().videoOk) return false;
     WatchDisplayConnection();
-    // The display library's own connection is made: the one held since the display's first reach
-    // may go.
-    ReleaseXDisplay();
   }
-  return G().videoOk;
+  // The automatic renderer choice, once, as the display is first asked for after its check: by a
+  // program that runs, whose settings (and the renderer's note in them) are known by then.
+  if (!G().rendererChosen) {
+    G().rendererChosen = true;
+    if (ProbeWanted()) ChooseBeforeVideo();
+  }
+  return true;
 }
 
 bool InvisibleDriverAllowed(const char* driver) {
@@ -838,22 +875,16 @@ void RememberRendererIn(const std::string& file) { gNoteFile = file; }
 bool DisplayReachable() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (G().videoTried) return G().videoOk;
-  if (!detail::StartVideo()) {
-    G().videoTried = true;
-    G().videoOk = false;
-    return false;
-  }
-  // The window and the renderer choice's probe (started before the video, in a process of its own)
-  // start it again. Meanwhile a connection of the game's own holds the X server, which may end or
-  // reset as its last client leaves.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) HoldXDisplay();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  G().videoTried = true;
+  // Kept: the window opens on this same connection. An X server whose only client is the game
+  // ends or resets as its last client leaves, so a connection closed and made again may find none.
+  G().videoOk = detail::StartVideo();
+  if (G().videoOk) WatchDisplayConnection();
+  return G().videoOk;
 }
 
 void StartRendererProbe() {
-  if (detail::ProbeWanted() && detail::gProbe.fd < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) detail::StartProbe();
+  if (detail::ProbeWanted() && detail::gProbe.fd < 0 && !G().rendererChosen) detail::StartProbe();
 }
 
 ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
@@ -1301,6 +1332,7 @@ void UseRealVideo() {
   SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   G().videoTried = false;
   G().videoOk = false;
+  G().rendererChosen = false;
   gSoftwareRasteriser = false;
 }
 

@@ -43,9 +43,9 @@ void RememberRendererIn(const std::string& file);
 // once it knows the program will run; otherwise the first window starts it.
 void StartRendererProbe();
 
-// Whether the display the environment names can be reached: the display library's video is started
-// and stopped again, before anything is written (false: DisplayFailureReason says why). Nothing
-// of the renderer choice is read or started.
+// Whether the display the environment names can be reached: the display library's video is started,
+// before anything is written (false: DisplayFailureReason says why), and kept for the window, which
+// opens on the same connection. Nothing of the renderer choice is read or started.
 bool DisplayReachable();
 
 // The application's id in reverse-DNS form: the class of its windows (X11 WM_CLASS, the Wayland app

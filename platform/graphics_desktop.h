@@ -38,14 +38,6 @@ bool ActivateWindowOfClass(const std::string& appId, long pid);
 SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon,
                            unsigned long owner, long game);
 
-// A connection of the game's own to the X display DISPLAY names, held from the display's first
-// reach until the display library has made its own for the window: an X server whose only client
-// is the game (a kiosk's, xinit's with the game) ends or resets as its last client leaves. Released
-// only once the library's connection is made (closing a connection the server has dropped would
-// end the process).
-void HoldXDisplay();
-void ReleaseXDisplay();
-
 // The application's id, as SetApplicationId gave it.
 std::string ApplicationId();
 // The X id of the game's window while one is open on X11; 0 otherwise.

@@ -51,23 +51,6 @@ const Xlib& X() {
   return x;
 }
 
-namespace {
-
-Display* gHeld = nullptr;   // the connection HoldXDisplay holds
-
-}  // namespace
-
-void HoldXDisplay() {
-  if (gHeld || !X().ok || EnvText("DISPLAY").empty()) return;
-  gHeld = X().OpenDisplay(nullptr);
-}
-
-void ReleaseXDisplay() {
-  if (!gHeld) return;
-  X().CloseDisplay(gHeld);
-  gHeld = nullptr;
-}
-
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 Connection::Connection() {

@@ -109,6 +109,15 @@ void NoteFrameDrawn();
 // The window was uncovered (an expose): while a box is up, the frame it held is shown again.
 void WindowUncovered();
 
+// The renderer choice's probe is this program started again with this variable in its
+// environment ("<the game's pid>:<the answer pipe's descriptor>"), under this name.
+constexpr const char* kRendererProbeVariable = "TESSAROON_RENDERER_PROBE";
+constexpr const char* kRendererProbeName = "Tessaroon-probe";
+// In the probe: asks the display which rasteriser serves its OpenGL, writes the answer to the pipe
+// the variable names and ends; a variable that no game of this process's parent set is refused
+// with one stderr line and status 2, as a box request not the game's is.
+[[noreturn]] void RunRendererProbe(const char* named);
+
 // Once the video driver is up: a lost connection to the X server ends the game through
 // SetDisplayLostSave's save (system.cpp) instead of the display library's bare exit.
 void WatchDisplayConnection();

@@ -584,6 +584,7 @@ void OpenClosedStandardStreams() {
 
 void InitPlatform(int, char**) {
   if (const char* request = std::getenv(kBoxRequestVariable)) RunBoxProcess(request);
+  if (const char* probe = std::getenv(detail::kRendererProbeVariable)) detail::RunRendererProbe(probe);
   // Large buffers (scaled and turned copies, decoded pictures, a layer's kept pixels) are mapped
   // each on its own, so that freeing one gives its memory back to the system at once. Left to
   // itself, the allocator raises this bound after the first such buffer is freed and takes the

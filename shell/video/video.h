@@ -35,8 +35,9 @@ extern DisplayState display;
 // desktop; when nothing opens the program stops (its stop named "Modo grafico inválido!") after a
 // line on stderr that says in plain English why no display opened, the only line it writes. Returns 0.
 int32_t SetupVideo(int32_t width, int32_t height, int32_t depth, int32_t unused = -1);
-// The display SetupVideo will open can be reached, or the program stops as SetupVideo does when
-// nothing opens (the same line and stop); asked before start-up writes anything.
+// The display SetupVideo will open can be reached (and stays reached: the window opens on it), or
+// the program stops as SetupVideo does when nothing opens (the same line and stop); asked before
+// start-up writes anything.
 void CheckDisplay();
 // Re-opens the display switching between window and full screen (-1: ResWidth / ResHeight). When the
 // asked display cannot be opened, the fall-backs of SetupVideo are tried before the program stops

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "test_boot_support.h"
 
@@ -576,19 +577,25 @@ TEST_F(ProgramProcess, TheCommandLineIsAnsweredBeforeAnythingIsDone) {
   }
 }
 
-// Only the game tells its box process what to show: an environment that names a box request the
-// game did not hand down (standard input, no number) shows no box and starts no game; the program
-// ends with status 2 and one stderr line, making nothing.
+// Only the game tells its box process what to show, and its renderer probe where to answer: an
+// environment that names a box request or a probe the game did not hand down (standard input, no
+// number, another process's) shows no box, probes nothing and starts no game; the program ends
+// with status 2 and one stderr line, making nothing.
 TEST_F(ProgramProcess, ABoxRequestNotTheGamesShowsNothing) {
-  for (const char* value : {"0", "junk"}) {
-    SCOPED_TRACE(value);
+  const std::string box = "names no box the game asked for", probe = "names no probe the game started";
+  const std::string ours = std::to_string(getpid());
+  for (const auto& [variable, value, what] : {std::tuple{"TESSAROON_BOX_REQUEST", std::string("0"), box},
+                                              {"TESSAROON_BOX_REQUEST", std::string("junk"), box},
+                                              {"TESSAROON_RENDERER_PROBE", std::string("junk"), probe},
+                                              {"TESSAROON_RENDERER_PROBE", ours + ":1", probe},
+                                              {"TESSAROON_RENDERER_PROBE", "1:5", probe}}) {
+    SCOPED_TRACE(std::string(variable) + "=" + value);
     std::vector<std::string> env = UserEnv();
     env.push_back("SDL_VIDEODRIVER=offscreen");
-    env.push_back(std::string("TESSAROON_BOX_REQUEST=") + value);
+    env.push_back(std::string(variable) + "=" + value);
     const Outcome o = RunProgram(Exe(), env, Root() / "err.txt");
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "Tessaroon: TESSAROON_BOX_REQUEST is set, but names no box the game asked for; start the game "
-                     "without it\n");
+    EXPECT_EQ(o.err, "Tessaroon: " + std::string(variable) + " is set, but " + what + "; start the game without it\n");
     EXPECT_FALSE(fs::exists(Root() / "user"));
   }
 }
