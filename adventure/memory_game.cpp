@@ -301,11 +301,7 @@ int32_t MemoryGame(int32_t memoryType) {
       }
       board.timeOut = 0;
     }
-    if (board.timeOut != 0) {
-      Candle::stop();
-      EndDim(DIM_TIMEOUT);
-      SetScale(video::display.XScale, video::display.YScale);
-    }
+    TimeOutDimStep();
     tParticleSystem::draw();
     GameMessage::draw();
     if (board.gameCleared != 0 || board.timeOut != 0) {
