@@ -346,7 +346,8 @@ int finalPuzzle(const SoundRef& music) {
           FreeSounds(f);
           return 0;
         }
-        const int32_t k = rings::ButtonAt(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+        const std::optional<PointerSpot> at = PointerPlace();
+        const int32_t k = at ? rings::ButtonAt(static_cast<float>(at->x), static_cast<float>(at->y)) : 0;
         if (k != 0) {
           f.ringButtonState[k] = 1;
           f.lastDustTime = MilliSecs64();

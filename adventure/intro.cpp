@@ -112,7 +112,7 @@ void TakeClick(IntroScene& s) {
     s.captionShown = 0;
     s.fadeIn = 1;
     s.fade = 0.0f;
-  } else if (static_cast<float>(MouseY()) <= 27.0f * display.YScale) {
+  } else if (const std::optional<PointerSpot> at = PointerPlace(); at && static_cast<float>(at->y) <= 27.0f * display.YScale) {
     s.fadeOut = 1;
     s.fade = 0.0f;
   } else if (s.sceneStep < 9) {

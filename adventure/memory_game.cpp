@@ -156,7 +156,9 @@ bool PauseEnds(int32_t pr, const Round& r, int32_t& result) {
 
 // The clicked face-down card starts turning.
 void CardClick(Round& r, const MemoryLayout& g) {
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  const std::optional<PointerSpot> at = PointerPlace();
+  if (!at) return;   // a press off the window turns no card
+  const float mx = static_cast<float>(at->x), my = static_cast<float>(at->y);
   const int n = std::min<int>(memGame.maxTilesno, static_cast<int>(memGame.memtiles.size()));
   for (int i = 0; i < n; ++i) {
     TMemTile& t = *memGame.memtiles[static_cast<size_t>(i)];
@@ -301,11 +303,7 @@ int32_t MemoryGame(int32_t memoryType) {
       }
       board.timeOut = 0;
     }
-    if (board.timeOut != 0) {
-      Candle::stop();
-      EndDim(DIM_TIMEOUT);
-      SetScale(video::display.XScale, video::display.YScale);
-    }
+    TimeOutDimStep();
     tParticleSystem::draw();
     GameMessage::draw();
     if (board.gameCleared != 0 || board.timeOut != 0) {
@@ -334,7 +332,7 @@ int32_t MemoryGame(int32_t memoryType) {
         }
       } else {
         CardClick(r, g);
-        if (gui.Menu && gui.Menu->click(MouseX(), MouseY()) == 0) {
+        if (gui.Menu && gui.Menu->click() == 0) {
           pauseStart = MilliSecs64();
           int32_t result = 0;
           if (PauseEnds(renderSmall_Memory(-1), r, result)) {

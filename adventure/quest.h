@@ -12,6 +12,7 @@
 #include "shell/msgid.h"
 #include "shell/particles.h"
 #include "shell/sound.h"
+#include "shell/video/pointer.h"
 
 // Runs the quest map until the player leaves it or the ending has played; a quit request sets
 // Terminated. Always 0.
@@ -46,7 +47,7 @@ struct QuestScreen {
   int32_t trophyButtonState = 0;
   tEmitterRef trophyEmitter;
   int32_t clickPending = 0;       // board steps take a click next frame as if pressed
-  int pendingX = 0, pendingY = 0; // where the carried click was made (display pixels)
+  std::optional<PointerSpot> pendingAt;   // where the carried click was made (none: off the window)
   int32_t stepPhase = 0;
   float pictureAlpha = 0.0f;
   float pictureHidden = 0.0f;

@@ -49,21 +49,23 @@ void Widgets(QuestScreen& q, int32_t caption) {
   SetBlend(ALPHABLEND);
 }
 
-bool At(int px, int py, float x1, float y1, float x2, float y2) {
+bool At(const std::optional<PointerSpot>& at, float x1, float y1, float x2, float y2) {
+  if (!at) return false;
+  const int px = at->x, py = at->y;
   return px >= display.ScreenLeft + x1 * display.XScale && px <= display.ScreenLeft + x2 * display.XScale && py >= display.ScreenTop + y1 * display.YScale &&
          py <= display.ScreenTop + y2 * display.YScale;
 }
 
 // The buttons tested at a given point, for a click carried from the frame before.
-int32_t TrophyAt(const QuestScreen& q, int px, int py) {
-  if (static_cast<int32_t>(q.dialogueHeight) <= 80 || !At(px, py, 607, 22, 762, 80)) return 0;
+int32_t TrophyAt(const QuestScreen& q, const std::optional<PointerSpot>& at) {
+  if (static_cast<int32_t>(q.dialogueHeight) <= 80 || !At(at, 607, 22, 762, 80)) return 0;
   Sound::Play(assets.clickSound);
   tParticleSystem::freeEmitters();
   TrophyRoom(q.questMusic);
   return 1;
 }
-bool ExitAt(int px, int py) { return At(px, py, 605, 420, 756, 462); }
-bool StartAt(int px, int py) { return At(px, py, 605, 374, 756, 416); }
+bool ExitAt(const std::optional<PointerSpot>& at) { return At(at, 605, 420, 756, 462); }
+bool StartAt(const std::optional<PointerSpot>& at) { return At(at, 605, 374, 756, 416); }
 
 // The dialogue click of a board, memory or temple step: the next line, or once the line reaches
 // launchLine the launch. Launched from its own line the step keeps it, the one the game's outcome
@@ -99,8 +101,7 @@ void AdvanceTo(QuestScreen& q, QuestSpot sign, bool carried, float fade, bool ne
 
 void QuestRememberClick(QuestScreen& q) {
   q.clickPending = 1;
-  q.pendingX = MouseX();
-  q.pendingY = MouseY();
+  q.pendingAt = PointerPlace();
 }
 
 int QuestStep(QuestScreen& q, QuestStepKind kind) {
@@ -144,17 +145,16 @@ int BoardStepFrame(QuestScreen& q) {
   const bool hit = MouseHit(1) != 0;
   if (!hit && q.clickPending == 0) return 0;
   const bool carried = !hit;
-  const int px = carried ? q.pendingX : MouseX();
-  const int py = carried ? q.pendingY : MouseY();
+  const std::optional<PointerSpot> at = carried ? q.pendingAt : PointerPlace();
   q.clickPending = 0;
-  if (carried ? TrophyAt(q, px, py) != 0 : checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0)
+  if (carried ? TrophyAt(q, at) != 0 : checkTrophy(q.questMusic, static_cast<int32_t>(q.dialogueHeight)) != 0)
     return 0;
-  if (ExitAt(px, py)) {
+  if (ExitAt(at)) {
     q.exitQuest = 1;
     return 0;
   }
   // On the board after the opening, Start launches at once while the opening's last line is current.
-  if (StartAt(px, py) && QuestKindOf(campaign.questLevel - 1) == QUEST_OPENING && q.curLine < StepLine(campaign.questLevel)) {
+  if (StartAt(at) && QuestKindOf(campaign.questLevel - 1) == QUEST_OPENING && q.curLine < StepLine(campaign.questLevel)) {
     QuestRememberClick(q);
     q.curLine = StepLine(campaign.questLevel);
     q.questFade = kLaunchFade;

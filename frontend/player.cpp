@@ -51,8 +51,8 @@ void TrackPointer() {
   for (int i = 0; i < 5; ++i)
     SelectPlayer::st.overPlayer[static_cast<size_t>(i)] = (Used(i) && OverBox(41, RowTop(i), 360, RowTop(i) + 30)) ? 1 : 0;
   SelectPlayer::st.overNew = SelectPlayer::st.overDel = SelectPlayer::st.overOk = 0;
-  const float my = static_cast<float>(MouseY());
-  if (my >= PY(kButtonTop) && my <= PY(kButtonBottom)) {
+  const std::optional<PointerSpot> at = PointerPlace();
+  if (at && at->y >= PY(kButtonTop) && at->y <= PY(kButtonBottom)) {
     SelectPlayer::st.overNew = OverBox(kNewLeft, kButtonTop, kNewLeft + kButtonW, kButtonBottom) ? 1 : 0;
     SelectPlayer::st.overDel = OverBox(kDelLeft, kButtonTop, kDelLeft + kButtonW, kButtonBottom) ? 1 : 0;
     SelectPlayer::st.overOk = OverBox(kOkLeft, kButtonTop, kOkLeft + kButtonW, kButtonBottom) ? 1 : 0;

@@ -246,8 +246,8 @@ int MainGame() {
       }
       if (board.timeOut == 1) tail = true;
       if (!tail) {
-        Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
-        if (gui.Menu && gui.Menu->click(MouseX(), MouseY()) == 0) {
+        Warning::click();
+        if (gui.Menu && gui.Menu->click() == 0) {
           const int64_t t0 = MilliSecs64();
           const int32_t r = renderSmall(-1);
           if (r == PAUSE_LEAVE || r == PAUSE_QUIT) {

@@ -128,7 +128,7 @@ void DropSelection() {
 }
 
 bool BoardButtonClick() {
-  const ButtonRef b = Button::click(MouseX(), MouseY());
+  const ButtonRef b = Button::click();
   if (!b) return false;
   IdleReset();
   if (b->state != BTN_DISABLED) b->state = BTN_PRESSED;

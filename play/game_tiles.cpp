@@ -144,8 +144,10 @@ bool CellStageClick() {
 
 void TileStageClick() {
   if (!board.tileMap) return;
+  const std::optional<PointerSpot> at = PointerPlace();
+  if (!at) return;   // a press off the window lands on no tile
   const bool freeCell = (play.gameMode & MODE_FREECELL) != 0;
-  const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+  const float mx = static_cast<float>(at->x), my = static_cast<float>(at->y);
 
   if (board.tile1 == -1) {
     board.tile1 = SelectTile(mx, my);

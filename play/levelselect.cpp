@@ -26,6 +26,7 @@
 #include "shell/selectpictures.h"
 #include "shell/fatalstop.h"
 #include "shell/tables.h"
+#include "shell/video/pointer.h"
 #include "shell/video/video.h"
 #include "shell/pacing.h"
 #include "shell/suspension.h"
@@ -304,15 +305,17 @@ void PageTurn(SelectScreenState& s, const ButtonRef& button, bool forward) {
 
 enum class ClickEnd { GoOn, Leave };
 
-bool Hit(int mx, int my, double x0, double y0, double x1, double y1) { return InDesignBox(mx, my, x0, y0, x1, y1); }
+bool Hit(const std::optional<PointerSpot>& at, double x0, double y0, double x1, double y1) {
+  return at && InDesignBox(at->x, at->y, x0, y0, x1, y1);
+}
 
 // The thumbnail cells, column by column, the top cell before the bottom one.
-void CellTests(SelectScreenState& s, int mx, int my, int& hitX0, int& hitY0) {
+void CellTests(SelectScreenState& s, const std::optional<PointerSpot>& at, int& hitX0, int& hitY0) {
   for (int col = 0; col < 4; ++col) {
     const int x0 = 96 + 159 * col;
     for (int row = 0; row < 2; ++row) {
       const int y0 = row == 0 ? 92 : 239;
-      if (!Hit(mx, my, x0, y0, x0 + 130, y0 + 130)) continue;
+      if (!Hit(at, x0, y0, x0 + 130, y0 + 130)) continue;
       const int k = col + 4 * row;
       if (s.page * 8 + k > s.lastLevel) continue;
       s.startMap = s.page * 8 + k;
@@ -324,13 +327,13 @@ void CellTests(SelectScreenState& s, int mx, int my, int& hitX0, int& hitY0) {
 }
 
 ClickEnd HandleClick(SelectScreenState& s) {
-  int mx = MouseX(), my = MouseY();
+  std::optional<PointerSpot> at = PointerPlace();
   if (SelBG::st.state == SelBG::SLIDE_SHOWN) {
     const int32_t r = SelBG::click();
     if (r >= 0 && r < 999 && curPlayer) curPlayer->curBG = r;
   }
   if (SelBG::st.state == SelBG::SLIDE_HIDDEN) {
-    if (Hit(mx, my, 561, 35, 702, 73)) {
+    if (Hit(at, 561, 35, 702, 73)) {
       Sound::Play(assets.clickSound);
       tParticleSystem::freeEmitters();
       TrophyRoom(s.selectMusic);
@@ -342,24 +345,24 @@ ClickEnd HandleClick(SelectScreenState& s) {
         return ClickEnd::GoOn;
       }
     }
-    if (Hit(mx, my, 88, 37, 228, 73)) {
+    if (Hit(at, 88, 37, 228, 73)) {
       Sound::Play(assets.clickSound);
       SelBG::st.state = SelBG::SLIDE_IN;
       if (s.btnNext && s.btnNext->state != BTN_DISABLED) s.btnNext->state = BTN_INACTIVE;
       if (s.btnPrev && s.btnPrev->state != BTN_DISABLED) s.btnPrev->state = BTN_INACTIVE;
-      mx = my = -100;
+      at.reset();   // nothing else takes this press
     }
-    if (Hit(mx, my, 211, 442, 257, 499)) {
+    if (Hit(at, 211, 442, 257, 499)) {
       Sound::Play(assets.clickSound);
       Candle::setRelaxed(Candle::st.relaxed == 0 ? 1 : 0);
       if (curPlayer) curPlayer->BlitzWon[9] = static_cast<uint8_t>(Candle::st.relaxed);
     }
-    if (Hit(mx, my, 92, 513, 221, 564)) {
+    if (Hit(at, 92, 513, 221, 564)) {
       Sound::Play(assets.clickSound);
       s.result.clear();
       return ClickEnd::Leave;
     }
-    if (Hit(mx, my, 575, 513, 704, 564) && TileSetOpen()) {
+    if (Hit(at, 575, 513, 704, 564) && TileSetOpen()) {
       Sound::Play(assets.clickSound);
       if (s.startMap >= 0 && s.startMap <= s.lastLevel) {
         s.result = levelList::at(s.startMap);
@@ -371,23 +374,23 @@ ClickEnd HandleClick(SelectScreenState& s) {
     }
     s.prevSelection = s.startMap;
     s.hitCell = -1;
-    if (Hit(mx, my, 590, 388, 687, 500)) {
+    if (Hit(at, 590, 388, 687, 500)) {
       s.previewTiles = nullptr;   // the old sheet goes before the next one loads
       GCCollect();
       Sound::Play(assets.clickSound);
       play.curTile = play.curTile + 1 > kMaxTiles ? 0 : play.curTile + 1;
       s.previewTiles = LoadTileSheet();
     }
-    if (Hit(mx, my, 108, 388, 206, 500)) {
+    if (Hit(at, 108, 388, 206, 500)) {
       play.curEstilo = NextEstilo(play.curEstilo);
       Sound::Play(assets.clickSound);
       play.gameMode = EstiloBit(play.curEstilo);
     }
     int x0 = 0, y0 = 0;
-    CellTests(s, mx, my, x0, y0);
+    CellTests(s, at, x0, y0);
     if (s.startMap != s.prevSelection) ChoiceSparkle(s, x0, y0);
   }
-  ButtonRef b = Button::click(MouseX(), MouseY());
+  ButtonRef b = Button::click();
   if (b && SelBG::st.state == SelBG::SLIDE_HIDDEN && b->state != BTN_DISABLED) {
     if (b->name == "Prev") PageTurn(s, b, false);
     else if (b->name == "Next") PageTurn(s, b, true);

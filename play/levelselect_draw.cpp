@@ -30,7 +30,8 @@ using selectdesign::DX;
 using selectdesign::DY;
 
 bool PointerIn(double x0, double y0, double x1, double y1) {
-  return InDesignBox(MouseX(), MouseY(), x0, y0, x1, y1);
+  const std::optional<PointerSpot> at = PointerPlace();
+  return at && InDesignBox(at->x, at->y, x0, y0, x1, y1);
 }
 
 // A text centred on the whole display width, at a design y.

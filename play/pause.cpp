@@ -341,7 +341,7 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
     }
 
     if (MouseHit(1) != 0 && gui.Menu) {
-      const int32_t r = gui.Menu->click(MouseX(), MouseY());
+      const int32_t r = gui.Menu->click();
       if (r == gui.Menu->numOptions && gui.Menu->state == MENU_OPEN) {
         gui.Menu->state = MENU_CLOSING;
         open = false;

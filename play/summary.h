@@ -71,8 +71,9 @@ bool SummaryOkClicked();
 std::string SummaryTime(int32_t secs);
 
 // The steps of a board frame: the cleared board's end (blitz early end, candle stop, dimming,
-// fireworks) and the time-out dimming. BoardEndStep returns 1 when a blitz board with more boards to
-// follow has just ended.
+// fireworks) and the time-out dimming, which draws the particles again over its band and box once it
+// is 0.6 dark (a tile board's and the memory game's alike). BoardEndStep returns 1 when a blitz board
+// with more boards to follow has just ended.
 int BoardEndStep();
 void TimeOutDimStep();
 // The end summary of a tile board, won or lost on time, with the figures of its booking (BookBoard):

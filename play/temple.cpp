@@ -157,8 +157,8 @@ int TempleGame(const std::string& layout) {
         board.ExitGame = 1;
       }
       if (board.timeOut == 0 && board.gameCleared == 0) {
-        Warning::click(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
-        if (gui.Menu && gui.Menu->click(MouseX(), MouseY()) == 0) {
+        Warning::click();
+        if (gui.Menu && gui.Menu->click() == 0) {
           const int64_t pauseStart = MilliSecs64();
           if (const Exit e = MenuResult(renderSmall(-1)); e.now) return e.result;
           board.StartTime += MilliSecs64() - pauseStart;

@@ -18,6 +18,7 @@
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/translation.h"
+#include "shell/video/pointer.h"
 #include "shell/video/video.h"
 
 using namespace platform;
@@ -78,7 +79,9 @@ int GetNewTiles(int exclude1, int exclude2) {
 }
 
 void TempleTileClick(int64_t& lastMatchTime) {
-  board.tile1 = SelectTile(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+  const std::optional<PointerSpot> at = PointerPlace();
+  if (!at) return;   // a press off the window lands on no tile
+  board.tile1 = SelectTile(static_cast<float>(at->x), static_cast<float>(at->y));
   if (board.tile1 == -1) {
     if (board.blockReason == 1) Warning::add(WARN_COVERED);
     if (board.blockReason == 2) Warning::add(WARN_BLOCKED);

@@ -211,6 +211,22 @@ void fillPlayerSlots() {
   for (auto& p : players) p = tPlayer::New();
 }
 
+namespace {
+
+// The slot a current profile without one would take at its first game (the lowest free slot), -1
+// when it has a slot or none is free. Until that game the profile's options ride in that free
+// slot's record, which keeps its index -1, so that a restart before it finds them there.
+int NewProfileSlot() {
+  if (!curPlayer || curPlayer->index != -1) return -1;
+  for (int j = 0; j < 5; ++j)
+    if (players[j] == curPlayer) return -1;   // a free slot's profile made current: its own record
+  for (int j = 0; j < 5; ++j)
+    if (!players[j] || players[j]->index == -1) return j;
+  return -1;
+}
+
+}  // namespace
+
 int testCurPlayer() {
   if (!curPlayer || curPlayer->index != -1) return 0;
   for (int j = 0; j < 5; ++j) {
@@ -255,6 +271,8 @@ int loadPlayers() {
   if (gameConfig.lastPlayer >= 0 && gameConfig.lastPlayer <= 4 && players[gameConfig.lastPlayer]) {
     curPlayer = players[gameConfig.lastPlayer];
     DebugLog("curPlayer=" + curPlayer->name);
+  } else if (const int j = NewProfileSlot(); j >= 0 && players[j]) {
+    curPlayer->showFreeTiles = players[j]->showFreeTiles;   // the new profile's option, kept
   }
   return 0;
 }
@@ -262,7 +280,17 @@ int loadPlayers() {
 std::string playerFileBytes() {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(tPlayer::recordBytes * 5));
-  for (const auto& p : players) bytes += p ? p->toRecord() : tPlayer().toRecord();
+  const int carrier = NewProfileSlot();
+  for (int j = 0; j < 5; ++j) {
+    const PlayerRef& p = players[static_cast<size_t>(j)];
+    if (j != carrier) {
+      bytes += p ? p->toRecord() : tPlayer().toRecord();
+      continue;
+    }
+    tPlayer record = p ? *p : tPlayer();
+    record.showFreeTiles = curPlayer->showFreeTiles;
+    bytes += record.toRecord();
+  }
   return bytes;
 }
 

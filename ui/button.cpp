@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/timer.h"
 #include "shell/video/design.h"
+#include "shell/video/pointer.h"
 
 using namespace platform;
 
@@ -35,6 +36,11 @@ ButtonRef Button::click(int32_t mx, int32_t my) {
   for (const ButtonRef& b : st.List->items())
     if (b->isOver(mx, my) == 1) return b;
   return nullptr;
+}
+
+ButtonRef Button::click() {
+  const std::optional<PointerSpot> at = PointerPlace();
+  return at ? click(at->x, at->y) : nullptr;
 }
 
 ButtonRef Button::add(const std::string& name, int32_t x, int32_t y, const ImageRef& image, int32_t radius,
@@ -103,7 +109,8 @@ int32_t Button::update_() {
       break;
     case BTN_NORMAL:
       timer = -1;
-      mouseOver = isOver(MouseX(), MouseY());
+      if (const std::optional<PointerSpot> at = PointerPlace()) mouseOver = isOver(at->x, at->y);
+      else hintState = 0;   // as off its square
       if (!hint.empty() && mouseOver == 1) {
         if (now - hintTimer > 500 && hintState == 1) {
           hintState = 2;

@@ -55,6 +55,8 @@ class Button {
   // The first listed button whose hit square holds the display point, or null. States play no part:
   // the caller checks state before acting.
   static ButtonRef click(int32_t mx, int32_t my);
+  // The same where the pointer is: null while it is off the window.
+  static ButtonRef click();
   // Makes a normal button, lists it and returns it; the caller may set hint.
   static ButtonRef add(const std::string& name, int32_t x, int32_t y, const platform::ImageRef& image,
                        int32_t radius, int32_t offsetX, int32_t offsetY);

@@ -20,8 +20,9 @@ namespace {
 constexpr float kOpenSpeed = 0.3f;    // display pixels per millisecond
 constexpr float kCloseSpeed = 0.4f;
 
-bool InTab(int32_t mx, int32_t my, float bottomY) {
-  const float fx = static_cast<float>(mx), fy = static_cast<float>(my);
+bool InTab(const std::optional<PointerSpot>& at, float bottomY) {
+  if (!at) return false;
+  const float fx = static_cast<float>(at->x), fy = static_cast<float>(at->y);
   return fx >= DX(7) && fx <= DX(262) && fy >= DY(15) && fy <= DY(bottomY);
 }
 
@@ -123,7 +124,7 @@ int32_t tMenu::Draw() {
   if (sliding || shown) {
     SetImageFont(assets.chiFont);
     SetScale(1, 1);
-    const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
+    const std::optional<PointerSpot> at = PointerPlace();
     for (int32_t i = 0; i <= numOptions && i < 6; ++i) {
       const std::string& text = Options[static_cast<size_t>(i)];
       const float top = rowY(i);
@@ -131,7 +132,7 @@ int32_t tMenu::Draw() {
       const float tw = static_cast<float>(TextWidth(text));
       const float ix = static_cast<float>(static_cast<int32_t>(DX(45) + (185 * display.XScale - tw) / 2));
       bool lit = false;
-      if (shown && onEntry(i, mx, my)) {
+      if (shown && at && onEntry(i, static_cast<float>(at->x), static_cast<float>(at->y))) {
         selOption = i;
         lit = state == MENU_OPEN;
       }
@@ -189,9 +190,13 @@ int32_t tMenu::update(int32_t ms) {
   return 0;
 }
 
-int32_t tMenu::click(int32_t mx, int32_t my) {
+int32_t tMenu::click(int32_t mx, int32_t my) { return press(PointerSpot{mx, my}); }
+
+int32_t tMenu::click() { return press(PointerPlace()); }
+
+int32_t tMenu::press(const std::optional<PointerSpot>& at) {
   if (state == MENU_CLOSED) {
-    if (InTab(mx, my, 61)) {
+    if (InTab(at, 61)) {
       state = MENU_OPENING;
       scrollY = closedY();
       return 0;
@@ -205,9 +210,9 @@ int32_t tMenu::click(int32_t mx, int32_t my) {
     SetImageFont(assets.chiFont);
     selOption = -1;
     for (int32_t i = 0; i <= numOptions && i < 6; ++i)
-      if (onEntry(i, static_cast<float>(mx), static_cast<float>(my))) selOption = i;
+      if (at && onEntry(i, static_cast<float>(at->x), static_cast<float>(at->y))) selOption = i;
     SetImageFont(font);
-    if (InTab(mx, my, 37)) {
+    if (InTab(at, 37)) {
       state = MENU_CLOSING;
       if (selOption == -1) selOption = 999;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "shell/video/pointer.h"
 
 // Panel states.
 enum MenuState : int32_t {
@@ -46,6 +47,8 @@ class tMenu {
   // A press at the display point: 0 on the closed tab (the panel starts opening); on the open panel
   // the entry at the point, 999 on its tab or -1; -1 in the other states.
   int32_t click(int32_t mx, int32_t my);
+  // The same where the pointer is: off the window no tab and no entry is pressed.
+  int32_t click();
   // Draws the panel for its state and finds the hovered entry. Always 0.
   int32_t Draw();
   // Lets go of the pictures and the label. Always 0.
@@ -61,6 +64,7 @@ class tMenu {
   // Whether the display point lies on enabled entry i's text (its row, its text's width in the
   // current font).
   bool onEntry(int32_t i, float mx, float my) const;
+  int32_t press(const std::optional<PointerSpot>& at);
   void placeLabel();
   void drawLabel() const;
 };

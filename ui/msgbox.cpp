@@ -30,7 +30,9 @@ void PlaceCorner() {
   Msgbox::st.dy = static_cast<float>(display.ScreenTop) + 194.0f * display.YScale;
 }
 
-bool OverButton(float left, int mx, int my) {
+bool OverButton(float left, const std::optional<PointerSpot>& at) {
+  if (!at) return false;
+  const int mx = at->x, my = at->y;
   const float x0 = Msgbox::st.dx + left * display.XScale, x1 = Msgbox::st.dx + (left + kButtonW) * display.XScale;
   const float y0 = Msgbox::st.dy + kButtonTop * display.YScale, y1 = Msgbox::st.dy + (kButtonTop + kButtonH) * display.YScale;
   const float fx = static_cast<float>(mx), fy = static_cast<float>(my);
@@ -39,14 +41,14 @@ bool OverButton(float left, int mx, int my) {
 
 // The buttons under the pointer where it is now (for the look and for a click alike).
 void TrackPointer() {
-  const int mx = MouseX(), my = MouseY();
+  const std::optional<PointerSpot> at = PointerPlace();
   Msgbox::st.over1 = 0;
   Msgbox::st.over2 = 0;
   if (Msgbox::st.justOk != 0) {
-    Msgbox::st.over1 = OverButton(kOkLeft, mx, my) ? 1 : 0;
+    Msgbox::st.over1 = OverButton(kOkLeft, at) ? 1 : 0;
   } else {
-    Msgbox::st.over1 = OverButton(kFirstLeft, mx, my) ? 1 : 0;
-    Msgbox::st.over2 = OverButton(kSecondLeft, mx, my) ? 1 : 0;
+    Msgbox::st.over1 = OverButton(kFirstLeft, at) ? 1 : 0;
+    Msgbox::st.over2 = OverButton(kSecondLeft, at) ? 1 : 0;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/tables.h"
 #include "shell/translation.h"
 #include "shell/video/design.h"
+#include "shell/video/pointer.h"
 
 using namespace platform;
 
@@ -41,7 +42,9 @@ using D = SelectTilesDialog;
 float PX(float dx) { return D::st.xPos + dx * display.XScale; }
 float PY(float dy) { return D::st.yPos + dy * display.YScale; }
 
-bool PointerOverOk(float mx, float my) {
+bool PointerOverOk(const std::optional<PointerSpot>& at) {
+  if (!at) return false;
+  const float mx = static_cast<float>(at->x), my = static_cast<float>(at->y);
   return mx >= PX(kOkLeft) && mx <= PX(kOkLeft + kOkW) && my >= PY(kOkTop) && my <= PY(kOkTop + kOkH);
 }
 
@@ -98,8 +101,10 @@ int32_t SelectTilesDialog::update(float ms) {
       break;
     case 2: {
       if (MouseHit(1) == 0) break;
-      const float mx = static_cast<float>(MouseX()), my = static_cast<float>(MouseY());
-      if (PointerOverOk(mx, my)) {
+      const std::optional<PointerSpot> at = PointerPlace();
+      if (!at) break;   // a press off the window hits nothing
+      const float mx = static_cast<float>(at->x), my = static_cast<float>(at->y);
+      if (PointerOverOk(at)) {
         st.state = 3;
         Sound::Play(assets.clickSound);
       }
@@ -132,7 +137,7 @@ int32_t SelectTilesDialog::draw() {
   for (int32_t n = 1; n < NUM_TILESETS; ++n)
     if (selectable(n) == 0) DrawRect(PX(22), PY(kRows[n].veil), 235 * display.XScale, 45 * display.YScale);
 
-  const bool overOk = PointerOverOk(static_cast<float>(MouseX()), static_cast<float>(MouseY()));
+  const bool overOk = PointerOverOk(PointerPlace());
   if (overOk) SetColor(64, 64, 64);
   else SetColor(0, 0, 0);
   SetAlpha(0.48f);

@@ -155,6 +155,11 @@ int32_t Warning::update() {
   return 0;
 }
 
+int32_t Warning::click() {
+  const std::optional<PointerSpot> at = PointerPlace();
+  return at ? click(static_cast<float>(at->x), static_cast<float>(at->y)) : 0;
+}
+
 int32_t Warning::click(float x, float y) {
   if (!st.list) return 0;
   std::shared_ptr<Warning> hit;

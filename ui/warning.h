@@ -49,4 +49,6 @@ class Warning {
   static int32_t update();
   // Sends away the newest notice whose close box holds the display point. Always 0.
   static int32_t click(float x, float y);
+  // The same where the pointer is; nothing off the window.
+  static int32_t click();
 };

@@ -178,5 +178,62 @@ TEST_F(GapTest, CtrlMAsAPersonPressesItMinimisesAtOnePress) {
   }
 }
 
+// In a window: the pause menu, "Options" hovered, Ctrl+M, then restored from the taskbar with the
+// pointer left there: no entry is lit where the pointer last was until it comes back over one.
+TEST_F(GapTest, ARestoreWithThePointerOutsideLightsNoMenuEntry) {
+  Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+  if (bv::video::display.ScreenBpp != 0) bv::video::ResetGraphics(960, 721);
+  ASSERT_EQ(bv::video::display.ScreenBpp, 0);
+  MainGame();
+  struct Seen { int64_t ms; bool lit; };
+  std::vector<Seen> seen;
+  session.onFrame([&](const T::FrameInfo& f) {
+    bool lit = false;
+    for (const T::DrawRecord& d : T::DrawLog())
+      lit |= d.op == "text" && d.text == gui.Menu->Options[2] && d.r == 255 && d.g == 255 && d.b == 64;
+    seen.push_back({f.timeMs, lit});
+    T::ClearDrawLog();
+  });
+  const auto overOptions = [] { T::InjectMouseMove(DX(137), static_cast<int>(gui.Menu->rowY(2)) + 6); };
+  const int64_t t0 = platform::MilliSecs64();
+  session.atTime(t0 + 1000, overOptions);
+  session.atTime(t0 + 1100, [] { T::InjectKey(platform::KEY_LSYS, true); });
+  session.atTime(t0 + 1150, [] {
+    T::InjectKey(platform::KEY_M, true);
+    T::InjectKey(platform::KEY_M, false);
+  });
+  session.atTime(t0 + 1350, [] { T::InjectKey(platform::KEY_LSYS, false); });
+  session.atTime(t0 + 1500, [] { T::InjectPointerLeft(); });   // onto the taskbar
+  session.atTime(t0 + 2400, [] { T::InjectSuspend(false); });   // restored from it
+  session.atTime(t0 + 2900, overOptions);
+  session.atTime(t0 + 3200, [] {
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+  });
+  T::ClearDisplayLog();
+  T::RecordDraws(true);
+  ClickDesign(100, 40);   // the menu's tab
+  MainGame();
+  T::RecordDraws(false);
+  int minimised = 0;
+  for (const auto& e : T::DisplayLog()) minimised += e.op == "MinimiseDisplay";
+  EXPECT_EQ(minimised, 1);
+  int litBefore = 0, away = 0, litBack = 0;
+  for (const Seen& f : seen) {
+    if (f.ms > t0 + 1020 && f.ms < t0 + 1100) litBefore += f.lit;
+    if (f.ms > t0 + 2400 && f.ms < t0 + 2900) {
+      ++away;
+      EXPECT_FALSE(f.lit) << f.ms - t0;
+    }
+    if (f.ms > t0 + 2920 && f.ms < t0 + 3200) litBack += f.lit;
+  }
+  EXPECT_GT(litBefore, 0);
+  EXPECT_GT(away, 0);
+  EXPECT_GT(litBack, 0);
+  T::ClearQueuedEvents();
+  ReleaseGame(1);
+  bv::video::ResetGraphics(-1, -1);
+}
+
 }  // namespace
 }  // namespace boardloop

@@ -189,6 +189,48 @@ TEST_F(MemoryTest, BurntCandleShowsTheTimeOutPanelAndItsOkLosesTheStep) {
   EXPECT_EQ(play.gameMode, MODE_QUEST);
 }
 
+// The time-out's dim draws the particles over its band and box once it is 0.6 dark, as a tile
+// board's does, so that from then on they are drawn twice in a frame (there and over everything).
+TEST_F(MemoryTest, TimeOutDimDrawsTheParticlesAgainFromADimOf06) {
+  const platform::ImageRef spark = platform::CreateImage(4, 4);
+  std::shared_ptr<tEmitter> e;
+  struct Seen { float dim; int draws; };
+  std::vector<Seen> seen;
+  int ended = 0;
+  hook = [&](const T::FrameInfo&) {
+    int draws = 0;
+    for (const T::DrawRecord& d : T::DrawLog()) draws += d.image == spark.get();
+    T::ClearDrawLog();
+    if (board.timeOut == 0) {
+      if (InPlay()) Candle::st.time = Candle::st.totalTime - 5;
+      return;
+    }
+    if (!e) {   // one still particle that outlives the panel
+      e = std::make_shared<tEmitter>();
+      e->Init(400, 300, 0, 1, "", 0, 0);
+      e->setImage(spark);
+      e->setLife(1000000, 1000000, 0);
+      e->setEmitterAlpha(1, 1, 0);
+      e->setSize(1, 1, 0);
+      e->timeout = -1;
+      e->addParticle(400, 300, 0.001f, 0.001f, 0, 0);
+      T::RecordDraws(true);
+    } else {
+      seen.push_back({board.endAlpha, draws});
+    }
+    if (++ended >= 40) ClickOk();
+  };
+  EXPECT_EQ(MemoryGame(2), MEMORY_LOST);
+  T::RecordDraws(false);
+  ASSERT_GE(seen.size(), 35u);
+  int twice = 0;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].draws, seen[i].dim >= 0.6f ? 2 : 1) << "end frame " << i + 2 << ", dim " << seen[i].dim;
+    twice += seen[i].draws == 2;
+  }
+  EXPECT_EQ(twice, static_cast<int>(seen.size()) - 23);   // from end frame 25 on
+}
+
 // A save that fails as the game ends (a full disk at its booking) is told in a box over the end
 // panel whole, a cleared game's and a game lost on time's alike: not while the panel still fades in.
 TEST_F(MemoryTest, AFailedBookingIsToldOverTheEndPanelWhole) {

@@ -215,6 +215,62 @@ TEST_F(Players, SettingsNamingNoProfileStartOnTheProfileInUseOnlyWhenNotWhole) {
   }
 }
 
+// A new profile (a fresh start, or the one a deleted current profile leaves) has no slot until its
+// first game, yet the option its player sets is there after a restart, and goes with it into the
+// slot it then takes; the list of profiles gains none in the meantime.
+TEST_F(Players, NewProfilesOptionIsKeptOverARestartBeforeItHasASlot) {
+  struct Case {
+    const char* what;
+    bool otherProfile;   // a profile in slot 0, the current one deleted
+  };
+  for (const Case& c : {Case{"fresh start", false}, Case{"after the current profile was deleted", true}}) {
+    for (const int32_t option : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + ", dim " + std::to_string(option));
+      ResetShellState();
+      path = folder.string() + "/";
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      fillPlayerSlots();
+      gameConfig.reset();
+      if (c.otherProfile) FillProfile(*players[0], 0);
+      curPlayer = tPlayer::New();
+      curPlayer->showFreeTiles = option == 0 ? 0 : 1;
+      if (option == 1) {   // unticked and saved, then ticked again
+        curPlayer->showFreeTiles = 0;
+        SaveProgressNow();
+        curPlayer->showFreeTiles = 1;
+      }
+      SaveProgressNow();
+
+      fillPlayerSlots();   // the restart
+      curPlayer = tPlayer::New();
+      gameConfig.reset();
+      gameConfig.Load();
+      loadPlayers();
+      EXPECT_EQ(curPlayer->index, -1);
+      EXPECT_EQ(curPlayer->showFreeTiles, option);
+      if (c.otherProfile) {
+        EXPECT_EQ(players[0]->showFreeTiles, 0);   // the other profile's own
+      }
+      for (int j = c.otherProfile ? 1 : 0; j < 5; ++j) EXPECT_EQ(players[j]->index, -1) << j;
+
+      MarkSaveFilesRead(true);   // its first game
+      testCurPlayer();
+      MarkSaveFilesRead(false);
+      ASSERT_TRUE(WaitForSaves(10000));
+      const int slot = c.otherProfile ? 1 : 0;
+      EXPECT_EQ(curPlayer->index, slot);
+      fillPlayerSlots();
+      gameConfig.reset();
+      gameConfig.Load();
+      loadPlayers();
+      EXPECT_EQ(players[slot]->index, slot);
+      EXPECT_EQ(players[slot]->showFreeTiles, option);
+      for (int j = slot + 1; j < 5; ++j) EXPECT_EQ(players[j]->showFreeTiles, 1) << j;
+    }
+  }
+}
+
 TEST_F(Players, FailedSaveLeavesTheOldFile) {
   players[0]->name = "Old";
   players[0]->index = 0;
