@@ -756,6 +756,46 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
   }
 }
 
+// Whichever place the waiting file holds in its set (first, between, last), the set waits whole:
+// none of its files is renamed and its record stays, until a start that can put it all in place.
+TEST_F(Saver, AWaitingFileAtAnyPlaceInItsSetHoldsTheWholeSet) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = folder.parent_path() / "synced", away = folder.parent_path() / "synced.away";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const SaveItem cfg{at("game.cfg"), "1\r\nnew\r\n"}, scores{at("scores.dat"), kNewScores},
+      profiles{at("players.cfg"), kNewPlayers};   // the profiles wait: their folder is away
+  const std::vector<SaveItem> sets[] = {{profiles, cfg, scores}, {cfg, profiles, scores}, {cfg, scores, profiles}};
+  for (const std::vector<SaveItem>& set : sets) {
+    SCOPED_TRACE(testing::Message() << "the waiting file at place "
+                                    << std::find_if(set.begin(), set.end(), [&](const SaveItem& i) {
+                                         return i.file == profiles.file;
+                                       }) - set.begin());
+    const auto save = [&] { SaveFilesNow(set, false); };
+    const int committed = testsupport::StepNumber(save, "replace", 1);
+    WriteBytes(file("game.cfg"), "0\r\nold\r\n");
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
+    const std::string record = at("save-set." + copy.stem().extension().string().substr(1) + ".commit");
+    fs::rename(synced, away);
+    EXPECT_EQ(RecoverSaves(folder.string(), true).size(), 1u);
+    EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\nold\r\n");
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+    EXPECT_TRUE(fs::exists(record));
+    EXPECT_TRUE(fs::exists(away / copy.filename()));
+    fs::rename(away, synced);
+    ForgetSaveFiles();
+    ForgetSetAsideFiles();
+    EXPECT_TRUE(RecoverSaves(folder.string(), true).empty());
+    EXPECT_EQ(ReadBytes(file("game.cfg")), "1\r\nnew\r\n");
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(HasTempFiles(synced));
+  }
+}
+
 // Nothing the saves create is opened through what stands at its name: a symbolic or a hard link to
 // a file outside the folder, planted at the name of the record's copy or of a file's copy, leaves
 // that file as it was. A hard link (a regular file under the game's name) is a left-over and goes;
