@@ -82,7 +82,7 @@ struct Judged {
 // What one file of a committed set needs: its copy renamed over it, or nothing (it holds the set's
 // bytes, or a later save's), or it waits (its folder not there, or one this process may not change;
 // its copy not there or not one the game wrote). Nothing is changed on the disk here.
-Judged Judge(const Entry& e, uint64_t written) {
+Judged Judge(const Entry& e) {
   Judged j;
   j.waiting.file = e.target;
   const auto wait = [&](int message, int error = 0) {
@@ -96,17 +96,11 @@ Judged Judge(const Entry& e, uint64_t written) {
   const bool marked = !e.after.empty();
   const std::string now = saverecord::MarkOfFile(e.target);
   if (marked && now == e.after) return j;
-  // Saved since the set committed: it holds bytes that are neither the old ones nor the set's (a
-  // record of a format without marks: the file changed after the record was written).
+  // Saved since the set committed: it holds bytes that are neither the old ones nor the set's. (A
+  // record of a format without marks cannot tell: its copies are put in place, whatever the files'
+  // change times, which a copy of the folder or a change of its owner renews.)
   if (marked && now != saverecord::kNoFile && now != saverecord::kNotRead && e.before != saverecord::kNotRead &&
       now != e.before) {
-    j.fate = Fate::superseded;
-    return j;
-  }
-  const FileStamp stamp = StampOf(e.target);
-  if (!marked && stamp.size >= 0 &&
-      static_cast<uint64_t>(stamp.changeSec) * 1000000000ull + static_cast<uint64_t>(stamp.changeNsec) > written &&
-      saverecord::PlainFile(e.copy)) {
     j.fate = Fate::superseded;
     return j;
   }
@@ -200,7 +194,7 @@ std::vector<Judged> JudgeSet(const Found& found, size_t k) {
   std::vector<Judged> judged;
   for (const Entry& e : found.entries[k]) {
     const auto latest = found.latest.find(e.name);
-    judged.push_back(latest->second == k ? Judge(e, found.committed[k].written) : Judged{Fate::superseded, false, false, {}});
+    judged.push_back(latest->second == k ? Judge(e) : Judged{Fate::superseded, false, false, {}});
   }
   return judged;
 }

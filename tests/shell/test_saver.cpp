@@ -635,22 +635,30 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
   fs::remove(notesCopy);
 
-  // A record of the format "save set 2": the moment, then the files by name, without marks.
-  WriteBytes(file("scores.dat"), kOldScores);
-  WriteBytes(synced / "players.cfg", kOldPlayers);
-  WriteBytes(scoresCopy, kNewScores);
-  WriteBytes(playersCopy, kNewPlayers);
-  // Its moment after the files were last written: they wait for their copies.
-  const std::string moment = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                std::chrono::system_clock::now().time_since_epoch()).count() + 1000000);
-  const std::string format2 = "save set 2\n" + moment + "\n" + "scores.dat" + '\0' + "players.cfg" + '\0' + "end\n";
-  WriteBytes(file("save-set." + deadPid + ".commit"), format2);
-  RecoverSaves(folder.string(), true);
-  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
-  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
-  EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
-  EXPECT_FALSE(HasTempFiles(folder));
-  EXPECT_FALSE(fs::exists(playersCopy));
+  // A record of the format "save set 2": the moment, then the files by name, without marks. Its
+  // files wait for their copies whatever their change time: one after the moment too (the folder
+  // copied with cp -a an hour after the set committed, restored, its owner or modes changed).
+  const auto format2At = [](int64_t sinceNowNs) {
+    const std::string moment = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::system_clock::now().time_since_epoch()).count() +
+                                              sinceNowNs);
+    return "save set 2\n" + moment + "\n" + "scores.dat" + '\0' + "players.cfg" + '\0' + "end\n";
+  };
+  const std::string format2 = format2At(1000000);
+  for (const int64_t sinceNowNs : {int64_t{1000000}, int64_t{-3600} * 1000000000}) {
+    SCOPED_TRACE(sinceNowNs > 0 ? "the files changed before the record" : "the files changed an hour after it");
+    WriteBytes(file("scores.dat"), kOldScores);
+    WriteBytes(synced / "players.cfg", kOldPlayers);
+    WriteBytes(scoresCopy, kNewScores);
+    WriteBytes(playersCopy, kNewPlayers);
+    WriteBytes(file("save-set." + deadPid + ".commit"), format2At(sinceNowNs));
+    RecoverSaves(folder.string(), true);
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+    EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(fs::exists(playersCopy));
+  }
 
   // A record that is no regular file is not read, and a named pipe does not hold the start: a link
   // to a whole record elsewhere, whose copy would replace the records, and a pipe.
