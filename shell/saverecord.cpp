@@ -169,18 +169,17 @@ std::string MarkOf(const std::string& bytes) {
   return IntText(static_cast<int64_t>(bytes.size())) + ":" + text;
 }
 
-std::string MarkOfFile(const std::string& path) {
-  if (FileType(path) == 0) return kNoFile;
-  std::vector<uint8_t> raw;
-  if (FileMode(path) < 0 || !LoadBytes(path, raw)) return kNotRead;
-  return MarkOf(std::string(raw.begin(), raw.end()));
+int64_t SizeOfMark(const std::string& mark) {
+  const size_t colon = mark.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > 19 || mark.find_first_not_of("0123456789") != colon) return -1;
+  return std::strtoll(mark.c_str(), nullptr, 10);
 }
 
-int ReadPlain(const std::string& path, size_t limit, std::string& bytes) {
-  bytes.clear();
-  errno = 0;
-  const StreamRef s = ReadPlainStream(path);
-  if (!s) return errno != 0 ? errno : EIO;
+namespace {
+
+// Reads what is left of an open stream, at most limit + 1 bytes, into bytes and closes it; 0, else
+// the system's error number (bytes empty).
+int readOpen(const StreamRef& s, size_t limit, std::string& bytes) {
   char chunk[16384];
   while (bytes.size() <= limit) {
     const size_t n = s->read(chunk, std::min(sizeof chunk, limit + 1 - bytes.size()));
@@ -193,10 +192,51 @@ int ReadPlain(const std::string& path, size_t limit, std::string& bytes) {
   return error;
 }
 
-std::string MarkOfCopy(const std::string& copy) {
+// The mark of what an open stream holds where its size (the opened file's own) is one that
+// expected names; of any other size, "<size>:" (which no mark equals), its bytes never read.
+// kNotRead where it cannot be read. The stream is closed.
+std::string markWithin(const StreamRef& s, const std::vector<std::string>& expected, const std::string& path) {
+  const int64_t size = s->size();
+  bool wanted = false;
+  for (const std::string& mark : expected) wanted = wanted || SizeOfMark(mark) == size;
+  if (!wanted) {
+    s->close();
+    return IntText(size) + ":";
+  }
+  Step("read", path);
   std::string bytes;
-  if (ReadPlain(copy, SIZE_MAX - 1, bytes) != 0) return Taken(copy) ? kNotRead : kNoFile;
+  if (readOpen(s, static_cast<size_t>(size), bytes) != 0) return kNotRead;
   return MarkOf(bytes);
+}
+
+}  // namespace
+
+std::string MarkOfFile(const std::string& path) {
+  if (FileType(path) == 0) return kNoFile;
+  std::vector<uint8_t> raw;
+  if (FileMode(path) < 0 || !LoadBytes(path, raw)) return kNotRead;
+  return MarkOf(std::string(raw.begin(), raw.end()));
+}
+
+std::string MarkOfFileWithin(const std::string& path, const std::vector<std::string>& expected) {
+  if (FileType(path) == 0) return kNoFile;
+  const StreamRef s = FileMode(path) < 0 ? nullptr : ReadStream(path);
+  return s ? markWithin(s, expected, path) : kNotRead;
+}
+
+int ReadPlain(const std::string& path, size_t limit, std::string& bytes) {
+  bytes.clear();
+  errno = 0;
+  const StreamRef s = ReadPlainStream(path);
+  if (!s) return errno != 0 ? errno : EIO;
+  return readOpen(s, limit, bytes);
+}
+
+std::string MarkOfCopy(const std::string& copy, const std::string& expected) {
+  errno = 0;
+  const StreamRef s = ReadPlainStream(copy);
+  if (!s) return Taken(copy) ? kNotRead : kNoFile;
+  return markWithin(s, {expected}, copy);
 }
 
 std::string RecordPath(const std::string& folder, int pid) {

@@ -60,12 +60,19 @@ void ForgetStandIns();
 inline constexpr char kNoFile[] = "-";
 inline constexpr char kNotRead[] = "?";
 std::string MarkOf(const std::string& bytes);
+// The size a mark names; -1 for kNoFile, kNotRead and anything else.
+int64_t SizeOfMark(const std::string& mark);
 // The mark of the file a path names now (links followed): kNoFile where there is none (nor any
 // other entry), kNotRead where it cannot be read or is no regular file.
 std::string MarkOfFile(const std::string& path);
+// The same, judged within the sizes of the marks it is compared with: a file of another size
+// (the opened file's own, as the system tells it) is not read, and its mark is "<size>:", which
+// equals no mark, so a huge file in its place costs no memory.
+std::string MarkOfFileWithin(const std::string& path, const std::vector<std::string>& expected);
 // The mark of a copy, read only where it is a regular file in its own right (no link followed, a
-// pipe never waited on): kNoFile where nothing is there, kNotRead where it cannot be read so.
-std::string MarkOfCopy(const std::string& copy);
+// pipe never waited on) of the size expected names (its bytes are not read otherwise, and its mark
+// is "<size>:"): kNoFile where nothing is there, kNotRead where it cannot be read so.
+std::string MarkOfCopy(const std::string& copy, const std::string& expected);
 // Reads the regular file path names, itself no link, without waiting on a pipe, at most limit + 1
 // bytes into bytes; 0, else the system's error number (bytes empty).
 int ReadPlain(const std::string& path, size_t limit, std::string& bytes);
@@ -124,9 +131,10 @@ namespace savetest {
 // step is one of "clean" (temporary copies left over removed), "copy" (the new copy made and
 // written), "sync" (the copy flushed and closed, which syncs it), "record" (the commit record's copy
 // written), "commit" (that copy renamed into place), "replace" (a copy renamed over its file),
-// "discard" (a copy that could not be used, or whose set was superseded, removed), "sync folder",
-// "finish" (the record removed) and "stamp" (the saved file's stamp read); what is the file or
-// folder. Tests record the order or stop the process there; the syncs themselves are seen through
+// "discard" (a copy that could not be used, or whose set was superseded, removed), "read" (the
+// recovery reads a file's or a copy's bytes to compare them with its record's marks, only where its
+// size is theirs), "sync folder", "finish" (the record removed) and "stamp" (the saved file's stamp
+// read); what is the file or folder. Tests record the order or stop the process there; the syncs themselves are seen through
 // platform::test::SetSyncHook. Empty: no hook.
 using StepHook = std::function<void(const std::string& step, const std::string& what)>;
 void SetStepHook(StepHook hook);

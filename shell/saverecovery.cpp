@@ -94,7 +94,7 @@ Judged Judge(const Entry& e) {
   const std::string folder = saverecord::FolderOf(e.target);
   if (FileType(folder.empty() ? "." : folder) != 2) return wait(msg::FolderNotThere);
   const bool marked = !e.after.empty();
-  const std::string now = saverecord::MarkOfFile(e.target);
+  const std::string now = saverecord::MarkOfFileWithin(e.target, {e.before, e.after});
   if (marked && now == e.after) return j;
   // Saved since the set committed: it holds bytes that are neither the old ones nor the set's. (A
   // record of a format without marks cannot tell: its copies are put in place, whatever the files'
@@ -105,7 +105,7 @@ Judged Judge(const Entry& e) {
     return j;
   }
   if (saverecord::PlainFile(e.copy)) {
-    if (marked && saverecord::MarkOfCopy(e.copy) != e.after) {
+    if (marked && saverecord::MarkOfCopy(e.copy, e.after) != e.after) {
       j.waiting.copy = e.copy;
       j.lost = true;
       return wait(msg::CopyNotUsed);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstdio>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include "platform/files.h"
 #include "platform/stream.h"
@@ -801,6 +802,76 @@ TEST_F(Saver, AWaitingFileAtAnyPlaceInItsSetHoldsTheWholeSet) {
     EXPECT_FALSE(fs::exists(record));
     EXPECT_FALSE(HasTempFiles(folder));
     EXPECT_FALSE(HasTempFiles(synced));
+  }
+}
+
+// A copy is judged within the size its record names: one of another size (a huge sparse file, a
+// short one) is not the game's, refused from its size alone, its bytes never read; nor is a huge
+// file in the place of the file it replaces read. The start runs in a child whose address space
+// could not hold the huge file (as under `prlimit --as`), and runs to its end.
+TEST_F(Saver, ACopyOfAnotherSizeThanItsRecordNamesIsRefusedUnread) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = folder.parent_path() / "synced";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  constexpr uintmax_t kHuge = uintmax_t{2} << 30;
+  const fs::path ran = folder.parent_path() / "recovered";
+  const struct Row {
+    const char* what;
+    bool copyHuge, fileHuge;
+    uintmax_t copySize;    // 0: as the game wrote it
+    bool whole;            // the records put in place
+  } rows[] = {
+      {"a huge copy", true, false, kHuge, false},
+      {"a short copy", false, false, 1000, false},
+      {"a huge file in the place of the profiles", false, true, 0, true},
+      {"the copy the game wrote", false, false, 0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
+    if (row.copySize != 0) fs::resize_file(copy, row.copySize);   // sparse where it grows
+    if (row.fileHuge) fs::resize_file(synced / "players.cfg", kHuge);
+    fs::remove(ran);
+    std::vector<testsupport::SaverStep> steps;
+    RunInAChildKilledAt(-1, [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+      // The address checker maps its shadow up front: no limit on the address space there.
+      std::ifstream status("/proc/self/status");
+      uintmax_t vmKiB = 0;
+      for (std::string word; status >> word && vmKiB == 0;)
+        if (word == "VmSize:") status >> vmKiB;
+      const rlimit limit{(vmKiB << 10) + (uintmax_t{256} << 20), (vmKiB << 10) + (uintmax_t{256} << 20)};
+      if (vmKiB == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(5);
+#endif
+      try {
+        RecoverSaves(folder.string(), true);
+      } catch (...) {
+        _exit(6);   // std::bad_alloc: the start would end there
+      }
+      WriteBytes(ran, "ran");
+    }, steps);
+    ASSERT_TRUE(fs::exists(ran)) << "the start did not run to its end";
+    const auto read = [&](const fs::path& what) {
+      return std::any_of(steps.begin(), steps.end(), [&](const testsupport::SaverStep& s) {
+        return s.step == "read" && fs::path(s.what) == what;
+      });
+    };
+    EXPECT_EQ(read(copy), row.whole && !row.fileHuge);
+    EXPECT_EQ(read(synced / "players.cfg"), !row.fileHuge);
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.whole ? kNewScores : kOldScores));
+    EXPECT_EQ(fs::file_size(synced / "players.cfg"), row.fileHuge ? kHuge : kOldPlayers.size());
+    if (!row.fileHuge) { EXPECT_TRUE(ReadBytes(synced / "players.cfg") == (row.whole ? kNewPlayers : kOldPlayers)); }
+    EXPECT_EQ(fs::exists(copy), !row.whole);
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".commit" || e.path().extension() == ".tmp") fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(synced))
+      if (e.path().extension() == ".tmp") fs::remove(e.path());
   }
 }
 
