@@ -38,12 +38,15 @@ Whose& SavesWhose() {
   return whose;
 }
 
-// The sets kept for a later start: their writers (whose copies no save removes) and the copies
-// that stand in for their files. The main thread and the saver thread both use them.
+// The sets kept for a later start: their writers (whose copies no save removes), the copies that
+// stand in for their files, the files their records name and those of them this process has saved
+// since. The main thread and the saver thread both use them.
 struct WaitingSets {
   std::mutex lock;
   std::set<int> writers;
   std::map<std::string, std::pair<std::string, std::string>> standIns;   // file: copy, its mark
+  std::set<std::string> files;
+  std::map<std::string, std::string> savedSince;   // file: the mark of the bytes saved
 };
 
 WaitingSets& Waiting() {
@@ -132,6 +135,29 @@ std::set<int> KeptWriters() {
 void SetKeptWriters(const std::set<int>& writers) {
   const std::lock_guard<std::mutex> hold(Waiting().lock);
   Waiting().writers = writers;
+}
+
+void SetWaitingFiles(const std::set<std::string>& files) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().files = files;
+  Waiting().savedSince.clear();
+}
+
+bool IsWaitingFile(const std::string& file) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  return Waiting().files.count(file) != 0;
+}
+
+std::vector<RecordFile> SavedSince() {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  std::vector<RecordFile> notes;
+  for (const auto& [file, mark] : Waiting().savedSince) notes.push_back({file, kSavedSince, mark});
+  return notes;
+}
+
+void NoteSavedSince(const std::string& file, const std::string& mark) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().savedSince[file] = mark;
 }
 
 void StandIn(const std::string& file, const std::string& copy, const std::string& mark) {

@@ -48,6 +48,25 @@ void SetSavesRemove(Whose whose);
 std::set<int> KeptWriters();
 void SetKeptWriters(const std::set<int>& writers);
 
+// One file of a set as its record names it: relative to the record's folder, with the mark of what
+// it held when the set committed and of what its copy holds.
+struct RecordFile {
+  std::string name;
+  std::string before, after;
+};
+
+// The files of the committed sets start-up found and did not finish (every file their records
+// name, as the loaders name them; without the lock, those of every record found). A save of one of
+// them commits a record even alone, and once it is in place this process's record goes on naming
+// it (kSavedSince), so that none of those sets replaces it at a later start, whatever its bytes
+// (also the very bytes it held before the set). Setting them forgets the notes.
+void SetWaitingFiles(const std::set<std::string>& files);
+bool IsWaitingFile(const std::string& file);
+// The waiting files this process has saved, each as its record names it (kSavedSince, the mark of
+// the bytes saved); a save notes each one it puts in place.
+std::vector<RecordFile> SavedSince();
+void NoteSavedSince(const std::string& file, const std::string& mark);
+
 // While a committed set waits for a later start, the new bytes its copies hold are what the game
 // reads of its files, so that every later save carries them: file (as the loaders name it) is read
 // from copy while the copy holds the bytes of mark. A save that puts file in place drops it.
@@ -57,8 +76,12 @@ void DropStandIn(const std::string& file);
 void ForgetStandIns();
 
 // What a file holds, in a few bytes: kNoFile, kNotRead, or its size and a 64-bit hash of its bytes.
+// A record's mark of what a file held before its set is kSavedSince where its writer saved the file
+// after the sets of earlier records that name it: nothing of it is to be put in place, and it tells
+// a start that those sets do not replace it.
 inline constexpr char kNoFile[] = "-";
 inline constexpr char kNotRead[] = "?";
+inline constexpr char kSavedSince[] = "+";
 std::string MarkOf(const std::string& bytes);
 // The size a mark names; -1 for kNoFile, kNotRead and anything else.
 int64_t SizeOfMark(const std::string& mark);
@@ -77,12 +100,6 @@ std::string MarkOfCopy(const std::string& copy, const std::string& expected);
 // bytes into bytes; 0, else the system's error number (bytes empty).
 int ReadPlain(const std::string& path, size_t limit, std::string& bytes);
 
-// One file of a set as its record names it: relative to the record's folder, with the mark of what
-// it held when the set committed and of what its copy holds.
-struct RecordFile {
-  std::string name;
-  std::string before, after;
-};
 // The records' names in folder: "save-set.<pid>.commit", written through "save-set.<pid>.tmp".
 inline constexpr char kRecordName[] = "save-set";
 std::string RecordPath(const std::string& folder, int pid);

@@ -85,6 +85,8 @@ struct Judged {
 Judged Judge(const Entry& e) {
   Judged j;
   j.waiting.file = e.target;
+  // Saved by the record's writer after the sets before it: nothing to put in place.
+  if (e.before == saverecord::kSavedSince) return j;
   const auto wait = [&](int message, int error = 0) {
     j.fate = Fate::waiting;
     j.waiting.reasonMessage = message;
@@ -206,6 +208,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
   saverecord::SetSavesRemove(locked ? saverecord::Whose::endedProcesses : saverecord::Whose::ownOnly);
   saverecord::SetKeptWriters({});
+  saverecord::SetWaitingFiles({});
   std::vector<Record> records;
   if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
     const std::string head = std::string(saverecord::kRecordName) + ".";
@@ -227,7 +230,12 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       ErrorLine("left " + r.path + " as it is: without the lock it may be the save of a copy of the game still "
                 "running; a start that holds the lock finishes it");
     const Found found = ReadRecords(in, records);
-    for (size_t k = 0; k < found.committed.size(); ++k) StandIn(in, found.entries[k], JudgeSet(found, k));
+    std::set<std::string> files;   // a start with the lock may put any of them in place later
+    for (size_t k = 0; k < found.committed.size(); ++k) {
+      StandIn(in, found.entries[k], JudgeSet(found, k));
+      for (const Entry& e : found.entries[k]) files.insert(in + e.name);
+    }
+    saverecord::SetWaitingFiles(files);
     return waiting;
   }
   const Found found = ReadRecords(in, records);
@@ -240,6 +248,11 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   // A record that does not read whole never committed; its copies go with the others below.
   std::vector<std::string> finished = found.uncommitted;
   std::set<std::string> folders;   // of the renames and of the copies removed
+  std::set<std::string> keptNames;   // the files the records kept so far name
+  const auto keep = [&](const Record& r, const std::vector<Entry>& entries) {
+    spared.insert(r.pid);
+    for (const Entry& e : entries) keptNames.insert(e.name);
+  };
   for (size_t k = 0; k < found.committed.size(); ++k) {
     const Record& r = found.committed[k];
     const std::vector<Entry>& entries = found.entries[k];
@@ -248,7 +261,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     bool ready = true;
     for (const Judged& j : judged) ready = ready && j.fate != Fate::waiting;
     if (!ready) {
-      spared.insert(r.pid);
+      keep(r, entries);
       for (const Judged& j : judged)
         if (j.fate == Fate::waiting) {
           waiting.push_back(j.waiting);
@@ -274,10 +287,16 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       judged[i].waiting.error = errno != 0 ? errno : EIO;
       waiting.push_back(judged[i].waiting);
       TellWaiting(judged[i].waiting);
-      spared.insert(r.pid);
       StandIn(in, entries, judged, i);
     }
-    if (whole) finished.push_back(r.path);
+    // The last record to name a file that a set kept before it names stays as long as that set:
+    // it tells a later start that the file was saved since, whatever its bytes.
+    bool tells = false;
+    for (const Entry& e : entries) tells = tells || (found.latest.at(e.name) == k && keptNames.count(e.name) != 0);
+    if (whole && !tells)
+      finished.push_back(r.path);
+    else
+      keep(r, entries);
   }
   // The renames are on disk before the records that name them go; then the records' removal.
   for (const std::string& f : folders) saverecord::SyncFolderStep(f);
@@ -287,6 +306,9 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   }
   if (!finished.empty()) saverecord::SyncFolderStep(in);
   saverecord::SetKeptWriters(spared);
+  std::set<std::string> waitingFiles;
+  for (const std::string& name : keptNames) waitingFiles.insert(in + name);
+  saverecord::SetWaitingFiles(waitingFiles);
   // Then the copies of sets that never committed (beside a link's file too), and records never put
   // in place.
   const auto whose = saverecord::Whose::anyProcess;

@@ -805,6 +805,66 @@ TEST_F(Saver, AWaitingFileAtAnyPlaceInItsSetHoldsTheWholeSet) {
   }
 }
 
+// What the player saves while a set waits wins over the set at the start that puts it in place,
+// whatever its bytes: also the very bytes the file held before the set (full screen turned off in
+// the set, on again by the player), saved alone or with another file, kept over a start that
+// still cannot finish the set, and saved by a run without the folder's lock.
+TEST_F(Saver, WhatIsSavedWhileASetWaitsIsKeptWhateverItsBytes) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = folder.parent_path() / "synced", away = folder.parent_path() / "synced.away";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const std::string oldCfg = "1\r\nfull screen\r\n", newCfg = "0\r\nwindowed\r\n";
+  const std::vector<SaveItem> set{{at("game.cfg"), newCfg}, {at("scores.dat"), kNewScores},
+                                  {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const SaveItem cfgBack{at("game.cfg"), oldCfg}, cfgOwn{at("game.cfg"), "1\r\nmuted\r\n"},
+      scoresBack{at("scores.dat"), kOldScores};
+  const struct Row {
+    const char* what;
+    std::vector<SaveItem> saved;   // in one save, while the set waits
+    bool startBetween;             // a start with the folder still away before the one that finishes
+    bool locked;                   // the run that saves holds the folder's lock
+  } rows[] = {
+      {"the settings saved back to their old bytes", {cfgBack}, false, true},
+      {"the settings saved to bytes of their own", {cfgOwn}, false, true},
+      {"the records saved back to their old bytes", {scoresBack}, false, true},
+      {"both saved back in one save", {cfgBack, scoresBack}, false, true},
+      {"a start with the folder away in between", {cfgBack}, true, true},
+      {"saved by a run without the lock", {cfgBack}, false, false},
+  };
+  const auto start = [&](bool locked) {
+    ForgetSaveFiles();
+    ForgetSetAsideFiles();
+    return RecoverSaves(folder.string(), locked).size();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteBytes(file("game.cfg"), oldCfg);
+    ASSERT_FALSE(KilledOnceCommitted(file("scores.dat"), synced, committed, save).empty());
+    fs::rename(synced, away);
+    EXPECT_EQ(start(row.locked), row.locked ? 1u : 0u);
+    SaveFilesInBackground(row.saved);
+    ASSERT_TRUE(WaitForSaves(5000));
+    if (row.startBetween) { EXPECT_EQ(start(true), 1u); }
+    fs::rename(away, synced);
+    EXPECT_EQ(start(true), 0u);
+    for (const SaveItem& item : set) {
+      std::string kept = item.bytes;
+      for (const SaveItem& s : row.saved)
+        if (s.file == item.file) kept = s.bytes;
+      EXPECT_TRUE(ReadBytes(item.file) == kept) << item.file;
+    }
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(HasTempFiles(synced));
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().extension(), ".commit");
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".commit") fs::remove(e.path());
+  }
+}
+
 // A copy is judged within the size its record names: one of another size (a huge sparse file, a
 // short one) is not the game's, refused from its size alone, its bytes never read; nor is a huge
 // file in the place of the file it replaces read. The start runs in a child whose address space
