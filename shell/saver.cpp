@@ -202,11 +202,12 @@ void writeCopy(Copy& c) {
 //
 // Every new copy is written and synced beside the file it replaces, then their folders synced. A
 // set is saved whole or not at all: when any copy could not be written, the others are removed and
-// nothing is replaced. A set of more than one copy is then committed by its record (written,
-// synced, renamed into place, its folder synced): up to that rename a stop leaves the old set, from
-// it on the next start finishes the replacements. Then the renames, the folders synced, the record
-// removed (kept where a rename failed, for the next start to finish). A set of one copy commits
-// with its own rename.
+// nothing is replaced. A set of more than one copy, or of a file of a kept set, is then committed
+// by its record (written, synced, renamed into place, its folder synced): up to that rename a stop
+// leaves the old set, from it on the next start finishes the replacements. Then the renames, the
+// folders synced, the record removed (kept where a rename failed, for the next start to finish;
+// written again as the note of the kept sets' files saved, while there are any). Any other set of
+// one copy commits with its own rename.
 SetOutcome saveSet(const std::vector<SaveItem>& items) {
   std::vector<Copy> copies;
   for (const SaveItem& item : items) {
