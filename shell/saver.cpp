@@ -202,11 +202,12 @@ void writeCopy(Copy& c) {
 //
 // Every new copy is written and synced beside the file it replaces, then their folders synced. A
 // set is saved whole or not at all: when any copy could not be written, the others are removed and
-// nothing is replaced. A set of more than one copy is then committed by its record (written,
-// synced, renamed into place, its folder synced): up to that rename a stop leaves the old set, from
-// it on the next start finishes the replacements. Then the renames, the folders synced, the record
-// removed (kept where a rename failed, for the next start to finish). A set of one copy commits
-// with its own rename.
+// nothing is replaced. A set of more than one copy, or of a file of a kept set, is then committed
+// by its record (written, synced, renamed into place, its folder synced): up to that rename a stop
+// leaves the old set, from it on the next start finishes the replacements. Then the renames, the
+// folders synced, the record removed (kept where a rename failed, for the next start to finish;
+// written again as the note of the kept sets' files saved, while there are any). Any other set of
+// one copy commits with its own rename.
 SetOutcome saveSet(const std::vector<SaveItem>& items) {
   std::vector<Copy> copies;
   for (const SaveItem& item : items) {
@@ -248,14 +249,22 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
   // The set's files lie in one folder (a link's own, not the folder it leads to): its record is
   // written there, where the next start looks.
   const std::string recordFolder = copies.empty() ? std::string() : saverecord::FolderOf(copies.front().item->file);
-  if (met.whole && copies.size() > 1) {
+  // A file of a set kept for a later start is saved through a record even alone: from the commit
+  // on, that set no longer replaces it (saverecord::SetWaitingFiles).
+  bool waitingFile = false;
+  for (const Copy& c : copies) waitingFile = waitingFile || saverecord::IsWaitingFile(c.item->file);
+  if (met.whole && (copies.size() > 1 || waitingFile)) {
     // The copies' names are on disk before the record that names them.
     for (const std::string& folder : copyFolders) saverecord::SyncFolderStep(folder);
     // Each file with what it holds now and what its copy holds, so that a later start can tell a
-    // file saved again since from one still waiting for its copy.
+    // file saved again since from one still waiting for its copy; and the waiting files saved
+    // before, which this process's record goes on naming.
     std::vector<saverecord::RecordFile> files;
     for (const Copy& c : copies)
       files.push_back({c.item->file, saverecord::MarkOfFile(c.target), saverecord::MarkOf(c.item->bytes)});
+    for (const saverecord::RecordFile& note : saverecord::SavedSince())
+      if (std::none_of(copies.begin(), copies.end(), [&](const Copy& c) { return c.item->file == note.name; }))
+        files.push_back(note);
     recorded = saverecord::CommitSet(recordFolder, files);
     if (!recorded) {
       // Not committed: the old set stays, each of its files told with the reason.
@@ -285,9 +294,15 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
     }
     if (c.ok) folders.insert(c.folder);
   }
-  // The renames themselves reach the disk only with their folders, and only then may the record go.
+  // The renames themselves reach the disk only with their folders, and only then may the record go;
+  // while this process has saved waiting files, it stays, naming only them.
   for (const std::string& folder : folders) saverecord::SyncFolderStep(folder);
-  if (recorded && allReplaced) saverecord::FinishSet(recordFolder);
+  for (const Copy& c : copies)
+    if (c.ok && saverecord::IsWaitingFile(c.item->file))
+      saverecord::NoteSavedSince(c.item->file, saverecord::MarkOf(c.item->bytes));
+  const std::vector<saverecord::RecordFile> notes = saverecord::SavedSince();
+  if (recorded && allReplaced && notes.empty()) saverecord::FinishSet(recordFolder);
+  if (recorded && allReplaced && !notes.empty()) saverecord::CommitSet(recordFolder, notes);
   met.whole = met.whole && allReplaced;
   for (const Copy& c : copies) {
     if (c.ok) {
@@ -564,6 +579,7 @@ void ForgetSaveFiles() {
     S().unsaved.clear();
   }
   saverecord::SetKeptWriters({});
+  saverecord::SetWaitingFiles({});
   {
     const std::lock_guard<std::mutex> hold(KnownLock());
     KnownFiles().clear();

@@ -21,12 +21,15 @@ struct SaveItem {
 // beside it (beside the file a symbolic link names, for a link; the link stays), made with the old
 // file's permission bits, written and synced, and the copies' folders synced; anything but a regular
 // file under that name fails the set, and is neither written through nor removed. Only when every copy
-// is on disk does the set go on: several copies are then committed by one record in the files'
-// folder (itself written through a synced copy and a rename, its folder synced); then the old files
-// are replaced, their folders synced, and the record removed. A stop before the record's rename
-// leaves the old set, one after it the new set once the next start has recovered (RecoverSaves). A
-// set one of whose copies could not be written replaces nothing: its copies are removed, each of
-// its files is told, and the next set saved carries its files again (under the newer bytes).
+// is on disk does the set go on: several copies (or one of a file of a set start-up kept for a
+// later start) are then committed by one record in the files' folder (itself written through a
+// synced copy and a rename, its folder synced); then the old files are replaced, their folders
+// synced, and the record removed, or, while this process has saved files of a kept set, written
+// again naming only those, so that the kept set never replaces them. A stop before the record's
+// rename leaves the old set, one after it the new set once the next start has recovered
+// (RecoverSaves). A set one of whose copies could not be written replaces nothing: its copies are
+// removed, each of its files is told, and the next set saved carries its files again (under the
+// newer bytes).
 // Returns at once: the sets are saved in order on a saver thread of the game's own; a set still
 // waiting is merged with a newer one, each file's latest bytes winning. Returns the set's number
 // (0 for no file), for FateOfSet.

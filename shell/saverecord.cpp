@@ -38,12 +38,15 @@ Whose& SavesWhose() {
   return whose;
 }
 
-// The sets kept for a later start: their writers (whose copies no save removes) and the copies
-// that stand in for their files. The main thread and the saver thread both use them.
+// The sets kept for a later start: their writers (whose copies no save removes), the copies that
+// stand in for their files, the files their records name and those of them this process has saved
+// since. The main thread and the saver thread both use them.
 struct WaitingSets {
   std::mutex lock;
   std::set<int> writers;
   std::map<std::string, std::pair<std::string, std::string>> standIns;   // file: copy, its mark
+  std::set<std::string> files;
+  std::map<std::string, std::string> savedSince;   // file: the mark of the bytes saved
 };
 
 WaitingSets& Waiting() {
@@ -134,6 +137,29 @@ void SetKeptWriters(const std::set<int>& writers) {
   Waiting().writers = writers;
 }
 
+void SetWaitingFiles(const std::set<std::string>& files) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().files = files;
+  Waiting().savedSince.clear();
+}
+
+bool IsWaitingFile(const std::string& file) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  return Waiting().files.count(file) != 0;
+}
+
+std::vector<RecordFile> SavedSince() {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  std::vector<RecordFile> notes;
+  for (const auto& [file, mark] : Waiting().savedSince) notes.push_back({file, kSavedSince, mark});
+  return notes;
+}
+
+void NoteSavedSince(const std::string& file, const std::string& mark) {
+  const std::lock_guard<std::mutex> hold(Waiting().lock);
+  Waiting().savedSince[file] = mark;
+}
+
 void StandIn(const std::string& file, const std::string& copy, const std::string& mark) {
   const std::lock_guard<std::mutex> hold(Waiting().lock);
   Waiting().standIns[file] = {copy, mark};
@@ -169,18 +195,17 @@ std::string MarkOf(const std::string& bytes) {
   return IntText(static_cast<int64_t>(bytes.size())) + ":" + text;
 }
 
-std::string MarkOfFile(const std::string& path) {
-  if (FileType(path) == 0) return kNoFile;
-  std::vector<uint8_t> raw;
-  if (FileMode(path) < 0 || !LoadBytes(path, raw)) return kNotRead;
-  return MarkOf(std::string(raw.begin(), raw.end()));
+int64_t SizeOfMark(const std::string& mark) {
+  const size_t colon = mark.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > 19 || mark.find_first_not_of("0123456789") != colon) return -1;
+  return std::strtoll(mark.c_str(), nullptr, 10);
 }
 
-int ReadPlain(const std::string& path, size_t limit, std::string& bytes) {
-  bytes.clear();
-  errno = 0;
-  const StreamRef s = ReadPlainStream(path);
-  if (!s) return errno != 0 ? errno : EIO;
+namespace {
+
+// Reads what is left of an open stream, at most limit + 1 bytes, into bytes and closes it; 0, else
+// the system's error number (bytes empty).
+int readOpen(const StreamRef& s, size_t limit, std::string& bytes) {
   char chunk[16384];
   while (bytes.size() <= limit) {
     const size_t n = s->read(chunk, std::min(sizeof chunk, limit + 1 - bytes.size()));
@@ -193,10 +218,51 @@ int ReadPlain(const std::string& path, size_t limit, std::string& bytes) {
   return error;
 }
 
-std::string MarkOfCopy(const std::string& copy) {
+// The mark of what an open stream holds where its size (the opened file's own) is one that
+// expected names; of any other size, "<size>:" (which no mark equals), its bytes never read.
+// kNotRead where it cannot be read. The stream is closed.
+std::string markWithin(const StreamRef& s, const std::vector<std::string>& expected, const std::string& path) {
+  const int64_t size = s->size();
+  bool wanted = false;
+  for (const std::string& mark : expected) wanted = wanted || SizeOfMark(mark) == size;
+  if (!wanted) {
+    s->close();
+    return IntText(size) + ":";
+  }
+  Step("read", path);
   std::string bytes;
-  if (ReadPlain(copy, SIZE_MAX - 1, bytes) != 0) return Taken(copy) ? kNotRead : kNoFile;
+  if (readOpen(s, static_cast<size_t>(size), bytes) != 0) return kNotRead;
   return MarkOf(bytes);
+}
+
+}  // namespace
+
+std::string MarkOfFile(const std::string& path) {
+  if (FileType(path) == 0) return kNoFile;
+  std::vector<uint8_t> raw;
+  if (FileMode(path) < 0 || !LoadBytes(path, raw)) return kNotRead;
+  return MarkOf(std::string(raw.begin(), raw.end()));
+}
+
+std::string MarkOfFileWithin(const std::string& path, const std::vector<std::string>& expected) {
+  if (FileType(path) == 0) return kNoFile;
+  const StreamRef s = FileMode(path) < 0 ? nullptr : ReadStream(path);
+  return s ? markWithin(s, expected, path) : kNotRead;
+}
+
+int ReadPlain(const std::string& path, size_t limit, std::string& bytes) {
+  bytes.clear();
+  errno = 0;
+  const StreamRef s = ReadPlainStream(path);
+  if (!s) return errno != 0 ? errno : EIO;
+  return readOpen(s, limit, bytes);
+}
+
+std::string MarkOfCopy(const std::string& copy, const std::string& expected) {
+  errno = 0;
+  const StreamRef s = ReadPlainStream(copy);
+  if (!s) return Taken(copy) ? kNotRead : kNoFile;
+  return markWithin(s, {expected}, copy);
 }
 
 std::string RecordPath(const std::string& folder, int pid) {

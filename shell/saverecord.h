@@ -48,6 +48,25 @@ void SetSavesRemove(Whose whose);
 std::set<int> KeptWriters();
 void SetKeptWriters(const std::set<int>& writers);
 
+// One file of a set as its record names it: relative to the record's folder, with the mark of what
+// it held when the set committed and of what its copy holds.
+struct RecordFile {
+  std::string name;
+  std::string before, after;
+};
+
+// The files of the committed sets start-up found and did not finish (every file their records
+// name, as the loaders name them; without the lock, those of every record found). A save of one of
+// them commits a record even alone, and once it is in place this process's record goes on naming
+// it (kSavedSince), so that none of those sets replaces it at a later start, whatever its bytes
+// (also the very bytes it held before the set). Setting them forgets the notes.
+void SetWaitingFiles(const std::set<std::string>& files);
+bool IsWaitingFile(const std::string& file);
+// The waiting files this process has saved, each as its record names it (kSavedSince, the mark of
+// the bytes saved); a save notes each one it puts in place.
+std::vector<RecordFile> SavedSince();
+void NoteSavedSince(const std::string& file, const std::string& mark);
+
 // While a committed set waits for a later start, the new bytes its copies hold are what the game
 // reads of its files, so that every later save carries them: file (as the loaders name it) is read
 // from copy while the copy holds the bytes of mark. A save that puts file in place drops it.
@@ -57,25 +76,30 @@ void DropStandIn(const std::string& file);
 void ForgetStandIns();
 
 // What a file holds, in a few bytes: kNoFile, kNotRead, or its size and a 64-bit hash of its bytes.
+// A record's mark of what a file held before its set is kSavedSince where its writer saved the file
+// after the sets of earlier records that name it: nothing of it is to be put in place, and it tells
+// a start that those sets do not replace it.
 inline constexpr char kNoFile[] = "-";
 inline constexpr char kNotRead[] = "?";
+inline constexpr char kSavedSince[] = "+";
 std::string MarkOf(const std::string& bytes);
+// The size a mark names; -1 for kNoFile, kNotRead and anything else.
+int64_t SizeOfMark(const std::string& mark);
 // The mark of the file a path names now (links followed): kNoFile where there is none (nor any
 // other entry), kNotRead where it cannot be read or is no regular file.
 std::string MarkOfFile(const std::string& path);
+// The same, judged within the sizes of the marks it is compared with: a file of another size
+// (the opened file's own, as the system tells it) is not read, and its mark is "<size>:", which
+// equals no mark, so a huge file in its place costs no memory.
+std::string MarkOfFileWithin(const std::string& path, const std::vector<std::string>& expected);
 // The mark of a copy, read only where it is a regular file in its own right (no link followed, a
-// pipe never waited on): kNoFile where nothing is there, kNotRead where it cannot be read so.
-std::string MarkOfCopy(const std::string& copy);
+// pipe never waited on) of the size expected names (its bytes are not read otherwise, and its mark
+// is "<size>:"): kNoFile where nothing is there, kNotRead where it cannot be read so.
+std::string MarkOfCopy(const std::string& copy, const std::string& expected);
 // Reads the regular file path names, itself no link, without waiting on a pipe, at most limit + 1
 // bytes into bytes; 0, else the system's error number (bytes empty).
 int ReadPlain(const std::string& path, size_t limit, std::string& bytes);
 
-// One file of a set as its record names it: relative to the record's folder, with the mark of what
-// it held when the set committed and of what its copy holds.
-struct RecordFile {
-  std::string name;
-  std::string before, after;
-};
 // The records' names in folder: "save-set.<pid>.commit", written through "save-set.<pid>.tmp".
 inline constexpr char kRecordName[] = "save-set";
 std::string RecordPath(const std::string& folder, int pid);
@@ -124,9 +148,10 @@ namespace savetest {
 // step is one of "clean" (temporary copies left over removed), "copy" (the new copy made and
 // written), "sync" (the copy flushed and closed, which syncs it), "record" (the commit record's copy
 // written), "commit" (that copy renamed into place), "replace" (a copy renamed over its file),
-// "discard" (a copy that could not be used, or whose set was superseded, removed), "sync folder",
-// "finish" (the record removed) and "stamp" (the saved file's stamp read); what is the file or
-// folder. Tests record the order or stop the process there; the syncs themselves are seen through
+// "discard" (a copy that could not be used, or whose set was superseded, removed), "read" (the
+// recovery reads a file's or a copy's bytes to compare them with its record's marks, only where its
+// size is theirs), "sync folder", "finish" (the record removed) and "stamp" (the saved file's stamp
+// read); what is the file or folder. Tests record the order or stop the process there; the syncs themselves are seen through
 // platform::test::SetSyncHook. Empty: no hook.
 using StepHook = std::function<void(const std::string& step, const std::string& what)>;
 void SetStepHook(StepHook hook);

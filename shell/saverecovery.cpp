@@ -82,9 +82,11 @@ struct Judged {
 // What one file of a committed set needs: its copy renamed over it, or nothing (it holds the set's
 // bytes, or a later save's), or it waits (its folder not there, or one this process may not change;
 // its copy not there or not one the game wrote). Nothing is changed on the disk here.
-Judged Judge(const Entry& e, uint64_t written) {
+Judged Judge(const Entry& e) {
   Judged j;
   j.waiting.file = e.target;
+  // Saved by the record's writer after the sets before it: nothing to put in place.
+  if (e.before == saverecord::kSavedSince) return j;
   const auto wait = [&](int message, int error = 0) {
     j.fate = Fate::waiting;
     j.waiting.reasonMessage = message;
@@ -94,24 +96,18 @@ Judged Judge(const Entry& e, uint64_t written) {
   const std::string folder = saverecord::FolderOf(e.target);
   if (FileType(folder.empty() ? "." : folder) != 2) return wait(msg::FolderNotThere);
   const bool marked = !e.after.empty();
-  const std::string now = saverecord::MarkOfFile(e.target);
+  const std::string now = saverecord::MarkOfFileWithin(e.target, {e.before, e.after});
   if (marked && now == e.after) return j;
-  // Saved since the set committed: it holds bytes that are neither the old ones nor the set's (a
-  // record of a format without marks: the file changed after the record was written).
+  // Saved since the set committed: it holds bytes that are neither the old ones nor the set's. (A
+  // record of a format without marks cannot tell: its copies are put in place, whatever the files'
+  // change times, which a copy of the folder or a change of its owner renews.)
   if (marked && now != saverecord::kNoFile && now != saverecord::kNotRead && e.before != saverecord::kNotRead &&
       now != e.before) {
     j.fate = Fate::superseded;
     return j;
   }
-  const FileStamp stamp = StampOf(e.target);
-  if (!marked && stamp.size >= 0 &&
-      static_cast<uint64_t>(stamp.changeSec) * 1000000000ull + static_cast<uint64_t>(stamp.changeNsec) > written &&
-      saverecord::PlainFile(e.copy)) {
-    j.fate = Fate::superseded;
-    return j;
-  }
   if (saverecord::PlainFile(e.copy)) {
-    if (marked && saverecord::MarkOfCopy(e.copy) != e.after) {
+    if (marked && saverecord::MarkOfCopy(e.copy, e.after) != e.after) {
       j.waiting.copy = e.copy;
       j.lost = true;
       return wait(msg::CopyNotUsed);
@@ -200,7 +196,7 @@ std::vector<Judged> JudgeSet(const Found& found, size_t k) {
   std::vector<Judged> judged;
   for (const Entry& e : found.entries[k]) {
     const auto latest = found.latest.find(e.name);
-    judged.push_back(latest->second == k ? Judge(e, found.committed[k].written) : Judged{Fate::superseded, false, false, {}});
+    judged.push_back(latest->second == k ? Judge(e) : Judged{Fate::superseded, false, false, {}});
   }
   return judged;
 }
@@ -212,6 +208,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
   saverecord::SetSavesRemove(locked ? saverecord::Whose::endedProcesses : saverecord::Whose::ownOnly);
   saverecord::SetKeptWriters({});
+  saverecord::SetWaitingFiles({});
   std::vector<Record> records;
   if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
     const std::string head = std::string(saverecord::kRecordName) + ".";
@@ -233,7 +230,12 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       ErrorLine("left " + r.path + " as it is: without the lock it may be the save of a copy of the game still "
                 "running; a start that holds the lock finishes it");
     const Found found = ReadRecords(in, records);
-    for (size_t k = 0; k < found.committed.size(); ++k) StandIn(in, found.entries[k], JudgeSet(found, k));
+    std::set<std::string> files;   // a start with the lock may put any of them in place later
+    for (size_t k = 0; k < found.committed.size(); ++k) {
+      StandIn(in, found.entries[k], JudgeSet(found, k));
+      for (const Entry& e : found.entries[k]) files.insert(in + e.name);
+    }
+    saverecord::SetWaitingFiles(files);
     return waiting;
   }
   const Found found = ReadRecords(in, records);
@@ -246,6 +248,11 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   // A record that does not read whole never committed; its copies go with the others below.
   std::vector<std::string> finished = found.uncommitted;
   std::set<std::string> folders;   // of the renames and of the copies removed
+  std::set<std::string> keptNames;   // the files the records kept so far name
+  const auto keep = [&](const Record& r, const std::vector<Entry>& entries) {
+    spared.insert(r.pid);
+    for (const Entry& e : entries) keptNames.insert(e.name);
+  };
   for (size_t k = 0; k < found.committed.size(); ++k) {
     const Record& r = found.committed[k];
     const std::vector<Entry>& entries = found.entries[k];
@@ -254,7 +261,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     bool ready = true;
     for (const Judged& j : judged) ready = ready && j.fate != Fate::waiting;
     if (!ready) {
-      spared.insert(r.pid);
+      keep(r, entries);
       for (const Judged& j : judged)
         if (j.fate == Fate::waiting) {
           waiting.push_back(j.waiting);
@@ -280,10 +287,16 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       judged[i].waiting.error = errno != 0 ? errno : EIO;
       waiting.push_back(judged[i].waiting);
       TellWaiting(judged[i].waiting);
-      spared.insert(r.pid);
       StandIn(in, entries, judged, i);
     }
-    if (whole) finished.push_back(r.path);
+    // The last record to name a file that a set kept before it names stays as long as that set:
+    // it tells a later start that the file was saved since, whatever its bytes.
+    bool tells = false;
+    for (const Entry& e : entries) tells = tells || (found.latest.at(e.name) == k && keptNames.count(e.name) != 0);
+    if (whole && !tells)
+      finished.push_back(r.path);
+    else
+      keep(r, entries);
   }
   // The renames are on disk before the records that name them go; then the records' removal.
   for (const std::string& f : folders) saverecord::SyncFolderStep(f);
@@ -293,6 +306,9 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   }
   if (!finished.empty()) saverecord::SyncFolderStep(in);
   saverecord::SetKeptWriters(spared);
+  std::set<std::string> waitingFiles;
+  for (const std::string& name : keptNames) waitingFiles.insert(in + name);
+  saverecord::SetWaitingFiles(waitingFiles);
   // Then the copies of sets that never committed (beside a link's file too), and records never put
   // in place.
   const auto whose = saverecord::Whose::anyProcess;

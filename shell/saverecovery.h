@@ -15,10 +15,13 @@
 // game's, whatever process holds its writer's id now. The committed sets' replacements are made,
 // in the order the sets committed (each record names its files relative to the folder, so any path
 // to the folder reads it the same). A copy is used only when it is a regular file in its own right
-// holding the bytes its record names. A file a later set has saved since (a later record names it,
-// or it holds other bytes than both the ones it held when the set committed and the set's own) is
-// not replaced: its copy goes. A record is removed once each file it names holds its new bytes or
-// a later save's; until then it and its copies stay, and a later start finishes it. Then the
+// holding the bytes its record names (one of another size is not read). A file a later set has
+// saved since (a later record names it, or it holds other bytes than both the ones it held when the
+// set committed and the set's own) is not replaced: its copy goes. A record is removed once each
+// file it names holds its new bytes or a later save's; until then it and its copies stay, and a
+// later start finishes it; so does the last record to name a file of a set kept before it, which
+// tells that the file was saved since. The files of the sets kept are the waiting files of the
+// run's saves (saverecord::SetWaitingFiles; not locked: those of every record found). Then the
 // copies of sets that never committed ("<file>.<pid>.tmp", beside the file a link names too) and
 // records never put in place are removed. A stop in between is finished by the next call.
 //

@@ -48,6 +48,12 @@ class Recovery : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Those names and the record of this game's own saves of a waiting set's files, in order.
+  static std::vector<std::string> WithOwnRecord(std::vector<std::string> names) {
+    names.push_back("save-set." + std::to_string(platform::ProcessId()) + ".commit");
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   // A set of the records and the profiles (linked where profiles says) committed by a game killed
   // before its first replacement; the game's process id.
   int KilledAfterItsCommit(const fs::path& profiles) {
@@ -116,7 +122,8 @@ TEST_F(Recovery, WithoutTheLockNothingOfARunningCopyIsTouched) {
   const std::string progress = ReadText(Settings() / "players.cfg");
   ASSERT_TRUE(progress != oldProfiles && progress != newProfiles);
   EXPECT_TRUE(ReadText(Settings() / "scores.dat") == newScores);
-  EXPECT_EQ(LeftIn(Settings()), left);
+  // Beside them, the second game's own record of what it saved over the first game's set.
+  EXPECT_EQ(LeftIn(Settings()), WithOwnRecord(left));
 
   fs::remove(Settings() / "game.lock");
   ASSERT_NO_FATAL_FAILURE(StartAgain());
@@ -145,7 +152,7 @@ TEST_F(Recovery, ASetThatCannotBeFinishedIsKeptUntilItCan) {
   EXPECT_TRUE(ReadText(Settings() / "scores.dat") == newScores);
   EXPECT_TRUE(ReadText(away / "players.cfg") == oldProfiles);
   const std::string pid = std::to_string(killed);
-  EXPECT_EQ(LeftIn(Settings()), (std::vector<std::string>{"save-set." + pid + ".commit", "scores.dat." + pid + ".tmp"}));
+  EXPECT_EQ(LeftIn(Settings()), WithOwnRecord({"save-set." + pid + ".commit", "scores.dat." + pid + ".tmp"}));
   EXPECT_TRUE(fs::exists(away / copy));
   const std::string waits = (drive / "players.cfg").string();
   EXPECT_NE(T::ErrorOutput().find(waits + " (its folder is not there)"), std::string::npos) << T::ErrorOutput();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstdio>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include "platform/files.h"
 #include "platform/stream.h"
@@ -635,22 +636,30 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
   fs::remove(notesCopy);
 
-  // A record of the format "save set 2": the moment, then the files by name, without marks.
-  WriteBytes(file("scores.dat"), kOldScores);
-  WriteBytes(synced / "players.cfg", kOldPlayers);
-  WriteBytes(scoresCopy, kNewScores);
-  WriteBytes(playersCopy, kNewPlayers);
-  // Its moment after the files were last written: they wait for their copies.
-  const std::string moment = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                std::chrono::system_clock::now().time_since_epoch()).count() + 1000000);
-  const std::string format2 = "save set 2\n" + moment + "\n" + "scores.dat" + '\0' + "players.cfg" + '\0' + "end\n";
-  WriteBytes(file("save-set." + deadPid + ".commit"), format2);
-  RecoverSaves(folder.string(), true);
-  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
-  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
-  EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
-  EXPECT_FALSE(HasTempFiles(folder));
-  EXPECT_FALSE(fs::exists(playersCopy));
+  // A record of the format "save set 2": the moment, then the files by name, without marks. Its
+  // files wait for their copies whatever their change time: one after the moment too (the folder
+  // copied with cp -a an hour after the set committed, restored, its owner or modes changed).
+  const auto format2At = [](int64_t sinceNowNs) {
+    const std::string moment = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::system_clock::now().time_since_epoch()).count() +
+                                              sinceNowNs);
+    return "save set 2\n" + moment + "\n" + "scores.dat" + '\0' + "players.cfg" + '\0' + "end\n";
+  };
+  const std::string format2 = format2At(1000000);
+  for (const int64_t sinceNowNs : {int64_t{1000000}, int64_t{-3600} * 1000000000}) {
+    SCOPED_TRACE(sinceNowNs > 0 ? "the files changed before the record" : "the files changed an hour after it");
+    WriteBytes(file("scores.dat"), kOldScores);
+    WriteBytes(synced / "players.cfg", kOldPlayers);
+    WriteBytes(scoresCopy, kNewScores);
+    WriteBytes(playersCopy, kNewPlayers);
+    WriteBytes(file("save-set." + deadPid + ".commit"), format2At(sinceNowNs));
+    RecoverSaves(folder.string(), true);
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+    EXPECT_FALSE(fs::exists(file("save-set." + deadPid + ".commit")));
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(fs::exists(playersCopy));
+  }
 
   // A record that is no regular file is not read, and a named pipe does not hold the start: a link
   // to a whole record elsewhere, whose copy would replace the records, and a pipe.
@@ -753,6 +762,176 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
     for (const auto& e : fs::directory_iterator(synced))
       if (e.path().extension() == ".tmp") fs::remove(e.path());
     fs::remove(outside);
+  }
+}
+
+// Whichever place the waiting file holds in its set (first, between, last), the set waits whole:
+// none of its files is renamed and its record stays, until a start that can put it all in place.
+TEST_F(Saver, AWaitingFileAtAnyPlaceInItsSetHoldsTheWholeSet) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = folder.parent_path() / "synced", away = folder.parent_path() / "synced.away";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const SaveItem cfg{at("game.cfg"), "1\r\nnew\r\n"}, scores{at("scores.dat"), kNewScores},
+      profiles{at("players.cfg"), kNewPlayers};   // the profiles wait: their folder is away
+  const std::vector<SaveItem> sets[] = {{profiles, cfg, scores}, {cfg, profiles, scores}, {cfg, scores, profiles}};
+  for (const std::vector<SaveItem>& set : sets) {
+    SCOPED_TRACE(testing::Message() << "the waiting file at place "
+                                    << std::find_if(set.begin(), set.end(), [&](const SaveItem& i) {
+                                         return i.file == profiles.file;
+                                       }) - set.begin());
+    const auto save = [&] { SaveFilesNow(set, false); };
+    const int committed = testsupport::StepNumber(save, "replace", 1);
+    WriteBytes(file("game.cfg"), "0\r\nold\r\n");
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
+    const std::string record = at("save-set." + copy.stem().extension().string().substr(1) + ".commit");
+    fs::rename(synced, away);
+    EXPECT_EQ(RecoverSaves(folder.string(), true).size(), 1u);
+    EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\nold\r\n");
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+    EXPECT_TRUE(fs::exists(record));
+    EXPECT_TRUE(fs::exists(away / copy.filename()));
+    fs::rename(away, synced);
+    ForgetSaveFiles();
+    ForgetSetAsideFiles();
+    EXPECT_TRUE(RecoverSaves(folder.string(), true).empty());
+    EXPECT_EQ(ReadBytes(file("game.cfg")), "1\r\nnew\r\n");
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(HasTempFiles(synced));
+  }
+}
+
+// What the player saves while a set waits wins over the set at the start that puts it in place,
+// whatever its bytes: also the very bytes the file held before the set (full screen turned off in
+// the set, on again by the player), saved alone or with another file, kept over a start that
+// still cannot finish the set, and saved by a run without the folder's lock.
+TEST_F(Saver, WhatIsSavedWhileASetWaitsIsKeptWhateverItsBytes) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = folder.parent_path() / "synced", away = folder.parent_path() / "synced.away";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const std::string oldCfg = "1\r\nfull screen\r\n", newCfg = "0\r\nwindowed\r\n";
+  const std::vector<SaveItem> set{{at("game.cfg"), newCfg}, {at("scores.dat"), kNewScores},
+                                  {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const SaveItem cfgBack{at("game.cfg"), oldCfg}, cfgOwn{at("game.cfg"), "1\r\nmuted\r\n"},
+      scoresBack{at("scores.dat"), kOldScores};
+  const struct Row {
+    const char* what;
+    std::vector<SaveItem> saved;   // in one save, while the set waits
+    bool startBetween;             // a start with the folder still away before the one that finishes
+    bool locked;                   // the run that saves holds the folder's lock
+  } rows[] = {
+      {"the settings saved back to their old bytes", {cfgBack}, false, true},
+      {"the settings saved to bytes of their own", {cfgOwn}, false, true},
+      {"the records saved back to their old bytes", {scoresBack}, false, true},
+      {"both saved back in one save", {cfgBack, scoresBack}, false, true},
+      {"a start with the folder away in between", {cfgBack}, true, true},
+      {"saved by a run without the lock", {cfgBack}, false, false},
+  };
+  const auto start = [&](bool locked) {
+    ForgetSaveFiles();
+    ForgetSetAsideFiles();
+    return RecoverSaves(folder.string(), locked).size();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteBytes(file("game.cfg"), oldCfg);
+    ASSERT_FALSE(KilledOnceCommitted(file("scores.dat"), synced, committed, save).empty());
+    fs::rename(synced, away);
+    EXPECT_EQ(start(row.locked), row.locked ? 1u : 0u);
+    SaveFilesInBackground(row.saved);
+    ASSERT_TRUE(WaitForSaves(5000));
+    if (row.startBetween) { EXPECT_EQ(start(true), 1u); }
+    fs::rename(away, synced);
+    EXPECT_EQ(start(true), 0u);
+    for (const SaveItem& item : set) {
+      std::string kept = item.bytes;
+      for (const SaveItem& s : row.saved)
+        if (s.file == item.file) kept = s.bytes;
+      EXPECT_TRUE(ReadBytes(item.file) == kept) << item.file;
+    }
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(HasTempFiles(synced));
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().extension(), ".commit");
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".commit") fs::remove(e.path());
+  }
+}
+
+// A copy is judged within the size its record names: one of another size (a huge sparse file, a
+// short one) is not the game's, refused from its size alone, its bytes never read; nor is a huge
+// file in the place of the file it replaces read. The start runs in a child whose address space
+// could not hold the huge file (as under `prlimit --as`), and runs to its end.
+TEST_F(Saver, ACopyOfAnotherSizeThanItsRecordNamesIsRefusedUnread) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = folder.parent_path() / "synced";
+  fs::create_directories(synced);
+  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  constexpr uintmax_t kHuge = uintmax_t{2} << 30;
+  const fs::path ran = folder.parent_path() / "recovered";
+  const struct Row {
+    const char* what;
+    bool copyHuge, fileHuge;
+    uintmax_t copySize;    // 0: as the game wrote it
+    bool whole;            // the records put in place
+  } rows[] = {
+      {"a huge copy", true, false, kHuge, false},
+      {"a short copy", false, false, 1000, false},
+      {"a huge file in the place of the profiles", false, true, 0, true},
+      {"the copy the game wrote", false, false, 0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
+    if (row.copySize != 0) fs::resize_file(copy, row.copySize);   // sparse where it grows
+    if (row.fileHuge) fs::resize_file(synced / "players.cfg", kHuge);
+    fs::remove(ran);
+    std::vector<testsupport::SaverStep> steps;
+    RunInAChildKilledAt(-1, [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+      // The address checker maps its shadow up front: no limit on the address space there.
+      std::ifstream status("/proc/self/status");
+      uintmax_t vmKiB = 0;
+      for (std::string word; status >> word && vmKiB == 0;)
+        if (word == "VmSize:") status >> vmKiB;
+      const rlimit limit{(vmKiB << 10) + (uintmax_t{256} << 20), (vmKiB << 10) + (uintmax_t{256} << 20)};
+      if (vmKiB == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(5);
+#endif
+      try {
+        RecoverSaves(folder.string(), true);
+      } catch (...) {
+        _exit(6);   // std::bad_alloc: the start would end there
+      }
+      WriteBytes(ran, "ran");
+    }, steps);
+    ASSERT_TRUE(fs::exists(ran)) << "the start did not run to its end";
+    const auto read = [&](const fs::path& what) {
+      return std::any_of(steps.begin(), steps.end(), [&](const testsupport::SaverStep& s) {
+        return s.step == "read" && fs::path(s.what) == what;
+      });
+    };
+    EXPECT_EQ(read(copy), row.whole && !row.fileHuge);
+    EXPECT_EQ(read(synced / "players.cfg"), !row.fileHuge);
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.whole ? kNewScores : kOldScores));
+    EXPECT_EQ(fs::file_size(synced / "players.cfg"), row.fileHuge ? kHuge : kOldPlayers.size());
+    if (!row.fileHuge) { EXPECT_TRUE(ReadBytes(synced / "players.cfg") == (row.whole ? kNewPlayers : kOldPlayers)); }
+    EXPECT_EQ(fs::exists(copy), !row.whole);
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".commit" || e.path().extension() == ".tmp") fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(synced))
+      if (e.path().extension() == ".tmp") fs::remove(e.path());
   }
 }
 

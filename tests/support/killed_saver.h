@@ -19,7 +19,8 @@ struct SaverStep {
 
 // Runs work in a child process killed as it reaches its step number killAt (never, when past its
 // last); steps gets the steps it began, in order, and childPid (when given) the child's process id.
-// Returns whether it was killed. No save of this process may be in flight (WaitForSaves) while it
+// A "read" changes nothing on the disk: it is in steps, but counts as no step, since a kill there
+// leaves what a kill at the step before it does. Returns whether it was killed. No save of this process may be in flight (WaitForSaves) while it
 // forks.
 inline bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, std::vector<SaverStep>& steps,
                                 int* childPid = nullptr) {
@@ -32,7 +33,7 @@ inline bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, s
     savetest::SetStepHook([&](const std::string& s, const std::string& w) {
       const std::string line = s + '\t' + w + '\n';
       if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
-      if (n++ == killAt) raise(SIGKILL);
+      if (s != "read" && n++ == killAt) raise(SIGKILL);
     });
     work();
     _exit(0);
@@ -59,8 +60,12 @@ inline bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, s
 inline int StepNumber(const std::function<void()>& work, const std::string& step, int nth) {
   std::vector<SaverStep> steps;
   RunInAChildKilledAt(-1, work, steps);
-  for (int k = 0; k < static_cast<int>(steps.size()); ++k)
-    if (steps[k].step == step && --nth == 0) return k;
+  int number = 0;
+  for (const SaverStep& s : steps) {
+    if (s.step == "read") continue;
+    if (s.step == step && --nth == 0) return number;
+    ++number;
+  }
   return -1;
 }
 
