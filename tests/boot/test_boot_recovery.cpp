@@ -25,6 +25,9 @@ class Recovery : public ::testing::Test {
   void SetUp() override {
     T::FailGraphics(0);
     T::FailWritesAfter(-1);
+    // The killed game's set is saved before any start: nothing an earlier test's saver kept (a set
+    // that failed, to be saved again with the next) may ride along with it.
+    ResetShellState();
   }
   void TearDown() override {
     WaitForSaves(10000);
