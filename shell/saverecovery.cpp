@@ -293,8 +293,8 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   }
   if (!finished.empty()) saverecord::SyncFolderStep(in);
   saverecord::SetKeptWriters(spared);
-  // Then the copies of sets that never committed (beside a link's file too), and records never put
-  // in place.
+  // Then the copies of sets that never committed (beside a link's file too), records never put in
+  // place, and the game's other momentary files.
   const auto whose = saverecord::Whose::anyProcess;
   for (const char* name : savefiles::kAll) {
     saverecord::RemoveLeftOvers(in, name, whose, spared);
@@ -302,5 +302,6 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     if (target != in + name) saverecord::RemoveLeftOvers(saverecord::FolderOf(target), NameOf(target), whose, spared);
   }
   saverecord::RemoveLeftOvers(in, saverecord::kRecordName, whose, spared);
+  saverecord::RemoveMomentaryLeftOvers(in);
   return waiting;
 }

@@ -19,8 +19,9 @@
 // or it holds other bytes than both the ones it held when the set committed and the set's own) is
 // not replaced: its copy goes. A record is removed once each file it names holds its new bytes or
 // a later save's; until then it and its copies stay, and a later start finishes it. Then the
-// copies of sets that never committed ("<file>.<pid>.tmp", beside the file a link names too) and
-// records never put in place are removed. A stop in between is finished by the next call.
+// copies of sets that never committed ("<file>.<pid>.tmp", beside the file a link names too),
+// records never put in place and what a kill left of the renderer's note and the write probe are
+// removed. A stop in between is finished by the next call.
 //
 // Not locked: another copy of the game may be running on the folder, in the middle of a save, even
 // one whose process this one cannot see. Nothing is renamed or removed, each record found is named
