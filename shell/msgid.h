@@ -218,6 +218,14 @@ enum : int {
   QuotaExceeded = 428,
   InputOutputError = 429,
   NoSuchFile = 430,
+  // Files of a committed set whose new bytes can never be put in place (their copy gone or not the
+  // game's): what becomes of them
+  SetNeverFinished = 431,
+  // The end summary of a board whose records or profile are not saved while the game runs (their
+  // file held)
+  ProfileNotSavedWhileRunning = 432,
+  RecordsNotSavedWhileRunning = 433,
+  RecordsAndProfileNotSavedWhileRunning = 434,
 
   // Help pages
   Next = 69,

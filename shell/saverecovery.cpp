@@ -143,7 +143,9 @@ void Discard(const std::string& copy, std::set<std::string>& folders) {
 
 void TellWaiting(const notices::Waiting& w) {
   ErrorLine("could not finish saving " + notices::WaitingText(notices::InEnglish(), w) +
-            "; the set saved with it is kept, and a later start finishes it");
+            (w.never ? "; its new bytes can never be put in place: its next save replaces them, and a later start "
+                       "removes what is left of them"
+                     : "; the set saved with it is kept, and a later start finishes it"));
 }
 
 // The files of a set that waits are read from its copies that hold its bytes, so that the game
@@ -258,7 +260,8 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       for (const Judged& j : judged)
         if (j.fate == Fate::waiting) {
           waiting.push_back(j.waiting);
-          TellWaiting(j.waiting);
+          waiting.back().never = j.lost;
+          TellWaiting(waiting.back());
         }
       StandIn(in, entries, judged);
       continue;
