@@ -164,7 +164,8 @@ const BoardBooking& BookBoard() {
   }
   if (curPlayer) BookProfile(*curPlayer);
   booking.savedAs = SaveProgress();
-  booking.held.records = (booking.beaten.highScore || booking.beaten.bestTime) && SaveFileHeld(path + savefiles::kScores);
+  const bool newRecords = booking.beaten.highScore || booking.beaten.bestTime;
+  booking.held.records = newRecords && SaveFileHeld(path + savefiles::kScores);
   booking.held.profile = curPlayer && SaveFileHeld(path + savefiles::kProfiles);
   return booking;
 }

@@ -715,7 +715,8 @@ TEST_F(ProgramProcess, LinksAtTheNamesOfTheGamesOwnFilesLeadNowhere) {
     fs::remove_all(Root() / "user");
     fs::create_directories(SettingsFolder());
     const fs::path outside[] = {Root() / "outside-note", Root() / "outside-probe"};
-    const fs::path planted[] = {SettingsFolder() / "renderer.cfg.1.new", SettingsFolder() / ".tessaroon-write-probe.Ab3dE6"};
+    const fs::path planted[] = {SettingsFolder() / "renderer.cfg.1.new",
+                                SettingsFolder() / ".tessaroon-write-probe.Ab3dE6"};
     for (int k = 0; k < 2; ++k) {
       WriteText(outside[k], "kept");
       if (hard)
