@@ -34,6 +34,7 @@
 #include "shell/player.h"
 #include "shell/saveread.h"
 #include "shell/saverecovery.h"
+#include "shell/savefiles.h"
 #include "shell/tables.h"
 #include "app/toploop.h"
 #include "shell/translation.h"
@@ -347,7 +348,7 @@ bool LockSettingsFolder(bool folderUsable, StartReport& report) {
 // Settings, then the display: a window 94 % of the desktop height (less where the desktop's work
 // area is smaller) when the settings ask for one, else full screen at the desktop's mode; the pointer hidden at the display's centre.
 void SetUpDisplay() {
-  platform::RememberRendererIn(path + "renderer.cfg");
+  platform::RememberRendererIn(path + savefiles::kRendererNote);
   platform::GLShareContexts();
   gameConfig.Load();
   WriteLog("Setting up the display");

@@ -35,8 +35,9 @@ void Flip(int sync = 0);
 // shown again while a system box is up. Drawing nothing differs: the pixels are only read.
 void KeepUnderPointer(int x, int y, int w, int h);
 void MinimiseDisplay();
-// The automatic renderer choice remembers its answer for the display and its driver in this file,
-// and starts from it next time. Set before the first display query.
+// The automatic renderer choice remembers its answer for the display and its driver in this file
+// (written whole as "<file>.<pid>.new", made new, then renamed over it), and starts from it next
+// time. Set before the first display query.
 void RememberRendererIn(const std::string& file);
 // Starts the automatic renderer choice's probe (a child process that asks OpenGL which rasteriser
 // serves this display) where a display will want it, ahead of the first window. Start-up calls it

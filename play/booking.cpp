@@ -7,8 +7,11 @@
 #include "play/blitz.h"
 #include "shell/campaign.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player.h"
+#include "shell/savefiles.h"
 #include "shell/saver.h"
+#include "shell/saveread.h"
 #include "shell/tables.h"
 #include "ui/candle.h"
 
@@ -161,10 +164,15 @@ const BoardBooking& BookBoard() {
   }
   if (curPlayer) BookProfile(*curPlayer);
   booking.savedAs = SaveProgress();
+  const bool newRecords = booking.beaten.highScore || booking.beaten.bestTime;
+  booking.held.records = newRecords && SaveFileHeld(path + savefiles::kScores);
+  booking.held.profile = curPlayer && SaveFileHeld(path + savefiles::kProfiles);
   return booking;
 }
 
 bool BookedBoardNotSaved() { return booked && booking.savedAs != 0 && FateOfSet(booking.savedAs) == SetFate::failed; }
+
+HeldParts BookedBoardHeld() { return booked ? booking.held : HeldParts{}; }
 
 BoardTally SettleBoard() {
   const BoardTally tally = BookBoard().tally;

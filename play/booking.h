@@ -51,11 +51,20 @@ struct RecordsBeaten {
 };
 RecordsBeaten RecordsBeatenBy(int64_t total);
 
+// The parts of a board's booking that no save writes while the game runs, as their file is held
+// (SaveFileHeld, shell/saveread: it could not be read nor put aside, as a profiles file linked into a
+// folder that is not there at the start).
+struct HeldParts {
+  bool records = false;   // the new records it beat (the records file held)
+  bool profile = false;   // the profile's part (the profiles file held)
+};
+
 // The outcome of a board as it was booked: what its summary shows.
 struct BoardBooking {
   BoardTally tally;       // taken as the board ended, before its end bonus joins the score
   RecordsBeaten beaten;   // a won board's new records (none for a lost board, a blitz or memory game)
   uint64_t savedAs = 0;   // the set its save handed to the saver (0: none was handed over)
+  HeldParts held;
 };
 
 // Books the board in play as it ended into the state in use, once per board (until the next board
@@ -74,6 +83,9 @@ const BoardBooking& BookBoard();
 // Whether the board booked could not be saved: the saver reported that the set its booking handed
 // over failed, and no set since has reached the disk whole. Its summary says so while it shows.
 bool BookedBoardNotSaved();
+// What of the board booked is not saved while the game runs (none before a booking). Its summary
+// says so.
+HeldParts BookedBoardHeld();
 
 // The release of a board (arcade, Search, campaign): books it if its end did not (BookBoard), joins
 // a won board's end bonus to its score (TScore::addBonus), and forgets the kept candle figures. The

@@ -164,11 +164,18 @@ void EndSummaryPanel(const EndSummary& s) {
   SummaryRule(s.ruleRow, s.ruleSpan);
   SummaryText(s.total.text, s.total.row);
   if (s.beforeOk) s.beforeOk();
-  // A board whose outcome could not be saved says so at its summary, while that holds.
-  if (BookedBoardNotSaved()) {
+  // A board whose outcome could not be saved says so at its summary, while that holds; else one whose
+  // records or profile are not saved while the game runs says which.
+  const HeldParts held = BookedBoardHeld();
+  const int notSaved = BookedBoardNotSaved()         ? msg::BoardNotSaved
+                       : held.records && held.profile ? msg::RecordsAndProfileNotSavedWhileRunning
+                       : held.records                 ? msg::RecordsNotSavedWhileRunning
+                       : held.profile                 ? msg::ProfileNotSavedWhileRunning
+                                                      : 0;
+  if (notSaved != 0) {
     SetScale(1, 1);
     SetAlpha(SummaryAlpha());
-    SummaryText(sMsg[msg::BoardNotSaved], kNotSavedRow);
+    SummaryText(sMsg[notSaved], kNotSavedRow);
   }
   SetAlpha(SummaryAlpha());
   SummaryOkButton();

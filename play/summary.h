@@ -51,7 +51,8 @@ bool SummaryOpening();
 
 // Draws the whole panel under the summary alpha 0.2 + endAlpha and sets summaryOkShown and, from
 // the pointer, mouseOK. While the board booked could not be saved (BookedBoardNotSaved), a line
-// above the OK button says so.
+// above the OK button says so; else, where its records or profile are not saved while the game runs
+// (BookedBoardHeld), the line says which.
 // Leaves scale (1, 1), white, alpha 1, the alpha blend and sumFont.
 void EndSummaryPanel(const EndSummary& s);
 

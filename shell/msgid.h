@@ -220,6 +220,14 @@ enum : int {
   NoSuchFile = 430,
   // A symbolic link where the settings folder's lock file belongs
   LinkInPlaceOfLock = 431,
+  // Files of a committed set whose new bytes can never be put in place (their copy gone or not the
+  // game's): what becomes of them
+  SetNeverFinished = 432,
+  // The end summary of a board whose records or profile are not saved while the game runs (their
+  // file held)
+  ProfileNotSavedWhileRunning = 433,
+  RecordsNotSavedWhileRunning = 434,
+  RecordsAndProfileNotSavedWhileRunning = 435,
 
   // Help pages
   Next = 69,

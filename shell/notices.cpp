@@ -63,6 +63,9 @@ std::string English(int id) {
     case msg::InputOutputError: return "Input/output error";
     case msg::NoSuchFile: return "No such file or directory";
     case msg::LinkInPlaceOfLock: return "a symbolic link stands in the place of the lock file";
+    case msg::SetNeverFinished:
+      return "Progress saved in the last game can never be put in place in these files. The game goes on with "
+             "what they held before; their next save replaces it, and a later start removes what is left of it:";
     default: return "";
   }
 }
@@ -174,10 +177,15 @@ std::string WaitingText(const Words& words, const Waiting& waiting) {
 }
 
 std::string NotFinished(const Words& words, const std::vector<Waiting>& files) {
-  std::string text = words(msg::SetNotFinished) + "\n";
-  for (const Waiting& w : files) {
-    text += '\n';
-    text += WaitingText(words, w);
+  // The files a later start puts in place, then those whose new bytes it never can.
+  std::string text;
+  for (const bool never : {false, true}) {
+    std::string part;
+    for (const Waiting& w : files)
+      if (w.never == never) (part += '\n') += WaitingText(words, w);
+    if (part.empty()) continue;
+    if (!text.empty()) text += "\n\n";
+    text += words(never ? msg::SetNeverFinished : msg::SetNotFinished) + "\n" + part;
   }
   return text;
 }

@@ -14,7 +14,7 @@ namespace notices {
 using Words = std::function<std::string(int)>;
 
 // The English text of one of the notices' messages (msg::SettingsKeptElsewhere .. msg::SavedWithAFailedFile,
-// msg::SetNotFinished .. msg::LinkInPlaceOfLock).
+// msg::SetNotFinished .. msg::CopyNotUsed, msg::DataFileMissing .. msg::SetNeverFinished).
 std::string English(int id);
 // The message from the table given (which must outlive the words), or its English text where the
 // table lacks it (it could not be read).
@@ -94,10 +94,14 @@ struct Waiting {
   int error = 0;            // the system's reason (errno), else the message below
   int reasonMessage = 0;
   std::string copy;
+  // Its new bytes are lost (its copy gone, or not the game's): they are never put in place, the
+  // file's next save replaces them, and a later start removes what is left of them.
+  bool never = false;
 };
 // "<file> (<reason>[ <copy>])"
 std::string WaitingText(const Words& words, const Waiting& waiting);
-// The files that wait for their set, each with its reason; the set is kept and finished later.
+// The files that wait for their set, each with its reason: those a later start puts in place, then
+// those whose new bytes it never can.
 std::string NotFinished(const Words& words, const std::vector<Waiting>& files);
 
 }  // namespace notices

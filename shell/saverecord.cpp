@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
+#include "shell/savefiles.h"
 
 using namespace platform;
 
@@ -121,6 +122,27 @@ void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose w
     if (whose == Whose::endedProcesses && !own && ProcessRunning(pid)) continue;
     if (PlainFile(folder + entry)) stale.push_back(entry);
   }
+  CloseFolderListing(dir);
+  for (const std::string& entry : stale) DeleteFile(folder + entry);
+}
+
+void RemoveMomentaryLeftOvers(const std::string& folder) {
+  const intptr_t dir = ReadDir(folder.empty() ? "." : folder);
+  if (!dir) return;
+  const std::string note = std::string(savefiles::kRendererNote) + ".";
+  const std::string probe = std::string(savefiles::kWriteProbe) + ".";
+  // The probe's name ends in the six letters or digits mkostemp chose.
+  const auto probed = [&](const std::string& entry) {
+    if (entry.size() != probe.size() + 6 || !startsWith(entry, probe)) return false;
+    for (size_t k = probe.size(); k < entry.size(); ++k) {
+      const char c = entry[k];
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    return true;
+  };
+  std::vector<std::string> stale;
+  for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir))
+    if ((PidIn(entry, note, ".new") >= 0 || probed(entry)) && PlainFile(folder + entry)) stale.push_back(entry);
   CloseFolderListing(dir);
   for (const std::string& entry : stale) DeleteFile(folder + entry);
 }

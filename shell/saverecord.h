@@ -39,6 +39,11 @@ enum class Whose { anyProcess, endedProcesses, ownOnly };
 // game's and stays.
 void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose whose,
                      const std::set<int>& spared = {});
+// Removes what a kill leaves of the other files the game makes in folder for a moment (the
+// renderer's note's new copy, the write probe: shell/savefiles.h), any process's: for a start that
+// holds the folder's lock. Only regular files go; a link, a named pipe or a folder at such a name,
+// and any other name, stay.
+void RemoveMomentaryLeftOvers(const std::string& folder);
 // Whose copies the saves of this process remove (Whose::endedProcesses, unless start-up ran without
 // the folder's lock).
 Whose SavesRemove();

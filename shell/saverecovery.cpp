@@ -139,7 +139,9 @@ void Discard(const std::string& copy, std::set<std::string>& folders) {
 
 void TellWaiting(const notices::Waiting& w) {
   ErrorLine("could not finish saving " + notices::WaitingText(notices::InEnglish(), w) +
-            "; the set saved with it is kept, and a later start finishes it");
+            (w.never ? "; its new bytes can never be put in place: its next save replaces them, and a later start "
+                       "removes what is left of them"
+                     : "; the set saved with it is kept, and a later start finishes it"));
 }
 
 // The files of a set that waits are read from its copies that hold its bytes, so that the game
@@ -265,7 +267,8 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       for (const Judged& j : judged)
         if (j.fate == Fate::waiting) {
           waiting.push_back(j.waiting);
-          TellWaiting(j.waiting);
+          waiting.back().never = j.lost;
+          TellWaiting(waiting.back());
         }
       StandIn(in, entries, judged);
       continue;
@@ -309,8 +312,8 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   std::set<std::string> waitingFiles;
   for (const std::string& name : keptNames) waitingFiles.insert(in + name);
   saverecord::SetWaitingFiles(waitingFiles);
-  // Then the copies of sets that never committed (beside a link's file too), and records never put
-  // in place.
+  // Then the copies of sets that never committed (beside a link's file too), records never put in
+  // place, and the game's other momentary files.
   const auto whose = saverecord::Whose::anyProcess;
   for (const char* name : savefiles::kAll) {
     saverecord::RemoveLeftOvers(in, name, whose, spared);
@@ -318,5 +321,6 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     if (target != in + name) saverecord::RemoveLeftOvers(saverecord::FolderOf(target), NameOf(target), whose, spared);
   }
   saverecord::RemoveLeftOvers(in, saverecord::kRecordName, whose, spared);
+  saverecord::RemoveMomentaryLeftOvers(in);
   return waiting;
 }

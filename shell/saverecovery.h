@@ -22,8 +22,9 @@
 // later start finishes it; so does the last record to name a file of a set kept before it, which
 // tells that the file was saved since. The files of the sets kept are the waiting files of the
 // run's saves (saverecord::SetWaitingFiles; not locked: those of every record found). Then the
-// copies of sets that never committed ("<file>.<pid>.tmp", beside the file a link names too) and
-// records never put in place are removed. A stop in between is finished by the next call.
+// copies of sets that never committed ("<file>.<pid>.tmp", beside the file a link names too),
+// records never put in place and what a kill left of the renderer's note and the write probe are
+// removed. A stop in between is finished by the next call.
 //
 // Not locked: another copy of the game may be running on the folder, in the middle of a save, even
 // one whose process this one cannot see. Nothing is renamed or removed, each record found is named

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/strings.h"
 #include "platform/system.h"
+#include "shell/savefiles.h"
 
 namespace bv::commondata {
 
@@ -22,7 +23,7 @@ constexpr size_t kMaxUserName = 20;
 // removed again, so that nothing standing in the folder is opened or removed.
 bool FolderWritable(const std::string& folder, FolderProblem* problem) {
   errno = 0;
-  if (platform::CanCreateFileIn(folder, ".tessaroon-write-probe")) return true;
+  if (platform::CanCreateFileIn(folder, savefiles::kWriteProbe)) return true;
   const int error = errno;
   if (problem) *problem = {FolderProblem::Kind::NotWritable, platform::SystemErrorText(error), error};
   return false;

@@ -12,6 +12,7 @@
 #include "shell/config.h"
 #include "shell/fatalstop.h"
 #include "shell/msgid.h"
+#include "shell/saveread.h"
 #include "tests/support/saved_files.h"
 #include "tests/support/summary_box.h"
 #include "boardloop_fixture.h"
@@ -236,6 +237,50 @@ TEST_F(BookingTest, AFailedBookingIsToldOverTheSummaryWhole) {
     box.ExpectOneBoxOverTheSummaryWhole();
     ReleaseGame(1);
     testsupport::ResetBoardWidgets();
+  }
+}
+
+// A won board whose records or profiles file is held (linked into a folder that is not there at the
+// start, so no save writes it while the game runs): its summary announces the new records and says,
+// above its OK button, which part of the board is not saved; the held file stays as it was.
+TEST_F(BookingTest, ASummarySaysWhatIsNotSavedWhileItsFileIsHeld) {
+  const struct {
+    const char* what;
+    std::vector<const char*> held;
+    int words;
+  } cases[] = {
+      {"profiles held", {"players.cfg"}, msg::ProfileNotSavedWhileRunning},
+      {"records held", {"scores.dat"}, msg::RecordsNotSavedWhileRunning},
+      {"both held", {"scores.dat", "players.cfg"}, msg::RecordsAndProfileNotSavedWhileRunning},
+      {"none held", {}, 0},
+  };
+  const std::filesystem::path away = std::filesystem::path(session.root()) / "drive";
+  const int lines[] = {msg::BoardNotSaved, msg::ProfileNotSavedWhileRunning, msg::RecordsNotSavedWhileRunning,
+                       msg::RecordsAndProfileNotSavedWhileRunning};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::EndGameHeadless();
+    for (const char* name : {"scores.dat", "players.cfg"}) std::filesystem::remove(Settings() / name);
+    for (const char* name : c.held) std::filesystem::create_symlink(away / name, Settings() / name);
+    std::filesystem::remove(std::filesystem::path(session.appDir()) / "Tessaroon.app");   // started again
+    T::SetAppDir(session.appDir());
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
+    testsupport::LoadPlainBoardArt();
+    testsupport::ResetBoardWidgets();
+    for (const char* name : c.held) ASSERT_TRUE(SaveFileHeld((Settings() / name).string())) << name;
+    Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+    ClickTileFrame(0);
+    ClickTileFrame(1);
+    ASSERT_EQ(board.gameCleared, 1);
+    Frames(3);
+    const std::vector<std::string> texts = FrameTexts();
+    EXPECT_TRUE(Contains(texts, Msg(msg::NewHighScoreAndTime)));
+    for (const int line : lines) EXPECT_EQ(Contains(texts, Msg(line)), line == c.words) << Msg(line);
+    ASSERT_TRUE(WaitForSaves(10000));
+    for (const char* name : c.held) EXPECT_TRUE(std::filesystem::is_symlink(Settings() / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(away));
+    ReleaseGame(1);
+    for (const char* name : c.held) std::filesystem::remove(Settings() / name);
   }
 }
 

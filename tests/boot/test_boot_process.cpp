@@ -767,19 +767,59 @@ TEST_F(ProgramProcess, ANamedPipeInThePlaceOfTheRendererNoteHoldsNothingUp) {
             std::string::npos) << o.err;
 }
 
-// Links planted at the names the game once created its own files under in the settings folder (the
-// folder check's probe, the renderer note's new copy) lead nowhere: the files outside keep their
-// bytes, the links stay as they are, and the game runs on that folder and remembers its renderer
-// there in a file of its own.
+// The game as the first process of a pid namespace of its own (and a user namespace, which lets any
+// user make one), so that its process id there, 1, is known before it starts: started through
+// unshare, whose exit status is the game's. Its id outside, or -1 when it never came up.
+pid_t GameInItsOwnPidNamespace(pid_t unshare) {
+  pid_t game = -1;
+  WaitFor(
+      [&] {
+        ForEachProcess([&](pid_t p, const ProcessFacts& f) {
+          if (f.parent == unshare) game = p;
+        });
+        return game > 0 || !Running(unshare);
+      },
+      std::chrono::seconds(30));
+  return game;
+}
+
+// Whether a process other than the game is in its pid namespace (running, or ended and not yet
+// collected): its children, the renderer probe among them. The namespace's own /proc, seen through
+// the game's root, lists them.
+bool OthersInItsNamespace(pid_t game) {
+  std::error_code ec;
+  for (fs::directory_iterator e(fs::path("/proc") / std::to_string(game) / "root/proc", ec), end; !ec && e != end;
+       e.increment(ec)) {
+    const std::string name = e->path().filename().string();
+    if (name != "1" && name.find_first_not_of("0123456789") == std::string::npos) return true;
+  }
+  return false;
+}
+
+// Links planted at the names the game creates its own files under in the settings folder for a
+// moment lead nowhere: the renderer note's new copy, "renderer.cfg.<pid>.new" (the game started as
+// process 1 of a pid namespace), and the folder check's probe, whose name ends in six letters or
+// digits it draws afresh (a link at a name of that form stands for it). The files outside keep their
+// bytes. A symbolic link stays, and the note is not remembered this run: the game's attempt, as the
+// renderer probe's answer is taken (the probe's process collected), meets the link and leaves it.
+// A hard link is a regular file of the game's name, which a start that holds the lock removes: the
+// note is then remembered in a file of its own.
 TEST_F(ProgramProcess, LinksAtTheNamesOfTheGamesOwnFilesLeadNowhere) {
   const PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  const std::string unshare = "/usr/bin/unshare";
+  const Launch inANamespace{{"-rpf", "--mount-proc", Exe()}};
+  if (access(unshare.c_str(), X_OK) != 0 ||
+      std::system((unshare + " -rpf --mount-proc true >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "no pid namespace can be made here (unshare -rpf --mount-proc), so the game's process id "
+                    "cannot be known before it starts";
   for (const bool hard : {false, true}) {
     SCOPED_TRACE(hard ? "hard links" : "symbolic links");
     fs::remove_all(Root() / "user");
     fs::create_directories(SettingsFolder());
-    const fs::path outside[] = {Root() / "outside-probe", Root() / "outside-note"};
-    const fs::path planted[] = {SettingsFolder() / ".tessaroon-write-probe", SettingsFolder() / "renderer.cfg.new"};
+    const fs::path outside[] = {Root() / "outside-note", Root() / "outside-probe"};
+    const fs::path planted[] = {SettingsFolder() / "renderer.cfg.1.new",
+                                SettingsFolder() / ".tessaroon-write-probe.Ab3dE6"};
     for (int k = 0; k < 2; ++k) {
       WriteText(outside[k], "kept");
       if (hard)
@@ -790,19 +830,39 @@ TEST_F(ProgramProcess, LinksAtTheNamesOfTheGamesOwnFilesLeadNowhere) {
     std::vector<std::string> env = UserEnv();
     env.push_back("DISPLAY=" + x.display());
     const fs::path errFile = Root() / "err.txt", note = SettingsFolder() / "renderer.cfg";
-    const pid_t pid = StartProgram(Exe(), env, errFile);
-    const bool noted = WaitFor([&] { return fs::exists(fs::symlink_status(note)) || !Running(pid); },
-                               std::chrono::seconds(60));
-    kill(pid, SIGTERM);
-    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
-    EXPECT_TRUE(noted) << o.err;
+    const pid_t started = StartProgram(unshare, env, errFile, fs::path(), inANamespace);
+    const pid_t game = GameInItsOwnPidNamespace(started);
+    ASSERT_GT(game, 0) << ReadText(errFile);
+    const std::string status = ReadProcFile(fs::path("/proc") / std::to_string(game) / "status");
+    EXPECT_NE(status.find("\nNSpid:\t" + std::to_string(game) + "\t1\n"), std::string::npos) << status;
+    // Watched closely: the probe's process may be collected within a few milliseconds.
+    bool probed = false, answered = false;   // the renderer probe's process seen; its answer taken
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !answered && Running(game) && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+      if (hard) {
+        answered = fs::exists(fs::symlink_status(note));
+        continue;
+      }
+      const bool other = OthersInItsNamespace(game);
+      probed = probed || other;
+      answered = probed && !other;
+    }
+    kill(game, SIGTERM);
+    const Outcome o = FinishProgram(started, errFile, std::chrono::seconds(20));
+    EXPECT_TRUE(answered) << (probed ? "" : "the renderer probe was never seen\n") << o.err;
     EXPECT_EQ(o.status, 0) << o.err;
     for (int k = 0; k < 2; ++k) {
       EXPECT_EQ(ReadText(outside[k]), "kept") << outside[k];
-      EXPECT_EQ(fs::symlink_status(planted[k]).type(), hard ? fs::file_type::regular : fs::file_type::symlink);
+      EXPECT_EQ(fs::symlink_status(planted[k]).type(), hard ? fs::file_type::not_found : fs::file_type::symlink)
+          << planted[k];
     }
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(note)));
-    EXPECT_EQ(fs::hard_link_count(note), 1u);
+    if (hard) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(note)));
+      EXPECT_EQ(fs::hard_link_count(note), 1u);
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(note)));
+    }
     EXPECT_TRUE(fs::exists(SettingsFolder() / "players.cfg")) << o.err;
     EXPECT_FALSE(fs::exists(Root() / "home/Brevolt"));
   }

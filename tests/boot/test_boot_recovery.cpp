@@ -8,9 +8,11 @@
 
 #include "shell/config.h"
 #include "shell/globals.h"
+#include "shell/msgid.h"
 #include "shell/player.h"
 #include "shell/reset.h"
 #include "shell/saver.h"
+#include "shell/translation.h"
 #include "test_boot_support.h"
 #include "tests/support/game_start.h"
 #include "tests/support/killed_saver.h"
@@ -25,6 +27,9 @@ class Recovery : public ::testing::Test {
   void SetUp() override {
     T::FailGraphics(0);
     T::FailWritesAfter(-1);
+    // The killed game's set is saved before any start: nothing an earlier test's saver kept (a set
+    // that failed, to be saved again with the next) may ride along with it.
+    ResetShellState();
   }
   void TearDown() override {
     WaitForSaves(10000);
@@ -157,6 +162,7 @@ TEST_F(Recovery, ASetThatCannotBeFinishedIsKeptUntilItCan) {
   const std::string waits = (drive / "players.cfg").string();
   EXPECT_NE(T::ErrorOutput().find(waits + " (its folder is not there)"), std::string::npos) << T::ErrorOutput();
   EXPECT_NE(program.startNotice.find(waits), std::string::npos) << program.startNotice;
+  EXPECT_EQ(program.startNotice.find(sMsg[msg::SetNeverFinished]), std::string::npos) << program.startNotice;
 
   fs::rename(away, drive);
   ASSERT_NO_FATAL_FAILURE(StartAgain());
@@ -166,6 +172,39 @@ TEST_F(Recovery, ASetThatCannotBeFinishedIsKeptUntilItCan) {
   EXPECT_EQ(LeftIn(Settings()), std::vector<std::string>{});
   EXPECT_EQ(LeftIn(drive), std::vector<std::string>{});
   EXPECT_EQ(program.startNotice.find(waits), std::string::npos) << program.startNotice;
+}
+
+// A set whose profiles' copy is not the one the game wrote (its bytes changed since the commit):
+// its progress can never be put in place, and the notice says so, and what becomes of it. The game
+// goes on with the profiles as they were; once it has saved them, the next start keeps that save
+// and removes what is left of the set.
+TEST_F(Recovery, ASetWhoseCopyIsNotTheGamesIsToldItNeverComes) {
+  fs::create_directories(Settings());
+  const int killed = KilledAfterItsCommit(Settings() / "players.cfg");
+  ASSERT_GT(killed, 0);
+  const fs::path copy = Settings() / ("players.cfg." + std::to_string(killed) + ".tmp");
+  ASSERT_TRUE(fs::exists(copy));
+  WriteText(copy, oldProfiles);
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
+  const std::string profiles = at("players.cfg");
+  const size_t never = program.startNotice.find(sMsg[msg::SetNeverFinished] + "\n\n" + profiles + " (");
+  EXPECT_NE(never, std::string::npos) << program.startNotice;
+  EXPECT_EQ(program.startNotice.find(sMsg[msg::SetNotFinished]), std::string::npos) << program.startNotice;
+  EXPECT_NE(T::ErrorOutput().find(profiles + " (its new copy is not one the game wrote, so it is not used: " +
+                                  copy.string() + "); its new bytes can never be put in place"),
+            std::string::npos)
+      << T::ErrorOutput();
+  ASSERT_TRUE(curPlayer);
+  curPlayer->victoriesC[3] = 1;
+  SaveProgress();
+  ASSERT_TRUE(WaitForSaves(10000));
+  const std::string progress = ReadText(Settings() / "players.cfg");
+  ASSERT_TRUE(progress != oldProfiles && progress != newProfiles);
+
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  EXPECT_TRUE(ReadText(Settings() / "players.cfg") == progress);
+  EXPECT_EQ(LeftIn(Settings()), std::vector<std::string>{});
+  EXPECT_EQ(program.startNotice.find(profiles), std::string::npos) << program.startNotice;
 }
 
 }  // namespace

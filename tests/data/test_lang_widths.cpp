@@ -67,6 +67,9 @@ std::map<int, Place> Places() {
   m[63] = m[64] = {Seag, 18, 380};
   m[65] = m[370] = {Seag, 18, 230};
   Range(m, 66, 68, {Wonton, 24, 390});
+  // a summary's line of what is not saved, above its OK button
+  m[415] = {Wonton, 24, 760};
+  Range(m, 433, 435, {Wonton, 24, 760});
   m[69] = m[70] = {Seag, 15, 200};
   for (int i : {71, 72, 73, 74, 75, 76, 77, 78, 79}) m[i] = {Seag, 15, 440};
   Range(m, 86, 99, {Seag, 15, 440});

@@ -94,7 +94,8 @@ TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
   const lt::Source pt = Language("pt");
   std::vector<int> ids;
   for (int id = msg::SettingsKeptElsewhere; id <= msg::SavedWithAFailedFile; ++id) ids.push_back(id);
-  for (int id = msg::DataFileMissing; id <= msg::LinkInPlaceOfLock; ++id) ids.push_back(id);
+  for (int id = msg::SetNotFinished; id <= msg::CopyNotUsed; ++id) ids.push_back(id);
+  for (int id = msg::DataFileMissing; id <= msg::SetNeverFinished; ++id) ids.push_back(id);
   for (int id : ids) {
     SCOPED_TRACE(id);
     const std::string& english = en.text[static_cast<size_t>(id)];
@@ -105,7 +106,7 @@ TEST(MessageIds, NoticeLinesInBothLanguagesAndTheirEnglishWordsKept) {
     EXPECT_EQ(notices::English(id), english);
   }
   EXPECT_EQ(notices::English(msg::SavedWithAFailedFile + 1), "");
-  EXPECT_EQ(notices::English(msg::LinkInPlaceOfLock + 1), "");
+  EXPECT_EQ(notices::English(msg::SetNeverFinished + 1), "");
 }
 
 // The reason inside a notice is in the player's words for the commonest errors (their English the

@@ -502,8 +502,9 @@ TEST_F(Saver, AFailureTheSaverMeetsIsToldOnceAtTheFrameEnd) {
 
 // Start-up holds the folder's lock: every copy and record there is an ended game's, whatever
 // process holds its pid now. Only the game's own names are left-overs (a save file's
-// "<name>.<digits>.tmp", "save-set.<digits>.tmp" and a record that does not read whole), and only
-// regular files: a player's or another program's file beside a save, or beside the file a link
+// "<name>.<digits>.tmp", "save-set.<digits>.tmp" and a record that does not read whole, the
+// renderer's note's "renderer.cfg.<digits>.new", the write probe's ".tessaroon-write-probe.<six>"),
+// and only regular files: a player's or another program's file beside a save, or beside the file a link
 // names, stays. A committed record's copy is used only when it is a regular file in its own right;
 // anything else stays where it is, the file it would replace keeps its bytes and stderr names it,
 // while the record's other files are finished. A record of the format before this one is
@@ -532,6 +533,11 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
       {file("players.cfg.backup.tmp"), true},                  // the player's own
       {synced / "players.cfg.backup.tmp", true},               // another program's, beside a linked save
       {file("save-set.mine.tmp"), true},
+      {file("renderer.cfg." + deadPid + ".new"), false},       // the renderer's note, its writer killed
+      {file(".tessaroon-write-probe.a1B2c3"), false},          // the folder's probe, its maker killed
+      {file("renderer.cfg.new"), true},                        // no process's
+      {file(".tessaroon-write-probe"), true},
+      {file(".tessaroon-write-probe.a1B2c3d"), true},          // not a name the probe makes
   };
   // A whole record of an ended game that names a file other than the save files: the copy of that
   // file stays where it is, and so does the file.
@@ -553,12 +559,18 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   WriteBytes(outside / "mine.txt", "mine");
   fs::create_symlink(outside / "mine.txt", file("scores.dat." + deadPid + "1.tmp"));
   ASSERT_EQ(mkfifo(file("game.cfg." + deadPid + "2.tmp").c_str(), 0644), 0);
+  fs::create_symlink(outside / "mine.txt", file("renderer.cfg." + deadPid + "3.new"));
+  fs::create_directory(file(".tessaroon-write-probe.zZ9yY8"));
   RecoverSaves(folder.string(), true);
   for (const auto& c : cases) EXPECT_EQ(fs::exists(c.file), c.kept) << c.file;
   EXPECT_TRUE(fs::is_symlink(file("scores.dat." + deadPid + "1.tmp")));
   EXPECT_TRUE(fs::is_fifo(file("game.cfg." + deadPid + "2.tmp")));
+  EXPECT_TRUE(fs::is_symlink(file("renderer.cfg." + deadPid + "3.new")));
+  EXPECT_TRUE(fs::is_directory(file(".tessaroon-write-probe.zZ9yY8")));
   fs::remove(file("scores.dat." + deadPid + "1.tmp"));
   fs::remove(file("game.cfg." + deadPid + "2.tmp"));
+  fs::remove(file("renderer.cfg." + deadPid + "3.new"));
+  fs::remove(file(".tessaroon-write-probe.zZ9yY8"));
   EXPECT_EQ(ReadBytes(file("players.cfg")), "profiles");
   EXPECT_EQ(ReadBytes(outside / "mine.txt"), "mine");
   EXPECT_EQ(ReadBytes(file("notes.txt")), "notes");

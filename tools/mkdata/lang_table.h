@@ -17,8 +17,8 @@
 
 namespace mkdata::lang {
 
-// Messages 0..431 have fixed meanings; the language line follows them.
-constexpr int kFixedCount = 432;
+// Messages 0..435 have fixed meanings; the language line follows them.
+constexpr int kFixedCount = 436;
 
 // Indices no screen reads: written as empty messages.
 inline bool IsUnused(int i) { return (i >= 13 && i <= 15) || i == 342 || (i >= 374 && i <= 386); }
