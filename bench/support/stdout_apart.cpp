@@ -15,13 +15,13 @@ struct StdoutApart {
     std::cout.flush();
     const int report = dup(STDOUT_FILENO);
     if (report < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return;
-    static __gnu_cxx::stdio_filebuf<char> buffer(report, std::ios::out);
-    std::cout.rdbuf(&buffer);
+    // Never destroyed: the stream is flushed once more as the program ends, after every static.
+    static auto* const buffer = new __gnu_cxx::stdio_filebuf<char>(report, std::ios::out);
+    std::cout.rdbuf(buffer);
     // The library colours its console report when `stdout` is a terminal of a kind that takes
     // colours; `stdout` is stderr now, so a report sent to a file names no terminal kind.
     if (!isatty(report)) unsetenv("TERM");
   }
-  ~StdoutApart() { std::cout.flush(); }
 };
 
 const StdoutApart apart;
