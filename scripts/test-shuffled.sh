@@ -20,8 +20,8 @@ mkdir -p "$LOGS"
 run_one() {
   local exe="$1" name
   name="$(basename "$exe")"
-  # As ctest runs them: from the build folder, with the same patience.
-  if (cd "$BUILD" && timeout 600 "$exe" --gtest_shuffle --gtest_random_seed="$SEED" >"$LOGS/$name.log" 2>&1); then
+  # As ctest runs them: from the build folder, with the same patience (tests/CMakeLists.txt).
+  if (cd "$BUILD" && timeout 1800 "$exe" --gtest_shuffle --gtest_random_seed="$SEED" >"$LOGS/$name.log" 2>&1); then
     echo "  $name: passed"
   else
     echo "  $name: FAILED (seed $SEED)"
