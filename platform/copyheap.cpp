@@ -20,15 +20,14 @@ size_t CopyHeapSpareBytes() { return 0; }
 namespace {
 
 constexpr size_t kPage = 4096;
-constexpr size_t kLargest = size_t(32) << 10;   // larger rooms are mapped each on its own
 constexpr size_t kHeader = 64;                  // a block's own record, at its start
 constexpr int kClasses = 72;
 
 size_t RoundPage(size_t n) { return (n + kPage - 1) & ~(kPage - 1); }
 
-// Sizes of 16 to 256 bytes in steps of 16, then eight steps to each power of two up to kLargest: a
-// room is at most an eighth larger than asked for.
-int ClassOf(size_t n) {
+// Sizes of 16 to 256 bytes in steps of 16, then eight steps to each power of two up to the largest
+// room: a room is at most an eighth larger than asked for.
+constexpr int ClassOf(size_t n) {
   if (n <= 256) return int((n + 15) / 16) - 1;
   const int p = 63 - __builtin_clzll(uint64_t(n - 1));        // 2^p < n <= 2^(p+1)
   const size_t step = size_t(1) << (p - 3);
@@ -36,13 +35,15 @@ int ClassOf(size_t n) {
   return 16 + (p - 8) * 8 + int(k) - 1;
 }
 
+static_assert(ClassOf(kCopyHeapLargestRoom) == kClasses - 1, "a class for each size up to the largest room");
+
 size_t ClassBytes(int c) {
   if (c < 16) return size_t(c + 1) * 16;
   const int q = c - 16, p = 8 + q / 8;
   return (size_t(1) << p) + size_t(q % 8 + 1) * (size_t(1) << (p - 3));
 }
 
-// A block holds rooms of one class, at least fifteen, and is aligned to its size, so a room finds
+// A block holds rooms of one class, at least sixteen, and is aligned to its size, so a room finds
 // its block. Rooms are handed out from the start (pages never reached are never touched) and,
 // once given back, from a list through them.
 size_t BlockBytes(int c) {
@@ -112,7 +113,7 @@ Block* NewBlock(Heap& h, int c) {
 void* CopyHeapTake(size_t bytes) {
   if (bytes == 0) bytes = 1;
   Heap& h = H();
-  if (bytes > kLargest) {
+  if (bytes > kCopyHeapLargestRoom) {
     void* p = mmap(nullptr, RoundPage(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     std::lock_guard<std::mutex> hold(h.m);
@@ -145,7 +146,7 @@ void CopyHeapGive(void* p, size_t bytes) {
   if (!p) return;
   if (bytes == 0) bytes = 1;
   Heap& h = H();
-  if (bytes > kLargest) {
+  if (bytes > kCopyHeapLargestRoom) {
     munmap(p, RoundPage(bytes));
     std::lock_guard<std::mutex> hold(h.m);
     h.mapped -= RoundPage(bytes);

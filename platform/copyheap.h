@@ -9,6 +9,9 @@
 
 namespace platform::detail {
 
+// The largest room the heap's blocks hold: larger rooms are mapped each on its own.
+constexpr size_t kCopyHeapLargestRoom = size_t(32) << 10;
+
 // Room for `bytes` (16-byte aligned), and its return with the same size. Small sizes share blocks
 // of one size class; large ones are mapped each on its own.
 void* CopyHeapTake(size_t bytes);

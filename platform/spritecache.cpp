@@ -54,7 +54,6 @@ constexpr size_t kTrimBytes = size_t(4) << 20;      // a freed picture's copies 
 constexpr size_t kGiveBackBytes = size_t(1) << 20;  // copies dropped from the heap before it is trimmed
 // A sweep that drops this much, leaving as much free room among the copies kept, packs them (Pack).
 constexpr size_t kPackAfterBytes = size_t(1) << 20;
-constexpr size_t kPackedRoomBytes = size_t(32) << 10;   // larger copies are mapped each on its own
 constexpr int kSmallTurnedArea = 128 * 128;         // sources turned often enough to keep their padded pixels
 // Copies not drawn in the last kIdleDraws cached draws (a few seconds of any screen) are dropped,
 // checked every kSweepDraws draws: sizes and angles met once in a while (sparkles, zooms) then do not
@@ -1229,8 +1228,8 @@ void Pack(Cache& c) {
   packed.rehash(c.entries.bucket_count());
   for (auto& [k, e] : c.entries) {
     Entry moved = std::move(e);
-    if (moved.px.capacity() * sizeof(uint32_t) <= kPackedRoomBytes) moved.px = CopyPixels(moved.px.begin(), moved.px.end());
-    if (moved.rows.capacity() * sizeof(Entry::Row) <= kPackedRoomBytes) moved.rows = decltype(moved.rows)(moved.rows.begin(), moved.rows.end());
+    if (moved.px.capacity() * sizeof(uint32_t) <= kCopyHeapLargestRoom) moved.px = CopyPixels(moved.px.begin(), moved.px.end());
+    if (moved.rows.capacity() * sizeof(Entry::Row) <= kCopyHeapLargestRoom) moved.rows = decltype(moved.rows)(moved.rows.begin(), moved.rows.end());
     packed.emplace(k, std::move(moved));
   }
   c.entries.swap(packed);

@@ -13,13 +13,15 @@ BUILD="$(cd "${BUILD_DIR:-build}" && pwd)"
 SEED="${SHUFFLE_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 ))}"
 echo "Shuffled test pass: seed $SEED (SHUFFLE_SEED=$SEED repeats it)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-LOGS="$(mktemp -d)"
-trap 'rm -rf "$LOGS"' EXIT
+# Each program's whole log is kept in the build folder (the last run's), named where it failed.
+LOGS="$BUILD/shuffled-logs"
+rm -rf "$LOGS"
+mkdir -p "$LOGS"
 run_one() {
   local exe="$1" name
   name="$(basename "$exe")"
-  # As ctest runs them: from the build folder, with the same patience.
-  if (cd "$BUILD" && timeout 600 "$exe" --gtest_shuffle --gtest_random_seed="$SEED" >"$LOGS/$name.log" 2>&1); then
+  # As ctest runs them: from the build folder, with the same patience (tests/CMakeLists.txt).
+  if (cd "$BUILD" && timeout 1800 "$exe" --gtest_shuffle --gtest_random_seed="$SEED" >"$LOGS/$name.log" 2>&1); then
     echo "  $name: passed"
   else
     echo "  $name: FAILED (seed $SEED)"
@@ -32,11 +34,24 @@ export BUILD SEED LOGS
 programs="$(find "$BUILD/tests" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort)"
 [ -n "$programs" ] || { echo "no test programs in $BUILD/tests: build them first (scripts/build.sh)" >&2; exit 1; }
 xargs -P"${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$1"' _ {} <<<"$programs"
+# A failing program's own words: each failed case's output from its start to its verdict; where no
+# case failed (the program ended in the middle of one, or before any ran), the log's end.
+failed_cases() {
+  awk '
+    /^\[ RUN      \] / { block = $0 "\n"; open = 1; next }
+    open { block = block $0 "\n" }
+    open && /^\[  FAILED  \] / { printf "%s", block; found = 1; open = 0 }
+    open && /^\[       OK \] / { open = 0 }
+    END {
+      if (open) { printf "%s", block; found = 1 }
+      exit found ? 0 : 1
+    }' "$1"
+}
 if compgen -G "$LOGS/*.failed" >/dev/null; then
   for f in "$LOGS"/*.failed; do
     name="$(basename "$f" .failed)"
-    echo "---- $name (seed $SEED) ----"
-    tail -n 60 "$LOGS/$name.log"
+    echo "---- $name (seed $SEED; its whole log: $LOGS/$name.log) ----"
+    failed_cases "$LOGS/$name.log" || tail -n 60 "$LOGS/$name.log"
   done
   exit 1
 fi

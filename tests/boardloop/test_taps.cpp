@@ -173,13 +173,9 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     quitAfter = false;
     tapper.arm(row.place, DX(700), DY(580));
     row.run();
-    tapper.expectActed();
     opener = nullptr;
-    platform::AppTerminate();   // a quit sent to end the row is spent
-    program.force_gexit = 0;
-    program.Terminated = 0;
+    testsupport::EndRowLeftByQuit(tapper);
     ResetBoardState();
-    ResetUiState();
     ResetPlayState();
     play.curTile = 0;
     play.gameMode = MODE_CLASSIC;

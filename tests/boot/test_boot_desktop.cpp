@@ -20,10 +20,7 @@
 #include <sstream>
 #include <thread>
 
-#include "test_boot_desktop.h"
-#include "test_boot_support.h"
-
-extern char** environ;
+#include "test_boot_starters.h"
 
 using namespace boottest;
 
@@ -49,23 +46,42 @@ bool BoxProcessOf(pid_t parent) {
   return false;
 }
 
-// The frame inside the work area, centred in it (to a pixel), the client area 4:3 (w = 4h/3 made
-// even) and as high as the start-up rule allows or as the work area leaves.
-void ExpectFitsTheWorkArea(const Desktop& d, unsigned long w, int desktopH, const std::string& when) {
+// What keeps the window from lying as it should, one line each; none when it does: the frame inside
+// the work area, centred in it (to a pixel), the client area 4:3 (w = 4h/3 made even) and as high
+// as the start-up rule allows or as the work area leaves.
+std::vector<std::string> Misfits(const Desktop& d, unsigned long w, int desktopH) {
   const Rect area = d.WorkArea(), frame = d.Framed(w), client = d.Client(w);
-  SCOPED_TRACE(when + ": client " + std::to_string(client.w) + "x" + std::to_string(client.h) + "+" +
-               std::to_string(client.x) + "+" + std::to_string(client.y) + ", frame " + std::to_string(frame.w) + "x" +
-               std::to_string(frame.h) + "+" + std::to_string(frame.x) + "+" + std::to_string(frame.y));
-  ASSERT_GT(frame.h, client.h);   // framed by the window manager
-  EXPECT_GE(frame.x, area.x);
-  EXPECT_GE(frame.y, area.y);
-  EXPECT_LE(frame.x + frame.w, area.x + area.w);
-  EXPECT_LE(frame.y + frame.h, area.y + area.h);
-  EXPECT_LE(std::abs((frame.x - area.x) - (area.x + area.w - frame.x - frame.w)), 1);
-  EXPECT_LE(std::abs((frame.y - area.y) - (area.y + area.h - frame.y - frame.h)), 1);
-  EXPECT_EQ(client.w, (4 * client.h / 3) & ~1);
+  std::vector<std::string> out;
+  auto check = [&](bool holds, const std::string& what) {
+    if (!holds) out.push_back(what);
+  };
+  check(frame.h > client.h, "not framed by the window manager");
+  check(frame.x >= area.x && frame.y >= area.y, "the frame begins before the work area");
+  check(frame.x + frame.w <= area.x + area.w && frame.y + frame.h <= area.y + area.h,
+        "the frame ends past the work area");
+  check(std::abs((frame.x - area.x) - (area.x + area.w - frame.x - frame.w)) <= 1, "not centred across");
+  check(std::abs((frame.y - area.y) - (area.y + area.h - frame.y - frame.h)) <= 1, "not centred down");
+  check(client.w == ((4 * client.h / 3) & ~1), "not 4:3");
   const int rule = int(double(desktopH) * double(0.94f));
-  EXPECT_EQ(client.h, std::min(rule, area.h - (frame.h - client.h)));
+  check(client.h == std::min(rule, area.h - (frame.h - client.h)),
+        "not " + std::to_string(std::min(rule, area.h - (frame.h - client.h))) + " high");
+  if (!out.empty())
+    out.push_back("client " + std::to_string(client.w) + "x" + std::to_string(client.h) + "+" +
+                  std::to_string(client.x) + "+" + std::to_string(client.y) + ", frame " + std::to_string(frame.w) +
+                  "x" + std::to_string(frame.h) + "+" + std::to_string(frame.x) + "+" + std::to_string(frame.y) +
+                  ", work area " + std::to_string(area.w) + "x" + std::to_string(area.h) + "+" +
+                  std::to_string(area.x) + "+" + std::to_string(area.y));
+  return out;
+}
+
+// The window lies as it should once its place has settled: the game moves it when the window
+// manager tells the frame it drew, so it is measured after that move, not before.
+void ExpectFitsTheWorkArea(const Desktop& d, unsigned long w, int desktopH, const std::string& when) {
+  std::vector<std::string> misfits;
+  PollUntil([&] { return (misfits = Misfits(d, w, desktopH)).empty(); }, std::chrono::seconds(20));
+  std::string said;
+  for (const std::string& m : misfits) said += "\n  " + m;
+  EXPECT_TRUE(misfits.empty()) << when << ":" << said;
 }
 
 // Ctrl+M from full screen, then the next start (in a window, as the game saved it): the window and
@@ -115,7 +131,7 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
   ASSERT_TRUE(PollUntil([&] { return (win = d.GameWindow()) != 0 && d.Active() == win; }, std::chrono::seconds(60)))
       << ReadText(err);
   ASSERT_TRUE(d.Minimise(win));
-  const int status = Finish(Game(d, "player", err2), std::chrono::seconds(20));
+  const int status = FinishProgram(Game(d, "player", err2), {}, std::chrono::seconds(20)).status;
   EXPECT_EQ(status, 255) << ReadText(err2);
   const std::string line = ReadText(err2);
   EXPECT_EQ(line, "Tessaroon: The game is already running with the settings in " + Settings("player").string() +
@@ -135,7 +151,7 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
       PollUntil([&] { return (ReadText(err2) == line && BoxProcessOf(third)) || Ended(third); },
                 std::chrono::seconds(30)) && !Ended(third);
   d.HoldManager(false);
-  EXPECT_TRUE(boxStarted) << "status " << Finish(third, std::chrono::seconds(1)) << ": " << ReadText(err2);
+  EXPECT_TRUE(boxStarted) << "status " << FinishProgram(third, {}, std::chrono::seconds(1)).status << ": " << ReadText(err2);
   if (boxStarted) {
     unsigned long box = 0;
     EXPECT_TRUE(PollUntil([&] {
@@ -144,7 +160,7 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowForward) {
       return box != 0 && d.OfTheGame(box) && d.Active() == box;
     }, std::chrono::seconds(20)));
     kill(third, SIGTERM);
-    EXPECT_EQ(Finish(third, std::chrono::seconds(10)), 255) << ReadText(err2);
+    EXPECT_EQ(FinishProgram(third, {}, std::chrono::seconds(10)).status, 255) << ReadText(err2);
   }
   EXPECT_EQ(End(first), 0) << ReadText(err);
 }
@@ -198,7 +214,7 @@ TEST_F(DesktopTest, ASecondCopysBoxShowsAboveAFullScreenGameWithTheFocus) {
     int ofTheGame = 0;
     for (unsigned long w : titled) ofTheGame += d.OfTheGame(w);
     kill(second, SIGTERM);
-    EXPECT_EQ(Finish(second, std::chrono::seconds(10)), 255) << ReadText(err2);
+    EXPECT_EQ(FinishProgram(second, {}, std::chrono::seconds(10)).status, 255) << ReadText(err2);
     close(lock);
     EXPECT_EQ(End(other), 0) << ReadText(err);
     ASSERT_TRUE(shown) << "box " << box << ", game " << game << ", active " << d.Active() << ", top " << top << "; "

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "test_boot_desktop.h"
-#include "test_boot_support.h"
+#include "test_boot_starters.h"
 #include "tests/support/window_icon.h"
 
 using namespace boottest;

@@ -23,109 +23,11 @@
 #include <thread>
 #include <tuple>
 
-#include "test_boot_support.h"
-
-extern char** environ;
+#include "test_boot_starters.h"
 
 using namespace boottest;
 
 namespace {
-
-struct Outcome {
-  int status = -1;       // exit status; -1 when it had to be killed
-  std::string err;
-};
-
-// How a start differs from the plain one: arguments after the program's name, standard output and
-// error closed (as some launchers and services start programs), or, when the tests run as root, the
-// game run as the ordinary user nobody (so that the permissions of its files count).
-struct Launch {
-  std::vector<std::string> args;
-  bool closedOutputs = false;
-  bool asNobody = false;
-};
-constexpr uid_t kNobody = 65534;
-
-// Starts exe with the current environment less the display variables, plus extra ones (which stand
-// in place of the same variables inherited); stderr goes
-// to errFile, stdout to outFile (or nowhere). Under the sanitized run the game's leak check takes the
-// game's own options (TESSAROON_GAME_LSAN_OPTIONS) in place of the test program's.
-pid_t StartProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile,
-                   const fs::path& outFile = fs::path(), const Launch& how = Launch{}) {
-  std::vector<std::string> env;
-  const char* gameLeakOptions = std::getenv("TESSAROON_GAME_LSAN_OPTIONS");
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("XDG_DATA_HOME=", 0) == 0 || v.rfind("HOME=", 0) == 0 ||
-        (gameLeakOptions && v.rfind("LSAN_OPTIONS=", 0) == 0) ||
-        std::any_of(extra.begin(), extra.end(),
-                    [&](const std::string& x) { return v.compare(0, v.find('=') + 1, x, 0, x.find('=') + 1) == 0; }))
-      continue;
-    env.push_back(v);
-  }
-  if (gameLeakOptions) env.push_back(std::string("LSAN_OPTIONS=") + gameLeakOptions);
-  for (const std::string& v : extra) env.push_back(v);
-  std::vector<char*> envp;
-  for (std::string& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args{exe};
-  args.insert(args.end(), how.args.begin(), how.args.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int nul = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const int out = outFile.empty() ? nul : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    dup2(fd, 2);
-    dup2(out, 1);
-    dup2(nul, 0);
-    if (how.closedOutputs) {
-      close(1);
-      close(2);
-    }
-    if (how.asNobody && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      _exit(126);
-    execve(exe.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Waits for the program to end; kills it after the patience (a program left running unseen).
-Outcome FinishProgram(pid_t pid, const fs::path& errFile, std::chrono::seconds patience = std::chrono::seconds(30)) {
-  Outcome out;
-  int status = 0;
-  const auto until = std::chrono::steady_clock::now() + patience;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      out.err = ReadText(errFile);
-      return out;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  out.err = ReadText(errFile);
-  return out;
-}
-
-Outcome RunProgram(const std::string& exe, const std::vector<std::string>& extra, const fs::path& errFile) {
-  return FinishProgram(StartProgram(exe, extra, errFile), errFile);
-}
-
-// Polls until the condition holds or the time is up; answers whether it held.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds patience) {
-  const auto until = std::chrono::steady_clock::now() + patience;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 // The lines of a text that hold every one of the parts.
 std::vector<std::string> LinesWith(const std::string& text, const std::vector<std::string>& parts) {
@@ -142,95 +44,6 @@ std::vector<std::string> LinesWith(const std::string& text, const std::vector<st
   }
   return out;
 }
-
-// A scalable font the system's box can write in, served to a private X server from a folder of
-// its own: a bare Xvfb has only its built-in fixed font, which the box does not take, and the core
-// X fonts may not be installed. The folder's path, or "" when no such font is here.
-std::string MakeBoxFontFolder() {
-  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf"};
-  for (const char* font : candidates) {
-    if (access(font, R_OK) != 0) continue;
-    const std::string folder = harness::MakeTempDir("tsr-xfonts");
-    const std::string name = fs::path(font).filename().string();
-    fs::create_symlink(font, fs::path(folder) / name);
-    WriteText(fs::path(folder) / "fonts.dir", "2\n" + name + " -misc-box-medium-r-normal--0-0-0-0-p-0-iso10646-1\n" +
-                                                  name + " -misc-box-medium-r-normal--0-0-0-0-p-0-iso8859-1\n");
-    return folder;
-  }
-  return "";
-}
-
-// A private X server (Xvfb) for the tests that need boxes to really show; its display name, or ""
-// when none can be started here. endsWithLastClient: the server ends as its last client leaves (as
-// a kiosk's, or xinit's with the game alone, does).
-class PrivateXServer {
- public:
-  explicit PrivateXServer(bool endsWithLastClient = false) {
-    int fds[2];
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
-    fonts_ = MakeBoxFontFolder();
-    const std::string fontPath = fonts_.empty() ? std::string("built-ins") : fonts_ + ",built-ins";
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int nul = open("/dev/null", O_RDWR);
-      dup2(nul, 1);
-      dup2(nul, 2);
-      const std::string fd = std::to_string(fds[1]);
-      // No reset when the last client leaves: the polls of its window list come and go all the time.
-      // No key repeat (-r): on a loaded machine a typed key can stay down past the repeat delay, and
-      // a name typed as "Anna" would arrive as "AAAAAAnna".
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
-            endsWithLastClient ? "-terminate" : "-noreset", "-r", "-fp",
-            fontPath.c_str(), "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = 0, got = 0;
-    while (got < static_cast<ssize_t>(sizeof buf) - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
-      got += n;
-      if (std::memchr(buf, '\n', size_t(got))) break;
-    }
-    close(fds[0]);
-    if (got > 0 && buf[0] >= '0' && buf[0] <= '9') display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
-  }
-  ~PrivateXServer() {
-    End(SIGTERM);
-    if (!fonts_.empty()) harness::RemoveTree(fonts_);
-  }
-  const std::string& display() const { return display_; }
-  // The server stops answering (SIGSTOP) or answers again.
-  void Pause(bool paused) const {
-    if (pid_ > 0) kill(pid_, paused ? SIGSTOP : SIGCONT);
-  }
-  // The server ends (as a crashed or closed X server does, with SIGKILL).
-  void End(int sig = SIGKILL) {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGCONT);
-    kill(pid_, sig);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  // Whether a top-level window of this title is on the server now.
-  bool HasWindow(const std::string& title) const {
-    const std::string cmd = "xwininfo -root -tree -display " + display_ + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return false;
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    pclose(p);
-    return text.find("\"" + title + "\"") != std::string::npos;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-  std::string fonts_;
-};
 
 // A process's state letter, parent and nice value, as /proc tells them; state 0 when there is no
 // such process.
@@ -942,7 +755,7 @@ bool TitleShows(const std::string& display) {
 // ends the game with status 0. Nothing of the test's connects before the game's window is open (its
 // one line on standard output), or it would keep the server up across a gap of the game's.
 TEST_F(ProgramProcess, AServerWhoseOnlyClientIsTheGameServesTheWholeStart) {
-  const PrivateXServer x(true);
+  const PrivateXServer x(1024, 768, true, true);
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
   if (!CanReadTheScreen()) GTEST_SKIP() << "no xwd or convert here";
   std::vector<std::string> env = UserEnv();

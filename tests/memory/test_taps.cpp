@@ -85,12 +85,8 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     };
     tapper.arm(row.place, DX(700), DY(590));
     MemoryGame(2);
-    tapper.expectActed();
     hook = nullptr;
-    platform::AppTerminate();   // a quit not taken by the game is spent
-    program.force_gexit = 0;
-    program.Terminated = 0;
-    ResetUiState();
+    testsupport::EndRowLeftByQuit(tapper);
     ResetPlayState();
   }
 }

@@ -67,13 +67,9 @@ TEST_F(TapTest, EveryPlaceActsOnATapThatArrivesWithItsPointerMove) {
     };
     tapper.arm(r.place, DX(700), DY(590));
     TempleGame("0");
-    tapper.expectActed();
     hook = nullptr;
-    platform::AppTerminate();   // a quit not taken by the board is spent
-    program.force_gexit = 0;
-    program.Terminated = 0;
+    testsupport::EndRowLeftByQuit(tapper);
     ResetBoardState();
-    ResetUiState();
   }
 }
 

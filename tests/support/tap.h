@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input.h"
 #include "platform/testhooks.h"
+#include "shell/globals.h"
+#include "ui/reset.h"
 
 namespace testsupport {
 
@@ -93,5 +96,16 @@ class Tapper {
   bool left_ = false;
   bool gaveUp_ = false;
 };
+
+// A row's end on a screen left by a quit request: the row's verdict, then the quit (or one the
+// screen did not take) spent, the program's stop flags cleared and the interface's state fresh for
+// the next row.
+inline void EndRowLeftByQuit(Tapper& tapper) {
+  tapper.expectActed();
+  platform::AppTerminate();
+  program.force_gexit = 0;
+  program.Terminated = 0;
+  ResetUiState();
+}
 
 }  // namespace testsupport
