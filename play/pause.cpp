@@ -212,13 +212,14 @@ void FadeOut(const PauseScreen& screen, const ImageRef& picture) {
   float cover = 0.0f;
   while (true) {
     const int64_t t0 = MilliSecs64();
+    // The menu as last shown is kept for a stop met in the black, before the fade's frame draws.
+    FadeToBlackFrame();
     BeginPausedPicture();
     screen.backdrop(false);
 
     DrawPauseFadeOverlay(picture);
     EndStillLayer();
     WidescreenFix(0);
-    FadeToBlackFrame();
     DrawPointer();
 
     DrawPauseFadeCover(cover);
@@ -321,6 +322,9 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
   while (open) {
     const int64_t t0 = MilliSecs64();
     MenuFrame(screen, snap, fadeLevel, true);
+    // A click may choose a leaving entry, whose fade keeps the menu as shown: the menu's update
+    // draws over that frame first.
+    if (MouseHitsWaiting(1) > 0) KeepScreenShown();
     const float ms = static_cast<float>(MilliSecs64() - t0);
 
     if (gui.Menu) gui.Menu->update(static_cast<int32_t>(ms));
