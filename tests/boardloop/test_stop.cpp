@@ -22,21 +22,27 @@ class DesktopOf : public BoardLoopTest {
 using At1920x1080 = DesktopOf<1920, 1080>;   // bars 240 columns wide
 using At1366x768 = DesktopOf<1366, 768>;     // bars of an odd width (171 columns)
 
-// The pause menu's "Choose board" fades the board to black and releases it; the level select then
-// meets the archive gone as it sets up. The fade shows the board's bottom line through its softened
-// picture; the menu at rest, the screen last shown, does not.
+// The pause menu's "Choose board", lit under the pointer and clicked, fades the board to black and
+// releases it; the level select then meets the archive gone as it sets up. The fade shows the
+// board's bottom line through its softened picture; the menu at rest, the screen last shown, does not.
 TEST_F(At1920x1080, ChooseBoardFromThePauseMenuStopsOverTheMenuAsShown) {
   WatchedArchiveCopy archive(session);
   Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
   Frames(2);
   archive.Remove();
-  bool chosen = false;
+  bool lit = false, chosen = false;
   session.onFrame([&](const T::FrameInfo&) {
     if (chosen) return;
     archive.NoteShown();
     if (!gui.Menu || gui.Menu->state != MENU_OPEN) return;
+    const int x = DX(137), y = static_cast<int>(gui.Menu->rowY(1)) + 6;
+    if (!lit) {
+      lit = true;
+      T::InjectMouseMove(x, y);
+      return;
+    }
     chosen = true;
-    ClickPixel(DX(137), static_cast<int>(gui.Menu->rowY(1)) + 6);
+    ClickPixel(x, y);
   });
   EXPECT_TRUE(archive.MeetsTheStop([&] {
     ClickDesign(100, 40);

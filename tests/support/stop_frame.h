@@ -1,6 +1,7 @@
 // The damaged-archive stop met in play, for screen fixtures: the game reading from a copy of the built
 // archive, watched as start-up watches it (so the copy can be removed under the running game), and
-// the frame the stop's box opens over, against the last frame shown before the fade to black.
+// the frame the stop's box opens over, against the last frame shown before the fade to black. The
+// game's pointer is a plain blue square meanwhile, so that the box's frame can be seen to be without it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ class WatchedArchiveCopy {
     program.archivePath = file_;
     program.dataPath = "zip::" + file_ + "//";
     WatchDataArchive();
+    pointerWas_ = assets.pointer;
+    assets.pointer = platform::CreateImage(kPointerSide, kPointerSide, 1, 0);
+    platform::ClearPixels(platform::LockImage(assets.pointer), 0xFF0000FFu);
+    platform::UnlockImage(assets.pointer);
     platform::test::InterceptEnd(true);
     platform::test::SetNotifyHook([this](const std::string& text, bool, bool) {
       boxes_.push_back(text);
@@ -43,6 +48,7 @@ class WatchedArchiveCopy {
   }
   ~WatchedArchiveCopy() {
     platform::test::SetNotifyHook(nullptr);
+    assets.pointer = pointerWas_;
     StopWatchingDataArchive();
     platform::test::InterceptEnd(false);
   }
@@ -76,11 +82,15 @@ class WatchedArchiveCopy {
 
   // Under the box: the bars beside the play area black, as every frame has them, and the play area the
   // picture last shown before the fade, colour for colour (softened alike, for the kept copy's half
-  // size and 16 bits a pixel), the game's pointer aside (the box shows the frame without it).
+  // size and 16 bits a pixel), but for the game's pointer: it was drawn there, and is not under the box.
   void ExpectTheScreenShown() const {
     ASSERT_TRUE(shown_ && underBox_) << "no frame noted before the fade, or no box";
     ASSERT_EQ(shown_->width, underBox_->width);
     ASSERT_EQ(shown_->height, underBox_->height);
+    ASSERT_GT(pointer_.w, 0) << "the pointer was not over the window in the frame noted";
+    const int px = pointer_.x + pointer_.w / 2, py = pointer_.y + pointer_.h / 2;
+    EXPECT_TRUE(harness::PixelNear(shown_, px, py, 0x0000FF, 8)) << "the pointer is not in the frame noted";
+    EXPECT_FALSE(harness::PixelNear(underBox_, px, py, 0x0000FF, 64)) << "the pointer is in the frame under the box";
     const int w = underBox_->width, h = underBox_->height, bar = bv::video::display.ScreenLeft;
     int lit = 0, brightest = 0, brightestX = -1;
     for (int y = 0; y < h && bar > 0; ++y)
@@ -162,14 +172,16 @@ class WatchedArchiveCopy {
     std::vector<int64_t> sums_;
   };
 
-  static constexpr int kRadius = 8;      // squares of 17 x 17 pixels
-  static constexpr int kStep = 8;        // between places
-  static constexpr int kTolerance = 16;  // in each colour, for the kept copy's softness
+  static constexpr int kPointerSide = 16;  // in design units
+  static constexpr int kRadius = 8;        // squares of 17 x 17 pixels
+  static constexpr int kStep = 8;          // between places
+  static constexpr int kTolerance = 16;    // in each colour, for the kept copy's softness
 
   harness::Session& session_;
   std::string file_;
   std::vector<std::string> boxes_;
   platform::PixmapRef underBox_, shown_;
+  platform::ImageRef pointerWas_;
   Box pointer_;
 };
 
