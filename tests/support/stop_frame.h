@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/testhooks.h"
 #include "shell/assets.h"
