@@ -325,6 +325,9 @@ int DoQuest() {
       program.Terminated = 1;
       break;
     }
+    // A click may launch a step, whose fade begins once the map is drawn, and a launch's fade may
+    // begin on the frame after its click: the map as last shown is kept for it first.
+    if (q.questScreenState == 1 && (MouseHitsWaiting(1) > 0 || q.questFade > 0.0f)) KeepScreenShown();
     DrawQuestBG(q);
     SetImageFont(q.textFont);
     q.ladyY = LadyRestY();

@@ -178,6 +178,9 @@ void ExitStep(TitleVisit& v) {
 void Frame(TitleVisit& v, ScreenOpening& opening) {
   Suspension(v);
   v.frameStart = FrameClock();
+  // The title under a fade to black (leaving, or into the trophy room) is kept for a stop met in the
+  // black, as last shown: before this frame draws.
+  if (v.fadingOut == 1) FadeToBlackFrame();
   SpawnBirds(v);
   TitleSceneryBack(v);
   MarkStillLayerUnderneath();   // the light brightens over the whole scene every few frames

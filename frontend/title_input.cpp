@@ -38,9 +38,6 @@ void TrophyRoomTrip(TitleVisit& v) {
 }  // namespace
 
 void TitleOverlay(TitleVisit& v) {
-  // The title under a fade to black (leaving, or into the trophy room) is kept for a stop met in the
-  // black.
-  if (v.fadingOut == 1) FadeToBlackFrame();
   SetScale(1, 1);
   SetColor(0, 0, 0);
   SetAlpha(v.coverAlpha);

@@ -1248,6 +1248,26 @@ void KeepUnderPointer(int x, int y, int w, int h) {
   u.kept = true;
 }
 
+PixmapRef GrabShownFrame(int x, int y, int w, int h) {
+  if (!DisplayOpen() || G().drawnSinceShown || StillLayerOpen()) return nullptr;
+  PixmapRef p = CreatePixmap(w, h);
+  if (!p || !ReadBackBuffer(x, y, w, h, *p)) return nullptr;
+  const GraphicsState::Under& u = G().under;
+  SDL_Rect want{x, y, w, h}, r;
+  if (!u.shown || u.generation != gGeneration || !SDL_IntersectRect(&want, &u.r, &r)) return p;
+  for (int row = r.y; row < r.y + r.h; ++row) {
+    const uint32_t* in = u.pixels.data() + size_t(row - u.r.y) * size_t(u.r.w) + size_t(r.x - u.r.x);
+    uint8_t* out = p->row(row - y) + size_t(r.x - x) * 4;
+    for (int i = 0; i < r.w; ++i) {
+      out[4 * i] = uint8_t(in[i] >> 16);
+      out[4 * i + 1] = uint8_t(in[i] >> 8);
+      out[4 * i + 2] = uint8_t(in[i]);
+      out[4 * i + 3] = 255;
+    }
+  }
+  return p;
+}
+
 namespace detail {
 
 void NoteFrameDrawn() { G().drawnSinceShown = true; }

@@ -34,6 +34,9 @@ void Flip(int sync = 0);
 // what is drawn over them after this (the game's own pointer) is taken off that frame should it be
 // shown again while a system box is up. Drawing nothing differs: the pixels are only read.
 void KeepUnderPointer(int x, int y, int w, int h);
+// The pixels of the rectangle in the frame last shown, as it was flipped but for the game's pointer
+// (the pixels kept under it put back); null once anything was drawn on the back buffer since.
+PixmapRef GrabShownFrame(int x, int y, int w, int h);
 void MinimiseDisplay();
 // The automatic renderer choice remembers its answer for the display and its driver in this file
 // (written whole as "<file>.<pid>.new", made new, then renamed over it), and starts from it next

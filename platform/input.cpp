@@ -353,6 +353,8 @@ int MouseHit(int button) {
   return n;
 }
 
+int MouseHitsWaiting(int button) { return button >= 1 && button < kButtons ? I().mouseHits[button] : 0; }
+
 bool MouseDown(int button) {
   PollSystem();
   return button >= 1 && button < kButtons && I().mouseHeld[button];

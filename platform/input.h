@@ -13,6 +13,8 @@ enum KeyCode : int {
 int MouseX();
 int MouseY();
 int MouseHit(int button);
+// The presses MouseHit would count now, left for it to count (the system's events are not read).
+int MouseHitsWaiting(int button);
 bool MouseDown(int button);
 int KeyHit(int code);
 bool KeyDown(int code);

@@ -121,6 +121,8 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     SuspendHandling(s);
     start = FrameClock();
   }
+  // The page as last shown is kept for a stop met in the black, before the fade's frame draws.
+  if (kind == FrameKind::FadeOut) FadeToBlackFrame();
   if (kind == FrameKind::FadeOut || ((kind == FrameKind::FadeIn || kind == FrameKind::Main) && SelBG::st.state == SelBG::SLIDE_HIDDEN))
     PageButtonStates(s);
   DrawPicture(s, kind);
@@ -136,7 +138,6 @@ int32_t RunFrame(SelectScreenState& s, FrameKind kind) {
     SetColor(255, 255, 255);
     SetAlpha(1.0f);
   }
-  if (kind == FrameKind::FadeOut) FadeToBlackFrame();
   if (!held) DrawGamePointer();
   if (kind == FrameKind::FadeOut) {
     SetScale(1, 1);

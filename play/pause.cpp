@@ -190,6 +190,15 @@ void BeginPausedPicture() {
                       GraphicsHeight());
 }
 
+// Whether the open menu's lit entry, the one under the pointer as the frame was drawn, leaves it.
+bool LeavingEntryLit(const PauseScreen& screen) {
+  if (!gui.Menu || gui.Menu->state != MENU_OPEN) return false;
+  const int32_t lit = gui.Menu->selOption;
+  if (lit < 0 || lit >= gui.Menu->numOptions || lit >= static_cast<int32_t>(screen.entries.size())) return false;
+  const PauseEntry entry = screen.entries[static_cast<size_t>(lit)];
+  return entry == PauseEntry::Leave || entry == PauseEntry::LeaveClosing || entry == PauseEntry::Release;
+}
+
 // One frame of the menu over the snapshot; dialogs only while the menu is open for input.
 void MenuFrame(const PauseScreen& screen, Snapshot& s, int32_t fadeLevel, bool dialogs) {
   BeginPausedPicture();
@@ -212,13 +221,14 @@ void FadeOut(const PauseScreen& screen, const ImageRef& picture) {
   float cover = 0.0f;
   while (true) {
     const int64_t t0 = MilliSecs64();
+    // The menu as last shown is kept for a stop met in the black, before the fade's frame draws.
+    FadeToBlackFrame();
     BeginPausedPicture();
     screen.backdrop(false);
 
     DrawPauseFadeOverlay(picture);
     EndStillLayer();
     WidescreenFix(0);
-    FadeToBlackFrame();
     DrawPointer();
 
     DrawPauseFadeCover(cover);
@@ -321,6 +331,9 @@ int32_t RunPauseMenu(const PauseScreen& screen, int32_t mode) {
   while (open) {
     const int64_t t0 = MilliSecs64();
     MenuFrame(screen, snap, fadeLevel, true);
+    // A click on the leaving entry the pointer lights chooses its fade, which keeps the menu as shown:
+    // the menu's update draws over that frame first.
+    if (MouseHitsWaiting(1) > 0 && LeavingEntryLit(screen)) KeepScreenShown();
     const float ms = static_cast<float>(MilliSecs64() - t0);
 
     if (gui.Menu) gui.Menu->update(static_cast<int32_t>(ms));

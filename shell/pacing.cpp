@@ -95,10 +95,11 @@ int64_t FlipAndWait(FramePace pace, int64_t start) {
 namespace {
 int gOpenings = 0;   // screens opening now
 
-// The screen the fade to black in progress, or just ended, leaves (at half the display's size, five
-// bits of red and blue and six of green a pixel); whether this frame is the fade's.
+// The screen the fade to black in progress, or just ended, leaves: the play area between the bars
+// (the whole display without bars) at half its size, five bits of red and blue and six of green a
+// pixel. Whether this frame is the fade's.
 struct LeftByFade {
-  int w = 0, h = 0;   // the display's size when kept
+  int left = 0, w = 0, h = 0;   // the play area's first column, its width and height when kept
   int halfW = 0, halfH = 0;
   std::vector<uint16_t> pixels;
 };
@@ -106,24 +107,38 @@ LeftByFade gLeftByFade;
 bool gFadeFrame = false;
 
 void ForgetScreenLeftByFade() { gLeftByFade = LeftByFade{}; }
-}  // namespace
 
-void FadeToBlackFrame() {
-  gFadeFrame = true;
-  if (!gLeftByFade.pixels.empty()) return;
-  // Each kept pixel is the mean of four, read a few rows at a time: the fade and the next screen's
-  // loads hold an eighth of a display's buffer more, not a whole one.
-  const int w = platform::GraphicsWidth(), h = platform::GraphicsHeight();
-  if (w <= 0 || h <= 0) return;
+// The columns a frame shows between the bars: the frame fix draws them left of ScreenLeft and from
+// one column inside the play area's right edge.
+void SeenColumns(int displayW, int& left, int& w) {
+  left = std::max(0, bv::video::display.ScreenLeft);
+  w = left > 0 ? displayW - 2 * left - 1 : displayW;
+}
+
+// Keeps the screen left by a fade: the frame last shown while nothing was drawn over it since, else
+// (orElseDrawn) the back buffer as it stands.
+void KeepScreenLeftByFade(bool orElseDrawn) {
+  // Each kept pixel is the mean of four of the play area, read a few rows at a time: the fade and the
+  // next screen's loads hold an eighth of the area's buffer more, not a whole one. No bar's pixel is
+  // taken into the mean, so the bars stay black when the screen is shown again.
   LeftByFade kept;
-  kept.w = w;
+  SeenColumns(platform::GraphicsWidth(), kept.left, kept.w);
+  const int w = kept.w, h = platform::GraphicsHeight();
+  if (w <= 0 || h <= 0) return;
   kept.h = h;
   kept.halfW = (w + 1) / 2;
   kept.halfH = (h + 1) / 2;
   kept.pixels.resize(size_t(kept.halfW) * size_t(kept.halfH));
+  bool shown = true;
   constexpr int kRows = 16;   // an even number of rows read at a time
   for (int top = 0; top < h; top += kRows) {
-    const platform::PixmapRef rows = platform::GrabPixmap(0, top, w, std::min(kRows, h - top));
+    const int n = std::min(kRows, h - top);
+    platform::PixmapRef rows =
+        shown ? platform::GrabShownFrame(kept.left, top, w, n) : platform::GrabPixmap(kept.left, top, w, n);
+    if (!rows && shown && top == 0 && orElseDrawn) {
+      shown = false;
+      rows = platform::GrabPixmap(kept.left, top, w, n);
+    }
     if (!rows) return;
     for (int r = 0; r < rows->height; r += 2) {
       const uint8_t* a = rows->row(r);
@@ -138,6 +153,17 @@ void FadeToBlackFrame() {
     }
   }
   gLeftByFade = std::move(kept);
+}
+
+}  // namespace
+
+void FadeToBlackFrame() {
+  gFadeFrame = true;
+  if (gLeftByFade.pixels.empty()) KeepScreenLeftByFade(true);
+}
+
+void KeepScreenShown() {
+  if (gLeftByFade.pixels.empty()) KeepScreenLeftByFade(false);
 }
 
 bool ShowScreenLeftByFade() {
@@ -160,14 +186,21 @@ bool ShowScreenLeftByFade() {
   }
   platform::UnlockImage(picture, 0);
   platform::SetImageHandle(picture, 0, 0);
+  const int gw = platform::GraphicsWidth(), gh = platform::GraphicsHeight();
   platform::SetOrigin(0, 0);
-  platform::SetViewport(0, 0, platform::GraphicsWidth(), platform::GraphicsHeight());
-  platform::SetScale(float(kept.w) / float(kept.halfW), float(kept.h) / float(kept.halfH));
+  platform::SetViewport(0, 0, gw, gh);
+  platform::SetScale(1, 1);
   platform::SetRotation(0);
   platform::SetBlend(platform::SOLIDBLEND);
   platform::SetAlpha(1.0f);
+  // Black bars, and the picture drawn between them only: its smoothing at the edges stays inside.
+  platform::SetColor(0, 0, 0);
+  platform::DrawRect(0, 0, float(gw), float(gh));
+  platform::SetViewport(kept.left, 0, kept.w, kept.h);
+  platform::SetScale(float(kept.w) / float(kept.halfW), float(kept.h) / float(kept.halfH));
   platform::SetColor(255, 255, 255);
-  platform::DrawImage(picture, 0, 0, 0);
+  platform::DrawImage(picture, float(kept.left), 0, 0);
+  platform::SetViewport(0, 0, gw, gh);
   platform::Flip(0);
   return true;
 }

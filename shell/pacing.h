@@ -46,11 +46,17 @@ class ScreenOpening {
 };
 
 // A fade to black keeps the screen it leaves, so that a stop met in its black (the next screen's
-// loads fail: the data archive's stop) opens its box over that screen rather than over black. Each
-// frame of the fade calls FadeToBlackFrame where the screen is drawn whole, before the fade's cover
-// and the pointer; the first keeps the back buffer as it is then, at half size and 16 bits a pixel.
-// The kept screen goes at the end of the first frame that is no fade frame (the next screen's first).
+// loads fail: the data archive's stop) opens its box over that screen rather than over black: the
+// frame last shown, as it was flipped but for the game's pointer, its play area at half size and 16
+// bits a pixel (the bars are not kept: they are drawn black again). Each frame of the fade calls
+// FadeToBlackFrame before it draws; the first keeps the screen, unless kept already. A fade that
+// begins once its frame has drawn keeps the back buffer as that drawing left it. The kept screen goes
+// at the end of the first frame that is no fade frame (the next screen's first).
 void FadeToBlackFrame();
+// Between frames, where a fade to black may begin after the next drawing over the frame just shown
+// (a click read later in the frame chooses it): keeps that frame for the fade now, if nothing was
+// drawn over it yet. Unused, it goes at the end of the next frame.
+void KeepScreenShown();
 // While a fade's screen is kept: draws it over the whole display and shows it (a frame of its own);
 // true when it did.
 bool ShowScreenLeftByFade();

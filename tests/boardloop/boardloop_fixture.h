@@ -47,7 +47,7 @@ using testsupport::Tile;
 class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session, desktopW, desktopH));
     play.gameMode = MODE_CLASSIC;
     testsupport::LoadPlainBoardArt();
     testsupport::ResetBoardWidgets();
@@ -113,6 +113,7 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
   }
 
   harness::Session session{12345, 4000};
+  int desktopW = 1024, desktopH = 768;   // a fixture of its own may start on a wider desktop
 };
 
 }  // namespace boardloop

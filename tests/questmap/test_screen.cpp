@@ -208,11 +208,11 @@ TEST_F(ScreenTest, EscapeDuringALaunchedBoardDoesNotCloseTheMap) {
 }
 
 // A step's launch fades the map to black, then loads the board's tiles, background and layout: an
-// archive gone by then is the stop, its box over the map whole.
-TEST_F(ScreenTest, AStopMetInTheLaunchsBlackOpensOverTheMapWhole) {
+// archive gone by then is the stop, its box over the map as last shown before the fade.
+TEST_F(ScreenTest, AStopMetInTheLaunchsBlackOpensOverTheMapAsShown) {
   curPlayer->curQuest = 5;
   curPlayer->curLine = 6;
-  const testsupport::WatchedArchiveCopy archive(*session);
+  testsupport::WatchedArchiveCopy archive(*session);
   bool launched = false;
   QuestLaunchHooks::playBoard = [&](const std::string& layout, int mode) {
     launched = true;
@@ -221,13 +221,14 @@ TEST_F(ScreenTest, AStopMetInTheLaunchsBlackOpensOverTheMapWhole) {
   };
   perFlip = [&] {
     const QuestScreen& q = Q();
-    if (!launched && q.questFade == 0.0f && q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f && flips % 10 == 0)
-      ClickDesign(300, 300);
+    if (launched || q.questFade != 0.0f) return;
+    archive.NoteShown();
+    if (q.dialogueHeight == 81.0f && q.infoAlpha >= 1.0f && flips % 10 == 0) ClickDesign(300, 300);
   };
   EXPECT_TRUE(archive.MeetsTheStop([] { DoQuest(); }));
   QuestLaunchHooks::playBoard = nullptr;
   EXPECT_TRUE(launched);
-  EXPECT_GE(archive.LitUnderBox(), 150) << "of " << testsupport::WatchedArchiveCopy::kPlaces << " places, lit under the box";
+  archive.ExpectTheScreenShown();
 }
 
 // The finished campaign asks first: No leaves without a map frame, Yes starts over at step 0.

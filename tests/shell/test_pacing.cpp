@@ -1,7 +1,9 @@
 // The one frame-pacing routine: 17 ms frames on the 64-bit clock wherever the clock stands, and
-// the 60 Hz wait that falls back to the clock when there is no timer.
+// the 60 Hz wait that falls back to the clock when there is no timer; the screen a fade to black keeps.
 #include <gtest/gtest.h>
 
+#include "platform/draw.h"
+#include "platform/graphics.h"
 #include "platform/testhooks.h"
 #include "platform/timer.h"
 #include "shell/globals.h"
@@ -86,6 +88,53 @@ TEST(Pacing, FrameRateCountIsTheSameAtAnyClockReading) {
     EXPECT_EQ(seen[100], 50.0f) << base;
     EXPECT_EQ(seen[199], 50.0f) << base;
   }
+}
+
+void Fill(int x, int y, int w, int h, uint32_t rgb) {
+  platform::SetScale(1, 1);
+  platform::SetAlpha(1.0f);
+  platform::SetBlend(platform::SOLIDBLEND);
+  platform::SetColor(int(rgb >> 16), int((rgb >> 8) & 255), int(rgb & 255));
+  platform::DrawRect(float(x), float(y), float(w), float(h));
+}
+
+// The screen a fade to black keeps for the archive's stop is the frame last shown, with the game's
+// pointer taken off it, drawn again between black bars: kept as the fade's frame starts, or between
+// frames before a drawing over the one shown; a fade begun once its frame has drawn keeps that
+// drawing. Kept between frames for a fade that does not come, it goes with the next frame.
+TEST(Pacing, TheScreenAFadeKeepsIsTheFrameLastShown) {
+  harness::Session s;
+  s.openDisplay(1000, 600);   // bars of 100 columns beside an 800 x 600 play area
+  bv::video::ComputePlayArea(1000, 600);
+  ASSERT_EQ(bv::video::display.ScreenLeft, 100);
+  constexpr uint32_t kShown = 0xC04020, kDrawnOver = 0x2040C0;
+  enum class Keep { AsTheFadeStarts, BetweenFrames, AfterTheFadesDrawing };
+  const struct Case {
+    Keep keep;
+    uint32_t kept;
+  } cases[] = {{Keep::AsTheFadeStarts, kShown}, {Keep::BetweenFrames, kShown}, {Keep::AfterTheFadesDrawing, kDrawnOver}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.keep));
+    // The frame shown: the colour over the whole display, bars too, and the game's pointer.
+    Fill(0, 0, 1000, 600, kShown);
+    platform::KeepUnderPointer(500, 300, 20, 20);
+    Fill(500, 300, 20, 20, 0x00FF00);
+    EndFrame(FramePace::FlipTick);
+    if (c.keep == Keep::BetweenFrames) KeepScreenShown();
+    if (c.keep == Keep::AsTheFadeStarts) FadeToBlackFrame();
+    Fill(0, 0, 1000, 600, kDrawnOver);
+    if (c.keep != Keep::AsTheFadeStarts) FadeToBlackFrame();
+    EndFrame(FramePace::FlipTick);
+    ASSERT_TRUE(ShowScreenLeftByFade());
+    const platform::PixmapRef f = s.frame();
+    for (int x : {0, 99, 899, 999}) EXPECT_TRUE(harness::PixelNear(f, x, 300, 0x000000, 0)) << "bar column " << x;
+    for (int x : {100, 300, 509, 898}) EXPECT_TRUE(harness::PixelNear(f, x, 310, c.kept, 8)) << "play area column " << x;
+  }
+  Fill(0, 0, 1000, 600, kShown);
+  EndFrame(FramePace::FlipTick);
+  KeepScreenShown();
+  EndFrame(FramePace::FlipTick);
+  EXPECT_FALSE(ShowScreenLeftByFade());
 }
 
 }  // namespace

@@ -31,14 +31,14 @@
 
 namespace testsupport {
 
-// Runs the program's start-up on the built bundle (1024 x 768 desktop), with the clock then at
-// 1,000,000 ms. Use with ASSERT_NO_FATAL_FAILURE.
-inline void StartGameHeadless(harness::Session& session) {
+// Runs the program's start-up on the built bundle (a 1024 x 768 desktop unless another is given),
+// with the clock then at 1,000,000 ms. Use with ASSERT_NO_FATAL_FAILURE.
+inline void StartGameHeadless(harness::Session& session, int desktopW = 1024, int desktopH = 768) {
   namespace T = platform::test;
   T::InterceptEnd(true);
   T::ClearOutputs();
   T::ClearNotifyLog();
-  T::SetDesktop(1024, 768, 32, 60, {});
+  T::SetDesktop(desktopW, desktopH, 32, 60, {});
   Translation::resetState();
   bv::video::ResetState();
   bv::commondata::ResetNames();

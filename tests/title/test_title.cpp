@@ -292,13 +292,14 @@ TEST_F(TitleTest, TrophyTripFadesFortyOneFramesEachWay) {
 }
 
 // The arcade's row fades the title to black, and the level select sets up in the black: an archive
-// gone by the fade's end is the stop, its box over the title whole.
-TEST_F(TitleTest, AStopMetAfterTheLeavingFadeOpensOverTheTitleWhole) {
-  const testsupport::WatchedArchiveCopy archive(*session);
+// gone by the fade's end is the stop, its box over the title as last shown before the fade.
+TEST_F(TitleTest, AStopMetAfterTheLeavingFadeOpensOverTheTitleAsShown) {
+  testsupport::WatchedArchiveCopy archive(*session);
   ClickRowWhenOpen(PAGE_MAIN, 0);
   ClickRowWhenOpen(PAGE_PLAY, 1);
   bool removed = false;
   perFrame = [&] {
+    if (Visit().fadingOut != 1) archive.NoteShown();
     if (removed || Visit().fadingOut != 1 || Visit().fadeAlpha < 0.99f) return;
     removed = true;
     archive.Remove();
@@ -308,7 +309,7 @@ TEST_F(TitleTest, AStopMetAfterTheLeavingFadeOpensOverTheTitleWhole) {
     ChooseLevel();
   }));
   EXPECT_TRUE(removed);
-  EXPECT_GE(archive.LitUnderBox(), 150) << "of " << testsupport::WatchedArchiveCopy::kPlaces << " places, lit under the box";
+  archive.ExpectTheScreenShown();
 }
 
 // --- quit requests ---------------------------------------------------------------------------------
