@@ -182,9 +182,10 @@ void DrawPauseFadeCover(float cover) {
 
 // Everything below the pointer and the dialogs stays the same from frame to frame while the menu
 // rests (or fades out): the backdrop, the paused picture, the darkening and the panel are drawn as a
-// still layer, seen between the display's bars, which are drawn over it every frame.
+// resting layer, seen between the display's bars, which are drawn over it every frame: at rest it
+// holds its pixels, not the copies of the backdrop and the picture beside them.
 void BeginPausedPicture() {
-  BeginStillLayer();
+  BeginStillLayer(StillLayer::resting);
   if (video::display.ScreenLeft > 0)
     SetStillLayerSeen(video::display.ScreenLeft, 0, GraphicsWidth() - 2 * video::display.ScreenLeft - 1,
                       GraphicsHeight());
