@@ -464,9 +464,6 @@ constexpr int kMenuFrames = 20;      // frames of the open pause menu before a l
 constexpr int kMenuRestFrames = 180;
 constexpr int kBoxFrames = 20;       // frames of the no-moves box before its answer
 constexpr int kSettleFrames = 20;    // board frames before the first pair, and after the last
-// Board frames after the last pair before the menu is first opened: 4 seconds, as a player looks
-// at the board before pausing it (its still layer rests, and the copies it does not draw go).
-constexpr int kBoardRestFrames = 240;
 constexpr int kRunLimit = 20000;     // frames after which a run that lost its way stops
 
 // The level select's Play box, in design units, as its click handler tests it.
@@ -699,7 +696,7 @@ int WatchedBoardFrame() {
         benchboard::InjectTileClick(p->pos1);
         s.pendingTile = p->pos2;
       }
-    } else if (++s.waited >= (s.resumed ? kSettleFrames : kBoardRestFrames)) {
+    } else if (++s.waited >= kSettleFrames) {
       if (!s.boardFigures && s.boards == 1) Report(*s.found, "4_board1");
       if (!s.boardFigures && s.boards == kBoards) Report(*s.found, kLastBoardFigures.c_str());
       s.boardFigures = true;

@@ -210,6 +210,9 @@ void MenuFrame(const PauseScreen& screen, Snapshot& s, int32_t fadeLevel, bool d
 
 // The fade to black of the leaving entries over the paused picture (about 1.2 s).
 void FadeOut(const PauseScreen& screen, const ImageRef& picture) {
+  // The menu's kept pixels are not the fade's (its picture is drawn three times), which is drawn
+  // whole first: they go before its copies are made again.
+  DropStillLayer();
   float cover = 0.0f;
   while (true) {
     const int64_t t0 = MilliSecs64();
