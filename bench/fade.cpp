@@ -4,6 +4,11 @@
 // black over a paused board as its menu leaves it. Each reports the processor time of the whole
 // process per fade frame (cpu_ms, the first fade frame of each run left out) and how many frames
 // were timed. Frames are paced by the harness's virtual clock, so waiting costs nothing.
+//
+// The title's fade also reports its length (fade_s, on the virtual clock, from its first frame to
+// its last) with each fade frame lasting `slow` times the processor time it took, at least a tick
+// of the 60 Hz timer (slow 0: a tick, as the virtual clock paces it): how long it lasts where
+// frames come slower than the timer's ticks, as on a machine under a load of 5 (slow 5).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,12 +36,17 @@ struct FadeFrames {
   bool was = false;
   double last = 0, seconds = 0;
   int frames = 0;
+  double slow = 0;                 // each fade frame lasts this many times its processor time
+  int64_t firstMs = -1, lastMs = 0;  // the fade's first and last frame on the virtual clock
   void flipped(bool fading) {
     const double now = benchcpu::ProcessSeconds();
     if (fading && was) {
       seconds += now - last;
       ++frames;
+      if (slow > 0) T::AdvanceVirtualTime(int64_t((now - last) * 1e3 * slow));
     }
+    if (fading && firstMs < 0) firstMs = T::VirtualTime();
+    if (fading) lastMs = T::VirtualTime();
     was = fading;
     last = now;
   }
@@ -53,6 +63,7 @@ void Press(float x, float y) {
 }
 
 // One title visit per iteration: the opening, Play, Arcade, and the fade to black that follows.
+// Arguments: the display's size, and `slow` (see above).
 void BM_TitleFadeOut(benchmark::State& state) {
   auto session = benchboard::StartGame(int(state.range(0)), int(state.range(1)));
   if (!session) {
@@ -61,6 +72,7 @@ void BM_TitleFadeOut(benchmark::State& state) {
   }
   show_Intro = 1;
   FadeFrames fade;
+  fade.slow = double(state.range(2));
   int lastFrame = -1;
   session->onFrame([&](const T::FrameInfo&) {
     const TitleVisit* v = ActiveTitleScreen();
@@ -73,12 +85,16 @@ void BM_TitleFadeOut(benchmark::State& state) {
     if (tScrollMenu::st.state == PAGE_MAIN || tScrollMenu::st.state == PAGE_PLAY)
       Press(DX(386), DY(254.0f + 40.0f * row + 12.0f));
   });
+  double fadeSeconds = 0;
   for (auto _ : state) {
     lastFrame = -1;
     fade.was = false;
+    fade.firstMs = -1;
     if (TitleScreen() != TITLE_ARCADE) state.SkipWithError("the title did not end on Arcade");
+    fadeSeconds += double(fade.lastMs - fade.firstMs) / 1e3;
   }
   fade.report(state);
+  state.counters["fade_s"] = fadeSeconds / double(state.iterations());
 }
 
 // One level select visit per iteration: the fade in, a few frames, Escape and the fade out.
@@ -147,6 +163,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_TitleFadeOut)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_TitleFadeOut)
+    ->ArgNames({"w", "h", "slow"})
+    ->ArgsProduct({{1024}, {768}, {0, 5}})
+    ->ArgsProduct({{1920}, {1080}, {0, 5}})
+    ->ArgsProduct({{2560}, {1440}, {0, 5}})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SelectFadeIn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
 BENCHMARK(BM_BoardFade)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);

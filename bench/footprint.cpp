@@ -458,7 +458,10 @@ constexpr int kPairs = 12;           // pairs played on each board
 constexpr int kTitleFrames = 1200;
 constexpr int kSelectFrames = 20;    // frames of the level select before a click
 constexpr int kTutorialFrames = 60;  // frames of the open tutorial before its close box
-constexpr int kMenuFrames = 20;      // frames of the open pause menu before an entry
+constexpr int kMenuFrames = 20;      // frames of the open pause menu before a leaving entry
+// Frames of the open pause menu before Resume: 3 seconds, past the time its picture settles, as a
+// player rests in it.
+constexpr int kMenuRestFrames = 180;
 constexpr int kBoxFrames = 20;       // frames of the no-moves box before its answer
 constexpr int kSettleFrames = 20;    // board frames before the first pair, and after the last
 constexpr int kRunLimit = 20000;     // frames after which a run that lost its way stops
@@ -627,11 +630,11 @@ void TutorialFrame(Script& s) {
   s.waited = 0;
 }
 
-// The pause menu, open: the first time on a board Resume, then "Choose board", or on the last
-// board "Title screen".
+// The pause menu, open: the first time on a board a rest, then Resume; then "Choose board", or on
+// the last board "Title screen".
 void MenuFrame(Script& s) {
   if (s.step != Step::Menu || !gui.Menu || gui.Menu->state != MENU_OPEN) return;
-  if (++s.waited < kMenuFrames) return;
+  if (++s.waited < (s.resumed ? kMenuFrames : kMenuRestFrames)) return;
   const bool last = s.boards >= kBoards;
   const int entry = !s.resumed ? gui.Menu->numOptions : last ? kEntryTitle : kEntryChooseBoard;
   Press(DX(45.0f + 185.0f / 2), (gui.Menu->rowY(entry) + gui.Menu->rowY(entry + 1)) / 2);
@@ -759,30 +762,85 @@ constexpr double kTitleAgainOverFirstMiB = 2;
 // The run's goals: the whole path's peak within the goal of its size, and the title seen again
 // within kTitleAgainOverFirstMiB of the first title. A run that did not finish, or whose figures
 // fall below what the process held at start-up (read in a wrong unit), misses them too.
-void CheckMemoryGoals(benchmark::State& state) {
-  const int w = int(state.range(0)), h = int(state.range(1));
+enum class Goal { measured, peak, titleAgain };
+
+using FigureMap = std::map<std::string, double>;
+
+// The goals the figures of a run at w x h miss, each with why.
+std::vector<std::pair<Goal, std::string>> MissedGoals(const FigureMap& figures, int w, int h) {
+  std::vector<std::pair<Goal, std::string>> missed;
   const double goal = MemoryGoalMiB(w, h);
   const std::string at = "at " + std::to_string(w) + "x" + std::to_string(h) + ": ";
-  if (goal <= 0) return;
-  state.counters["goal_MiB"] = goal;
   auto figure = [&](const char* name) {
-    const auto it = state.counters.find(name);
-    return it == state.counters.end() ? -1.0 : it->second.value;
+    const auto it = figures.find(name);
+    return it == figures.end() ? -1.0 : it->second;
   };
   const double startup = figure("1_startup_rss_MiB"), peak = figure("peak_MiB");
   const double title = figure("2_title_rss_MiB"), again = figure("6_title_again_rss_MiB");
-  if (state.error_occurred() || startup <= 0 || peak < startup || title < startup || again < startup) {
-    benchgoals::Miss(at + "the run did not measure the path (see its error, or its figures in MiB)");
-    return;
+  if (startup <= 0 || peak < startup || title < startup || again < startup) {
+    missed.emplace_back(Goal::measured, at + "the run did not measure the path (see its error, or its figures in MiB)");
+    return missed;
   }
   if (peak > goal)
-    benchgoals::Miss(at + "peak resident memory " + std::to_string(peak) + " MiB, over the goal of " +
-                     std::to_string(int(goal)) + " MiB");
-  state.counters["title_again_over_first_MiB"] = again - title;
+    missed.emplace_back(Goal::peak, at + "peak resident memory " + std::to_string(peak) + " MiB, over the goal of " +
+                                        std::to_string(int(goal)) + " MiB");
   if (again - title > kTitleAgainOverFirstMiB)
-    benchgoals::Miss(at + "the title seen again holds " + std::to_string(again) + " MiB, " +
-                     std::to_string(again - title) + " MiB over the first title's " + std::to_string(title) +
-                     " (at most " + std::to_string(kTitleAgainOverFirstMiB) + ")");
+    missed.emplace_back(Goal::titleAgain, at + "the title seen again holds " + std::to_string(again) + " MiB, " +
+                                              std::to_string(again - title) + " MiB over the first title's " +
+                                              std::to_string(title) + " (at most " +
+                                              std::to_string(kTitleAgainOverFirstMiB) + ")");
+  return missed;
+}
+
+bool Misses(const std::vector<std::pair<Goal, std::string>>& missed, Goal g) {
+  return std::any_of(missed.begin(), missed.end(), [g](const auto& m) { return m.first == g; });
+}
+
+// The check asked about the run's own figures with one moved just past a bound, and just inside
+// it: it must miss that goal in the first case only. The title seen again is moved against the
+// first title and kept well below the peak, so a check that compares it with another figure (the
+// peak, the start-up) fails here. Empty when the check tells them apart, else why not.
+std::string SelfCheck(const FigureMap& figures, int w, int h) {
+  const double goal = MemoryGoalMiB(w, h), title = figures.at("2_title_rss_MiB");
+  struct Case {
+    const char* what;
+    Goal goal;
+    double peak, again;   // the figures planted
+    bool missed;          // what the check must say of that goal
+  };
+  const double below = title + kTitleAgainOverFirstMiB + 5;   // a peak far above the title seen again
+  const Case cases[] = {
+      {"a title seen again 0.5 MiB past its bound", Goal::titleAgain, below, title + kTitleAgainOverFirstMiB + 0.5, true},
+      {"a title seen again 0.5 MiB within its bound", Goal::titleAgain, below, title + kTitleAgainOverFirstMiB - 0.5, false},
+      {"a peak 0.5 MiB over its goal", Goal::peak, goal + 0.5, title, true},
+      {"a peak 0.5 MiB under its goal", Goal::peak, goal - 0.5, title, false},
+  };
+  for (const Case& c : cases) {
+    FigureMap planted = figures;
+    planted["peak_MiB"] = std::max(c.peak, planted["1_startup_rss_MiB"]);
+    planted["6_title_again_rss_MiB"] = c.again;
+    if (Misses(MissedGoals(planted, w, h), c.goal) != c.missed)
+      return std::string("the footprint check ") + (c.missed ? "passed " : "failed ") + c.what;
+  }
+  return "";
+}
+
+void CheckMemoryGoals(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  if (MemoryGoalMiB(w, h) <= 0) return;
+  state.counters["goal_MiB"] = MemoryGoalMiB(w, h);
+  FigureMap figures;
+  for (const auto& [name, counter] : state.counters) figures[name] = counter.value;
+  const auto missed = MissedGoals(figures, w, h);
+  if (state.error_occurred() && !Misses(missed, Goal::measured)) {
+    benchgoals::Miss("at " + std::to_string(w) + "x" + std::to_string(h) +
+                     ": the run did not measure the path (see its error, or its figures in MiB)");
+    return;
+  }
+  for (const auto& [goal, why] : missed) benchgoals::Miss(why);
+  if (Misses(missed, Goal::measured)) return;
+  state.counters["title_again_over_first_MiB"] = figures["6_title_again_rss_MiB"] - figures["2_title_rss_MiB"];
+  if (const std::string wrong = SelfCheck(figures, w, h); !wrong.empty()) benchgoals::Miss(wrong);
 }
 
 // Start-up, the title (its menu open, then Play and Arcade), the level select (its Play button; on

@@ -2,6 +2,8 @@
 // leaving fade with the music) and the routing of a click.
 #include "frontend/title_steps.h"
 
+#include <algorithm>
+
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "frontend/player.h"
@@ -20,6 +22,10 @@
 using namespace platform;
 
 namespace {
+
+// The most steps the leaving fade takes in one frame: a frame held up far longer (the window away)
+// moves it on no further than a slow machine's frame would.
+constexpr int kMostFadeSteps = 6;
 
 void TrophyRoomTrip(TitleVisit& v) {
   v.fadingOut = 0;
@@ -42,7 +48,10 @@ void TitleOverlay(TitleVisit& v) {
   SetColor(0, 0, 0);
   SetAlpha(v.coverAlpha);
   if (v.fadingOut == 1) {
-    v.fadeAlpha += v.titleReady == 1 ? 0.005f : 0.025f;
+    // The leaving fade takes a step for each tick of the 60 Hz timer the last frame took, so that
+    // it lasts as long where frames come slower than the ticks (one step a frame where they keep up).
+    const int steps = v.titleReady == 1 ? std::clamp(LastFrameTicks(), 1, kMostFadeSteps) : 1;
+    for (int k = 0; k < steps && v.fadeAlpha <= 1.0f; ++k) v.fadeAlpha += v.titleReady == 1 ? 0.005f : 0.025f;
     if (v.fadeAlpha > 1.0f) {
       v.fadeAlpha = 1.0f;
       if (v.titleReady == 1) v.titleDone = 1;

@@ -43,7 +43,12 @@ void DrawOval(float x, float y, float w, float h);
 // over a still scene): only the places that may differ from its last frame are drawn again, every
 // draw kept to them. Its draws may reach beyond the first draw's rectangle, where they are drawn
 // as usual.
-enum class StillLayer { still, moving };
+// A resting layer (StillLayer::resting) is a still layer that stays the same for long and changes
+// all over at times (a paused picture that fades): whenever its pixels are kept or drawn again,
+// the copies its large draws came from let theirs go (see LetCopiesGo), and when it is drawn again
+// all over its kept pixels go first, so that the kept pixels and those copies are never held at
+// once. It is drawn as a still layer is, the same draws in the same order.
+enum class StillLayer { still, moving, resting };
 void BeginStillLayer(StillLayer kind = StillLayer::still);
 // In a moving layer, the draws noted so far are its underneath: a copy of what they make is kept,
 // so that draws above them changing over a large area (a light brightening over the whole scene)

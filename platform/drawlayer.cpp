@@ -143,6 +143,8 @@ struct Layers {
   bool noting = false;
   bool replaying = false;
   bool moving = false;               // the open layer is a moving one
+  bool resting = false;              // the open layer is a resting one
+  bool quiet = false;                // a resting layer put back whole, its large copies let go
   bool passing = false;              // a moving layer's draws are being made
   size_t under = 0;                  // the open layer's draws below its underneath
   SDL_Rect seen{0, 0, 0, 0};         // the open layer's part of the display where it is seen; empty: all
@@ -313,6 +315,28 @@ void Redraw(const std::vector<Op>& ops, const SDL_Rect& r) {
 
 bool FromCopyNow(const Op& op, CopyDrawKey& shows);
 
+// The copies of the images drawn over a quarter of the rectangle or more let their pixels go; with
+// topmost, only those of the last such image.
+void LetLargeCopiesGo(const std::vector<Op>& ops, const SDL_Rect& r, bool topmost = false) {
+  FlushHeldCopy();
+  const double quarter = double(r.w) * double(r.h) / 4;
+  for (size_t i = ops.size(); i-- > 0;) {
+    const Op& op = ops[i];
+    const float* p = op.key.part;
+    if (!op.image || double(p[6] * op.key.sx) * double(p[7] * op.key.sy) < quarter) continue;
+    LetCopiesGo(*op.image);
+    if (topmost) return;
+  }
+}
+
+// Takes the kept pixels again from the back buffer over their rectangle.
+void TakeKeptPixels(Kept& k) {
+  SDL_RenderFlush(D().renderer);
+  k.pixels.resize(size_t(k.rect.w) * size_t(k.rect.h));
+  for (int y = 0; y < k.rect.h; ++y)
+    std::memcpy(k.pixels.data() + size_t(y) * k.rect.w, BackRow(k.rect.y + y) + k.rect.x, size_t(k.rect.w) * 4);
+}
+
 // Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
 // same; when only a few draws changed, only the places they reach (before and now) are drawn again.
 void Finish(std::vector<Op>& ops) {
@@ -364,6 +388,25 @@ void Finish(std::vector<Op>& ops) {
       CopyDrawKey shows;
       few = !meets || FromCopyNow(ops[i], shows);
     }
+    bool whole = false;   // a place covers all the kept pixels
+    SDL_Rect in0;
+    for (const SDL_Rect& r : places) whole = whole || SDL_RectEquals(&r, &k.rect) == SDL_TRUE ||
+                                             (SDL_IntersectRect(&r, &k.rect, &in0) && SDL_RectEquals(&in0, &k.rect));
+    if (few && l.resting && whole) {
+      // Everything is drawn again (a fade): the kept pixels go first, and the topmost large copy
+      // (the picture that fades) after the draws, before the kept pixels are taken again, so that
+      // they and two large copies are never held at once.
+      std::vector<uint32_t>().swap(k.pixels);
+      l.damage.reset(d.height);
+      l.quiet = false;
+      for (const SDL_Rect& r : places) Redraw(ops, r);
+      LetLargeCopiesGo(ops, k.rect, true);
+      TakeKeptPixels(k);
+      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
+      l.damage.reset(d.height);
+      remember({});
+      return;
+    }
     if (few) {
       PutBack(k);
       for (const SDL_Rect& r : places) {
@@ -377,11 +420,15 @@ void Finish(std::vector<Op>& ops) {
       }
       for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
       l.damage.reset(d.height);  // the back buffer holds the kept pixels again
+      // A resting layer lets its large copies go once they are no longer drawn from.
+      if (l.resting && (!places.empty() || !l.quiet)) LetLargeCopiesGo(ops, k.rect);
+      l.quiet = l.resting && places.empty();
       remember({});
       return;
     }
   }
   std::vector<char> sdlWay;
+  l.quiet = false;
   Draw(ops, 0, n, &sdlWay);
   if (k.inPlace) Drop(k);
   // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
@@ -395,6 +442,7 @@ void Finish(std::vector<Op>& ops) {
   for (size_t i = 0; i < n && settled; ++i)
     settled = !sdlWay[i] || (known && l.previousSdlWay[i] && Same(ops[i].key, l.previous[i]));
   remember(std::move(sdlWay));
+  if (settled && l.resting) LetLargeCopiesGo(ops, cover);
   if (settled) Keep(k, ops, n, cover);
 }
 
@@ -871,6 +919,7 @@ void BeginStillLayer(StillLayer kind) {
   if (l.noting || l.replaying || !l.enabled || !DisplayOpen() || !D().software || !D().back) return;
   l.noting = true;
   l.moving = kind == StillLayer::moving;
+  l.resting = kind == StillLayer::resting;
   l.under = 0;
   l.seen = SDL_Rect{0, 0, 0, 0};
   l.pending.clear();

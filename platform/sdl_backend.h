@@ -181,6 +181,9 @@ void ForgetFrameStamp(uint64_t stamp);
 // Drops at once the copies of stamps forgotten so far (an image freed: its copies' memory is free for
 // what is loaded next, instead of being held until the next cached draw).
 void DropForgottenCopies();
+// The pixels of the image's scaled and turned copies go; drawn again, they are made again (see
+// platform::LetCopiesGo).
+void LetCopiesGo(Image& img);
 
 // Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,

@@ -182,9 +182,10 @@ void DrawPauseFadeCover(float cover) {
 
 // Everything below the pointer and the dialogs stays the same from frame to frame while the menu
 // rests (or fades out): the backdrop, the paused picture, the darkening and the panel are drawn as a
-// still layer, seen between the display's bars, which are drawn over it every frame.
+// resting layer, seen between the display's bars, which are drawn over it every frame: at rest it
+// holds its pixels, not the copies of the backdrop and the picture beside them.
 void BeginPausedPicture() {
-  BeginStillLayer();
+  BeginStillLayer(StillLayer::resting);
   if (video::display.ScreenLeft > 0)
     SetStillLayerSeen(video::display.ScreenLeft, 0, GraphicsWidth() - 2 * video::display.ScreenLeft - 1,
                       GraphicsHeight());
@@ -218,6 +219,9 @@ void MenuFrame(const PauseScreen& screen, Snapshot& s, int32_t fadeLevel, bool d
 
 // The fade to black of the leaving entries over the paused picture (about 1.2 s).
 void FadeOut(const PauseScreen& screen, const ImageRef& picture) {
+  // The menu's kept pixels are not the fade's (its picture is drawn three times), which is drawn
+  // whole first: they go before its copies are made again.
+  DropStillLayer();
   float cover = 0.0f;
   while (true) {
     const int64_t t0 = MilliSecs64();

@@ -39,11 +39,18 @@ int64_t PaceFrame(int64_t start) {
   return std::llabs(platform::MilliSecs64() - start);
 }
 
+namespace {
+int gLastFrameTicks = 1;
+}  // namespace
+
+int LastFrameTicks() { return gLastFrameTicks; }
+
 void WaitFrameTick() {
   if (program.timer1) {
-    platform::WaitTimer(program.timer1);
+    gLastFrameTicks = std::max(platform::WaitTimer(program.timer1), 1);
     return;
   }
+  gLastFrameTicks = 1;
   // Tick k of a 60 Hz clock comes at ceil(k * 1000 / 60) ms.
   const int64_t now = platform::MilliSecs64();
   const int64_t next = ((now * 60 / 1000 + 1) * 1000 + 59) / 60;

@@ -15,6 +15,9 @@ int64_t PaceFrame(int64_t start);
 // Waits for the next tick of the 60 Hz timer (timer1). Without a timer, sleeps to the next
 // 1/60 s of the clock, so no loop ever runs unpaced.
 void WaitFrameTick();
+// How many ticks of the 60 Hz timer the last WaitFrameTick took in (1 while frames keep up with
+// it; more where a frame took longer than a tick). 1 before the first.
+int LastFrameTicks();
 
 // How a loop ends its frame: the flip and the loop's own pacing around it, in the order each loop has.
 enum class FramePace {

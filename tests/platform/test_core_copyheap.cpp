@@ -58,6 +58,33 @@ TEST(CopyHeap, AFreshStartTakesNoRoomFromTheBlocksBefore) {
   EXPECT_EQ(CopyHeapMappedBytes(), mapped);
 }
 
+// Blocks filled to their last room before a fresh start stay out of use after it: a room given back
+// to one is not handed out again, and one emptied goes back without taking the new blocks with it.
+TEST(CopyHeap, AFreshStartKeepsFullBlocksOutOfUse) {
+  const size_t mapped = CopyHeapMappedBytes();
+  constexpr size_t kRoom = 4096;   // a class of few rooms a block
+  std::vector<void*> old;
+  for (int i = 0; i < 100; ++i) old.push_back(CopyHeapTake(kRoom));
+  CopyHeapStartAfresh();
+  for (size_t i = 0; i < old.size(); i += 2) CopyHeapGive(old[i], kRoom);
+  std::vector<void*> fresh;
+  for (int i = 0; i < 50; ++i) {
+    fresh.push_back(CopyHeapTake(kRoom));
+    for (size_t k = 0; k < old.size(); k += 2)
+      ASSERT_NE(fresh.back(), old[k]) << "a room of a block filled before the fresh start handed out again";
+  }
+  const size_t withFresh = CopyHeapMappedBytes();
+  for (size_t i = 1; i < old.size(); i += 2) CopyHeapGive(old[i], kRoom);
+  // The new blocks still take rooms: one more comes from them, not from a block mapped anew.
+  const size_t afterOld = CopyHeapMappedBytes();
+  EXPECT_LT(afterOld, withFresh);
+  void* more = CopyHeapTake(kRoom);
+  EXPECT_EQ(CopyHeapMappedBytes(), afterOld) << "the blocks made after the fresh start were lost from use";
+  CopyHeapGive(more, kRoom);
+  for (void* p : fresh) CopyHeapGive(p, kRoom);
+  EXPECT_EQ(CopyHeapMappedBytes(), mapped);
+}
+
 #endif
 
 // Containers over it behave as over the common heap.
