@@ -79,7 +79,7 @@ cmake -S "$OTHER_SOURCE" -B "$OTHER_BUILD" -C "$cache" >"$OTHER/configure.log" 2
 for deb in "$DATA_DEB" "$DEB"; do
   if ! cmp "$deb" "$OTHER_BUILD/$(basename "$deb")"; then
     prog="Tessaroon.app/Contents/Tessaroon"
-    ids="$(readelf -nW "$BUILD/$prog" "$OTHER_BUILD/$prog" | sed -n 's/^ *Build ID: //p' | tr '\n' ' ')"
+    ids="$(readelf -nW "$BUILD/$prog" "$OTHER_BUILD/$prog" | sed -n 's/.*Build ID: //p' | tr '\n' ' ')"
     fail "$(basename "$deb") differs when built in another folder (the programs' build IDs: $ids;" \
       "strings naming the folders: $(strings -a "$BUILD/$prog" | grep -cF -e "$SOURCE" -e "$BUILD"), $(strings -a "$OTHER_BUILD/$prog" | grep -cF "$OTHER")" \
       "before stripping)"
