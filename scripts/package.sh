@@ -4,11 +4,11 @@
 # manual page, depending on the data of its own version and on libX11, which it opens at run time).
 # Makes them twice and compares the two byte for byte, makes them once more from a copy of the source
 # in another folder, built in a build folder of another name, and compares those too, checks their
-# dates (the changelog's), owners
-# and order, lists their contents and dependencies, checks the program's hardening and stripping and
-# the copyright file as DEP-5 (its licences defined and used, in full where the system lacks them, its
-# Files patterns matching files of the source or the packages, the AppStream file's own licence, the
-# fonts' licences on the files that hold them, every font the build takes), and runs lintian on both,
+# dates (the changelog's), owners and order, lists their contents and dependencies, checks the
+# program's hardening and stripping and the copyright file as DEP-5 (its licences defined and used,
+# in full where the system lacks them, its Files patterns matching files of the source or the
+# packages, the AppStream file's own licence, the fonts' licences on the files that hold them, every
+# font the build takes), and runs lintian on both,
 # its temporary files in a folder removed after it (an error, a warning or a tag of the hardening and
 # the data's place fails). With --system it also installs both packages on this machine (apt-get, as
 # root), starts the game from its desktop entry's Exec on a private X server until its window shows,
