@@ -58,8 +58,9 @@ esac
 rm -rf "$OTHER" && mkdir -p "$OTHER_SOURCE" "$OTHER_BUILD"
 trap 'rm -rf "$X" "$LINTIAN_TMP" "$OTHER"' EXIT
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  # The files as they stand, tracked or new, without what git ignores (the build folders).
+  # The files as they stand, tracked or new, without what git ignores and this build folder.
   git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+    case "$SOURCE/$f" in "$BUILD"/*) continue ;; esac
     [ -e "$f" ] && printf '%s\0' "$f"; done | tar -cf - --null -T - | tar -xf - -C "$OTHER_SOURCE"
 else
   tar -cf - --exclude=./.git --exclude='./build*' --exclude="./${BUILD#"$SOURCE"/}" . | tar -xf - -C "$OTHER_SOURCE"
