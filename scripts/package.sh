@@ -83,7 +83,8 @@ for deb in "$DATA_DEB" "$DEB"; do
     ids="$(readelf -nW "$BUILD/$prog" "$OTHER_BUILD/$prog" | sed -n 's/.*Build ID: //p' | tr '\n' ' ')"
     fail "$(basename "$deb") differs when built in another folder (the programs' build IDs: $ids;" \
       "strings naming the folders: $(strings -a "$BUILD/$prog" | grep -cF -e "$SOURCE" -e "$BUILD"), $(strings -a "$OTHER_BUILD/$prog" | grep -cF "$OTHER")" \
-      "before stripping)"
+      "before stripping; with no folder named in either, the trees were compiled differently, as by a" \
+      "compiler cache that rewrites paths, such as ccache's base_dir, in one of them only)"
   fi
 done
 echo "reproducible: the packages built in another folder are the same bytes"
