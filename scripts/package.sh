@@ -2,11 +2,13 @@
 # Makes the Debian packages from a build (CPack's DEB generator): tessaroon-data (all architectures:
 # the data archive and the icons) and tessaroon (the program with its desktop entry, AppStream file and
 # manual page, depending on the data of its own version and on libX11, which it opens at run time).
-# Makes them twice and compares the two byte for byte, checks their dates (the changelog's), owners
-# and order, lists their contents and dependencies, checks the program's hardening and stripping and
-# the copyright file as DEP-5 (its licences defined and used, in full where the system lacks them, its
-# Files patterns matching files of the source or the packages, the AppStream file's own licence, the
-# fonts' licences on the files that hold them, every font the build takes), and runs lintian on both,
+# Makes them twice and compares the two byte for byte, makes them once more from a copy of the source
+# in another folder, built in a build folder of another name, and compares those too, checks their
+# dates (the changelog's), owners and order, lists their contents and dependencies, checks the
+# program's hardening and stripping and the copyright file as DEP-5 (its licences defined and used,
+# in full where the system lacks them, its Files patterns matching files of the source or the
+# packages, the AppStream file's own licence, the fonts' licences on the files that hold them, every
+# font the build takes), and runs lintian on both,
 # its temporary files in a folder removed after it (an error, a warning or a tag of the hardening and
 # the data's place fails). With --system it also installs both packages on this machine (apt-get, as
 # root), starts the game from its desktop entry's Exec on a private X server until its window shows,
@@ -41,6 +43,52 @@ for deb in "$DATA_DEB" "$DEB"; do
   cmp "$X/first/$(basename "$deb")" "$deb" || fail "two package builds of one tree differ: $(basename "$deb")"
 done
 echo "reproducible: both package builds are the same bytes"
+
+# The same packages from another folder: a copy of this source under another name, built as this
+# tree was built (its type, settings, compilers and launcher) in a build folder of another name, at
+# the same place beside its source; only what the packages hold is built there (cpack builds it).
+# No folder name may reach the program, its build ID included.
+SOURCE="$(pwd)"
+OTHER="$BUILD/_package_elsewhere"
+OTHER_SOURCE="$OTHER/tessaroon-from-another-folder"
+case "$BUILD/" in
+  "$SOURCE"/*) OTHER_BUILD="$OTHER_SOURCE/${BUILD#"$SOURCE"/}-elsewhere" ;;
+  *) OTHER_BUILD="$OTHER/build-elsewhere" ;;
+esac
+rm -rf "$OTHER" && mkdir -p "$OTHER_SOURCE" "$OTHER_BUILD"
+trap 'rm -rf "$X" "$LINTIAN_TMP" "$OTHER"' EXIT
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # The files as they stand, tracked or new, without what git ignores and this build folder.
+  git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+    case "$SOURCE/$f" in "$BUILD"/*) continue ;; esac
+    [ -e "$f" ] && printf '%s\0' "$f"; done | tar -cf - --null -T - | tar -xf - -C "$OTHER_SOURCE"
+else
+  tar -cf - --exclude=./.git --exclude='./build*' --exclude="./${BUILD#"$SOURCE"/}" . | tar -xf - -C "$OTHER_SOURCE"
+fi
+cache="$OTHER/initial-cache.cmake"
+( umask 077
+  for v in CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER \
+           CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS TESSAROON_ARCHIVE_PASSWORD TESSAROON_APP_ID TESSAROON_GAMESDIR; do
+    line="$(grep -m1 "^$v:" "$BUILD/CMakeCache.txt" || true)"
+    [ -n "$line" ] || continue
+    value="${line#*=}" type="${line#*:}" type="${type%%=*}"
+    printf 'set(%s [==[%s]==] CACHE %s "")\n' "$v" "$value" "$type"
+  done >"$cache" )
+echo "== cpack -G DEB (the source copied to $OTHER_SOURCE, built in $OTHER_BUILD)"
+cmake -S "$OTHER_SOURCE" -B "$OTHER_BUILD" -C "$cache" >"$OTHER/configure.log" 2>&1 || fail "configure in another folder: $(tail -20 "$OTHER/configure.log")"
+(cd "$OTHER_BUILD" && cpack -G DEB >"$OTHER/cpack.log" 2>&1) || fail "cpack in another folder: $(tail -20 "$OTHER/cpack.log")"
+for deb in "$DATA_DEB" "$DEB"; do
+  if ! cmp "$deb" "$OTHER_BUILD/$(basename "$deb")"; then
+    prog="Tessaroon.app/Contents/Tessaroon"
+    ids="$(readelf -nW "$BUILD/$prog" "$OTHER_BUILD/$prog" | sed -n 's/.*Build ID: //p' | tr '\n' ' ')"
+    fail "$(basename "$deb") differs when built in another folder (the programs' build IDs: $ids;" \
+      "strings naming the folders: $(strings -a "$BUILD/$prog" | grep -cF -e "$SOURCE" -e "$BUILD"), $(strings -a "$OTHER_BUILD/$prog" | grep -cF "$OTHER")" \
+      "before stripping; with no folder named in either, the trees were compiled differently, as by a" \
+      "compiler cache that rewrites paths, such as ccache's base_dir, in one of them only)"
+  fi
+done
+echo "reproducible: the packages built in another folder are the same bytes"
+rm -rf "$OTHER"
 for deb in "$DATA_DEB" "$DEB"; do
   echo "== $(basename "$deb")"
   dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends

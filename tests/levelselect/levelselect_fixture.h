@@ -60,7 +60,7 @@ inline bool WriteFile(const std::string& path, const std::string& bytes) {
 
 // Names "L000.lay", "L001.lay", ... (already in sorted order).
 inline std::string LayoutName(int i) {
-  char buf[16];
+  char buf[24];
   std::snprintf(buf, sizeof buf, "L%03d.lay", i);
   return buf;
 }

@@ -383,7 +383,7 @@ Zeros DeflatedZeros(uint64_t total) {
   z.next_out = tail.data();
   z.avail_out = static_cast<uInt>(tail.size());
   EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-  tail.resize(tail.size() - z.avail_out);
+  tail.erase(tail.begin() + static_cast<std::ptrdiff_t>(tail.size() - z.avail_out), tail.end());
   deflateEnd(&z);
   Zeros r;
   const uLong chunkCrc = crc32(crc32(0L, Z_NULL, 0), zeros.data(), kMiB);
