@@ -58,6 +58,13 @@ class Saver : public RecordsTest {
     RecordsTest::TearDown();
   }
   std::string at(const std::string& name) const { return file(name).string(); }
+  // The folder beside the settings folder that its players.cfg links into (synced/), made.
+  fs::path LinkProfilesAside() const {
+    const fs::path synced = folder.parent_path() / "synced";
+    fs::create_directories(synced);
+    fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+    return synced;
+  }
   int errorLines() const {
     const std::string& err = platform::test::ErrorOutput();
     return static_cast<int>(std::count(err.begin(), err.end(), '\n'));
@@ -259,9 +266,7 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
 // the set's first file is a link into another folder.
 TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
   ASSERT_TRUE(WaitForSaves(5000));   // no save of this process in flight while it forks
-  const fs::path synced = folder.parent_path() / "synced";
-  fs::create_directories(synced);
-  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const fs::path synced = LinkProfilesAside();
   const fs::path linked = folder.parent_path() / "linked";
   fs::create_directory_symlink(folder, linked);
   const testsupport::LiveProcess holder;   // holds a pid once the killed game's was given to it
@@ -781,9 +786,7 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
 // none of its files is renamed and its record stays, until a start that can put it all in place.
 TEST_F(Saver, AWaitingFileAtAnyPlaceInItsSetHoldsTheWholeSet) {
   ASSERT_TRUE(WaitForSaves(5000));
-  const fs::path synced = folder.parent_path() / "synced", away = folder.parent_path() / "synced.away";
-  fs::create_directories(synced);
-  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const fs::path synced = LinkProfilesAside(), away = folder.parent_path() / "synced.away";
   const SaveItem cfg{at("game.cfg"), "1\r\nnew\r\n"}, scores{at("scores.dat"), kNewScores},
       profiles{at("players.cfg"), kNewPlayers};   // the profiles wait: their folder is away
   const std::vector<SaveItem> sets[] = {{profiles, cfg, scores}, {cfg, profiles, scores}, {cfg, scores, profiles}};
@@ -823,9 +826,7 @@ TEST_F(Saver, AWaitingFileAtAnyPlaceInItsSetHoldsTheWholeSet) {
 // still cannot finish the set, and saved by a run without the folder's lock.
 TEST_F(Saver, WhatIsSavedWhileASetWaitsIsKeptWhateverItsBytes) {
   ASSERT_TRUE(WaitForSaves(5000));
-  const fs::path synced = folder.parent_path() / "synced", away = folder.parent_path() / "synced.away";
-  fs::create_directories(synced);
-  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const fs::path synced = LinkProfilesAside(), away = folder.parent_path() / "synced.away";
   const std::string oldCfg = "1\r\nfull screen\r\n", newCfg = "0\r\nwindowed\r\n";
   const std::vector<SaveItem> set{{at("game.cfg"), newCfg}, {at("scores.dat"), kNewScores},
                                   {at("players.cfg"), kNewPlayers}};
@@ -883,9 +884,7 @@ TEST_F(Saver, WhatIsSavedWhileASetWaitsIsKeptWhateverItsBytes) {
 // could not hold the huge file (as under `prlimit --as`), and runs to its end.
 TEST_F(Saver, ACopyOfAnotherSizeThanItsRecordNamesIsRefusedUnread) {
   ASSERT_TRUE(WaitForSaves(5000));
-  const fs::path synced = folder.parent_path() / "synced";
-  fs::create_directories(synced);
-  fs::create_symlink(synced / "players.cfg", file("players.cfg"));
+  const fs::path synced = LinkProfilesAside();
   const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
   const auto save = [&] { SaveFilesNow(set, false); };
   const int committed = testsupport::StepNumber(save, "replace", 1);
