@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 #include "shell/saveread.h"
 #include "shell/saverecord.h"
+#include "shell/saveset.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/textentry.h"

@@ -23,6 +23,7 @@
 #include "shell/msgid.h"
 #include "shell/notices.h"
 #include "shell/saverecord.h"
+#include "shell/saveset.h"
 
 using namespace platform;
 using saverecord::Step;

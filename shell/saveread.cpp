@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "shell/numbers.h"
 #include "shell/saverecord.h"
+#include "shell/saveset.h"
 
 using namespace platform;
 

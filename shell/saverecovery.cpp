@@ -12,6 +12,7 @@
 #include "shell/msgid.h"
 #include "shell/savefiles.h"
 #include "shell/saverecord.h"
+#include "shell/saveset.h"
 
 using namespace platform;
 using saverecord::Record;
