@@ -579,8 +579,7 @@ void ForgetSaveFiles() {
     S().haveOutcomes = false;
     S().unsaved.clear();
   }
-  saverecord::SetKeptWriters({});
-  saverecord::SetWaitingFiles({});
+  saverecord::ForgetSets();
   {
     const std::lock_guard<std::mutex> hold(KnownLock());
     KnownFiles().clear();

@@ -89,9 +89,13 @@ void DropStandIn(const std::string& file) {
   Sets().standIns.erase(file);
 }
 
-void ForgetStandIns() {
+void ForgetSets() {
   const std::lock_guard<std::mutex> hold(Sets().lock);
+  Sets().whose = Whose::endedProcesses;
+  Sets().writers.clear();
   Sets().standIns.clear();
+  Sets().files.clear();
+  Sets().savedSince.clear();
 }
 
 }  // namespace saverecord

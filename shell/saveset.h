@@ -58,6 +58,10 @@ void NoteSavedSince(const std::string& file, const std::string& mark);
 void StandIn(const std::string& file, const std::string& copy, const std::string& mark);
 bool StandInOf(const std::string& file, std::string& copy, std::string& mark);
 void DropStandIn(const std::string& file);
-void ForgetStandIns();
+
+// The one reset of all of the above (a new session of the store, once the sets handed to the saver
+// are on disk): no set is known, and the saves remove the copies of ended processes, as under the
+// folder's lock.
+void ForgetSets();
 
 }  // namespace saverecord
