@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "platform/files.h"
+
 namespace saverecord {
 
 namespace {
@@ -26,6 +28,51 @@ SaveSets& Sets() {
 }
 
 }  // namespace
+
+bool Waits(FileState state) {
+  return state != FileState::inPlace && state != FileState::toRename && state != FileState::superseded;
+}
+
+bool Lost(FileState state) {
+  return state == FileState::copyDamaged || state == FileState::copyNotOurs || state == FileState::copyGone;
+}
+
+FileJudgement JudgeFile(const SetFile& f) {
+  const auto is = [](FileState state, int error = 0) { return FileJudgement{state, error, false}; };
+  if (f.before == kSavedSince) return is(FileState::inPlace);
+  const std::string folder = FolderOf(f.target);
+  if (platform::FileType(folder.empty() ? "." : folder) != 2) return is(FileState::folderNotThere);
+  const bool marked = !f.after.empty();
+  const std::string now = MarkOfFileWithin(f.target, {f.before, f.after});
+  if (marked && now == f.after) return is(FileState::inPlace);
+  // Saved since the set committed: it holds bytes that are neither the old ones nor the set's. (A
+  // record of a format without marks cannot tell: its copies are put in place, whatever the files'
+  // change times, which a copy of the folder or a change of its owner renews.)
+  if (marked && now != kNoFile && now != kNotRead && f.before != kNotRead && now != f.before)
+    return is(FileState::superseded);
+  if (PlainFile(f.copy)) {
+    if (marked && MarkOfCopy(f.copy, f.after) != f.after) return is(FileState::copyDamaged);
+    if (const int error = platform::FolderWriteError(folder.empty() ? "." : folder))
+      return {FileState::folderShut, error, marked};
+    return {FileState::toRename, 0, marked};
+  }
+  if (Taken(f.copy)) return is(FileState::copyNotOurs);
+  // No copy: one already renamed is gone (a record without marks cannot tell more).
+  if (!marked && platform::FileType(f.target) != 0) return is(FileState::inPlace);
+  if (now == kNotRead) return is(FileState::fileUnreadable, platform::FileReadError(f.target));
+  return is(FileState::copyGone);
+}
+
+SetState StateOf(const std::vector<FileJudgement>& judged) {
+  bool waits = false, lost = false, toRename = false;
+  for (const FileJudgement& j : judged) {
+    waits = waits || Waits(j.state);
+    lost = lost || Lost(j.state);
+    toRename = toRename || j.state == FileState::toRename;
+  }
+  if (waits) return lost ? SetState::waiting : SetState::playedOn;
+  return toRename ? SetState::committed : SetState::superseded;
+}
 
 Whose SavesRemove() {
   const std::lock_guard<std::mutex> hold(Sets().lock);

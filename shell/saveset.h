@@ -31,6 +31,45 @@ enum class SetState {
   finished,     // its replacements are made and its record removed
 };
 
+// One file of a committed set as a start finds it: the save file's name, the file its links name
+// now and the copy beside it, and the record's marks (empty for the formats that had none).
+struct SetFile {
+  std::string name, target, copy;
+  std::string before, after;
+};
+
+// What one file of a committed set needs, as a start judges it. Nothing is changed on the disk.
+enum class FileState {
+  inPlace,          // it holds the set's bytes, or its writer saved it after the sets before it
+                    // (kSavedSince), or (a record without marks) its copy is gone and it is there
+  toRename,         // its copy holds the set's bytes: it is renamed over the file
+  superseded,       // saved again since the set committed, or a later record names it: its copy goes
+  folderNotThere,   // waits: its folder is not there
+  folderShut,       // waits: this process may not change its folder (error)
+  fileUnreadable,   // waits: no copy, and the file cannot be read to tell whether it was put in place
+  renameRefused,    // waits: its rename was refused midway (error); what is renamed holds the set's bytes
+  copyDamaged,      // waits, lost: its copy does not hold the set's bytes
+  copyNotOurs,      // waits, lost: what stands at its copy's name is no regular file, so not the game's
+  copyGone,         // waits, lost: no copy, and the file does not hold the set's bytes
+};
+// Whether a file in that state keeps its set waiting; whether its new bytes are lost, so that its
+// set can never be put in place whole.
+bool Waits(FileState state);
+bool Lost(FileState state);
+
+struct FileJudgement {
+  FileState state = FileState::inPlace;
+  int error = 0;              // the system's reason, for folderShut, fileUnreadable, renameRefused
+  bool copyUsable = false;    // its copy holds the set's bytes (a record with marks): it may stand in
+};
+// Judges the file of the latest record that names it.
+FileJudgement JudgeFile(const SetFile& file);
+
+// Where a set stands once each of its files is judged: waiting, or played on where none of its
+// copies is lost, while any file waits; else committed while a file of it is to be renamed, and
+// superseded where none is (each holds the set's bytes or a later save's).
+SetState StateOf(const std::vector<FileJudgement>& judged);
+
 // Whose copies the saves of this process remove (Whose::endedProcesses, unless start-up ran without
 // the folder's lock).
 Whose SavesRemove();
