@@ -26,7 +26,7 @@ enum class SetState {
   committed,    // its record is in place: its replacements are to be made
   waiting,      // a file of it cannot be put in place yet (FileState says why): kept for a later start
   playedOn,     // waiting, and its files are read from its copies, none of which is lost
-  superseded,   // every file it names that is to be replaced has been saved again since
+  superseded,   // nothing of it is left to rename: each file holds its bytes or a later save's
   noting,       // its replacements are made, and its record stays to name files a set kept before it names
   finished,     // its replacements are made and its record removed
 };
