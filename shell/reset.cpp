@@ -6,7 +6,6 @@
 #include "shell/fireworks.h"
 #include "shell/globals.h"
 #include "shell/saveread.h"
-#include "shell/saverecord.h"
 #include "shell/sound.h"
 #include "shell/tables.h"
 #include "shell/textentry.h"
@@ -19,7 +18,6 @@ void ResetShellState() {
   ForgetSaveFiles();
   ForgetSetAsideFiles();
   MarkSaveFilesRead(false);
-  saverecord::SetSavesRemove(saverecord::Whose::endedProcesses);   // as under the folder's lock
   Sound::st = Sound::State{};
   campaign = CampaignProgress{};
   play = PlayChoice{};          // the built-in rule-set names too, as before a table is read

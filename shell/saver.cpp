@@ -23,6 +23,7 @@
 #include "shell/msgid.h"
 #include "shell/notices.h"
 #include "shell/saverecord.h"
+#include "shell/saveset.h"
 
 using namespace platform;
 using saverecord::Step;
@@ -578,8 +579,7 @@ void ForgetSaveFiles() {
     S().haveOutcomes = false;
     S().unsaved.clear();
   }
-  saverecord::SetKeptWriters({});
-  saverecord::SetWaitingFiles({});
+  saverecord::ForgetSets();
   {
     const std::lock_guard<std::mutex> hold(KnownLock());
     KnownFiles().clear();

@@ -55,8 +55,9 @@ void TellSaveFailures();
 
 // Takes bytes, just read whole from file, as the file's known content.
 void NoteFileRead(const std::string& file, const std::string& bytes);
-// Forgets the known contents, the failures already told and a failed set's files still to be saved
-// (a new session of the store), once the sets handed over are on disk.
+// Forgets the known contents, the failures already told, a failed set's files still to be saved and
+// every committed set this process knows of (saverecord::ForgetSets) (a new session of the store),
+// once the sets handed over are on disk.
 void ForgetSaveFiles();
 
 // How a save that could not be written reaches the player: a line on stderr at once, naming the

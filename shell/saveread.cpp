@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "shell/numbers.h"
 #include "shell/saverecord.h"
+#include "shell/saveset.h"
 
 using namespace platform;
 
@@ -141,7 +142,6 @@ bool SaveFileHeld(const std::string& file) { return State().held.count(file) != 
 const std::vector<notices::SetAside>& SetAsideFiles() { return State().files; }
 
 void ForgetSetAsideFiles() {
-  saverecord::ForgetStandIns();
   State().files.clear();
   State().held.clear();
 }

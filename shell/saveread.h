@@ -39,8 +39,7 @@ std::string WrongSizeText(const std::string& file, int64_t formatBytes);
 bool SaveFileHeld(const std::string& file);
 // The files put aside (or held) since the last ForgetSetAsideFiles, in the order they were met.
 const std::vector<notices::SetAside>& SetAsideFiles();
-// Forgets them and the copies that stand in for files (a new session of the store): no file is held
-// any more.
+// Forgets them (a new session of the store): no file is held any more.
 void ForgetSetAsideFiles();
 
 namespace savereadtest {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <map>
 #include <cstdint>
 #include <cstdlib>
 
@@ -32,27 +31,6 @@ const char kRecordEnd[] = "end\n";
 savetest::StepHook& Hook() {
   static auto* hook = new savetest::StepHook;
   return *hook;
-}
-
-Whose& SavesWhose() {
-  static Whose whose = Whose::endedProcesses;
-  return whose;
-}
-
-// The sets kept for a later start: their writers (whose copies no save removes), the copies that
-// stand in for their files, the files their records name and those of them this process has saved
-// since. The main thread and the saver thread both use them.
-struct WaitingSets {
-  std::mutex lock;
-  std::set<int> writers;
-  std::map<std::string, std::pair<std::string, std::string>> standIns;   // file: copy, its mark
-  std::set<std::string> files;
-  std::map<std::string, std::string> savedSince;   // file: the mark of the bytes saved
-};
-
-WaitingSets& Waiting() {
-  static auto* sets = new WaitingSets;
-  return *sets;
 }
 
 bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
@@ -146,67 +124,6 @@ void RemoveMomentaryLeftOvers(const std::string& folder) {
   CloseFolderListing(dir);
   for (const std::string& entry : stale) DeleteFile(folder + entry);
 }
-
-Whose SavesRemove() { return SavesWhose(); }
-
-std::set<int> KeptWriters() {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  return Waiting().writers;
-}
-
-void SetKeptWriters(const std::set<int>& writers) {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  Waiting().writers = writers;
-}
-
-void SetWaitingFiles(const std::set<std::string>& files) {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  Waiting().files = files;
-  Waiting().savedSince.clear();
-}
-
-bool IsWaitingFile(const std::string& file) {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  return Waiting().files.count(file) != 0;
-}
-
-std::vector<RecordFile> SavedSince() {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  std::vector<RecordFile> notes;
-  for (const auto& [file, mark] : Waiting().savedSince) notes.push_back({file, kSavedSince, mark});
-  return notes;
-}
-
-void NoteSavedSince(const std::string& file, const std::string& mark) {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  Waiting().savedSince[file] = mark;
-}
-
-void StandIn(const std::string& file, const std::string& copy, const std::string& mark) {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  Waiting().standIns[file] = {copy, mark};
-}
-
-bool StandInOf(const std::string& file, std::string& copy, std::string& mark) {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  const auto it = Waiting().standIns.find(file);
-  if (it == Waiting().standIns.end()) return false;
-  copy = it->second.first;
-  mark = it->second.second;
-  return true;
-}
-
-void DropStandIn(const std::string& file) {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  Waiting().standIns.erase(file);
-}
-
-void ForgetStandIns() {
-  const std::lock_guard<std::mutex> hold(Waiting().lock);
-  Waiting().standIns.clear();
-}
-
-void SetSavesRemove(Whose whose) { SavesWhose() = whose; }
 
 std::string MarkOf(const std::string& bytes) {
   uint64_t hash = 14695981039346656037ull;   // FNV-1a

@@ -1,7 +1,8 @@
 // What a save leaves on the disk and how it is read back: the copies a save writes beside the files
 // it replaces, the commit record of a set of files, the names of left-overs and their removal, and
 // the steps a save or the start-up's recovery takes on the disk (seen by the tests). The saver
-// (shell/saver) writes through these, and the recovery (shell/saverecovery) reads what they wrote.
+// (shell/saver) writes through these, and the recovery (shell/saverecovery) reads what they wrote;
+// a committed set's life, and what this process knows of the sets, is shell/saveset.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -44,41 +45,12 @@ void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose w
 // holds the folder's lock. Only regular files go; a link, a named pipe or a folder at such a name,
 // and any other name, stay.
 void RemoveMomentaryLeftOvers(const std::string& folder);
-// Whose copies the saves of this process remove (Whose::endedProcesses, unless start-up ran without
-// the folder's lock).
-Whose SavesRemove();
-void SetSavesRemove(Whose whose);
-// The writers of the committed sets start-up kept for a later start: no save of this process
-// removes their copies (set by the recovery).
-std::set<int> KeptWriters();
-void SetKeptWriters(const std::set<int>& writers);
-
 // One file of a set as its record names it: relative to the record's folder, with the mark of what
 // it held when the set committed and of what its copy holds.
 struct RecordFile {
   std::string name;
   std::string before, after;
 };
-
-// The files of the committed sets start-up found and did not finish (every file their records
-// name, as the loaders name them; without the lock, those of every record found). A save of one of
-// them commits a record even alone, and once it is in place this process's record goes on naming
-// it (kSavedSince), so that none of those sets replaces it at a later start, whatever its bytes
-// (also the very bytes it held before the set). Setting them forgets the notes.
-void SetWaitingFiles(const std::set<std::string>& files);
-bool IsWaitingFile(const std::string& file);
-// The waiting files this process has saved, each as its record names it (kSavedSince, the mark of
-// the bytes saved); a save notes each one it puts in place.
-std::vector<RecordFile> SavedSince();
-void NoteSavedSince(const std::string& file, const std::string& mark);
-
-// While a committed set waits for a later start, the new bytes its copies hold are what the game
-// reads of its files, so that every later save carries them: file (as the loaders name it) is read
-// from copy while the copy holds the bytes of mark. A save that puts file in place drops it.
-void StandIn(const std::string& file, const std::string& copy, const std::string& mark);
-bool StandInOf(const std::string& file, std::string& copy, std::string& mark);
-void DropStandIn(const std::string& file);
-void ForgetStandIns();
 
 // What a file holds, in a few bytes: kNoFile, kNotRead, or its size and a 64-bit hash of its bytes.
 // A record's mark of what a file held before its set is kSavedSince where its writer saved the file

@@ -12,6 +12,7 @@
 #include "shell/msgid.h"
 #include "shell/savefiles.h"
 #include "shell/saverecord.h"
+#include "shell/saveset.h"
 
 using namespace platform;
 using saverecord::Record;
@@ -30,12 +31,10 @@ bool IsSaveFile(const std::string& name) {
                       [&](const char* n) { return name == n; }) != std::end(savefiles::kAll);
 }
 
-// One file of a committed set as recovery finds it: the save file's name, the file its links name
-// now and the copy beside it, and the record's marks (empty for the formats that had none).
-struct Entry {
-  std::string name, target, copy;
-  std::string before, after;
-};
+using Entry = saverecord::SetFile;
+using saverecord::FileJudgement;
+using saverecord::FileState;
+using saverecord::SetState;
 
 // The save file of folder `in` that a record of the first format names by a full path: the file
 // itself, or the file its link names, found by its path or as the same file; "" for none.
@@ -70,64 +69,19 @@ std::vector<Entry> EntriesOf(const std::string& in, const Record& r) {
   return out;
 }
 
-enum class Fate { done, rename, superseded, waiting };
-
-struct Judged {
-  Fate fate = Fate::done;
-  bool copyUsable = false;   // its copy holds the set's bytes (a record with marks): it may stand in
-  bool lost = false;         // its new bytes cannot be had: the set can never be put in place whole
-  notices::Waiting waiting;
-};
-
-// What one file of a committed set needs: its copy renamed over it, or nothing (it holds the set's
-// bytes, or a later save's), or it waits (its folder not there, or one this process may not change;
-// its copy not there or not one the game wrote). Nothing is changed on the disk here.
-Judged Judge(const Entry& e) {
-  Judged j;
-  j.waiting.file = e.target;
-  // Saved by the record's writer after the sets before it: nothing to put in place.
-  if (e.before == saverecord::kSavedSince) return j;
-  const auto wait = [&](int message, int error = 0) {
-    j.fate = Fate::waiting;
-    j.waiting.reasonMessage = message;
-    j.waiting.error = error;
-    return j;
-  };
-  const std::string folder = saverecord::FolderOf(e.target);
-  if (FileType(folder.empty() ? "." : folder) != 2) return wait(msg::FolderNotThere);
-  const bool marked = !e.after.empty();
-  const std::string now = saverecord::MarkOfFileWithin(e.target, {e.before, e.after});
-  if (marked && now == e.after) return j;
-  // Saved since the set committed: it holds bytes that are neither the old ones nor the set's. (A
-  // record of a format without marks cannot tell: its copies are put in place, whatever the files'
-  // change times, which a copy of the folder or a change of its owner renews.)
-  if (marked && now != saverecord::kNoFile && now != saverecord::kNotRead && e.before != saverecord::kNotRead &&
-      now != e.before) {
-    j.fate = Fate::superseded;
-    return j;
+// The notice of a file that waits, and why.
+notices::Waiting WaitingOf(const Entry& e, const FileJudgement& j) {
+  notices::Waiting w;
+  w.file = e.target;
+  w.error = j.error;
+  if (j.state == FileState::folderNotThere) w.reasonMessage = msg::FolderNotThere;
+  if (j.state == FileState::copyGone) w.reasonMessage = msg::CopyNotThere;
+  if (j.state == FileState::copyDamaged || j.state == FileState::copyNotOurs) {
+    w.reasonMessage = msg::CopyNotUsed;
+    w.copy = e.copy;
   }
-  if (saverecord::PlainFile(e.copy)) {
-    if (marked && saverecord::MarkOfCopy(e.copy, e.after) != e.after) {
-      j.waiting.copy = e.copy;
-      j.lost = true;
-      return wait(msg::CopyNotUsed);
-    }
-    j.copyUsable = marked;
-    if (const int error = FolderWriteError(folder.empty() ? "." : folder)) return wait(0, error);
-    j.fate = Fate::rename;
-    return j;
-  }
-  j.lost = true;
-  if (saverecord::Taken(e.copy)) {
-    j.waiting.copy = e.copy;
-    return wait(msg::CopyNotUsed);
-  }
-  j.lost = false;
-  // No copy: one already renamed is gone (a record without marks cannot tell more).
-  if (!marked && FileType(e.target) != 0) return j;
-  if (now == saverecord::kNotRead) return wait(0, FileReadError(e.target));
-  j.lost = true;
-  return wait(msg::CopyNotThere);
+  w.never = saverecord::Lost(j.state);
+  return w;
 }
 
 void Discard(const std::string& copy, std::set<std::string>& folders) {
@@ -147,10 +101,10 @@ void TellWaiting(const notices::Waiting& w) {
 // The files of a set that waits are read from its copies that hold its bytes, so that the game
 // plays on the set and every later save carries it; none where a file's new bytes are lost, which
 // the set can then never be put in place without.
-void StandIn(const std::string& in, const std::vector<Entry>& entries, const std::vector<Judged>& judged,
+void StandIn(const std::string& in, const std::vector<Entry>& entries, const std::vector<FileJudgement>& judged,
              size_t from = 0) {
-  for (const Judged& j : judged)
-    if (j.lost) return;
+  for (const FileJudgement& j : judged)
+    if (saverecord::Lost(j.state)) return;
   for (size_t i = from; i < entries.size(); ++i)
     if (judged[i].copyUsable) saverecord::StandIn(in + entries[i].name, entries[i].copy, entries[i].after);
 }
@@ -194,11 +148,12 @@ Found ReadRecords(const std::string& in, const std::vector<Record>& records) {
   return found;
 }
 
-std::vector<Judged> JudgeSet(const Found& found, size_t k) {
-  std::vector<Judged> judged;
+// Each file of set k judged: a file a later record names is that record's to replace.
+std::vector<FileJudgement> JudgeSet(const Found& found, size_t k) {
+  std::vector<FileJudgement> judged;
   for (const Entry& e : found.entries[k]) {
     const auto latest = found.latest.find(e.name);
-    judged.push_back(latest->second == k ? Judge(e) : Judged{Fate::superseded, false, false, {}});
+    judged.push_back(latest->second == k ? saverecord::JudgeFile(e) : FileJudgement{FileState::superseded, 0, false});
   }
   return judged;
 }
@@ -258,26 +213,24 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   for (size_t k = 0; k < found.committed.size(); ++k) {
     const Record& r = found.committed[k];
     const std::vector<Entry>& entries = found.entries[k];
-    std::vector<Judged> judged = JudgeSet(found, k);
+    std::vector<FileJudgement> judged = JudgeSet(found, k);
     // A set is put in place whole or not at all: while any of its files waits, none is renamed.
-    bool ready = true;
-    for (const Judged& j : judged) ready = ready && j.fate != Fate::waiting;
-    if (!ready) {
+    const SetState state = saverecord::StateOf(judged);
+    if (state == SetState::waiting || state == SetState::playedOn) {
       keep(r, entries);
-      for (const Judged& j : judged)
-        if (j.fate == Fate::waiting) {
-          waiting.push_back(j.waiting);
-          waiting.back().never = j.lost;
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (saverecord::Waits(judged[i].state)) {
+          waiting.push_back(WaitingOf(entries[i], judged[i]));
           TellWaiting(waiting.back());
         }
-      StandIn(in, entries, judged);
+      if (state == SetState::playedOn) StandIn(in, entries, judged);
       continue;
     }
     bool whole = true;
     for (size_t i = 0; i < entries.size() && whole; ++i) {
       const Entry& e = entries[i];
-      if (judged[i].fate == Fate::superseded) Discard(e.copy, folders);
-      if (judged[i].fate != Fate::rename) continue;
+      if (judged[i].state == FileState::superseded) Discard(e.copy, folders);
+      if (judged[i].state != FileState::toRename) continue;
       Step("replace", e.target);
       errno = 0;
       if (RenameFile(e.copy, e.target)) {
@@ -287,16 +240,17 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       // Refused midway (the checks passed): what is renamed holds the set's bytes and the rest
       // waits with the record, which still commits the set; the game plays on it whole.
       whole = false;
-      judged[i].waiting.error = errno != 0 ? errno : EIO;
-      waiting.push_back(judged[i].waiting);
-      TellWaiting(judged[i].waiting);
+      judged[i] = {FileState::renameRefused, errno != 0 ? errno : EIO, judged[i].copyUsable};
+      waiting.push_back(WaitingOf(e, judged[i]));
+      TellWaiting(waiting.back());
       StandIn(in, entries, judged, i);
     }
     // The last record to name a file that a set kept before it names stays as long as that set:
     // it tells a later start that the file was saved since, whatever its bytes.
     bool tells = false;
     for (const Entry& e : entries) tells = tells || (found.latest.at(e.name) == k && keptNames.count(e.name) != 0);
-    if (whole && !tells)
+    const SetState end = !whole ? SetState::playedOn : tells ? SetState::noting : SetState::finished;
+    if (end == SetState::finished)
       finished.push_back(r.path);
     else
       keep(r, entries);

@@ -1,0 +1,106 @@
+// A committed set's life, from its commit to its end, and the one owner of what this process knows
+// of the sets on the disk.
+//
+// A save commits a set of files by its record (saverecord::CommitSet, from the saver's saveSet): from
+// then on the set is committed, and its replacements are to be made, by its writer at once or by a
+// later start (RecoverSaves). Once they are made and its record removed, it is finished. A start
+// judges each file of a committed set (a FileState): in place, to be renamed, superseded (saved
+// again since: its copy goes), or waiting, and why. A set is put in place whole or not at all: while
+// any of its files waits, the set waits, kept with its copies for a later start (their writer's
+// copies spared by every save); while none of its copies is lost, it is played on: the game reads
+// its files from its copies that hold its bytes, so later saves carry it. A file of a kept set that
+// this process saves is noted (kSavedSince), and the record naming those notes stays as long as a
+// set kept before it names them, so that the kept set never replaces them.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/saverecord.h"
+
+namespace saverecord {
+
+// Where a committed set stands in its life.
+enum class SetState {
+  committed,    // its record is in place: its replacements are to be made
+  waiting,      // a file of it cannot be put in place yet (FileState says why): kept for a later start
+  playedOn,     // waiting, and its files are read from its copies, none of which is lost
+  superseded,   // nothing of it is left to rename: each file holds its bytes or a later save's
+  noting,       // its replacements are made, and its record stays to name files a set kept before it names
+  finished,     // its replacements are made and its record removed
+};
+
+// One file of a committed set as a start finds it: the save file's name, the file its links name
+// now and the copy beside it, and the record's marks (empty for the formats that had none).
+struct SetFile {
+  std::string name, target, copy;
+  std::string before, after;
+};
+
+// What one file of a committed set needs, as a start judges it. Nothing is changed on the disk.
+enum class FileState {
+  inPlace,          // it holds the set's bytes, or its writer saved it after the sets before it
+                    // (kSavedSince), or (a record without marks) its copy is gone and it is there
+  toRename,         // its copy holds the set's bytes: it is renamed over the file
+  superseded,       // saved again since the set committed, or a later record names it: its copy goes
+  folderNotThere,   // waits: its folder is not there
+  folderShut,       // waits: this process may not change its folder (error)
+  fileUnreadable,   // waits: no copy, and the file cannot be read to tell whether it was put in place
+  renameRefused,    // waits: its rename was refused midway (error); what is renamed holds the set's bytes
+  copyDamaged,      // waits, lost: its copy does not hold the set's bytes
+  copyNotOurs,      // waits, lost: what stands at its copy's name is no regular file, so not the game's
+  copyGone,         // waits, lost: no copy, and the file does not hold the set's bytes
+};
+// Whether a file in that state keeps its set waiting; whether its new bytes are lost, so that its
+// set can never be put in place whole.
+bool Waits(FileState state);
+bool Lost(FileState state);
+
+struct FileJudgement {
+  FileState state = FileState::inPlace;
+  int error = 0;              // the system's reason, for folderShut, fileUnreadable, renameRefused
+  bool copyUsable = false;    // its copy holds the set's bytes (a record with marks): it may stand in
+};
+// Judges the file of the latest record that names it.
+FileJudgement JudgeFile(const SetFile& file);
+
+// Where a set stands once each of its files is judged: waiting, or played on where none of its
+// copies is lost, while any file waits; else committed while a file of it is to be renamed, and
+// superseded where none is (each holds the set's bytes or a later save's).
+SetState StateOf(const std::vector<FileJudgement>& judged);
+
+// Whose copies the saves of this process remove (Whose::endedProcesses, unless start-up ran without
+// the folder's lock).
+Whose SavesRemove();
+void SetSavesRemove(Whose whose);
+// The writers of the committed sets start-up kept for a later start: no save of this process
+// removes their copies (set by the recovery).
+std::set<int> KeptWriters();
+void SetKeptWriters(const std::set<int>& writers);
+
+// The files of the committed sets start-up found and did not finish (every file their records
+// name, as the loaders name them; without the lock, those of every record found). A save of one of
+// them commits a record even alone, and once it is in place this process's record goes on naming
+// it (kSavedSince), so that none of those sets replaces it at a later start, whatever its bytes
+// (also the very bytes it held before the set). Setting them forgets the notes.
+void SetWaitingFiles(const std::set<std::string>& files);
+bool IsWaitingFile(const std::string& file);
+// The waiting files this process has saved, each as its record names it (kSavedSince, the mark of
+// the bytes saved); a save notes each one it puts in place.
+std::vector<RecordFile> SavedSince();
+void NoteSavedSince(const std::string& file, const std::string& mark);
+
+// While a committed set waits for a later start, the new bytes its copies hold are what the game
+// reads of its files, so that every later save carries them: file (as the loaders name it) is read
+// from copy while the copy holds the bytes of mark. A save that puts file in place drops it.
+void StandIn(const std::string& file, const std::string& copy, const std::string& mark);
+bool StandInOf(const std::string& file, std::string& copy, std::string& mark);
+void DropStandIn(const std::string& file);
+
+// The one reset of all of the above (a new session of the store, once the sets handed to the saver
+// are on disk): no set is known, and the saves remove the copies of ended processes, as under the
+// folder's lock.
+void ForgetSets();
+
+}  // namespace saverecord
