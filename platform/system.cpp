@@ -52,6 +52,19 @@ namespace platform {
 
 std::string AppTitle = "Tessaroon";
 
+namespace {
+
+// The renderer probe is the running program started afresh (/proc/self/exe): served here, as the
+// program's statics are made and before its own main runs, it answers whatever program brought the
+// game up (the game, or a test or benchmark that runs the game's start-up, whose main would
+// otherwise run again). Made after AppTitle, which its error line names.
+const bool gProbeServed = [] {
+  if (const char* probe = std::getenv(detail::kRendererProbeVariable)) detail::RunRendererProbe(probe);
+  return false;
+}();
+
+}  // namespace
+
 namespace detail {
 
 std::string Latin1ToUtf8(const std::string& s) {
@@ -584,7 +597,6 @@ void OpenClosedStandardStreams() {
 
 void InitPlatform(int, char**) {
   if (const char* request = std::getenv(kBoxRequestVariable)) RunBoxProcess(request);
-  if (const char* probe = std::getenv(detail::kRendererProbeVariable)) detail::RunRendererProbe(probe);
   // Large buffers (scaled and turned copies, decoded pictures, a layer's kept pixels) are mapped
   // each on its own, so that freeing one gives its memory back to the system at once. Left to
   // itself, the allocator raises this bound after the first such buffer is freed and takes the

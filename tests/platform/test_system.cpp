@@ -2,6 +2,7 @@
 // the virtual clock, frame hooks and the run limit, message boxes, ending the program, output and
 // the environment.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -335,3 +336,36 @@ TEST(RendererChoice, RecognisesSoftwareRasterisers) {
   for (const auto& [name, software] : cases)
     EXPECT_EQ(platform::detail::IsSoftwareRasteriserName(name), software) << name;
 }
+
+namespace {
+
+// The renderer probe is the running program started afresh: in any program that brings the game
+// up (a test, a benchmark) as in the game, it answers on its pipe and ends before that program's
+// own main runs (which here would run this suite again, and name no answer).
+TEST(SystemProbe, AProbeStartedFromAnyProgramAnswersBeforeItsMainRuns) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string probe = std::string(detail::kRendererProbeVariable) + "=" + std::to_string(parent) + ":" +
+                              std::to_string(fds[1]);
+    // Where the program's own main runs instead, it runs no case.
+    char* envp[] = {const_cast<char*>(probe.c_str()), const_cast<char*>("GTEST_FILTER=-*"),
+                    const_cast<char*>("SDL_VIDEODRIVER=offscreen"), nullptr};
+    char* argv[] = {const_cast<char*>(detail::kRendererProbeName), nullptr};
+    execve("/proc/self/exe", argv, envp);
+    _exit(127);
+  }
+  close(fds[1]);
+  char answer = 0;
+  const ssize_t got = read(fds[0], &answer, 1);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(got, 1) << "the probe gave no answer";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
