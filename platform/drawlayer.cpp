@@ -259,6 +259,7 @@ void Keep(Kept& k, const std::vector<Op>& ops, size_t count, const SDL_Rect& r) 
   k.pixels.resize(size_t(r.w) * size_t(r.h));
   for (int y = 0; y < r.h; ++y) std::memcpy(k.pixels.data() + size_t(y) * r.w, BackRow(r.y + y) + r.x, size_t(r.w) * 4);
   L().damage.reset(D().height);
+  NoteLargeBufferTaken();
 }
 
 // Puts back the kept pixels where anything was drawn since they last matched.
@@ -335,6 +336,7 @@ void TakeKeptPixels(Kept& k) {
   k.pixels.resize(size_t(k.rect.w) * size_t(k.rect.h));
   for (int y = 0; y < k.rect.h; ++y)
     std::memcpy(k.pixels.data() + size_t(y) * k.rect.w, BackRow(k.rect.y + y) + k.rect.x, size_t(k.rect.w) * 4);
+  NoteLargeBufferTaken();
 }
 
 // Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
@@ -407,6 +409,22 @@ void Finish(std::vector<Op>& ops) {
       remember({});
       return;
     }
+    if (few && l.resting && !places.empty()) {
+      // A few places drawn again (an entry lit under the pointer) make the large copies again: the
+      // back buffer holds the kept pixels once they are put back, so they go while the places are
+      // drawn and are taken again after the copies went, and the two copies and the kept pixels
+      // are never held at once.
+      PutBack(k);
+      std::vector<uint32_t>().swap(k.pixels);
+      for (const SDL_Rect& r : places) Redraw(ops, r);
+      LetLargeCopiesGo(ops, k.rect);
+      TakeKeptPixels(k);
+      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
+      l.damage.reset(d.height);
+      l.quiet = true;
+      remember({});
+      return;
+    }
     if (few) {
       PutBack(k);
       for (const SDL_Rect& r : places) {
@@ -429,6 +447,9 @@ void Finish(std::vector<Op>& ops) {
   }
   std::vector<char> sdlWay;
   l.quiet = false;
+  // A resting layer drawn whole while it keeps pixels (many entries changed at once) makes its
+  // large copies again: its kept pixels go first.
+  if (l.resting && !k.inPlace) Drop(k);
   Draw(ops, 0, n, &sdlWay);
   if (k.inPlace) Drop(k);
   // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
@@ -908,6 +929,14 @@ void ForgetLayers() {
   Drop(l.kept);
 }
 
+// Watched once a test asks (test::LargeBuffersPeak): counting what the copies hold walks them all.
+bool gWatchLargeBuffers = false;
+int64_t gLargeBuffersPeak = 0;
+
+void NoteLargeBufferTaken() {
+  if (gWatchLargeBuffers) gLargeBuffersPeak = std::max(gLargeBuffersPeak, test::SpriteCacheHeldBytes() + test::StillLayerBytes());
+}
+
 }  // namespace platform::detail
 
 namespace platform {
@@ -967,6 +996,12 @@ void DropStillLayer() {
 }
 
 namespace test {
+int64_t LargeBuffersPeak() {
+  const int64_t peak = std::max(detail::gLargeBuffersPeak, SpriteCacheHeldBytes() + StillLayerBytes());
+  detail::gLargeBuffersPeak = 0;
+  detail::gWatchLargeBuffers = true;
+  return peak;
+}
 void EnableStillLayers(bool on) { L().enabled = on; }
 int64_t StillLayerBytes() { return int64_t(L().kept.pixels.capacity()) * 4; }
 int64_t StillLayerRestores() { return L().restores; }

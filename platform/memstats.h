@@ -23,6 +23,9 @@ int64_t SpriteCacheBytes();
 int64_t SpriteCacheHeldBytes();
 // The pixels a still layer keeps.
 int64_t StillLayerBytes();
+// The most the sprite cache's copies and the still layer's kept pixels held together since the
+// last call, as it stood each time one of them took a large buffer (watched from the first call).
+int64_t LargeBuffersPeak();
 void SoundBytes(int64_t& decoded, int64_t& encoded, int64_t& buffers);
 
 }  // namespace platform::test

@@ -184,6 +184,9 @@ void DropForgottenCopies();
 // The pixels of the image's scaled and turned copies go; drawn again, they are made again (see
 // platform::LetCopiesGo).
 void LetCopiesGo(Image& img);
+// A large buffer (a copy or a layer's kept pixels) was just taken: the most the two held together
+// is noted for test::LargeBuffersPeak.
+void NoteLargeBufferTaken();
 
 // Draws part of a frame (see DrawTexture), clipping the source rectangle to the frame.
 void DrawFramePart(const ImageRef& img, int frame, float srcX, float srcY, float srcW, float srcH,

@@ -1501,6 +1501,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     bool ok = turned ? MakeTurned(e, p, stamp, filtered, src, x0, y0, k.w, k.h, deg)
                      : MakeScaled(e, p, filtered, src, k.w, k.h);
     if (ok) c.bytes += Bytes(e);
+    if (ok && Bytes(e) >= kMappedBufferBytes) NoteLargeBufferTaken();
     if (ok && turned) {
       if (e.bytes >= kGhostBytes && !SmallTurned(k)) c.large.push_back(k);
       if (SmallTurned(k)) c.smallTurnedBytes += Bytes(e);
@@ -1529,6 +1530,7 @@ bool DrawCachedFramePart(Image& img, int frame, const BlendSetup& b, float srcX,
     }
     it->second.px = std::move(again.px);
     it->second.ghost = false;
+    if (Bytes(it->second) >= kMappedBufferBytes) NoteLargeBufferTaken();
   }
   const Entry& hit = it->second;
   if (writesClear && !hit.opaque) return false;

@@ -371,6 +371,63 @@ TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
   ExpectSameAsDrawn("after the drop", sprites);
 }
 
+// A resting layer, as the pause menu's picture: a backdrop and a picture over it, both scaled over the
+// play area between bars, and a panel of entries of which the one under the pointer is lit. Once it
+// rests, a frame in which one entry lights or goes dark, or all of them change at once, holds its
+// kept pixels or the two large copies, never the three at once; every frame shows the same pixels as
+// drawn plainly from a fresh display.
+TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies) {
+  harness::Session s;
+  constexpr int kW = 400, kH = 300, kLeft = 50;
+  constexpr int64_t kArea = int64_t(kH) * (kW - 2 * kLeft) * 4;   // a large buffer: the play area's pixels
+  constexpr int kAll = 100;                                         // every entry lit
+  const std::vector<int> lit = {-1, -1, -1, -1, 2, 2, -1, -1, 3, kAll, kAll, -1, -1};
+  std::vector<int64_t> peaks;
+  auto run = [&](bool layers) {
+    EXPECT_TRUE(s.openDisplay(kW, kH));
+    const ImageRef back = Pattern(60, 60, 3), picture = Pattern(32, 32, 70), entry = Pattern(40, 8, 140);
+    std::vector<std::vector<uint8_t>> frames;
+    test::LargeBuffersPeak();
+    peaks.clear();
+    for (int on : lit) {
+      test::EnableStillLayers(layers);
+      ResetDrawState();
+      BeginStillLayer(StillLayer::resting);
+      SetStillLayerSeen(kLeft, 0, kW - 2 * kLeft - 1, kH);
+      SetBlend(SOLIDBLEND);
+      SetScale(5, 5);
+      DrawImage(back, kLeft, 0);
+      SetBlend(ALPHABLEND);
+      SetScale(300.0f / 32, 300.0f / 32);
+      SetColor(255, 200, 100);
+      DrawImage(picture, kLeft, 0);
+      SetScale(1, 1);
+      for (int i = 0; i < 10; ++i) {
+        const bool lights = on == kAll || on == i;
+        SetColor(255, lights ? 255 : 120, lights ? 255 : 120);
+        DrawImage(entry, kLeft + 20, float(20 + 24 * i));
+      }
+      SetColor(255, 255, 255);
+      EndStillLayer();
+      test::EnableStillLayers(true);
+      SetBlend(SOLIDBLEND);
+      SetColor(0, 0, 0);
+      DrawStandingRect(0, 0, kLeft, kH);
+      DrawStandingRect(kW - kLeft - 1, 0, kLeft + 1, kH);
+      SetColor(255, 255, 255);
+      frames.push_back(s.frame()->pixels);
+      peaks.push_back(test::LargeBuffersPeak());
+    }
+    return frames;
+  };
+  ExpectFramesAsDrawnPlainly(run, "the resting picture is put back");
+  run(true);
+  for (size_t k = 4; k < lit.size(); ++k) {
+    SCOPED_TRACE("frame " + std::to_string(k) + ", lit " + std::to_string(lit[k]));
+    EXPECT_LT(peaks[k], 5 * kArea / 2) << "large buffers held at once, in play areas: " << double(peaks[k]) / kArea;
+  }
+}
+
 // A moving layer over many frames, as the title's scene: a backdrop wider than the display's middle,
 // strips of it shifted on a wave (some move each frame, some not), sparkles that come and go, a slowly
 // turning sprite reaching past the backdrop, a light over everything brightening every few frames,
