@@ -5,11 +5,12 @@
 // with the renderer left to the program's own choice, and plays it as a player would, by clicks on
 // what the screens show: 20 seconds of the title's open menu (past its light's first turns), Play
 // then Arcade; the level select with its pictures and thumbnails, and its Play button (board 001,
-// Classic rules); the first board's tutorial, closed with its close box; twelve pairs on the board;
-// the pause menu opened by its tab and closed by Resume, some frames of the board, then the menu
-// again and its "Choose board" back to the level select, the next cell and Play again, six boards
-// in all; then the menu's "Title screen", 20 seconds of the title seen again, Play then Arcade
-// again, the level select seen again left by Escape, and the title's Quit, through the shut-down.
+// Classic rules); the first board's tutorial, closed with its close box; twelve pairs on the board
+// and a rest of 4 seconds on it; the pause menu opened by its tab, 3 seconds of it and Resume, 4
+// seconds of the board, then the menu again and its "Choose board" back to the level select, the
+// next cell and Play again, six boards in all; then the menu's "Title screen", 20 seconds of the
+// title seen again, Play then Arcade again, the level select seen again left by Escape, and the
+// title's Quit, through the shut-down.
 // It reports the process's peak resident memory (VmHWM) and, at start-up, the title, the level
 // select and the first and last boards, the last board after Resume, the title seen again (at the
 // same frame of its visit as the first) and the level select seen again, the resident and peak
@@ -463,7 +464,11 @@ constexpr int kMenuFrames = 20;      // frames of the open pause menu before a l
 // player rests in it.
 constexpr int kMenuRestFrames = 180;
 constexpr int kBoxFrames = 20;       // frames of the no-moves box before its answer
-constexpr int kSettleFrames = 20;    // board frames before the first pair, and after the last
+constexpr int kSettleFrames = 20;    // board frames before the first pair
+// Board frames after the last pair, and after Resume, before the menu's tab: 4 seconds, as a player
+// looks at the board before pausing (long enough for the copies of the board's backdrop to go idle,
+// so that the menu makes them again).
+constexpr int kBoardRestFrames = 240;
 constexpr int kRunLimit = 20000;     // frames after which a run that lost its way stops
 
 // The level select's Play box, in design units, as its click handler tests it.
@@ -696,7 +701,7 @@ int WatchedBoardFrame() {
         benchboard::InjectTileClick(p->pos1);
         s.pendingTile = p->pos2;
       }
-    } else if (++s.waited >= kSettleFrames) {
+    } else if (++s.waited >= kBoardRestFrames) {
       if (!s.boardFigures && s.boards == 1) Report(*s.found, "4_board1");
       if (!s.boardFigures && s.boards == kBoards) Report(*s.found, kLastBoardFigures.c_str());
       s.boardFigures = true;
