@@ -394,21 +394,9 @@ void Finish(std::vector<Op>& ops) {
     SDL_Rect in0;
     for (const SDL_Rect& r : places) whole = whole || SDL_RectEquals(&r, &k.rect) == SDL_TRUE ||
                                              (SDL_IntersectRect(&r, &k.rect, &in0) && SDL_RectEquals(&in0, &k.rect));
-    if (few && l.resting && whole) {
-      // Everything is drawn again (a fade): the kept pixels go first, and the topmost large copy
-      // (the picture that fades) after the draws, before the kept pixels are taken again, so that
-      // they and two large copies are never held at once.
-      std::vector<uint32_t>().swap(k.pixels);
-      l.damage.reset(d.height);
-      l.quiet = false;
-      for (const SDL_Rect& r : places) Redraw(ops, r);
-      LetLargeCopiesGo(ops, k.rect, true);
-      TakeKeptPixels(k);
-      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
-      l.damage.reset(d.height);
-      remember({});
-      return;
-    }
+    // A resting layer drawn again all over (a fade) is drawn whole below, its kept pixels gone
+    // first: they would change again next frame.
+    few = few && !(l.resting && whole);
     if (few && l.resting && !places.empty()) {
       // A few places drawn again (an entry lit under the pointer) make the large copies again: the
       // back buffer holds the kept pixels once they are put back, so they go while the places are
@@ -458,7 +446,9 @@ void Finish(std::vector<Op>& ops) {
   // when asked again; SDL's stretch and the copy may differ by a unit): put back, its pixels would
   // stand where drawing the layer shows the copy's. A draw that went SDL's way last time too, the
   // same, always goes so.
-  bool settled = sincePrevious <= kFewChanges;
+  // A resting layer is kept only once its draws are those of the last frame: while it fades, each
+  // frame's kept pixels would go the next, and the copies it draws from with them.
+  bool settled = sincePrevious <= (l.resting ? 0 : kFewChanges);
   const bool known = l.previousSdlWay.size() == n;
   for (size_t i = 0; i < n && settled; ++i)
     settled = !sdlWay[i] || (known && l.previousSdlWay[i] && Same(ops[i].key, l.previous[i]));

@@ -373,23 +373,31 @@ TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
 
 // A resting layer, as the pause menu's picture: a backdrop and a picture over it, both scaled over the
 // play area between bars, and a panel of entries of which the one under the pointer is lit. Once it
-// rests, a frame in which one entry lights or goes dark, or all of them change at once, holds its
-// kept pixels or the two large copies, never the three at once; every frame shows the same pixels as
-// drawn plainly from a fresh display.
+// rests, a frame in which one entry lights or goes dark, or all of them change at once, or the
+// picture fades, holds its kept pixels or the two large copies, never the three at once; every frame
+// shows the same pixels as drawn plainly from a fresh display.
 TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies) {
   harness::Session s;
   constexpr int kW = 400, kH = 300, kLeft = 50;
   constexpr int64_t kArea = int64_t(kH) * (kW - 2 * kLeft) * 4;   // a large buffer: the play area's pixels
   constexpr int kAll = 100;                                         // every entry lit
-  const std::vector<int> lit = {-1, -1, -1, -1, 2, 2, -1, -1, 3, kAll, kAll, -1, -1};
+  struct Frame {
+    int lit;
+    float alpha;   // the picture's
+  };
+  const std::vector<Frame> frames = {
+      {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1},                                    // it comes to rest
+      {2, 1}, {2, 1}, {-1, 1}, {-1, 1}, {3, 1},                              // an entry lit, then another
+      {kAll, 1}, {kAll, 1}, {-1, 1}, {-1, 1},                                // all of them at once
+      {-1, 0.8f}, {-1, 0.6f}, {-1, 0.4f}, {-1, 0.4f}, {-1, 0.4f}, {4, 0.4f}};  // a fade, a rest, an entry
   std::vector<int64_t> peaks;
   auto run = [&](bool layers) {
     EXPECT_TRUE(s.openDisplay(kW, kH));
     const ImageRef back = Pattern(60, 60, 3), picture = Pattern(32, 32, 70), entry = Pattern(40, 8, 140);
-    std::vector<std::vector<uint8_t>> frames;
+    std::vector<std::vector<uint8_t>> shown;
     test::LargeBuffersPeak();
     peaks.clear();
-    for (int on : lit) {
+    for (const Frame& frame : frames) {
       test::EnableStillLayers(layers);
       ResetDrawState();
       BeginStillLayer(StillLayer::resting);
@@ -400,10 +408,12 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       SetBlend(ALPHABLEND);
       SetScale(300.0f / 32, 300.0f / 32);
       SetColor(255, 200, 100);
+      SetAlpha(frame.alpha);
       DrawImage(picture, kLeft, 0);
+      SetAlpha(1);
       SetScale(1, 1);
       for (int i = 0; i < 10; ++i) {
-        const bool lights = on == kAll || on == i;
+        const bool lights = frame.lit == kAll || frame.lit == i;
         SetColor(255, lights ? 255 : 120, lights ? 255 : 120);
         DrawImage(entry, kLeft + 20, float(20 + 24 * i));
       }
@@ -415,15 +425,15 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       DrawStandingRect(0, 0, kLeft, kH);
       DrawStandingRect(kW - kLeft - 1, 0, kLeft + 1, kH);
       SetColor(255, 255, 255);
-      frames.push_back(s.frame()->pixels);
+      shown.push_back(s.frame()->pixels);
       peaks.push_back(test::LargeBuffersPeak());
     }
-    return frames;
+    return shown;
   };
   ExpectFramesAsDrawnPlainly(run, "the resting picture is put back");
   run(true);
-  for (size_t k = 4; k < lit.size(); ++k) {
-    SCOPED_TRACE("frame " + std::to_string(k) + ", lit " + std::to_string(lit[k]));
+  for (size_t k = 4; k < frames.size(); ++k) {
+    SCOPED_TRACE("frame " + std::to_string(k) + ", lit " + std::to_string(frames[k].lit));
     EXPECT_LT(peaks[k], 5 * kArea / 2) << "large buffers held at once, in play areas: " << double(peaks[k]) / kArea;
   }
 }
