@@ -44,10 +44,12 @@ void DrawOval(float x, float y, float w, float h);
 // draw kept to them. Its draws may reach beyond the first draw's rectangle, where they are drawn
 // as usual.
 // A resting layer (StillLayer::resting) is a still layer that stays the same for long and changes
-// all over at times (a paused picture that fades): whenever its pixels are kept or drawn again,
-// the copies its large draws came from let theirs go (see LetCopiesGo), and when it is drawn again
-// all over its kept pixels go first, so that the kept pixels and those copies are never held at
-// once. It is drawn as a still layer is, the same draws in the same order.
+// all over at times (a paused picture that fades): its pixels are kept only once a frame's draws
+// are those of the last frame, and then the copies its large draws came from let theirs go (see
+// LetCopiesGo); when a few places are drawn again its kept pixels go while those copies are made
+// again and are taken again once they went; drawn again all over (a fade), it holds the copies and
+// no kept pixels until it rests. So the kept pixels and those copies are never held at once. It is
+// drawn as a still layer is, the same draws in the same order.
 enum class StillLayer { still, moving, resting };
 void BeginStillLayer(StillLayer kind = StillLayer::still);
 // In a moving layer, the draws noted so far are its underneath: a copy of what they make is kept,
