@@ -1,6 +1,7 @@
 // End summaries of a tile board and the panel pieces they share with the other board screens.
 #include "play/summary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/scoring.h"
@@ -32,9 +33,19 @@ float SummaryAlpha() { return 0.2f + board.endAlpha; }
 // The alpha the last dimming step drew its dark area at (0.8: the summary stands whole).
 float dimDrawn = 0.0f;
 
-// The design row of the line that tells a board's outcome could not be saved: under the record
-// words, above the OK button.
-constexpr float kNotSavedRow = 445;
+// The step between the summary's lines (its amounts), which the lines of a note take too; the OK
+// button stands at kOkRow, or kOkUnderNote under a note's last line where that is lower.
+constexpr float kLineStep = 40;
+constexpr float kOkUnderNote = 35;
+constexpr float kOkRow = 470;
+// The row of a won board's record words, under its total.
+constexpr float kRecordRow = 420;
+// The widest a line of the note of what was not saved may be, in design units: inside the dark
+// panel of a board lost on time (660 wide), centred as every line is.
+constexpr float kNoteWidth = 600;
+
+// The design row of the OK button as last drawn: where a press is judged.
+float okRow = kOkRow;
 
 // Left edge that centres text in the play area, measured on its plain-letter form.
 float CentredX(const std::string& text) {
@@ -45,6 +56,36 @@ float CentredX(const std::string& text) {
 std::string Num(int64_t v) { return std::to_string(v); }
 
 std::string PointsUnit() { return " " + sMsg[msg::Points]; }
+
+bool EndsClause(const std::string& line) {
+  const char last = line.empty() ? ' ' : line.back();
+  return last == ',' || last == ':' || last == ';' || last == '.';
+}
+
+// The note's text in the lines it takes in the current font: whole where it fits the note's width,
+// else in two lines broken after a word that ends a clause where one serves, or else where the
+// lines come out the most even; a text too long for two lines, word-wrapped.
+std::vector<std::string> NoteLines(const std::string& text) {
+  const float room = kNoteWidth * display.XScale;
+  const auto width = [](const std::string& line) { return static_cast<float>(TextWidth(fixString(line))); };
+  if (width(text) <= room) return {text};
+  std::vector<std::string> best;
+  bool bestEndsClause = false;
+  float bestWidest = 0;
+  for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+    const std::string first = text.substr(0, at), second = text.substr(at + 1);
+    const float widest = std::max(width(first), width(second));
+    if (first.empty() || second.empty() || widest > room) continue;
+    const bool endsClause = EndsClause(first);
+    if (best.empty() || (endsClause && !bestEndsClause) || (endsClause == bestEndsClause && widest < bestWidest)) {
+      best = {first, second};
+      bestEndsClause = endsClause;
+      bestWidest = widest;
+    }
+  }
+  if (!best.empty()) return best;
+  return WrapTextArea(text, [&](const std::string& line) { return width(line) <= room; });
+}
 
 }  // namespace
 
@@ -119,21 +160,22 @@ void SummaryRule(float row, float span) {
 
 bool PointerOnSummaryOk() {
   const float bx = display.ScreenLeft + (display.ScreenWidth - 182.0f * display.XScale) / 2.0f;
-  const float by = display.ScreenTop + 470.0f * display.YScale;
+  const float by = display.ScreenTop + okRow * display.YScale;
   return PointerInPixels(bx + 32.0f * display.XScale, by + 11.0f * display.YScale, bx + 148.0f * display.XScale, by + 46.0f * display.YScale);
 }
 
 bool SummaryOkClicked() { return board.summaryOkShown == 1 && PointerOnSummaryOk(); }
 
-void SummaryOkButton() {
+void SummaryOkButton(float row) {
+  okRow = row;
   const float bx = display.ScreenLeft + (display.ScreenWidth - 182.0f * display.XScale) / 2.0f;
-  const float by = display.ScreenTop + 470.0f * display.YScale;
+  const float by = display.ScreenTop + row * display.YScale;
   SetScale(display.XScale, display.YScale);
   SetColor(255, 255, 255);
   DrawImage(assets.btnOKImg, bx, by, 0);
   SetScale(1, 1);
   const std::string caption = sMsg[msg::Ok];
-  SummaryText(caption, 480.0f);
+  SummaryText(caption, row + 10.0f);
   board.summaryOkShown = 1;
   board.mouseOK = 0;
   if (PointerOnSummaryOk()) {
@@ -145,7 +187,7 @@ void SummaryOkButton() {
     SetScale(1, 1);
     SetAlpha(1.0f);
     SetColor(255, 255, 255);
-    DrawText(caption, CentredX(caption), display.ScreenTop + 480.0f * display.YScale);
+    DrawText(caption, CentredX(caption), display.ScreenTop + (row + 10.0f) * display.YScale);
     SetBlend(ALPHABLEND);
     board.mouseOK = 1;
   }
@@ -172,13 +214,20 @@ void EndSummaryPanel(const EndSummary& s) {
                        : held.records                 ? msg::RecordsNotSavedWhileRunning
                        : held.profile                 ? msg::ProfileNotSavedWhileRunning
                                                       : 0;
+  // Its lines follow the lowest line under the rule, a step apart, and the OK button makes room.
+  float okRowNow = kOkRow;
   if (notSaved != 0) {
     SetScale(1, 1);
     SetAlpha(SummaryAlpha());
-    SummaryText(sMsg[notSaved], kNotSavedRow);
+    float row = s.lowestRow > 0 ? s.lowestRow : s.total.row;
+    for (const std::string& line : NoteLines(sMsg[notSaved])) {
+      row += kLineStep;
+      SummaryText(line, row);
+    }
+    okRowNow = std::max(kOkRow, row + kOkUnderNote);
   }
   SetAlpha(SummaryAlpha());
-  SummaryOkButton();
+  SummaryOkButton(okRowNow);
   SetImageFont(assets.sumFont);
 }
 
@@ -255,6 +304,7 @@ EndSummary BoardSummary(const BoardBooking& booked) {
   s.lines = {{200, ScoreText(t.points)}, {240, TimeLeftText(t)}, {280, FastPairsText(t)}, {320, BonusPairsText(t)}};
   const std::string record = RecordWords(booked.beaten);
   if (!record.empty()) {
+    s.lowestRow = kRecordRow;
     s.beforeOk = [record] {
       SetScale(board.textZoom, board.textZoom);
       if (board.textZoom <= 1.0f)
@@ -265,9 +315,9 @@ EndSummary BoardSummary(const BoardBooking& booked) {
       const float w = static_cast<float>(TextWidth(fixString(record)));
       const float mx = display.ScreenLeft + (display.ScreenWidth - w * z) / 2.0f;
       SetColor(0, 0, 0);
-      DrawText(record, mx + 2.0f * display.XScale * z, display.ScreenTop + 420.0f * display.YScale + 2.0f * z);
+      DrawText(record, mx + 2.0f * display.XScale * z, display.ScreenTop + kRecordRow * display.YScale + 2.0f * z);
       SetColor(255, 255, 64);
-      DrawText(record, mx, display.ScreenTop + 420.0f * display.YScale);
+      DrawText(record, mx, display.ScreenTop + kRecordRow * display.YScale);
     };
   }
   return s;

@@ -31,6 +31,7 @@ struct EndSummary {
                                     // summaries' 410 stands it 5 units left of the middle
   SummaryLine total;                // the line under the rule
   std::function<void()> beforeOk;   // anything drawn between the total and the OK button
+  float lowestRow = 0;              // the design row of the lowest line beforeOk draws (0: none)
 };
 
 // An empty end summary under the banner of a won board ("cleared", row 70) or of a board lost on
@@ -50,9 +51,11 @@ float EndDim(int area);
 bool SummaryOpening();
 
 // Draws the whole panel under the summary alpha 0.2 + endAlpha and sets summaryOkShown and, from
-// the pointer, mouseOK. While the board booked could not be saved (BookedBoardNotSaved), a line
+// the pointer, mouseOK. While the board booked could not be saved (BookedBoardNotSaved), a note
 // above the OK button says so; else, where its records or profile are not saved while the game runs
-// (BookedBoardHeld), the line says which.
+// (BookedBoardHeld), the note says which. The note takes the lines it needs to stand inside the
+// dark panel, each a step of the summary's lines (40) below the line above, and the OK button moves
+// down where the note reaches it.
 // Leaves scale (1, 1), white, alpha 1, the alpha blend and sumFont.
 void EndSummaryPanel(const EndSummary& s);
 
@@ -61,8 +64,9 @@ void SummaryBanner(const platform::ImageRef& image, const platform::ImageRef& sh
 void SummaryText(const std::string& text, float row);
 // The separator, 400 design units long, centred on the screen as if it were span wide.
 void SummaryRule(float row, float span);
-void SummaryOkButton();
-// Whether the pointer lies on the summary's OK button now.
+// The OK button with its top at a design row (470 unless a note makes it stand lower).
+void SummaryOkButton(float row = 470);
+// Whether the pointer lies on the summary's OK button as last drawn, now.
 bool PointerOnSummaryOk();
 // Whether a press now is on the OK of a summary that has been shown: judged where the press lands,
 // whatever the last drawing saw.

@@ -240,6 +240,49 @@ TEST_F(BookingTest, AFailedBookingIsToldOverTheSummaryWhole) {
   }
 }
 
+// A won board's summary names the records it beat, and only those: a board that beat none shows no
+// record line at all, under its total or anywhere.
+TEST_F(BookingTest, AWonBoardsSummaryNamesOnlyTheRecordsItBeat) {
+  const struct {
+    const char* what;
+    int32_t high, best;   // stored before the board: the board's total is 2xxx, its time 5 s
+    int words;            // 0: no record line
+  } cases[] = {
+      {"none beaten", 1000000, 2, 0},
+      {"high score", 0, 2, msg::NewHighScore},
+      {"best time", 1000000, 9, msg::NewBestTime},
+      {"both", 0, 0, msg::NewHighScoreAndTime},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gameConfig.resetScores();
+    Start({{0, 0, 0, 44}, {4, 0, 0, 44}});
+    gameConfig.arcadeHighScoreC[static_cast<size_t>(board.curMap)] = c.high;
+    gameConfig.arcadeBestTimeC[static_cast<size_t>(board.curMap)] = c.best;
+    Candle::st.time = 5000;
+    ClickTileFrame(0);
+    ClickTileFrame(1);
+    ASSERT_EQ(board.gameCleared, 1);
+    Frames(50);   // the record words zoomed in to their size
+    T::ClearDrawLog();
+    T::RecordDraws(true);
+    MainGame();
+    T::RecordDraws(false);
+    std::vector<std::string> under;   // the texts drawn between the total's row and the OK button
+    const float ys = bv::video::display.YScale;
+    for (const auto& r : T::DrawLog())
+      if (r.op == "text" && r.y > 395.0f * ys && r.y < 470.0f * ys) under.push_back(r.text);
+    T::ClearDrawLog();
+    for (const int words : {msg::NewHighScore, msg::NewBestTime, msg::NewHighScoreAndTime})
+      EXPECT_EQ(Contains(under, Msg(words)), words == c.words) << Msg(words);
+    if (c.words == 0) {
+      EXPECT_TRUE(under.empty()) << under.front();
+    }
+    ReleaseGame(1);
+    testsupport::ResetBoardWidgets();
+  }
+}
+
 // A won board whose records or profiles file is held (linked into a folder that is not there at the
 // start, so no save writes it while the game runs): its summary announces the new records and says,
 // above its OK button, which part of the board is not saved; the held file stays as it was.
@@ -275,7 +318,12 @@ TEST_F(BookingTest, ASummarySaysWhatIsNotSavedWhileItsFileIsHeld) {
     Frames(3);
     const std::vector<std::string> texts = FrameTexts();
     EXPECT_TRUE(Contains(texts, Msg(msg::NewHighScoreAndTime)));
-    for (const int line : lines) EXPECT_EQ(Contains(texts, Msg(line)), line == c.words) << Msg(line);
+    // The words of a note as the frame's texts tell them, each line once (its shadow left out).
+    std::string told;
+    for (size_t k = 0; k < texts.size(); ++k)
+      if (k == 0 || texts[k] != texts[k - 1]) told += " " + texts[k];
+    for (const int line : lines)
+      EXPECT_EQ(told.find(" " + Msg(line)) != std::string::npos, line == c.words) << Msg(line);
     ASSERT_TRUE(WaitForSaves(10000));
     for (const char* name : c.held) EXPECT_TRUE(std::filesystem::is_symlink(Settings() / name)) << name;
     EXPECT_FALSE(std::filesystem::exists(away));
