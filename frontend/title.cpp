@@ -44,6 +44,7 @@ ImageRef LoadTitleImage(const char* name) { return LoadImage(program.dataPath + 
 
 // The plate and button captions at 14 and 22 design units, in display pixels of the current scale.
 void LoadTitleFonts(TitleVisit& v) {
+  v.fontScale = display.YScale;
   const std::string fontUrl = program.dataPath + "data/fonts/seag.ttf";
   v.titleSmallFont = LoadImageFont(fontUrl, static_cast<int>(14.0f * display.YScale), SMOOTHFONT);
   v.titleBigFont = LoadImageFont(fontUrl, static_cast<int>(22.0f * display.YScale), SMOOTHFONT);
@@ -148,6 +149,8 @@ void EndOfFrame(TitleVisit& v) {
   if (TOptions::st.reset == 1) {
     v.trophyChecked = 0;
     LoadTitleFonts(v);  // the display changed scale: captions must keep fitting their plates
+  } else if (v.fontScale != display.YScale) {
+    LoadTitleFonts(v);  // the display changed without the dialog: full screen left by Ctrl/Super+M
   }
 }
 

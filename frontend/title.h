@@ -51,6 +51,7 @@ struct TitleVisit {
 
   platform::ImageRef titleBg, flareImg, shineImg, trophiesImg, treeImg, logoImg, fishImg, loginImg;
   platform::FontRef titleSmallFont, titleBigFont;
+  float fontScale = 0;         // the display's YScale the two fonts were loaded for
 
   float ripplePhase = 90;      // degrees
   float treeAngle = 0;         // degrees

@@ -3,8 +3,10 @@
 // blitz page, click routing, the trophy-room trip and a quit request at every stage.
 #include "platform/draw.h"
 #include "platform/font.h"
+#include "platform/graphics.h"
 #include "platform/random.h"
 #include "play/game.h"
+#include "shell/msgid.h"
 #include "shell/saver.h"
 #include "tests/support/stop_frame.h"
 #include "title_fixture.h"
@@ -432,6 +434,54 @@ TEST_F(TitleTest, DisplaySwitchReloadsTheTitleFontsAtTheNewScale) {
   ASSERT_GT(scaleAfter, 1.1f);
   ASSERT_GT(before, 0);
   EXPECT_NEAR(static_cast<double>(after) / before, scaleAfter / scaleBefore, 0.08);
+}
+
+// Ctrl+M in full screen makes the display the start-up window and minimises it: the captions over
+// the trophy button and the name plate are then drawn at the window's scale, the sizes a title
+// started in that window draws them at.
+TEST_F(TitleTest, CtrlMFromFullScreenDrawsTheCaptionsAtTheWindowsScale) {
+  T::SetDesktop(1280, 800, 32, 60, {});
+  platform::EndGraphics();
+  bv::video::SetupVideo(-1, -1, -1);
+  ASSERT_NE(bv::video::display.ScreenBpp, 0);
+  const float fullScale = bv::video::display.YScale;
+  // The captions' sizes in the visit's fonts: "Trophies", the player's name, "Click here ...".
+  const auto captions = [] {
+    std::vector<int> sizes;
+    platform::SetImageFont(Visit().titleBigFont);
+    for (const std::string& text : std::vector<std::string>{sMsg[msg::Trophies], curPlayer->name})
+      sizes.insert(sizes.end(), {platform::TextWidth(text), platform::TextHeight(text)});
+    platform::SetImageFont(Visit().titleSmallFont);
+    sizes.insert(sizes.end(), {platform::TextWidth(sMsg[msg::ChangePlayer]), platform::TextHeight(sMsg[msg::ChangePlayer])});
+    platform::SetImageFont(nullptr);
+    return sizes;
+  };
+  std::vector<int> afterCtrlM, inWindow;
+  int minimisedAt = 0;
+  WaitUntil([] { return tScrollMenu::st.state == PAGE_MAIN && tScrollMenu::st.scrollH >= 155.0f; }, [] {
+    T::InjectKey(platform::KEY_LSYS, true);
+    T::InjectKey(platform::KEY_M, true);
+    T::InjectKey(platform::KEY_M, false);
+  });
+  Then([] { T::InjectKey(platform::KEY_LSYS, false); });
+  WaitUntil([&] { return bv::video::display.ScreenBpp == 0; }, [&] { minimisedAt = Frame(); });
+  Then([&] {
+    afterCtrlM = captions();
+    T::InjectQuit();
+  });
+  EXPECT_EQ(TitleScreen(), -1000);
+  ASSERT_GT(minimisedAt, 0);
+  ASSERT_LT(bv::video::display.YScale, fullScale - 0.01f);
+
+  // A visit that starts in that window.
+  clickFrames.clear();
+  WaitUntil([] { return Frame() == 5; }, [&] {
+    inWindow = captions();
+    T::InjectQuit();
+  });
+  EXPECT_EQ(TitleScreen(), -1000);
+  ASSERT_EQ(inWindow.size(), 6u);
+  EXPECT_EQ(afterCtrlM, inWindow);
 }
 
 }  // namespace
