@@ -58,6 +58,50 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"blitz2", 1, {{PAGE_MAIN, 0}, {PAGE_PLAY, 2}, {PAGE_BLITZ, 2}}, 12}),
     [](const ::testing::TestParamInfo<CodeCase>& i) { return std::string(i.param.name); });
 
+// The leaving fade lasts its 3.35 seconds however slowly the title's frames come (each frame's fade
+// step taken once for each tick of the 60 Hz timer the frame took), and a frame held up far longer
+// than any frame (the window away) moves it on by six steps, no further.
+TEST_F(TitleTest, TheLeavingFadeLastsAsLongWhereFramesComeSlowly) {
+  const struct {
+    int frameMs;   // virtual milliseconds each title frame takes beyond its drawing (0: the ticks')
+  } paces[] = {{0}, {50}, {100}};
+  for (const auto& pace : paces) {
+    SCOPED_TRACE(std::to_string(pace.frameMs) + " ms a frame");
+    int64_t fadeStart = -1;
+    perFrame = [&] {
+      if (fadeStart < 0 && Visit().fadingOut == 1 && Visit().titleReady == 1) fadeStart = T::VirtualTime();
+      T::AdvanceVirtualTime(pace.frameMs);
+    };
+    ClickRowWhenOpen(PAGE_MAIN, 2);
+    EXPECT_EQ(TitleScreen(), TITLE_QUIT);
+    ASSERT_GE(fadeStart, 0);
+    EXPECT_NEAR(static_cast<double>(T::VirtualTime() - fadeStart) / 1000.0, 3.35, 0.15);
+    FreshFrontend();
+  }
+
+  // A frame of two seconds in the middle of the fade.
+  std::vector<float> alphas;
+  bool held = false;
+  perFrame = [&] {
+    const TitleVisit& v = Visit();
+    if (v.fadingOut != 1 || v.titleReady != 1) return;
+    alphas.push_back(v.fadeAlpha);
+    if (!held && v.fadeAlpha > 0.3f) {
+      held = true;
+      T::AdvanceVirtualTime(2000);
+    }
+  };
+  ClickRowWhenOpen(PAGE_MAIN, 2);
+  EXPECT_EQ(TitleScreen(), TITLE_QUIT);
+  ASSERT_TRUE(held);
+  // The frame after the long one waits for its tick; the one after that draws the fade's steps.
+  size_t at = 0;
+  while (at < alphas.size() && alphas[at] <= 0.3f) ++at;
+  ASSERT_LT(at + 2, alphas.size());
+  EXPECT_NEAR(alphas[at + 1] - alphas[at], 0.005f, 1e-4f);
+  EXPECT_NEAR(alphas[at + 2] - alphas[at + 1], 6 * 0.005f, 1e-4f);
+}
+
 TEST_F(TitleTest, LockedBlitzRowOpensTheMessageBoxAndKeepsThePlayPage) {
   std::vector<int32_t> seen;
   ClickRowWhenOpen(PAGE_MAIN, 0);
