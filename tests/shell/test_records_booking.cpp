@@ -308,9 +308,15 @@ TEST_F(Booking, ASummaryTellsThatItsBoardCouldNotBeSaved) {
   const auto shows = [] {
     platform::test::ClearDrawLog();
     EndSummaryPanel(BoardSummary(BookBoard()));
-    for (const platform::test::DrawRecord& d : platform::test::DrawLog())
-      if (d.op == "text" && d.text == "not kept") return true;
-    return false;
+    // The line's words, in the lines the panel breaks them into (each drawn with its shadow).
+    std::string told, last;
+    for (const platform::test::DrawRecord& d : platform::test::DrawLog()) {
+      if (d.op != "text" || d.text == last) continue;
+      last = d.text;
+      const size_t from = d.text.find_first_not_of(' '), to = d.text.find_last_not_of(' ');
+      if (from != std::string::npos) told += " " + d.text.substr(from, to - from + 1);
+    }
+    return told.find(" not kept") != std::string::npos;
   };
   const auto winBoard = [](int64_t points) {   // a new high score each time
     ForgetEndTime();
