@@ -220,8 +220,9 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
     c.target = saverecord::SaveTarget(item.file);
     c.mode = FileMode(c.target);
     c.folder = saverecord::FolderOf(c.target);
-    // One temporary name per process: two running copies never write into one file.
-    c.temp = saverecord::CopyOf(c.target, ProcessId());
+    // One temporary name per run: two copies of the game never write into one file, whatever their
+    // process ids.
+    c.temp = saverecord::CopyOf(c.target, RunId());
     copies.push_back(std::move(c));
   }
   for (Copy& c : copies) {

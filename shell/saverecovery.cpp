@@ -58,11 +58,11 @@ std::vector<Entry> EntriesOf(const std::string& in, const Record& r) {
   for (const saverecord::RecordFile& f : r.files) {
     if (!IsSaveFile(f.name)) continue;
     const std::string target = saverecord::SaveTarget(in + f.name);
-    out.push_back({f.name, target, saverecord::CopyOf(target, r.pid), f.before, f.after});
+    out.push_back({f.name, target, saverecord::CopyOf(target, r.writer), f.before, f.after});
   }
   for (const auto& [copy, replaced] : r.pairs) {
     const std::string name = SaveFileNamed(in, replaced);
-    if (name.empty() || saverecord::PidIn(copy, replaced + ".", ".tmp") < 0) continue;
+    if (name.empty() || saverecord::WriterIn(copy, replaced + ".", ".tmp").empty()) continue;
     const std::string target = saverecord::SaveTarget(in + name);
     out.push_back({name, target, target + copy.substr(replaced.size()), "", ""});
   }
@@ -163,18 +163,18 @@ std::vector<FileJudgement> JudgeSet(const Found& found, size_t k) {
 std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locked) {
   const std::string in = Slashed(folder);
   const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
-  saverecord::SetSavesRemove(locked ? saverecord::Whose::endedProcesses : saverecord::Whose::ownOnly);
+  saverecord::SetSavesRemove(locked ? saverecord::Whose::anyRun : saverecord::Whose::ownOnly);
   saverecord::SetKeptWriters({});
   saverecord::SetWaitingFiles({});
   std::vector<Record> records;
   if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
     const std::string head = std::string(saverecord::kRecordName) + ".";
     for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
-      const int pid = saverecord::PidIn(entry, head, ".commit");
-      if (pid < 0) continue;
+      const std::string writer = saverecord::WriterIn(entry, head, ".commit");
+      if (writer.empty()) continue;
       Record r;
       r.path = in + entry;
-      r.pid = pid;
+      r.writer = writer;
       records.push_back(r);
     }
     CloseFolderListing(dir);
@@ -196,9 +196,9 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     return waiting;
   }
   const Found found = ReadRecords(in, records);
-  std::set<int> spared;   // the writers of the records kept: their copies stay
+  std::set<std::string> spared;   // the writers of the records kept: their copies stay
   for (const Record& r : found.unreadable) {
-    spared.insert(r.pid);
+    spared.insert(r.writer);
     waiting.push_back({r.path, r.readError, 0, ""});
     TellWaiting(waiting.back());
   }
@@ -207,7 +207,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   std::set<std::string> folders;   // of the renames and of the copies removed
   std::set<std::string> keptNames;   // the files the records kept so far name
   const auto keep = [&](const Record& r, const std::vector<Entry>& entries) {
-    spared.insert(r.pid);
+    spared.insert(r.writer);
     for (const Entry& e : entries) keptNames.insert(e.name);
   };
   for (size_t k = 0; k < found.committed.size(); ++k) {
@@ -268,7 +268,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   saverecord::SetWaitingFiles(waitingFiles);
   // Then the copies of sets that never committed (beside a link's file too), records never put in
   // place, and the game's other momentary files.
-  const auto whose = saverecord::Whose::anyProcess;
+  const auto whose = saverecord::Whose::anyRun;
   for (const char* name : savefiles::kAll) {
     saverecord::RemoveLeftOvers(in, name, whose, spared);
     const std::string target = saverecord::SaveTarget(in + name);

@@ -22,7 +22,7 @@
 // later start finishes it; so does the last record to name a file of a set kept before it, which
 // tells that the file was saved since. The files of the sets kept are the waiting files of the
 // run's saves (saverecord::SetWaitingFiles; not locked: those of every record found). Then the
-// copies of sets that never committed ("<file>.<pid>.tmp", beside the file a link names too),
+// copies of sets that never committed ("<file>.<digits>.tmp", beside the file a link names too),
 // records never put in place and what a kill left of the renderer's note and the write probe are
 // removed. A stop in between is finished by the next call.
 //

@@ -15,8 +15,8 @@ namespace {
 // main thread and the saver thread both use it.
 struct SaveSets {
   std::mutex lock;
-  Whose whose = Whose::endedProcesses;
-  std::set<int> writers;
+  Whose whose = Whose::anyRun;
+  std::set<std::string> writers;
   std::map<std::string, std::pair<std::string, std::string>> standIns;   // file: copy, its mark
   std::set<std::string> files;
   std::map<std::string, std::string> savedSince;   // file: the mark of the bytes saved
@@ -84,12 +84,12 @@ void SetSavesRemove(Whose whose) {
   Sets().whose = whose;
 }
 
-std::set<int> KeptWriters() {
+std::set<std::string> KeptWriters() {
   const std::lock_guard<std::mutex> hold(Sets().lock);
   return Sets().writers;
 }
 
-void SetKeptWriters(const std::set<int>& writers) {
+void SetKeptWriters(const std::set<std::string>& writers) {
   const std::lock_guard<std::mutex> hold(Sets().lock);
   Sets().writers = writers;
 }
@@ -138,7 +138,7 @@ void DropStandIn(const std::string& file) {
 
 void ForgetSets() {
   const std::lock_guard<std::mutex> hold(Sets().lock);
-  Sets().whose = Whose::endedProcesses;
+  Sets().whose = Whose::anyRun;
   Sets().writers.clear();
   Sets().standIns.clear();
   Sets().files.clear();

@@ -70,14 +70,14 @@ FileJudgement JudgeFile(const SetFile& file);
 // superseded where none is (each holds the set's bytes or a later save's).
 SetState StateOf(const std::vector<FileJudgement>& judged);
 
-// Whose copies the saves of this process remove (Whose::endedProcesses, unless start-up ran without
-// the folder's lock).
+// Whose copies the saves of this process remove (Whose::anyRun, unless start-up ran without the
+// folder's lock).
 Whose SavesRemove();
 void SetSavesRemove(Whose whose);
 // The writers of the committed sets start-up kept for a later start: no save of this process
 // removes their copies (set by the recovery).
-std::set<int> KeptWriters();
-void SetKeptWriters(const std::set<int>& writers);
+std::set<std::string> KeptWriters();
+void SetKeptWriters(const std::set<std::string>& writers);
 
 // The files of the committed sets start-up found and did not finish (every file their records
 // name, as the loaders name them; without the lock, those of every record found). A save of one of
@@ -99,8 +99,8 @@ bool StandInOf(const std::string& file, std::string& copy, std::string& mark);
 void DropStandIn(const std::string& file);
 
 // The one reset of all of the above (a new session of the store, once the sets handed to the saver
-// are on disk): no set is known, and the saves remove the copies of ended processes, as under the
-// folder's lock.
+// are on disk): no set is known, and the saves remove the copies of any run, as under the folder's
+// lock.
 void ForgetSets();
 
 }  // namespace saverecord

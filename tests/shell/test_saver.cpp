@@ -83,9 +83,8 @@ fs::path KilledOnceCommitted(const fs::path& scores, const fs::path& synced, int
   WriteBytes(scores, kOldScores);
   WriteBytes(synced / "players.cfg", kOldPlayers);
   std::vector<testsupport::SaverStep> steps;
-  int pid = 0;
-  if (!RunInAChildKilledAt(committed, save, steps, &pid)) return {};
-  return synced / ("players.cfg." + std::to_string(pid) + ".tmp");
+  if (!RunInAChildKilledAt(committed, save, steps)) return {};
+  return synced / ("players.cfg." + testsupport::WriterOf(steps) + ".tmp");
 }
 
 // A path without its trailing slash, as the file layer names a folder it syncs.
@@ -225,7 +224,7 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
   EXPECT_EQ(ReadBytes(file("game.cfg")), "2\r\n");
 
   // A set whose record cannot be put in place does not commit: its old files stay, each told.
-  const fs::path blocked = file("save-set." + std::to_string(platform::ProcessId()) + ".commit");
+  const fs::path blocked = file("save-set." + platform::RunId() + ".commit");
   fs::create_directory(blocked);
   platform::test::ClearOutputs();
   SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}});
@@ -312,9 +311,10 @@ TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
     // The game killed at its step killAt, its pid then given to the live process where the way says.
     std::vector<testsupport::SaverStep> steps, recovery;
     const auto killedSave = [&](int killAt) {
-      int pid = 0;
-      const bool killed = RunInAChildKilledAt(killAt, save, steps, &pid);
-      if (killed && way.pidHeld) testsupport::GiveLeftOversTo({folder, synced}, pid, holder.pid());
+      const bool killed = RunInAChildKilledAt(killAt, save, steps);
+      const std::string writer = testsupport::WriterOf(steps);
+      if (killed && way.pidHeld && !writer.empty())
+        testsupport::GiveLeftOversTo({folder, synced}, writer, std::to_string(holder.pid()));
       return killed;
     };
     int cuts = 0, committedCuts = 0, recoveryCuts = 0;
@@ -371,9 +371,8 @@ TEST_F(Saver, RecordsOfEndedGamesAreFinishedInTheOrderTheyCommitted) {
   WriteBytes(file("scores.dat"), kOldScores);
   WriteBytes(file("players.cfg"), kOldPlayers);
   std::vector<testsupport::SaverStep> steps;
-  int pid = 0;
-  ASSERT_TRUE(RunInAChildKilledAt(firstCommitted, [&] { save(first); }, steps, &pid));
-  testsupport::GiveLeftOversTo({folder}, pid, holder.pid());
+  ASSERT_TRUE(RunInAChildKilledAt(firstCommitted, [&] { save(first); }, steps));
+  testsupport::GiveLeftOversTo({folder}, testsupport::WriterOf(steps), std::to_string(holder.pid()));
   ASSERT_TRUE(RunInAChildKilledAt(secondCommitted, [&] { save(second); }, steps));
   RecoverSaves(folder.string(), true);
   EXPECT_EQ(ReadBytes(file("game.cfg")), "first");
@@ -552,11 +551,10 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   ASSERT_TRUE(WaitForSaves(5000));
   {
     std::vector<testsupport::SaverStep> steps;
-    int pid = 0;
     WriteBytes(file("notes.txt"), "notes");
     const auto saveNotes = [&] { SaveFilesNow({{at("notes.txt"), "replaced"}, {at("scores.dat"), "records"}}, false); };
-    ASSERT_TRUE(RunInAChildKilledAt(testsupport::StepNumber(saveNotes, "replace", 1), saveNotes, steps, &pid));
-    testsupport::GiveLeftOversTo({folder}, pid, other);
+    ASSERT_TRUE(RunInAChildKilledAt(testsupport::StepNumber(saveNotes, "replace", 1), saveNotes, steps));
+    testsupport::GiveLeftOversTo({folder}, testsupport::WriterOf(steps), std::to_string(other));
     WriteBytes(file("notes.txt"), "notes");
   }
   for (const auto& c : cases) WriteBytes(c.file, std::string(1000, 'x'));
@@ -952,7 +950,7 @@ TEST_F(Saver, ACopyOfAnotherSizeThanItsRecordNamesIsRefusedUnread) {
 // a symbolic link is not the game's: it stays, and the set is not saved.
 TEST_F(Saver, ALinkAtANameASaveCreatesLeavesTheFileOutsideAlone) {
   const fs::path outside = folder.parent_path() / "outside.txt";
-  const std::string pid = std::to_string(platform::ProcessId());
+  const std::string pid = platform::RunId();
   const struct {
     const char* name;
     bool hard;
