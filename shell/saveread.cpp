@@ -133,6 +133,8 @@ void PutSaveFileAside(const std::string& file, int error, const std::string& dam
   State().files.push_back(entry);
 }
 
+std::string AsideStamp() { return Stamp(); }
+
 std::string WrongSizeText(const std::string& file, int64_t formatBytes) {
   return IntText(StampOf(file).size) + " bytes, not the " + IntText(formatBytes) + " of its format";
 }

@@ -149,6 +149,12 @@ int64_t SizeOfMark(const std::string& mark) {
   return std::strtoll(mark.c_str(), nullptr, 10);
 }
 
+bool WellFormedMark(const std::string& mark) {
+  const size_t colon = mark.find(':');
+  if (SizeOfMark(mark) < 0 || mark.size() != colon + 17) return false;
+  return mark.find_first_not_of("0123456789abcdef", colon + 1) == std::string::npos;
+}
+
 namespace {
 
 // Reads what is left of an open stream, at most limit + 1 bytes, into bytes and closes it; 0, else
@@ -278,6 +284,19 @@ void ReadRecord(Record& r) {
     if (names.size() % step != 0) return;
     for (size_t k = 0; k < names.size(); k += step)
       r.files.push_back(step == 3 ? RecordFile{names[k], names[k + 1], names[k + 2]} : RecordFile{names[k], "", ""});
+    // The game names each file by its name in the folder, and in this format marks both what it
+    // held (or kNoFile, kNotRead, kSavedSince) and what its copy holds.
+    for (const RecordFile& f : r.files) {
+      if (!r.oddity.empty()) break;
+      const std::string name = "\"" + PrintableText(f.name) + "\"";
+      if (f.name.empty() || f.name.find('/') != std::string::npos)
+        r.oddity = "it names " + name + ", which is no file of its folder";
+      else if (r.format == 3 && !WellFormedMark(f.after))
+        r.oddity = "its mark of the new bytes of " + name + " is " + (f.after.empty() ? "empty" : "malformed");
+      else if (r.format == 3 && !WellFormedMark(f.before) && f.before != kNoFile && f.before != kNotRead &&
+               f.before != kSavedSince)
+        r.oddity = "its mark of the old bytes of " + name + " is " + (f.before.empty() ? "empty" : "malformed");
+    }
   } else if (startsWith(bytes, kRecordHead1)) {
     r.format = 1;
     if (!fields(bytes, sizeof kRecordHead1 - 1, stop, names) || names.size() % 2 != 0) return;

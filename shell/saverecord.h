@@ -63,6 +63,8 @@ inline constexpr char kSavedSince[] = "+";
 std::string MarkOf(const std::string& bytes);
 // The size a mark names; -1 for kNoFile, kNotRead and anything else.
 int64_t SizeOfMark(const std::string& mark);
+// Whether a mark is one MarkOf makes: its size, a colon and 16 hexadecimal digits.
+bool WellFormedMark(const std::string& mark);
 // The mark of the file a path names now (links followed): kNoFile where there is none (nor any
 // other entry), kNotRead where it cannot be read or is no regular file.
 std::string MarkOfFile(const std::string& path);
@@ -104,6 +106,9 @@ struct Record {
   std::vector<std::pair<std::string, std::string>> pairs;   // format 1: copy and file replaced
   bool whole = false;               // it reads whole; one that does not never committed
   int readError = 0;                // it could not be read at all (the system's error number)
+  // What of it is not as the game writes its format (in English, for stderr; "" when all is): a
+  // name with a folder in it, or, in a format that always has marks, a mark empty or malformed.
+  std::string oddity;
 };
 // Reads record.path into record: only a regular file in its own right is read (a link is not
 // followed, a pipe never waited on).

@@ -8,8 +8,10 @@
 
 #include "platform/files.h"
 #include "platform/stream.h"
+#include "platform/strings.h"
 #include "platform/system.h"
 #include "shell/msgid.h"
+#include "shell/saveread.h"
 #include "shell/savefiles.h"
 #include "shell/saverecord.h"
 #include "shell/saveset.h"
@@ -109,6 +111,27 @@ void StandIn(const std::string& in, const std::vector<Entry>& entries, const std
     if (judged[i].copyUsable) saverecord::StandIn(in + entries[i].name, entries[i].copy, entries[i].after);
 }
 
+// A record that reads whole but is not as the game writes it is put aside once, under a name no
+// start reads again ("<record>.damaged-<date>-<time>"), and named on stderr: it changes no file, and
+// its copies go with the other left-overs.
+void SetAside(const Record& r) {
+  const std::string base = r.path + ".damaged-" + AsideStamp();
+  int error = 0;
+  for (int n = 1; n <= 99; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + IntText(n);
+    errno = 0;
+    if (MoveFileNoReplace(r.path, name)) {
+      ErrorLine("set " + r.path + " aside as " + name + ": it is not a record the game wrote (" + r.oddity +
+                "), so it changes no file");
+      return;
+    }
+    error = errno != 0 ? errno : EIO;
+    if (error != EEXIST) break;
+  }
+  ErrorLine("left " + r.path + " as it is, unused: it is not a record the game wrote (" + r.oddity +
+            "), so it changes no file; it could not be set aside (" + SystemErrorText(error) + ")");
+}
+
 // The committed records of folder `in` that read whole, in the order they committed, with their
 // files; the records that cannot be read, and those that never committed.
 struct Found {
@@ -117,7 +140,19 @@ struct Found {
   std::map<std::string, size_t> latest;   // each file: the last record that names it
   std::vector<Record> unreadable;
   std::vector<std::string> uncommitted;
+  std::vector<Record> odd;   // whole, but not as the game writes them: they change nothing
 };
+
+// Whether the "saved since" entry f of a record is as the game writes it: the file holds the bytes
+// it names, or a later record names the file (a later save of it), or the file cannot be judged now
+// (its folder is not there, it cannot be read).
+bool SavedSinceHolds(const std::string& in, const saverecord::RecordFile& f, const std::set<std::string>& namedLater) {
+  if (namedLater.count(f.name) != 0) return true;
+  const std::string target = saverecord::SaveTarget(in + f.name), folder = saverecord::FolderOf(target);
+  if (FileType(folder.empty() ? "." : folder) != 2) return true;
+  const std::string now = saverecord::MarkOfFileWithin(target, {f.after});
+  return now == f.after || now == saverecord::kNotRead;
+}
 
 Found ReadRecords(const std::string& in, const std::vector<Record>& records) {
   Found found;
@@ -141,6 +176,24 @@ Found ReadRecords(const std::string& in, const std::vector<Record>& records) {
   // Oldest first; a file named by several records is the latest one's to replace.
   std::stable_sort(found.committed.begin(), found.committed.end(),
                    [](const Record& a, const Record& b) { return a.written < b.written; });
+  // A "saved since" entry that nothing explains is not the game's, nor is its record (latest first,
+  // so that only records of the game's explain one).
+  std::set<std::string> namedLater;
+  for (size_t k = found.committed.size(); k-- > 0;) {
+    Record& r = found.committed[k];
+    for (const saverecord::RecordFile& f : r.files)
+      if (r.oddity.empty() && f.before == saverecord::kSavedSince && IsSaveFile(f.name) &&
+          !SavedSinceHolds(in, f, namedLater))
+        r.oddity = "its entry of \"" + f.name + "\" as saved since names bytes the file does not hold, and no later "
+                   "record names the file";
+    if (!r.oddity.empty()) continue;
+    for (const saverecord::RecordFile& f : r.files) namedLater.insert(f.name);
+  }
+  for (size_t k = found.committed.size(); k-- > 0;)
+    if (!found.committed[k].oddity.empty()) {
+      found.odd.insert(found.odd.begin(), found.committed[k]);
+      found.committed.erase(found.committed.begin() + static_cast<long>(k));
+    }
   for (size_t k = 0; k < found.committed.size(); ++k) {
     found.entries.push_back(EntriesOf(in, found.committed[k]));
     for (const Entry& e : found.entries.back()) found.latest[e.name] = k;
@@ -196,6 +249,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     return waiting;
   }
   const Found found = ReadRecords(in, records);
+  for (const Record& r : found.odd) SetAside(r);
   std::set<std::string> spared;   // the writers of the records kept: their copies stay
   for (const Record& r : found.unreadable) {
     spared.insert(r.writer);

@@ -2,6 +2,7 @@
 // step leaves the old set or the new one, the saver thread's queue and the last save (the latest
 // bytes win), how failures are told, and the start-up's recovery of what stopped processes left.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -976,6 +977,79 @@ TEST_F(Saver, ALinkAtANameASaveCreatesLeavesTheFileOutsideAlone) {
     fs::remove(planted);
     TellSaveFailures();
     ForgetSaveFiles();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A record in the game's format ("save set 3") written at now + sinceNowNs, of these entries (name,
+// mark before, mark after), as no run of the game writes one.
+std::string RecordOf(int64_t sinceNowNs, const std::vector<std::array<std::string, 3>>& entries) {
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  std::string bytes = "save set 3\n" + std::to_string(now + sinceNowNs) + "\n";
+  for (const auto& e : entries) bytes += e[0] + '\0' + e[1] + '\0' + e[2] + '\0';
+  return bytes + "end\n";
+}
+
+// A record whose entries are not as the game writes them (a mark left empty, in a format that
+// always has marks; a "saved since" entry whose mark the file does not hold, nor any later record
+// explains, or that names a file of another folder) changes no file: it is set aside once, under
+// a name no start reads again, and stderr names it. A set committed before it is judged as if it
+// were not there, so it is put in place whole, never split.
+TEST_F(Saver, ARecordTheGameDidNotWriteChangesNoFile) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const std::string writer = "5550000000000000001";
+  const fs::path odd = file("save-set." + writer + ".commit"), oddCopy = file("players.cfg." + writer + ".tmp");
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const std::string oldMark = saverecord::MarkOf(kOldPlayers);
+  const struct Row {
+    const char* what;
+    bool earlierSet;   // a set the game committed before it waits to be put in place
+    std::vector<std::array<std::string, 3>> entries;
+  } rows[] = {
+      {"both marks empty", false, {{"players.cfg", "", ""}}},
+      {"the new mark empty", false, {{"players.cfg", oldMark, ""}}},
+      {"the old mark empty", false, {{"players.cfg", "", saverecord::MarkOf(std::string(100, 'c'))}}},
+      {"saved since, a mark that means nothing", true, {{"players.cfg", "+", "nothing"}}},
+      {"saved since, bytes the file does not hold", true, {{"players.cfg", "+", saverecord::MarkOf("other")}}},
+      {"saved since, a file of another folder", true, {{"../synced/players.cfg", "+", oldMark}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteBytes(file("game.cfg"), "old");
+    WriteBytes(file("scores.dat"), kOldScores);
+    WriteBytes(file("players.cfg"), kOldPlayers);
+    if (row.earlierSet) {
+      std::vector<testsupport::SaverStep> steps;
+      ASSERT_TRUE(RunInAChildKilledAt(committed, save, steps));
+    }
+    const std::string oddBytes = RecordOf(1000000000, row.entries);
+    WriteBytes(odd, oddBytes);
+    WriteBytes(oddCopy, std::string(100, 'c'));
+    platform::test::ClearOutputs();
+    ForgetSaveFiles();
+    for (int start = 0; start < 2; ++start) RecoverSaves(folder.string(), true);
+    EXPECT_EQ(ReadBytes(file("game.cfg")), "old");
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.earlierSet ? kNewScores : kOldScores));
+    EXPECT_TRUE(ReadBytes(file("players.cfg")) == (row.earlierSet ? kNewPlayers : kOldPlayers));
+    EXPECT_FALSE(fs::exists(odd));
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind(odd.filename().string() + ".", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == oddBytes);
+    const std::string& err = platform::test::ErrorOutput();
+    EXPECT_NE(err.find(odd.string()), std::string::npos) << err;
+    EXPECT_NE(err.find(aside[0].string()), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(HasTempFiles(folder));
+    for (const fs::path& p : aside) fs::remove(p);
   }
 }
 
