@@ -94,11 +94,12 @@ struct Waiting {
   int error = 0;            // the system's reason (errno), else the message below
   int reasonMessage = 0;
   std::string copy;
-  // Its new bytes are lost (its copy gone, or not the game's): they are never put in place, the
-  // file's next save replaces them, and a later start removes what is left of them.
+  // Its new bytes are lost (its copy, or the copy of a file of its set, gone or not the game's):
+  // they are never put in place, and the start that found them removes what is left of the set.
   bool never = false;
 };
-// "<file> (<reason>[ <copy>])"
+// "<file> (<reason>[ <copy>])"; "<file>" alone where it has no reason of its own (no error, no
+// message: a file of its set lost its bytes).
 std::string WaitingText(const Words& words, const Waiting& waiting);
 // The files that wait for their set, each with its reason: those a later start puts in place, then
 // those whose new bytes it never can.

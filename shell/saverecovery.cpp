@@ -95,8 +95,8 @@ void Discard(const std::string& copy, std::set<std::string>& folders) {
 
 void TellWaiting(const notices::Waiting& w) {
   ErrorLine("could not finish saving " + notices::WaitingText(notices::InEnglish(), w) +
-            (w.never ? "; its new bytes can never be put in place: its next save replaces them, and a later start "
-                       "removes what is left of them"
+            (w.never ? "; the set saved with it can never be put in place whole, so none of it is: the game goes on "
+                       "with what its files held before, and what is left of the set is removed"
                      : "; the set saved with it is kept, and a later start finishes it"));
 }
 
@@ -270,14 +270,28 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     std::vector<FileJudgement> judged = JudgeSet(found, k);
     // A set is put in place whole or not at all: while any of its files waits, none is renamed.
     const SetState state = saverecord::StateOf(judged);
-    if (state == SetState::waiting || state == SetState::playedOn) {
+    if (state == SetState::waiting) {
+      // Never whole (a file's new bytes are lost): every file whose progress is lost is told, and
+      // the set ends at this start, none of its files replaced; what stands at a copy's name that
+      // is no regular file stays (it is named).
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (saverecord::Waits(judged[i].state) || judged[i].state == FileState::toRename) {
+          waiting.push_back(WaitingOf(entries[i], judged[i]));
+          waiting.back().never = true;
+          TellWaiting(waiting.back());
+        }
+      for (const Entry& e : entries) Discard(e.copy, folders);
+      finished.push_back(r.path);
+      continue;
+    }
+    if (state == SetState::playedOn) {
       keep(r, entries);
       for (size_t i = 0; i < entries.size(); ++i)
         if (saverecord::Waits(judged[i].state)) {
           waiting.push_back(WaitingOf(entries[i], judged[i]));
           TellWaiting(waiting.back());
         }
-      if (state == SetState::playedOn) StandIn(in, entries, judged);
+      StandIn(in, entries, judged);
       continue;
     }
     bool whole = true;

@@ -250,9 +250,9 @@ TEST_F(Recovery, ASetThatCannotBeFinishedIsKeptUntilItCan) {
 }
 
 // A set whose profiles' copy is not the one the game wrote (its bytes changed since the commit):
-// its progress can never be put in place, and the notice says so, and what becomes of it. The game
-// goes on with the profiles as they were; once it has saved them, the next start keeps that save
-// and removes what is left of the set.
+// its progress can never be put in place, and the notice says so, naming both files of the set,
+// and what becomes of them. The game goes on with the files as they were, and that start ends the
+// set: the next start tells nothing of it, and keeps the game's later save.
 TEST_F(Recovery, ASetWhoseCopyIsNotTheGamesIsToldItNeverComes) {
   fs::create_directories(Settings());
   const std::string killed = KilledAfterItsCommit(Settings() / "players.cfg");
@@ -261,14 +261,17 @@ TEST_F(Recovery, ASetWhoseCopyIsNotTheGamesIsToldItNeverComes) {
   ASSERT_TRUE(fs::exists(copy));
   WriteText(copy, oldProfiles);
   ASSERT_NO_FATAL_FAILURE(testsupport::StartGameHeadless(session));
-  const std::string profiles = at("players.cfg");
-  const size_t never = program.startNotice.find(sMsg[msg::SetNeverFinished] + "\n\n" + profiles + " (");
-  EXPECT_NE(never, std::string::npos) << program.startNotice;
+  const std::string profiles = at("players.cfg"), scores = at("scores.dat");
+  EXPECT_NE(program.startNotice.find(sMsg[msg::SetNeverFinished] + "\n\n" + scores + "\n" + profiles + " ("),
+            std::string::npos)
+      << program.startNotice;
   EXPECT_EQ(program.startNotice.find(sMsg[msg::SetNotFinished]), std::string::npos) << program.startNotice;
   EXPECT_NE(T::ErrorOutput().find(profiles + " (its new copy is not one the game wrote, so it is not used: " +
-                                  copy.string() + "); its new bytes can never be put in place"),
+                                  copy.string() + "); the set saved with it can never be put in place whole"),
             std::string::npos)
       << T::ErrorOutput();
+  EXPECT_TRUE(ReadText(Settings() / "scores.dat") == oldScores);
+  EXPECT_EQ(LeftIn(Settings()), std::vector<std::string>{});
   ASSERT_TRUE(curPlayer);
   curPlayer->victoriesC[3] = 1;
   SaveProgress();
@@ -281,10 +284,6 @@ TEST_F(Recovery, ASetWhoseCopyIsNotTheGamesIsToldItNeverComes) {
   EXPECT_EQ(LeftIn(Settings()), std::vector<std::string>{});
   EXPECT_EQ(program.startNotice.find(profiles), std::string::npos) << program.startNotice;
 }
-
-}  // namespace
-
-namespace {
 
 // Two runs of the game, each the first process of a pid namespace of its own, as a sandbox starts
 // it: both have the same process id. The first one's set (the settings, a won board's records, the

@@ -610,6 +610,7 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
       fs::remove(copy);
       row.put(copy);
     }
+    const bool plain = fs::is_regular_file(fs::symlink_status(copy));
     platform::test::ClearOutputs();
     RecoverSaves(folder.string(), true);
     // The set is put in place whole or not at all.
@@ -619,7 +620,8 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
     EXPECT_FALSE(fs::is_symlink(synced / "players.cfg"));
     EXPECT_EQ(ReadBytes(outside / "mine.txt"), "mine");
     EXPECT_TRUE(fs::is_directory(outside / "folder"));
-    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), !row.used);
+    // A copy the game did not write ends its set: a regular file goes with it, anything else stays.
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), !row.used && !plain);
     EXPECT_EQ(platform::test::ErrorOutput().find(copy.string()) != std::string::npos, !row.used)
         << platform::test::ErrorOutput();
     fs::remove(copy);
@@ -739,7 +741,8 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
     T::ClearOutputs();
     ForgetSaveFiles();
     ForgetSetAsideFiles();
-    EXPECT_EQ(RecoverSaves(folder.string(), true).size(), 1u);
+    // Where the set can never be whole, every file whose progress is lost is named.
+    EXPECT_EQ(RecoverSaves(folder.string(), true).size(), row.lost ? 2u : 1u);
     EXPECT_NE(T::ErrorOutput().find(at("players.cfg").substr(0, 0) + row.told), std::string::npos) << T::ErrorOutput();
     EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.midway ? kNewScores : kOldScores));
     if (fs::exists(synced)) { EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kOldPlayers); }
@@ -760,7 +763,10 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
       ASSERT_TRUE(WaitForSaves(5000));
       row.unblock(copy);
     }
-    EXPECT_TRUE(fs::exists(fs::symlink_status(copy)) || row.midway);
+    // The copies stay while the set waits; one that can never be whole ended at the start.
+    EXPECT_TRUE(fs::exists(fs::symlink_status(copy)) || row.midway || row.lost);
+    EXPECT_EQ(fs::exists(file("save-set." + testsupport::WriterOf({{"copy", copy.string()}}) + ".commit")),
+              !row.lost);
     // The next start: nothing of the set or of the save is lost.
     ForgetSaveFiles();
     ForgetSetAsideFiles();
@@ -937,7 +943,8 @@ TEST_F(Saver, ACopyOfAnotherSizeThanItsRecordNamesIsRefusedUnread) {
     EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.whole ? kNewScores : kOldScores));
     EXPECT_EQ(fs::file_size(synced / "players.cfg"), row.fileHuge ? kHuge : kOldPlayers.size());
     if (!row.fileHuge) { EXPECT_TRUE(ReadBytes(synced / "players.cfg") == (row.whole ? kNewPlayers : kOldPlayers)); }
-    EXPECT_EQ(fs::exists(copy), !row.whole);
+    // Put in place, or its set, which can never be whole, ended.
+    EXPECT_FALSE(fs::exists(copy));
     for (const auto& e : fs::directory_iterator(folder))
       if (e.path().extension() == ".commit" || e.path().extension() == ".tmp") fs::remove(e.path());
     for (const auto& e : fs::directory_iterator(synced))
@@ -1050,6 +1057,79 @@ TEST_F(Saver, ARecordTheGameDidNotWriteChangesNoFile) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(HasTempFiles(folder));
     for (const fs::path& p : aside) fs::remove(p);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A committed set one of whose copies is not the game's (gone, other bytes of its size, another
+// size, a 2 GiB file, no regular file) can never be put in place whole: the first start that finds
+// it names every file whose progress is lost, once, and ends the set there: its record, its copies
+// and the record kept only to note a file saved since it go (what is no regular file at a copy's
+// name stays, and is named), and the next start tells nothing of it.
+TEST_F(Saver, ASetThatCanNeverBeWholeIsToldWholeAndEndedAtOnce) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = LinkProfilesAside();
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const struct Row {
+    const char* what;
+    std::function<void(const fs::path& copy)> spoil;
+    bool stays;   // what stands at the copy's name is no regular file
+  } rows[] = {
+      {"its copy gone", [](const fs::path& copy) { fs::remove(copy); }, false},
+      {"other bytes of its size", [](const fs::path& copy) { WriteBytes(copy, std::string(kNewPlayers.size(), 'z')); },
+       false},
+      {"another size", [](const fs::path& copy) { WriteBytes(copy, "short"); }, false},
+      {"a 2 GiB file", [](const fs::path& copy) { fs::resize_file(copy, uintmax_t{2} << 30); }, false},
+      {"a folder", [](const fs::path& copy) {
+         fs::remove(copy);
+         fs::create_directory(copy);
+       }, true},
+  };
+  bool noted = false;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
+    row.spoil(copy);
+    const bool there = fs::exists(fs::symlink_status(copy));
+    // Every other time, a run that kept the set before its copy was spoiled saved the records
+    // since (back to their old bytes): that save is theirs, and only the profiles lose progress.
+    noted = !noted;
+    const fs::path note = file("save-set.5550000000000000002.commit");
+    if (noted) WriteBytes(note, RecordOf(2000000000, {{"scores.dat", "+", saverecord::MarkOf(kOldScores)}}));
+    platform::test::ClearOutputs();
+    ForgetSaveFiles();
+    const std::vector<notices::Waiting> told = RecoverSaves(folder.string(), true);
+    std::vector<std::string> named;
+    for (const notices::Waiting& w : told) {
+      EXPECT_TRUE(w.never) << w.file;
+      named.push_back(w.file);
+    }
+    std::sort(named.begin(), named.end());
+    std::vector<std::string> lost{(synced / "players.cfg").string()};
+    if (!noted) lost.insert(lost.begin(), at("scores.dat"));
+    EXPECT_EQ(named, lost);
+    const std::string& err = platform::test::ErrorOutput();
+    EXPECT_EQ(err.find(at("scores.dat")) != std::string::npos, !noted) << err;
+    EXPECT_EQ(err.find(copy.string()) != std::string::npos, there) << err;
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kOldPlayers);
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(fs::exists(note));
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().extension(), ".commit") << e.path();
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), row.stays);
+    // Told once: the next start finds nothing of it.
+    platform::test::ClearOutputs();
+    EXPECT_TRUE(RecoverSaves(folder.string(), true).empty());
+    EXPECT_EQ(platform::test::ErrorOutput(), "");
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), row.stays);
+    fs::remove_all(copy);
   }
 }
 
