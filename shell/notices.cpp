@@ -159,6 +159,11 @@ std::string NotUsed(const Words& words, const std::vector<SetAside>& files) {
   std::string text = words(msg::FilesNotUsed);
   bool kept = false;
   for (const SetAside& f : files) {
+    if (!f.linkedAway.empty()) {
+      const std::string why = " (" + words(msg::FolderNotThere) + ")";
+      text += "\n\n" + f.linkedAway + why + "\n" + words(msg::NotPutAside) + why + ", " + words(msg::NotSavedWhileRunning);
+      continue;
+    }
     text += "\n\n" + f.file + " (" + (f.error != 0 ? Reason(words, f.error) : words(msg::ContentsDamaged)) + ")\n";
     if (!f.copy.empty()) {
       text += words(msg::KeptAs) + " " + f.copy;
