@@ -1134,3 +1134,132 @@ TEST_F(Saver, ASetThatCanNeverBeWholeIsToldWholeAndEndedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace T = platform::test;
+
+// A copy that does not reach the disk whole (its sync fails as it closes) fails its set before it
+// commits: no file is replaced, and each is told. A committed set one of whose renames is refused
+// at save time keeps its record and the copy not yet renamed, so that the next start puts the rest
+// in place: the files are never left split.
+TEST_F(Saver, ACopyNotOnDiskNeverCommitsAndACommittedCopyStaysUntilItIsInPlace) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  WriteBytes(file("scores.dat"), kOldScores);
+  WriteBytes(file("players.cfg"), kOldPlayers);
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const std::string copy = at("players.cfg") + "." + platform::RunId() + ".tmp";
+  const fs::path record = file("save-set." + platform::RunId() + ".commit");
+  T::RefuseSyncing(copy, EIO);
+  T::ClearOutputs();
+  SaveFilesNow(set, false);
+  T::RefuseSyncing(copy, 0);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kOldPlayers);
+  EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(fs::exists(record));
+  EXPECT_NE(T::ErrorOutput().find(at("players.cfg") + ": Input/output error"), std::string::npos) << T::ErrorOutput();
+
+  ForgetSaveFiles();
+  T::RefuseMoving(copy, EACCES);
+  SaveFilesNow(set, false);
+  T::RefuseMoving(copy, 0);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kOldPlayers);
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(record));
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
+  EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(fs::exists(record));
+}
+
+// A start without the folder's lock reads a committed set from its copies only where the set can
+// be whole: where one copy is lost, every file of the set is read as it was, never the copies that
+// are there beside the old bytes of the other.
+TEST_F(Saver, WithoutTheLockASetThatCanNeverBeWholeIsNotReadInPart) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = LinkProfilesAside();
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, testsupport::StepNumber(save, "replace", 1), save);
+  ASSERT_FALSE(copy.empty());
+  WriteBytes(copy, std::string(kNewPlayers.size(), 'z'));
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), false);
+  EXPECT_TRUE(ReadSaveFile(at("scores.dat"), kNewScores.size()).bytes == kOldScores);
+  EXPECT_TRUE(ReadSaveFile(at("players.cfg"), kNewPlayers.size()).bytes == kOldPlayers);
+}
+
+// The disk as a game killed at the first step `step` of work leaves it: work runs whole, then the
+// folder is put back as it was at that step.
+void AsKilledAt(const fs::path& folder, const std::string& step, const std::function<void()>& work) {
+  const fs::path snapshot = folder.parent_path() / "snapshot";
+  fs::remove_all(snapshot);
+  bool taken = false;
+  savetest::SetStepHook([&](const std::string& s, const std::string&) {
+    if (s != step || taken) return;
+    fs::copy(folder, snapshot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    taken = true;
+  });
+  work();
+  savetest::SetStepHook(nullptr);
+  ASSERT_TRUE(taken);
+  fs::remove_all(folder);
+  fs::copy(snapshot, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::remove_all(snapshot);
+}
+
+// While a set waits, the records of this run's saves go on naming the waiting files it saved
+// (saved since, "+"), from the commit of each later save on: a game killed between a save's commit
+// and its record's rewrite keeps the records saved back to their old bytes, which the waiting set
+// then never replaces. A record that names no file's latest version notes nothing, and goes at the
+// next start, while the set waits.
+TEST_F(Saver, TheNotesOfFilesSavedWhileASetWaitsLastAsLongAsTheyTellSomething) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = LinkProfilesAside(), away = folder.parent_path() / "synced.away";
+  const std::vector<SaveItem> set{
+      {at("game.cfg"), "1\r\nnew\r\n"}, {at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  WriteBytes(file("game.cfg"), "0\r\nold\r\n");
+  ASSERT_FALSE(KilledOnceCommitted(file("scores.dat"), synced, committed, save).empty());
+  fs::rename(synced, away);
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  // The records saved back to their old bytes, then the settings, the game killed as that save's
+  // first rename begins.
+  SaveFilesNow({{at("scores.dat"), kOldScores}}, false);
+  AsKilledAt(folder, "replace", [&] { SaveFilesNow({{at("game.cfg"), "0\r\nmine\r\n"}}, false); });
+  fs::rename(away, synced);
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\nmine\r\n");
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+  EXPECT_FALSE(HasTempFiles(folder));
+
+  // Two notes of the records, the later of which names their latest save: the earlier one goes.
+  ASSERT_FALSE(KilledOnceCommitted(file("scores.dat"), synced, committed, save).empty());
+  fs::rename(synced, away);
+  const std::string saved(kOldScores.size(), '\3');
+  WriteBytes(file("scores.dat"), saved);
+  const fs::path earlier = file("save-set.5550000000000000003.commit"), later = file("save-set.5550000000000000004.commit");
+  WriteBytes(earlier, RecordOf(1000000000, {{"scores.dat", "+", saverecord::MarkOf(kOldScores)}}));
+  WriteBytes(later, RecordOf(2000000000, {{"scores.dat", "+", saverecord::MarkOf(saved)}}));
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_FALSE(fs::exists(earlier));
+  EXPECT_TRUE(fs::exists(later));
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == saved);
+  fs::rename(away, synced);
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == saved);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+  EXPECT_FALSE(fs::exists(later));
+}
+
+}  // namespace
