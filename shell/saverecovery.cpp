@@ -216,9 +216,7 @@ std::vector<FileJudgement> JudgeSet(const Found& found, size_t k) {
 std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locked) {
   const std::string in = Slashed(folder);
   const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
-  saverecord::SetSavesRemove(locked ? saverecord::Whose::anyRun : saverecord::Whose::ownOnly);
-  saverecord::SetKeptWriters({});
-  saverecord::SetWaitingFiles({});
+  saverecord::ForgetSets(locked ? saverecord::Whose::anyRun : saverecord::Whose::ownOnly);
   std::vector<Record> records;
   if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
     const std::string head = std::string(saverecord::kRecordName) + ".";
@@ -245,7 +243,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       StandIn(in, found.entries[k], JudgeSet(found, k));
       for (const Entry& e : found.entries[k]) files.insert(in + e.name);
     }
-    saverecord::SetWaitingFiles(files);
+    saverecord::KeepSets({}, files);
     return waiting;
   }
   const Found found = ReadRecords(in, records);
@@ -269,11 +267,10 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     const std::vector<Entry>& entries = found.entries[k];
     std::vector<FileJudgement> judged = JudgeSet(found, k);
     // A set is put in place whole or not at all: while any of its files waits, none is renamed.
-    const SetState state = saverecord::StateOf(judged);
-    if (state == SetState::waiting) {
-      // Never whole (a file's new bytes are lost): every file whose progress is lost is told, and
-      // the set ends at this start, none of its files replaced; what stands at a copy's name that
-      // is no regular file stays (it is named).
+    SetState state = saverecord::Judged(judged);
+    if (state == SetState::neverWhole) {
+      // Every file whose progress is lost is told, and the set ends at this start, none of its
+      // files replaced; what stands at a copy's name that is no regular file stays (it is named).
       for (size_t i = 0; i < entries.size(); ++i)
         if (saverecord::Waits(judged[i].state) || judged[i].state == FileState::toRename) {
           waiting.push_back(WaitingOf(entries[i], judged[i]));
@@ -281,47 +278,43 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
           TellWaiting(waiting.back());
         }
       for (const Entry& e : entries) Discard(e.copy, folders);
-      finished.push_back(r.path);
-      continue;
-    }
-    if (state == SetState::playedOn) {
-      keep(r, entries);
+    } else if (state == SetState::waiting) {
       for (size_t i = 0; i < entries.size(); ++i)
         if (saverecord::Waits(judged[i].state)) {
           waiting.push_back(WaitingOf(entries[i], judged[i]));
           TellWaiting(waiting.back());
         }
       StandIn(in, entries, judged);
-      continue;
-    }
-    bool whole = true;
-    for (size_t i = 0; i < entries.size() && whole; ++i) {
-      const Entry& e = entries[i];
-      if (judged[i].state == FileState::superseded) Discard(e.copy, folders);
-      if (judged[i].state != FileState::toRename) continue;
-      Step("replace", e.target);
-      errno = 0;
-      if (RenameFile(e.copy, e.target)) {
-        folders.insert(saverecord::FolderOf(e.target));
-        continue;
+    } else {
+      bool whole = true;
+      for (size_t i = 0; i < entries.size() && whole; ++i) {
+        const Entry& e = entries[i];
+        if (judged[i].state == FileState::superseded) Discard(e.copy, folders);
+        if (judged[i].state != FileState::toRename) continue;
+        Step("replace", e.target);
+        errno = 0;
+        if (RenameFile(e.copy, e.target)) {
+          folders.insert(saverecord::FolderOf(e.target));
+          continue;
+        }
+        // Refused midway (the checks passed): what is renamed holds the set's bytes and the rest
+        // waits with the record, which still commits the set; the game plays on it whole.
+        whole = false;
+        judged[i] = {FileState::renameRefused, errno != 0 ? errno : EIO, judged[i].copyUsable};
+        waiting.push_back(WaitingOf(e, judged[i]));
+        TellWaiting(waiting.back());
+        StandIn(in, entries, judged, i);
       }
-      // Refused midway (the checks passed): what is renamed holds the set's bytes and the rest
-      // waits with the record, which still commits the set; the game plays on it whole.
-      whole = false;
-      judged[i] = {FileState::renameRefused, errno != 0 ? errno : EIO, judged[i].copyUsable};
-      waiting.push_back(WaitingOf(e, judged[i]));
-      TellWaiting(waiting.back());
-      StandIn(in, entries, judged, i);
+      // The last record to name a file that a set kept before it names stays as long as that set:
+      // it tells a later start that the file was saved since, whatever its bytes.
+      bool notes = false;
+      for (const Entry& e : entries) notes = notes || (found.latest.at(e.name) == k && keptNames.count(e.name) != 0);
+      state = saverecord::Renamed(whole, notes);
     }
-    // The last record to name a file that a set kept before it names stays as long as that set:
-    // it tells a later start that the file was saved since, whatever its bytes.
-    bool tells = false;
-    for (const Entry& e : entries) tells = tells || (found.latest.at(e.name) == k && keptNames.count(e.name) != 0);
-    const SetState end = !whole ? SetState::playedOn : tells ? SetState::noting : SetState::finished;
-    if (end == SetState::finished)
-      finished.push_back(r.path);
-    else
+    if (saverecord::Kept(state))
       keep(r, entries);
+    else
+      finished.push_back(r.path);
   }
   // The renames are on disk before the records that name them go; then the records' removal.
   for (const std::string& f : folders) saverecord::SyncFolderStep(f);
@@ -330,10 +323,9 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     DeleteFile(record);
   }
   if (!finished.empty()) saverecord::SyncFolderStep(in);
-  saverecord::SetKeptWriters(spared);
   std::set<std::string> waitingFiles;
   for (const std::string& name : keptNames) waitingFiles.insert(in + name);
-  saverecord::SetWaitingFiles(waitingFiles);
+  saverecord::KeepSets(spared, waitingFiles);
   // Then the copies of sets that never committed (beside a link's file too), records never put in
   // place, and the game's other momentary files.
   const auto whose = saverecord::Whose::anyRun;

@@ -21,7 +21,7 @@
 // file it names holds its new bytes or a later save's; until then it and its copies stay, and a
 // later start finishes it; so does the last record to name a file of a set kept before it, which
 // tells that the file was saved since. The files of the sets kept are the waiting files of the
-// run's saves (saverecord::SetWaitingFiles; not locked: those of every record found). Then the
+// run's saves (saverecord::KeepSets; not locked: those of every record found). Then the
 // copies of sets that never committed ("<file>.<digits>.tmp", beside the file a link names too),
 // records never put in place and what a kill left of the renderer's note and the write probe are
 // removed. A stop in between is finished by the next call.

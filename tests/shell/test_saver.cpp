@@ -17,6 +17,7 @@
 #include "shell/saverecord.h"
 #include "shell/saveread.h"
 #include "shell/saverecovery.h"
+#include "shell/saveset.h"
 #include "tests/shell/test_records_support.h"
 #include "tests/support/killed_saver.h"
 
@@ -1260,6 +1261,49 @@ TEST_F(Saver, TheNotesOfFilesSavedWhileASetWaitsLastAsLongAsTheyTellSomething) {
   EXPECT_TRUE(ReadBytes(file("scores.dat")) == saved);
   EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
   EXPECT_FALSE(fs::exists(later));
+}
+
+}  // namespace
+
+namespace {
+
+// A committed set's states as a start meets them: its files' judgement moves it from committed
+// (Judged), its renames from to-rename or in-place (Renamed); only waiting and noting keep its
+// record for a later start.
+TEST(SetLife, EachStateIsMovedByOneFunction) {
+  using saverecord::FileState;
+  using saverecord::SetState;
+  const auto files = [](std::initializer_list<FileState> states) {
+    std::vector<saverecord::FileJudgement> judged;
+    for (const FileState s : states) judged.push_back({s, 0, false});
+    return judged;
+  };
+  const struct {
+    const char* what;
+    std::vector<saverecord::FileJudgement> judged;
+    SetState state;
+  } judged[] = {
+      {"a copy to rename", files({FileState::inPlace, FileState::toRename}), SetState::toRename},
+      {"each file in place or saved since", files({FileState::inPlace, FileState::superseded}), SetState::inPlace},
+      {"no file of this folder", files({}), SetState::inPlace},
+      {"a folder not there", files({FileState::toRename, FileState::folderNotThere}), SetState::waiting},
+      {"a folder shut", files({FileState::folderShut}), SetState::waiting},
+      {"a file that cannot be read", files({FileState::fileUnreadable, FileState::inPlace}), SetState::waiting},
+      {"a copy damaged", files({FileState::toRename, FileState::copyDamaged}), SetState::neverWhole},
+      {"a copy not the game's, beside a folder not there",
+       files({FileState::folderNotThere, FileState::copyNotOurs}), SetState::neverWhole},
+      {"a copy gone", files({FileState::copyGone}), SetState::neverWhole},
+  };
+  for (const auto& row : judged) EXPECT_EQ(saverecord::Judged(row.judged), row.state) << row.what;
+  EXPECT_EQ(saverecord::Renamed(true, false), SetState::finished);
+  EXPECT_EQ(saverecord::Renamed(true, true), SetState::noting);
+  EXPECT_EQ(saverecord::Renamed(false, false), SetState::waiting);
+  EXPECT_EQ(saverecord::Renamed(false, true), SetState::waiting);
+  for (const SetState s : {SetState::committed, SetState::neverWhole, SetState::toRename, SetState::inPlace,
+                           SetState::finished})
+    EXPECT_FALSE(saverecord::Kept(s)) << static_cast<int>(s);
+  EXPECT_TRUE(saverecord::Kept(SetState::waiting));
+  EXPECT_TRUE(saverecord::Kept(SetState::noting));
 }
 
 }  // namespace
