@@ -84,7 +84,7 @@ struct SetAside {
   int moveError = 0;   // why it could not be put aside (the system's error number)
   // The save file is a link into a folder that is not there: the reason it can neither be read nor
   // put aside. The notice names the file it links to (the file the player's bytes lie in).
-  std::string linkedAway;
+  std::string linkedAway = {};
 };
 // Save files that could not be used: each file and why, then the copy its bytes are kept as, or
 // that it could not be put aside and is not saved while the game runs.
