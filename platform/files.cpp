@@ -6,14 +6,17 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "platform/files.h"
 #include "platform/stream.h"
@@ -362,6 +365,34 @@ FileStamp StampOf(const std::string& path) {
 }
 
 int ProcessId() { return static_cast<int>(getpid()); }
+
+const std::string& RunId() {
+  static std::mutex lock;
+  static pid_t drawnIn = -1;
+  static std::string id;
+  const std::lock_guard<std::mutex> hold(lock);
+  if (drawnIn == getpid()) return id;
+  uint64_t r = 0;
+  size_t got = 0;
+  while (got < sizeof r) {
+    const ssize_t n = getrandom(reinterpret_cast<char*>(&r) + got, sizeof r - got, 0);
+    if (n > 0) got += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR) break;
+  }
+  if (got < sizeof r) {
+    // No random source: the moment and the process id stand in, mixed.
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    r = (static_cast<uint64_t>(t.tv_sec) * 1000000000ull + static_cast<uint64_t>(t.tv_nsec)) ^
+        (static_cast<uint64_t>(getpid()) << 40);
+    r ^= r >> 33;
+    r *= 0xff51afd7ed558ccdull;
+    r ^= r >> 33;
+  }
+  id = std::to_string(1000000000000000000ull + r % 9000000000000000000ull);
+  drawnIn = getpid();
+  return id;
+}
 
 bool ProcessRunning(int pid) {
   if (pid <= 0) return false;

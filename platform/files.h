@@ -60,9 +60,14 @@ struct FileStamp {
   }
 };
 FileStamp StampOf(const std::string& path);
-// This process's id, and whether a process of that id is running (for naming temporary files).
+// This process's id, and whether a process of that id is running.
 int ProcessId();
 bool ProcessRunning(int pid);
+// The digits that name this run's temporary files: drawn at random once in each process (a forked
+// child draws its own), 19 of them, so that no other run holds them whatever its process id (a
+// program started as process 1 of a pid namespace has the same id on every run) and no process id
+// is ever written so.
+const std::string& RunId();
 // Whether a file can be created in the folder: a new file of a fresh name beginning with prefix is
 // made (never through a link, never over an existing entry) and removed again. False with errno
 // telling why.

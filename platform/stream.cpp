@@ -48,6 +48,12 @@ ReadRefusals& Refusals() {
   return *refusals;
 }
 
+// Written files whose sync the tests refuse, the same way.
+ReadRefusals& SyncRefusals() {
+  static auto* refusals = new ReadRefusals;
+  return *refusals;
+}
+
 // The error a test has an open for reading of path fail with, 0 none.
 int RefusedRead(const std::string& path) {
   ReadRefusals& r = Refusals();
@@ -260,6 +266,15 @@ StreamRef PlainFileFrom(int fd, const std::string& path, bool readable, bool wri
 }
 
 bool SyncToDisk(int fd, const char* kind, const std::string& path) {
+  {
+    ReadRefusals& r = SyncRefusals();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    const auto refused = r.errors.find(path);
+    if (refused != r.errors.end()) {
+      errno = refused->second;
+      return false;
+    }
+  }
   if (fsync(fd) != 0) return false;
   if (SyncHookSlot()) SyncHookSlot()(kind, path);
   return true;
@@ -558,6 +573,15 @@ namespace test {
 void FailWritesAfter(int64_t bytes) { WriteFailLimit() = bytes < 0 ? -1 : bytes; }
 void ClearEmbeddedFiles() { EmbeddedFiles().clear(); }
 void SetSyncHook(SyncHook hook) { SyncHookSlot() = std::move(hook); }
+
+void RefuseSyncing(const std::string& path, int error) {
+  ReadRefusals& r = SyncRefusals();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  if (error == 0)
+    r.errors.erase(ResolvePath(path));
+  else
+    r.errors[ResolvePath(path)] = error;
+}
 
 void RefuseReading(const std::string& path, int error) {
   ReadRefusals& r = Refusals();

@@ -171,6 +171,9 @@ void RefuseReading(const std::string& path, int error);
 // While set, MoveFileNoReplace and RenameFile of path fail with error (EACCES, EROFS, ...); error 0
 // clears it.
 void RefuseMoving(const std::string& path, int error);
+// While set, the sync of the written file at path, as its stream closes, fails with error (EIO,
+// ENOSPC, ...), as a disk that cannot take the bytes fails it; error 0 clears it.
+void RefuseSyncing(const std::string& path, int error);
 // While set, FolderWriteError of folder answers error (EACCES, EROFS, ...), as it does for a folder
 // this user may not change (root changes any); error 0 clears it.
 void RefuseChangesIn(const std::string& folder, int error);

@@ -64,8 +64,8 @@ std::string English(int id) {
     case msg::NoSuchFile: return "No such file or directory";
     case msg::LinkInPlaceOfLock: return "a symbolic link stands in the place of the lock file";
     case msg::SetNeverFinished:
-      return "Progress saved in the last game can never be put in place in these files. The game goes on with "
-             "what they held before; their next save replaces it, and a later start removes what is left of it:";
+      return "Progress saved in the last game can never be put in place in these files, as one of them lost it. "
+             "The game goes on with what they held before, and what was left of that progress is removed:";
     default: return "";
   }
 }
@@ -159,6 +159,11 @@ std::string NotUsed(const Words& words, const std::vector<SetAside>& files) {
   std::string text = words(msg::FilesNotUsed);
   bool kept = false;
   for (const SetAside& f : files) {
+    if (!f.linkedAway.empty()) {
+      const std::string why = " (" + words(msg::FolderNotThere) + ")";
+      text += "\n\n" + f.linkedAway + why + "\n" + words(msg::NotPutAside) + why + ", " + words(msg::NotSavedWhileRunning);
+      continue;
+    }
     text += "\n\n" + f.file + " (" + (f.error != 0 ? Reason(words, f.error) : words(msg::ContentsDamaged)) + ")\n";
     if (!f.copy.empty()) {
       text += words(msg::KeptAs) + " " + f.copy;
@@ -172,6 +177,8 @@ std::string NotUsed(const Words& words, const std::vector<SetAside>& files) {
 }
 
 std::string WaitingText(const Words& words, const Waiting& waiting) {
+  // A file that waits for nothing of its own (its set's other file lost its bytes) has no reason.
+  if (waiting.reasonMessage == 0 && waiting.error == 0) return waiting.file;
   const std::string why = waiting.reasonMessage != 0 ? words(waiting.reasonMessage) : Reason(words, waiting.error);
   return waiting.file + " (" + why + (waiting.copy.empty() ? "" : " " + waiting.copy) + ")";
 }

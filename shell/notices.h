@@ -82,6 +82,9 @@ struct SetAside {
   std::string copy;    // what its bytes are kept as: a name in the file's folder, else a full path;
                        // "" when it could not be put aside
   int moveError = 0;   // why it could not be put aside (the system's error number)
+  // The save file is a link into a folder that is not there: the reason it can neither be read nor
+  // put aside. The notice names the file it links to (the file the player's bytes lie in).
+  std::string linkedAway = {};
 };
 // Save files that could not be used: each file and why, then the copy its bytes are kept as, or
 // that it could not be put aside and is not saved while the game runs.
@@ -94,11 +97,12 @@ struct Waiting {
   int error = 0;            // the system's reason (errno), else the message below
   int reasonMessage = 0;
   std::string copy;
-  // Its new bytes are lost (its copy gone, or not the game's): they are never put in place, the
-  // file's next save replaces them, and a later start removes what is left of them.
+  // Its new bytes are lost (its copy, or the copy of a file of its set, gone or not the game's):
+  // they are never put in place, and the start that found them removes what is left of the set.
   bool never = false;
 };
-// "<file> (<reason>[ <copy>])"
+// "<file> (<reason>[ <copy>])"; "<file>" alone where it has no reason of its own (no error, no
+// message: a file of its set lost its bytes).
 std::string WaitingText(const Words& words, const Waiting& waiting);
 // The files that wait for their set, each with its reason: those a later start puts in place, then
 // those whose new bytes it never can.

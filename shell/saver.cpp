@@ -220,8 +220,9 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
     c.target = saverecord::SaveTarget(item.file);
     c.mode = FileMode(c.target);
     c.folder = saverecord::FolderOf(c.target);
-    // One temporary name per process: two running copies never write into one file.
-    c.temp = saverecord::CopyOf(c.target, ProcessId());
+    // One temporary name per run: two copies of the game never write into one file, whatever their
+    // process ids.
+    c.temp = saverecord::CopyOf(c.target, RunId());
     copies.push_back(std::move(c));
   }
   for (Copy& c : copies) {
@@ -251,7 +252,7 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
   // written there, where the next start looks.
   const std::string recordFolder = copies.empty() ? std::string() : saverecord::FolderOf(copies.front().item->file);
   // A file of a set kept for a later start is saved through a record even alone: from the commit
-  // on, that set no longer replaces it (saverecord::SetWaitingFiles).
+  // on, that set no longer replaces it (saverecord::IsWaitingFile).
   bool waitingFile = false;
   for (const Copy& c : copies) waitingFile = waitingFile || saverecord::IsWaitingFile(c.item->file);
   if (met.whole && (copies.size() > 1 || waitingFile)) {
@@ -302,8 +303,13 @@ SetOutcome saveSet(const std::vector<SaveItem>& items) {
     if (c.ok && saverecord::IsWaitingFile(c.item->file))
       saverecord::NoteSavedSince(c.item->file, saverecord::MarkOf(c.item->bytes));
   const std::vector<saverecord::RecordFile> notes = saverecord::SavedSince();
-  if (recorded && allReplaced && notes.empty()) saverecord::FinishSet(recordFolder);
-  if (recorded && allReplaced && !notes.empty()) saverecord::CommitSet(recordFolder, notes);
+  if (recorded) {
+    // Its record goes once every copy is in place, or is written again naming only the notes;
+    // where a rename failed, it stays with the copies not renamed, for the next start to finish.
+    const saverecord::SetState end = saverecord::Renamed(allReplaced, !notes.empty());
+    if (end == saverecord::SetState::finished) saverecord::FinishSet(recordFolder);
+    if (end == saverecord::SetState::noting) saverecord::CommitSet(recordFolder, notes);
+  }
   met.whole = met.whole && allReplaced;
   for (const Copy& c : copies) {
     if (c.ok) {

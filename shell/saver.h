@@ -17,7 +17,7 @@ struct SaveItem {
 
 // A set of files saved together; they lie in one folder. Files whose bytes are what this process
 // last read or wrote, while the file on disk is still that one (not replaced, removed or written by
-// someone else since), are skipped. Each changed file is written through "<file>.<process id>.tmp"
+// someone else since), are skipped. Each changed file is written through "<file>.<run id>.tmp"
 // beside it (beside the file a symbolic link names, for a link; the link stays), made with the old
 // file's permission bits, written and synced, and the copies' folders synced; anything but a regular
 // file under that name fails the set, and is neither written through nor removed. Only when every copy

@@ -107,6 +107,16 @@ void PutSaveFileAside(const std::string& file, int error, const std::string& dam
   notices::SetAside entry;
   entry.file = file;
   entry.error = error;
+  // A link into a folder that is not there: neither the file nor its folder can be reached, and the
+  // system's "no such file" says nothing of why.
+  if (error == ENOENT && LinkIntoAFolderNotThere(file)) {
+    entry.linkedAway = target;
+    State().held.insert(file);
+    ErrorLine(file + " links to " + target + ", whose folder is not there, so it can neither be read nor be put "
+              "aside; the game goes on with its defaults and does not save it while it runs");
+    State().files.push_back(entry);
+    return;
+  }
   std::string copy;
   int moveError = 0;
   for (int n = 1; n <= 99; ++n) {
@@ -132,6 +142,8 @@ void PutSaveFileAside(const std::string& file, int error, const std::string& dam
   }
   State().files.push_back(entry);
 }
+
+std::string AsideStamp() { return Stamp(); }
 
 std::string WrongSizeText(const std::string& file, int64_t formatBytes) {
   return IntText(StampOf(file).size) + " bytes, not the " + IntText(formatBytes) + " of its format";

@@ -33,6 +33,8 @@ SaveFileRead ReadSaveFile(const std::string& file, size_t limit);
 // kept. Says so on stderr and keeps it for the start-up notice. Where it cannot be moved, the file is
 // held: no save writes it while the game runs.
 void PutSaveFileAside(const std::string& file, int error, const std::string& damage = std::string());
+// "<date>-<time>" of the names files are put aside under (20261219-1612, in local time).
+std::string AsideStamp();
 // The damage of a binary save file whose size is not its format's, in words for stderr.
 std::string WrongSizeText(const std::string& file, int64_t formatBytes);
 // True while file must not be saved: it could not be read, nor put aside.

@@ -22,7 +22,7 @@ namespace {
 // "save-set.<pid>.tmp": the head line, the line of the moment it was written (nanoseconds since
 // 1970, which orders the sets of several records), then for each file of the set its name relative
 // to the folder, the mark of what it held then and the mark of its copy (each ended by a zero
-// byte), then the end line. The copies are found from the files and the pid.
+// byte), then the end line. The copies are found from the files and the writer's digits.
 const char kRecordHead[] = "save set 3\n";
 const char kRecordHead2[] = "save set 2\n";
 const char kRecordHead1[] = "save set\n";
@@ -70,34 +70,42 @@ std::string SaveTarget(const std::string& file) {
   return target;
 }
 
-std::string CopyOf(const std::string& target, int pid) { return target + "." + IntText(pid) + ".tmp"; }
+std::string CopyOf(const std::string& target, const std::string& writer) { return target + "." + writer + ".tmp"; }
 
 bool PlainFile(const std::string& path) { return FileMode(path) >= 0 && FileBehindLinks(path) == ResolvePath(path); }
 
 bool Taken(const std::string& path) { return FileType(path) != 0 || FileBehindLinks(path) != ResolvePath(path); }
 
-int PidIn(const std::string& entry, const std::string& head, const std::string& tail) {
+namespace {
+
+// The digits of "<head><digits><tail>" (fewer than most digits), or "" when entry is not of that form.
+std::string digitsIn(const std::string& entry, const std::string& head, const std::string& tail, size_t most) {
   if (entry.size() <= head.size() + tail.size() || !startsWith(entry, head) ||
       entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
-    return -1;
+    return "";
   const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
-  bool digits = !middle.empty() && middle.size() < 10;
+  bool digits = !middle.empty() && middle.size() < most;
   for (char c : middle) digits = digits && c >= '0' && c <= '9';
-  return digits ? ParseInt(middle) : -1;
+  return digits ? middle : "";
 }
 
-void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose whose, const std::set<int>& spared) {
+}  // namespace
+
+std::string WriterIn(const std::string& entry, const std::string& head, const std::string& tail) {
+  return digitsIn(entry, head, tail, 20);
+}
+
+void RemoveLeftOvers(const std::string& folder, const std::string& name, Whose whose,
+                     const std::set<std::string>& spared) {
   const intptr_t dir = ReadDir(folder.empty() ? "." : folder);
   if (!dir) return;
   std::vector<std::string> stale;
   const std::string head = name + ".";
   for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
-    const int pid = PidIn(entry, head, ".tmp");
-    if (pid < 0 || spared.count(pid)) continue;
-    // A running copy's file is its own, mid-save (under the lock at start-up, no copy runs).
-    const bool own = pid == ProcessId();
-    if (whose == Whose::ownOnly && !own) continue;
-    if (whose == Whose::endedProcesses && !own && ProcessRunning(pid)) continue;
+    const std::string writer = WriterIn(entry, head, ".tmp");
+    if (writer.empty() || spared.count(writer)) continue;
+    // Without the lock another run's file may be its own, mid-save; with it, no other run writes.
+    if (whose == Whose::ownOnly && writer != RunId()) continue;
     if (PlainFile(folder + entry)) stale.push_back(entry);
   }
   CloseFolderListing(dir);
@@ -120,7 +128,8 @@ void RemoveMomentaryLeftOvers(const std::string& folder) {
   };
   std::vector<std::string> stale;
   for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir))
-    if ((PidIn(entry, note, ".new") >= 0 || probed(entry)) && PlainFile(folder + entry)) stale.push_back(entry);
+    if ((!digitsIn(entry, note, ".new", 10).empty() || probed(entry)) && PlainFile(folder + entry))
+      stale.push_back(entry);
   CloseFolderListing(dir);
   for (const std::string& entry : stale) DeleteFile(folder + entry);
 }
@@ -138,6 +147,12 @@ int64_t SizeOfMark(const std::string& mark) {
   const size_t colon = mark.find(':');
   if (colon == std::string::npos || colon == 0 || colon > 19 || mark.find_first_not_of("0123456789") != colon) return -1;
   return std::strtoll(mark.c_str(), nullptr, 10);
+}
+
+bool WellFormedMark(const std::string& mark) {
+  const size_t colon = mark.find(':');
+  if (SizeOfMark(mark) < 0 || mark.size() != colon + 17) return false;
+  return mark.find_first_not_of("0123456789abcdef", colon + 1) == std::string::npos;
 }
 
 namespace {
@@ -204,8 +219,8 @@ std::string MarkOfCopy(const std::string& copy, const std::string& expected) {
   return markWithin(s, {expected}, copy);
 }
 
-std::string RecordPath(const std::string& folder, int pid) {
-  return folder + kRecordName + "." + IntText(pid) + ".commit";
+std::string RecordPath(const std::string& folder, const std::string& writer) {
+  return folder + kRecordName + "." + writer + ".commit";
 }
 
 bool CommitSet(const std::string& folder, const std::vector<RecordFile>& files) {
@@ -217,11 +232,10 @@ bool CommitSet(const std::string& folder, const std::vector<RecordFile>& files) 
     bytes += '\0' + file.before + '\0' + file.after + '\0';
   }
   bytes += kRecordEnd;
-  const std::string pid = IntText(ProcessId());
-  const std::string temp = folder + kRecordName + "." + pid + ".tmp", record = RecordPath(folder, ProcessId());
-  // A regular file left at the copy's name by an ended process of this id goes; anything else
-  // there is not the game's, and the set does not commit (the copy is made new, never through a
-  // link nor over an entry that stands).
+  const std::string temp = folder + kRecordName + "." + RunId() + ".tmp", record = RecordPath(folder, RunId());
+  // A regular file this run left at the copy's name goes; anything else there is not the game's,
+  // and the set does not commit (the copy is made new, never through a link nor over an entry that
+  // stands).
   if (PlainFile(temp)) DeleteFile(temp);
   Step("record", temp);
   errno = 0;
@@ -246,7 +260,7 @@ bool CommitSet(const std::string& folder, const std::vector<RecordFile>& files) 
 }
 
 void FinishSet(const std::string& folder) {
-  const std::string record = RecordPath(folder, ProcessId());
+  const std::string record = RecordPath(folder, RunId());
   Step("finish", record);
   DeleteFile(record);
   SyncFolderStep(folder);
@@ -270,6 +284,19 @@ void ReadRecord(Record& r) {
     if (names.size() % step != 0) return;
     for (size_t k = 0; k < names.size(); k += step)
       r.files.push_back(step == 3 ? RecordFile{names[k], names[k + 1], names[k + 2]} : RecordFile{names[k], "", ""});
+    // The game names each file by its name in the folder, and in this format marks both what it
+    // held (or kNoFile, kNotRead, kSavedSince) and what its copy holds.
+    for (const RecordFile& f : r.files) {
+      if (!r.oddity.empty()) break;
+      const std::string name = "\"" + PrintableText(f.name) + "\"";
+      if (f.name.empty() || f.name.find('/') != std::string::npos)
+        r.oddity = "it names " + name + ", which is no file of its folder";
+      else if (r.format == 3 && !WellFormedMark(f.after))
+        r.oddity = "its mark of the new bytes of " + name + " is " + (f.after.empty() ? "empty" : "malformed");
+      else if (r.format == 3 && !WellFormedMark(f.before) && f.before != kNoFile && f.before != kNotRead &&
+               f.before != kSavedSince)
+        r.oddity = "its mark of the old bytes of " + name + " is " + (f.before.empty() ? "empty" : "malformed");
+    }
   } else if (startsWith(bytes, kRecordHead1)) {
     r.format = 1;
     if (!fields(bytes, sizeof kRecordHead1 - 1, stop, names) || names.size() % 2 != 0) return;

@@ -8,8 +8,10 @@
 
 #include "platform/files.h"
 #include "platform/stream.h"
+#include "platform/strings.h"
 #include "platform/system.h"
 #include "shell/msgid.h"
+#include "shell/saveread.h"
 #include "shell/savefiles.h"
 #include "shell/saverecord.h"
 #include "shell/saveset.h"
@@ -58,11 +60,11 @@ std::vector<Entry> EntriesOf(const std::string& in, const Record& r) {
   for (const saverecord::RecordFile& f : r.files) {
     if (!IsSaveFile(f.name)) continue;
     const std::string target = saverecord::SaveTarget(in + f.name);
-    out.push_back({f.name, target, saverecord::CopyOf(target, r.pid), f.before, f.after});
+    out.push_back({f.name, target, saverecord::CopyOf(target, r.writer), f.before, f.after});
   }
   for (const auto& [copy, replaced] : r.pairs) {
     const std::string name = SaveFileNamed(in, replaced);
-    if (name.empty() || saverecord::PidIn(copy, replaced + ".", ".tmp") < 0) continue;
+    if (name.empty() || saverecord::WriterIn(copy, replaced + ".", ".tmp").empty()) continue;
     const std::string target = saverecord::SaveTarget(in + name);
     out.push_back({name, target, target + copy.substr(replaced.size()), "", ""});
   }
@@ -93,8 +95,8 @@ void Discard(const std::string& copy, std::set<std::string>& folders) {
 
 void TellWaiting(const notices::Waiting& w) {
   ErrorLine("could not finish saving " + notices::WaitingText(notices::InEnglish(), w) +
-            (w.never ? "; its new bytes can never be put in place: its next save replaces them, and a later start "
-                       "removes what is left of them"
+            (w.never ? "; the set saved with it can never be put in place whole, so none of it is: the game goes on "
+                       "with what its files held before, and what is left of the set is removed"
                      : "; the set saved with it is kept, and a later start finishes it"));
 }
 
@@ -109,6 +111,27 @@ void StandIn(const std::string& in, const std::vector<Entry>& entries, const std
     if (judged[i].copyUsable) saverecord::StandIn(in + entries[i].name, entries[i].copy, entries[i].after);
 }
 
+// A record that reads whole but is not as the game writes it is put aside once, under a name no
+// start reads again ("<record>.damaged-<date>-<time>"), and named on stderr: it changes no file, and
+// its copies go with the other left-overs.
+void SetAside(const Record& r) {
+  const std::string base = r.path + ".damaged-" + AsideStamp();
+  int error = 0;
+  for (int n = 1; n <= 99; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + IntText(n);
+    errno = 0;
+    if (MoveFileNoReplace(r.path, name)) {
+      ErrorLine("set " + r.path + " aside as " + name + ": it is not a record the game wrote (" + r.oddity +
+                "), so it changes no file");
+      return;
+    }
+    error = errno != 0 ? errno : EIO;
+    if (error != EEXIST) break;
+  }
+  ErrorLine("left " + r.path + " as it is, unused: it is not a record the game wrote (" + r.oddity +
+            "), so it changes no file; it could not be set aside (" + SystemErrorText(error) + ")");
+}
+
 // The committed records of folder `in` that read whole, in the order they committed, with their
 // files; the records that cannot be read, and those that never committed.
 struct Found {
@@ -117,7 +140,19 @@ struct Found {
   std::map<std::string, size_t> latest;   // each file: the last record that names it
   std::vector<Record> unreadable;
   std::vector<std::string> uncommitted;
+  std::vector<Record> odd;   // whole, but not as the game writes them: they change nothing
 };
+
+// Whether the "saved since" entry f of a record is as the game writes it: the file holds the bytes
+// it names, or a later record names the file (a later save of it), or the file cannot be judged now
+// (its folder is not there, it cannot be read).
+bool SavedSinceHolds(const std::string& in, const saverecord::RecordFile& f, const std::set<std::string>& namedLater) {
+  if (namedLater.count(f.name) != 0) return true;
+  const std::string target = saverecord::SaveTarget(in + f.name), folder = saverecord::FolderOf(target);
+  if (FileType(folder.empty() ? "." : folder) != 2) return true;
+  const std::string now = saverecord::MarkOfFileWithin(target, {f.after});
+  return now == f.after || now == saverecord::kNotRead;
+}
 
 Found ReadRecords(const std::string& in, const std::vector<Record>& records) {
   Found found;
@@ -141,6 +176,24 @@ Found ReadRecords(const std::string& in, const std::vector<Record>& records) {
   // Oldest first; a file named by several records is the latest one's to replace.
   std::stable_sort(found.committed.begin(), found.committed.end(),
                    [](const Record& a, const Record& b) { return a.written < b.written; });
+  // A "saved since" entry that nothing explains is not the game's, nor is its record (latest first,
+  // so that only records of the game's explain one).
+  std::set<std::string> namedLater;
+  for (size_t k = found.committed.size(); k-- > 0;) {
+    Record& r = found.committed[k];
+    for (const saverecord::RecordFile& f : r.files)
+      if (r.oddity.empty() && f.before == saverecord::kSavedSince && IsSaveFile(f.name) &&
+          !SavedSinceHolds(in, f, namedLater))
+        r.oddity = "its entry of \"" + f.name + "\" as saved since names bytes the file does not hold, and no later "
+                   "record names the file";
+    if (!r.oddity.empty()) continue;
+    for (const saverecord::RecordFile& f : r.files) namedLater.insert(f.name);
+  }
+  for (size_t k = found.committed.size(); k-- > 0;)
+    if (!found.committed[k].oddity.empty()) {
+      found.odd.insert(found.odd.begin(), found.committed[k]);
+      found.committed.erase(found.committed.begin() + static_cast<long>(k));
+    }
   for (size_t k = 0; k < found.committed.size(); ++k) {
     found.entries.push_back(EntriesOf(in, found.committed[k]));
     for (const Entry& e : found.entries.back()) found.latest[e.name] = k;
@@ -163,18 +216,16 @@ std::vector<FileJudgement> JudgeSet(const Found& found, size_t k) {
 std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locked) {
   const std::string in = Slashed(folder);
   const std::lock_guard<std::timed_mutex> disk(saverecord::DiskLock());
-  saverecord::SetSavesRemove(locked ? saverecord::Whose::endedProcesses : saverecord::Whose::ownOnly);
-  saverecord::SetKeptWriters({});
-  saverecord::SetWaitingFiles({});
+  saverecord::ForgetSets(locked ? saverecord::Whose::anyRun : saverecord::Whose::ownOnly);
   std::vector<Record> records;
   if (const intptr_t dir = ReadDir(in.empty() ? "." : in)) {
     const std::string head = std::string(saverecord::kRecordName) + ".";
     for (std::string entry = NextFile(dir); !entry.empty(); entry = NextFile(dir)) {
-      const int pid = saverecord::PidIn(entry, head, ".commit");
-      if (pid < 0) continue;
+      const std::string writer = saverecord::WriterIn(entry, head, ".commit");
+      if (writer.empty()) continue;
       Record r;
       r.path = in + entry;
-      r.pid = pid;
+      r.writer = writer;
       records.push_back(r);
     }
     CloseFolderListing(dir);
@@ -192,13 +243,14 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
       StandIn(in, found.entries[k], JudgeSet(found, k));
       for (const Entry& e : found.entries[k]) files.insert(in + e.name);
     }
-    saverecord::SetWaitingFiles(files);
+    saverecord::KeepSets({}, files);
     return waiting;
   }
   const Found found = ReadRecords(in, records);
-  std::set<int> spared;   // the writers of the records kept: their copies stay
+  for (const Record& r : found.odd) SetAside(r);
+  std::set<std::string> spared;   // the writers of the records kept: their copies stay
   for (const Record& r : found.unreadable) {
-    spared.insert(r.pid);
+    spared.insert(r.writer);
     waiting.push_back({r.path, r.readError, 0, ""});
     TellWaiting(waiting.back());
   }
@@ -207,7 +259,7 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
   std::set<std::string> folders;   // of the renames and of the copies removed
   std::set<std::string> keptNames;   // the files the records kept so far name
   const auto keep = [&](const Record& r, const std::vector<Entry>& entries) {
-    spared.insert(r.pid);
+    spared.insert(r.writer);
     for (const Entry& e : entries) keptNames.insert(e.name);
   };
   for (size_t k = 0; k < found.committed.size(); ++k) {
@@ -215,45 +267,54 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     const std::vector<Entry>& entries = found.entries[k];
     std::vector<FileJudgement> judged = JudgeSet(found, k);
     // A set is put in place whole or not at all: while any of its files waits, none is renamed.
-    const SetState state = saverecord::StateOf(judged);
-    if (state == SetState::waiting || state == SetState::playedOn) {
-      keep(r, entries);
+    SetState state = saverecord::Judged(judged);
+    if (state == SetState::neverWhole) {
+      // Every file whose progress is lost is told, and the set ends at this start, none of its
+      // files replaced; what stands at a copy's name that is no regular file stays (it is named).
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (saverecord::Waits(judged[i].state) || judged[i].state == FileState::toRename) {
+          waiting.push_back(WaitingOf(entries[i], judged[i]));
+          waiting.back().never = true;
+          TellWaiting(waiting.back());
+        }
+      for (const Entry& e : entries) Discard(e.copy, folders);
+    } else if (state == SetState::waiting) {
       for (size_t i = 0; i < entries.size(); ++i)
         if (saverecord::Waits(judged[i].state)) {
           waiting.push_back(WaitingOf(entries[i], judged[i]));
           TellWaiting(waiting.back());
         }
-      if (state == SetState::playedOn) StandIn(in, entries, judged);
-      continue;
-    }
-    bool whole = true;
-    for (size_t i = 0; i < entries.size() && whole; ++i) {
-      const Entry& e = entries[i];
-      if (judged[i].state == FileState::superseded) Discard(e.copy, folders);
-      if (judged[i].state != FileState::toRename) continue;
-      Step("replace", e.target);
-      errno = 0;
-      if (RenameFile(e.copy, e.target)) {
-        folders.insert(saverecord::FolderOf(e.target));
-        continue;
+      StandIn(in, entries, judged);
+    } else {
+      bool whole = true;
+      for (size_t i = 0; i < entries.size() && whole; ++i) {
+        const Entry& e = entries[i];
+        if (judged[i].state == FileState::superseded) Discard(e.copy, folders);
+        if (judged[i].state != FileState::toRename) continue;
+        Step("replace", e.target);
+        errno = 0;
+        if (RenameFile(e.copy, e.target)) {
+          folders.insert(saverecord::FolderOf(e.target));
+          continue;
+        }
+        // Refused midway (the checks passed): what is renamed holds the set's bytes and the rest
+        // waits with the record, which still commits the set; the game plays on it whole.
+        whole = false;
+        judged[i] = {FileState::renameRefused, errno != 0 ? errno : EIO, judged[i].copyUsable};
+        waiting.push_back(WaitingOf(e, judged[i]));
+        TellWaiting(waiting.back());
+        StandIn(in, entries, judged, i);
       }
-      // Refused midway (the checks passed): what is renamed holds the set's bytes and the rest
-      // waits with the record, which still commits the set; the game plays on it whole.
-      whole = false;
-      judged[i] = {FileState::renameRefused, errno != 0 ? errno : EIO, judged[i].copyUsable};
-      waiting.push_back(WaitingOf(e, judged[i]));
-      TellWaiting(waiting.back());
-      StandIn(in, entries, judged, i);
+      // The last record to name a file that a set kept before it names stays as long as that set:
+      // it tells a later start that the file was saved since, whatever its bytes.
+      bool notes = false;
+      for (const Entry& e : entries) notes = notes || (found.latest.at(e.name) == k && keptNames.count(e.name) != 0);
+      state = saverecord::Renamed(whole, notes);
     }
-    // The last record to name a file that a set kept before it names stays as long as that set:
-    // it tells a later start that the file was saved since, whatever its bytes.
-    bool tells = false;
-    for (const Entry& e : entries) tells = tells || (found.latest.at(e.name) == k && keptNames.count(e.name) != 0);
-    const SetState end = !whole ? SetState::playedOn : tells ? SetState::noting : SetState::finished;
-    if (end == SetState::finished)
-      finished.push_back(r.path);
-    else
+    if (saverecord::Kept(state))
       keep(r, entries);
+    else
+      finished.push_back(r.path);
   }
   // The renames are on disk before the records that name them go; then the records' removal.
   for (const std::string& f : folders) saverecord::SyncFolderStep(f);
@@ -262,13 +323,12 @@ std::vector<notices::Waiting> RecoverSaves(const std::string& folder, bool locke
     DeleteFile(record);
   }
   if (!finished.empty()) saverecord::SyncFolderStep(in);
-  saverecord::SetKeptWriters(spared);
   std::set<std::string> waitingFiles;
   for (const std::string& name : keptNames) waitingFiles.insert(in + name);
-  saverecord::SetWaitingFiles(waitingFiles);
+  saverecord::KeepSets(spared, waitingFiles);
   // Then the copies of sets that never committed (beside a link's file too), records never put in
   // place, and the game's other momentary files.
-  const auto whose = saverecord::Whose::anyProcess;
+  const auto whose = saverecord::Whose::anyRun;
   for (const char* name : savefiles::kAll) {
     saverecord::RemoveLeftOvers(in, name, whose, spared);
     const std::string target = saverecord::SaveTarget(in + name);

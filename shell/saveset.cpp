@@ -15,8 +15,8 @@ namespace {
 // main thread and the saver thread both use it.
 struct SaveSets {
   std::mutex lock;
-  Whose whose = Whose::endedProcesses;
-  std::set<int> writers;
+  Whose whose = Whose::anyRun;
+  std::set<std::string> writers;
   std::map<std::string, std::pair<std::string, std::string>> standIns;   // file: copy, its mark
   std::set<std::string> files;
   std::map<std::string, std::string> savedSince;   // file: the mark of the bytes saved
@@ -63,15 +63,23 @@ FileJudgement JudgeFile(const SetFile& f) {
   return is(FileState::copyGone);
 }
 
-SetState StateOf(const std::vector<FileJudgement>& judged) {
+bool Kept(SetState state) { return state == SetState::waiting || state == SetState::noting; }
+
+SetState Judged(const std::vector<FileJudgement>& judged) {
   bool waits = false, lost = false, toRename = false;
   for (const FileJudgement& j : judged) {
     waits = waits || Waits(j.state);
     lost = lost || Lost(j.state);
     toRename = toRename || j.state == FileState::toRename;
   }
-  if (waits) return lost ? SetState::waiting : SetState::playedOn;
-  return toRename ? SetState::committed : SetState::superseded;
+  if (lost) return SetState::neverWhole;
+  if (waits) return SetState::waiting;
+  return toRename ? SetState::toRename : SetState::inPlace;
+}
+
+SetState Renamed(bool whole, bool notes) {
+  if (!whole) return SetState::waiting;
+  return notes ? SetState::noting : SetState::finished;
 }
 
 Whose SavesRemove() {
@@ -79,25 +87,9 @@ Whose SavesRemove() {
   return Sets().whose;
 }
 
-void SetSavesRemove(Whose whose) {
-  const std::lock_guard<std::mutex> hold(Sets().lock);
-  Sets().whose = whose;
-}
-
-std::set<int> KeptWriters() {
+std::set<std::string> KeptWriters() {
   const std::lock_guard<std::mutex> hold(Sets().lock);
   return Sets().writers;
-}
-
-void SetKeptWriters(const std::set<int>& writers) {
-  const std::lock_guard<std::mutex> hold(Sets().lock);
-  Sets().writers = writers;
-}
-
-void SetWaitingFiles(const std::set<std::string>& files) {
-  const std::lock_guard<std::mutex> hold(Sets().lock);
-  Sets().files = files;
-  Sets().savedSince.clear();
 }
 
 bool IsWaitingFile(const std::string& file) {
@@ -136,9 +128,16 @@ void DropStandIn(const std::string& file) {
   Sets().standIns.erase(file);
 }
 
-void ForgetSets() {
+void KeepSets(const std::set<std::string>& writers, const std::set<std::string>& waitingFiles) {
   const std::lock_guard<std::mutex> hold(Sets().lock);
-  Sets().whose = Whose::endedProcesses;
+  Sets().writers = writers;
+  Sets().files = waitingFiles;
+  Sets().savedSince.clear();
+}
+
+void ForgetSets(Whose whose) {
+  const std::lock_guard<std::mutex> hold(Sets().lock);
+  Sets().whose = whose;
   Sets().writers.clear();
   Sets().standIns.clear();
   Sets().files.clear();

@@ -229,7 +229,8 @@ TEST_F(Aside, ACopyTakesNoNameInUseAndALinkedFileIsPutAsideWhereItIs) {
 
 // A save file linked into a folder that is not there at the start (a drive not mounted, a sync
 // folder not yet up) holds the player's file elsewhere: it is never saved over while the game runs,
-// even when the folder comes back, and the other files are saved as ever.
+// even when the folder comes back, and the other files are saved as ever. The notice names the file
+// the link names, and that its folder is not there.
 TEST_F(Aside, AFileLinkedIntoAFolderNotThereIsNeverSavedOver) {
   WriteGoodSet();
   const fs::path elsewhere = folder.parent_path() / "synced";
@@ -245,7 +246,14 @@ TEST_F(Aside, AFileLinkedIntoAFolderNotThereIsNeverSavedOver) {
 
   EXPECT_FALSE(ProfilesRead());
   EXPECT_TRUE(SaveFileHeld(file("players.cfg").string()));
-  EXPECT_NE(T::ErrorOutput().find("does not save it while it runs"), std::string::npos) << T::ErrorOutput();
+  // The reason is the link's: the file it names lies in a folder that is not there.
+  const std::string target = (elsewhere / "players.cfg").string();
+  EXPECT_EQ(T::ErrorOutput(), "Tessaroon: " + file("players.cfg").string() + " links to " + target +
+                                  ", whose folder is not there, so it can neither be read nor be put aside; the "
+                                  "game goes on with its defaults and does not save it while it runs\n");
+  EXPECT_EQ(notices::NotUsed(notices::InEnglish(), SetAsideFiles()),
+            "The game could not use these files:\n\n" + target + " (its folder is not there)\nIt could not be put "
+            "aside (its folder is not there), so the game does not save over it while it runs.");
   gameConfig.arcadeHighScoreC[6] = 900;
   SaveAndWait();
   SaveProgress(SaveMoment::last);

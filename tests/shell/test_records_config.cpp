@@ -319,25 +319,26 @@ TEST_F(Store, OversizedFilesArePutAsideNotReadInPart) {
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
 }
 
-// Each process saves through a temporary file of its own; temporary files left by processes that
-// no longer run are removed at the next save, a running one's are left alone, and so is every name
-// the game does not write.
-TEST_F(Store, TemporaryFilesAreNamedPerProcessAndLeftOversRemoved) {
+// Each run saves through a temporary file of its own; while the game holds the folder's lock no
+// other run writes there, so temporary files left by earlier runs are removed at the next save,
+// whatever process holds their writer's id now (process 1 always runs), and every name the game
+// does not write is left alone.
+TEST_F(Store, TemporaryFilesAreNamedPerRunAndLeftOversRemoved) {
   int dead = 4194000;
   while (platform::ProcessRunning(dead)) ++dead;
-  const std::string own = "scores.dat." + std::to_string(platform::ProcessId()) + ".tmp";
+  const std::string own = "scores.dat." + platform::RunId() + ".tmp";
   WriteBytes(file("scores.dat.tmp"), "old single name");
   WriteBytes(file("scores.dat." + std::to_string(dead) + ".tmp"), "crashed copy");
-  WriteBytes(file("scores.dat.1.tmp"), "running copy");   // process 1 always runs
+  WriteBytes(file("scores.dat.1.tmp"), "an earlier run's copy");   // its id a live process's
   WriteBytes(file("scores.dat.x.tmp"), "not ours");
   SaveProgressNow();
   EXPECT_TRUE(fs::exists(file("scores.dat.tmp")));
   EXPECT_FALSE(fs::exists(file("scores.dat." + std::to_string(dead) + ".tmp")));
-  EXPECT_TRUE(fs::exists(file("scores.dat.1.tmp")));
+  EXPECT_FALSE(fs::exists(file("scores.dat.1.tmp")));
   EXPECT_TRUE(fs::exists(file("scores.dat.x.tmp")));
   EXPECT_FALSE(fs::exists(file(own)));
   EXPECT_EQ(fs::file_size(file("scores.dat")), static_cast<uintmax_t>(GameConfig::scoresFileBytes));
-  // The temporary name is this process's own: blocking it (a folder, a link to a file elsewhere,
+  // The temporary name is this run's own: blocking it (a folder, a link to a file elsewhere,
   // which is never written through) fails the save and keeps the old file.
   const std::string before = ReadBytes(file("scores.dat"));
   const fs::path elsewhere = folder.parent_path() / "elsewhere.txt";

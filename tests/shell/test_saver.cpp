@@ -2,6 +2,7 @@
 // step leaves the old set or the new one, the saver thread's queue and the last save (the latest
 // bytes win), how failures are told, and the start-up's recovery of what stopped processes left.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "shell/saverecord.h"
 #include "shell/saveread.h"
 #include "shell/saverecovery.h"
+#include "shell/saveset.h"
 #include "tests/shell/test_records_support.h"
 #include "tests/support/killed_saver.h"
 
@@ -83,9 +85,8 @@ fs::path KilledOnceCommitted(const fs::path& scores, const fs::path& synced, int
   WriteBytes(scores, kOldScores);
   WriteBytes(synced / "players.cfg", kOldPlayers);
   std::vector<testsupport::SaverStep> steps;
-  int pid = 0;
-  if (!RunInAChildKilledAt(committed, save, steps, &pid)) return {};
-  return synced / ("players.cfg." + std::to_string(pid) + ".tmp");
+  if (!RunInAChildKilledAt(committed, save, steps)) return {};
+  return synced / ("players.cfg." + testsupport::WriterOf(steps) + ".tmp");
 }
 
 // A path without its trailing slash, as the file layer names a folder it syncs.
@@ -225,7 +226,7 @@ TEST_F(Saver, EveryCopyIsOnDiskBeforeTheSetCommitsAndTheRenamesBeforeItsRecordGo
   EXPECT_EQ(ReadBytes(file("game.cfg")), "2\r\n");
 
   // A set whose record cannot be put in place does not commit: its old files stay, each told.
-  const fs::path blocked = file("save-set." + std::to_string(platform::ProcessId()) + ".commit");
+  const fs::path blocked = file("save-set." + platform::RunId() + ".commit");
   fs::create_directory(blocked);
   platform::test::ClearOutputs();
   SaveFilesInBackground({{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}});
@@ -312,9 +313,10 @@ TEST_F(Saver, AProcessKilledAtAnyStepLeavesTheOldSetOrTheNewOneWhole) {
     // The game killed at its step killAt, its pid then given to the live process where the way says.
     std::vector<testsupport::SaverStep> steps, recovery;
     const auto killedSave = [&](int killAt) {
-      int pid = 0;
-      const bool killed = RunInAChildKilledAt(killAt, save, steps, &pid);
-      if (killed && way.pidHeld) testsupport::GiveLeftOversTo({folder, synced}, pid, holder.pid());
+      const bool killed = RunInAChildKilledAt(killAt, save, steps);
+      const std::string writer = testsupport::WriterOf(steps);
+      if (killed && way.pidHeld && !writer.empty())
+        testsupport::GiveLeftOversTo({folder, synced}, writer, std::to_string(holder.pid()));
       return killed;
     };
     int cuts = 0, committedCuts = 0, recoveryCuts = 0;
@@ -371,9 +373,8 @@ TEST_F(Saver, RecordsOfEndedGamesAreFinishedInTheOrderTheyCommitted) {
   WriteBytes(file("scores.dat"), kOldScores);
   WriteBytes(file("players.cfg"), kOldPlayers);
   std::vector<testsupport::SaverStep> steps;
-  int pid = 0;
-  ASSERT_TRUE(RunInAChildKilledAt(firstCommitted, [&] { save(first); }, steps, &pid));
-  testsupport::GiveLeftOversTo({folder}, pid, holder.pid());
+  ASSERT_TRUE(RunInAChildKilledAt(firstCommitted, [&] { save(first); }, steps));
+  testsupport::GiveLeftOversTo({folder}, testsupport::WriterOf(steps), std::to_string(holder.pid()));
   ASSERT_TRUE(RunInAChildKilledAt(secondCommitted, [&] { save(second); }, steps));
   RecoverSaves(folder.string(), true);
   EXPECT_EQ(ReadBytes(file("game.cfg")), "first");
@@ -552,11 +553,10 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
   ASSERT_TRUE(WaitForSaves(5000));
   {
     std::vector<testsupport::SaverStep> steps;
-    int pid = 0;
     WriteBytes(file("notes.txt"), "notes");
     const auto saveNotes = [&] { SaveFilesNow({{at("notes.txt"), "replaced"}, {at("scores.dat"), "records"}}, false); };
-    ASSERT_TRUE(RunInAChildKilledAt(testsupport::StepNumber(saveNotes, "replace", 1), saveNotes, steps, &pid));
-    testsupport::GiveLeftOversTo({folder}, pid, other);
+    ASSERT_TRUE(RunInAChildKilledAt(testsupport::StepNumber(saveNotes, "replace", 1), saveNotes, steps));
+    testsupport::GiveLeftOversTo({folder}, testsupport::WriterOf(steps), std::to_string(other));
     WriteBytes(file("notes.txt"), "notes");
   }
   for (const auto& c : cases) WriteBytes(c.file, std::string(1000, 'x'));
@@ -611,6 +611,7 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
       fs::remove(copy);
       row.put(copy);
     }
+    const bool plain = fs::is_regular_file(fs::symlink_status(copy));
     platform::test::ClearOutputs();
     RecoverSaves(folder.string(), true);
     // The set is put in place whole or not at all.
@@ -620,7 +621,8 @@ TEST_F(Saver, StartUpUsesAndRemovesOnlyWhatTheGameWrote) {
     EXPECT_FALSE(fs::is_symlink(synced / "players.cfg"));
     EXPECT_EQ(ReadBytes(outside / "mine.txt"), "mine");
     EXPECT_TRUE(fs::is_directory(outside / "folder"));
-    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), !row.used);
+    // A copy the game did not write ends its set: a regular file goes with it, anything else stays.
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), !row.used && !plain);
     EXPECT_EQ(platform::test::ErrorOutput().find(copy.string()) != std::string::npos, !row.used)
         << platform::test::ErrorOutput();
     fs::remove(copy);
@@ -740,7 +742,8 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
     T::ClearOutputs();
     ForgetSaveFiles();
     ForgetSetAsideFiles();
-    EXPECT_EQ(RecoverSaves(folder.string(), true).size(), 1u);
+    // Where the set can never be whole, every file whose progress is lost is named.
+    EXPECT_EQ(RecoverSaves(folder.string(), true).size(), row.lost ? 2u : 1u);
     EXPECT_NE(T::ErrorOutput().find(at("players.cfg").substr(0, 0) + row.told), std::string::npos) << T::ErrorOutput();
     EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.midway ? kNewScores : kOldScores));
     if (fs::exists(synced)) { EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kOldPlayers); }
@@ -761,7 +764,10 @@ TEST_F(Saver, ASetIsPutInPlaceWholeOrWaitsWholeAndLaterSavesCarryIt) {
       ASSERT_TRUE(WaitForSaves(5000));
       row.unblock(copy);
     }
-    EXPECT_TRUE(fs::exists(fs::symlink_status(copy)) || row.midway);
+    // The copies stay while the set waits; one that can never be whole ended at the start.
+    EXPECT_TRUE(fs::exists(fs::symlink_status(copy)) || row.midway || row.lost);
+    EXPECT_EQ(fs::exists(file("save-set." + testsupport::WriterOf({{"copy", copy.string()}}) + ".commit")),
+              !row.lost);
     // The next start: nothing of the set or of the save is lost.
     ForgetSaveFiles();
     ForgetSetAsideFiles();
@@ -938,7 +944,8 @@ TEST_F(Saver, ACopyOfAnotherSizeThanItsRecordNamesIsRefusedUnread) {
     EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.whole ? kNewScores : kOldScores));
     EXPECT_EQ(fs::file_size(synced / "players.cfg"), row.fileHuge ? kHuge : kOldPlayers.size());
     if (!row.fileHuge) { EXPECT_TRUE(ReadBytes(synced / "players.cfg") == (row.whole ? kNewPlayers : kOldPlayers)); }
-    EXPECT_EQ(fs::exists(copy), !row.whole);
+    // Put in place, or its set, which can never be whole, ended.
+    EXPECT_FALSE(fs::exists(copy));
     for (const auto& e : fs::directory_iterator(folder))
       if (e.path().extension() == ".commit" || e.path().extension() == ".tmp") fs::remove(e.path());
     for (const auto& e : fs::directory_iterator(synced))
@@ -952,7 +959,7 @@ TEST_F(Saver, ACopyOfAnotherSizeThanItsRecordNamesIsRefusedUnread) {
 // a symbolic link is not the game's: it stays, and the set is not saved.
 TEST_F(Saver, ALinkAtANameASaveCreatesLeavesTheFileOutsideAlone) {
   const fs::path outside = folder.parent_path() / "outside.txt";
-  const std::string pid = std::to_string(platform::ProcessId());
+  const std::string pid = platform::RunId();
   const struct {
     const char* name;
     bool hard;
@@ -979,6 +986,324 @@ TEST_F(Saver, ALinkAtANameASaveCreatesLeavesTheFileOutsideAlone) {
     TellSaveFailures();
     ForgetSaveFiles();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A record in the game's format ("save set 3") written at now + sinceNowNs, of these entries (name,
+// mark before, mark after), as no run of the game writes one.
+std::string RecordOf(int64_t sinceNowNs, const std::vector<std::array<std::string, 3>>& entries) {
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  std::string bytes = "save set 3\n" + std::to_string(now + sinceNowNs) + "\n";
+  for (const auto& e : entries) bytes += e[0] + '\0' + e[1] + '\0' + e[2] + '\0';
+  return bytes + "end\n";
+}
+
+// A record whose entries are not as the game writes them (a mark left empty, in a format that
+// always has marks; a "saved since" entry whose mark the file does not hold, nor any later record
+// explains, or that names a file of another folder) changes no file: it is set aside once, under
+// a name no start reads again, and stderr names it. A set committed before it is judged as if it
+// were not there, so it is put in place whole, never split.
+TEST_F(Saver, ARecordTheGameDidNotWriteChangesNoFile) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const std::string writer = "5550000000000000001";
+  const fs::path odd = file("save-set." + writer + ".commit"), oddCopy = file("players.cfg." + writer + ".tmp");
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const std::string oldMark = saverecord::MarkOf(kOldPlayers);
+  const struct Row {
+    const char* what;
+    bool earlierSet;   // a set the game committed before it waits to be put in place
+    std::vector<std::array<std::string, 3>> entries;
+  } rows[] = {
+      {"both marks empty", false, {{"players.cfg", "", ""}}},
+      {"the new mark empty", false, {{"players.cfg", oldMark, ""}}},
+      {"the old mark empty", false, {{"players.cfg", "", saverecord::MarkOf(std::string(100, 'c'))}}},
+      {"saved since, a mark that means nothing", true, {{"players.cfg", "+", "nothing"}}},
+      {"saved since, bytes the file does not hold", true, {{"players.cfg", "+", saverecord::MarkOf("other")}}},
+      {"saved since, a file of another folder", true, {{"../synced/players.cfg", "+", oldMark}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteBytes(file("game.cfg"), "old");
+    WriteBytes(file("scores.dat"), kOldScores);
+    WriteBytes(file("players.cfg"), kOldPlayers);
+    if (row.earlierSet) {
+      std::vector<testsupport::SaverStep> steps;
+      ASSERT_TRUE(RunInAChildKilledAt(committed, save, steps));
+    }
+    const std::string oddBytes = RecordOf(1000000000, row.entries);
+    WriteBytes(odd, oddBytes);
+    WriteBytes(oddCopy, std::string(100, 'c'));
+    platform::test::ClearOutputs();
+    ForgetSaveFiles();
+    for (int start = 0; start < 2; ++start) RecoverSaves(folder.string(), true);
+    EXPECT_EQ(ReadBytes(file("game.cfg")), "old");
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == (row.earlierSet ? kNewScores : kOldScores));
+    EXPECT_TRUE(ReadBytes(file("players.cfg")) == (row.earlierSet ? kNewPlayers : kOldPlayers));
+    EXPECT_FALSE(fs::exists(odd));
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind(odd.filename().string() + ".", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == oddBytes);
+    const std::string& err = platform::test::ErrorOutput();
+    EXPECT_NE(err.find(odd.string()), std::string::npos) << err;
+    EXPECT_NE(err.find(aside[0].string()), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(HasTempFiles(folder));
+    for (const fs::path& p : aside) fs::remove(p);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A committed set one of whose copies is not the game's (gone, other bytes of its size, another
+// size, a 2 GiB file, no regular file) can never be put in place whole: the first start that finds
+// it names every file whose progress is lost, once, and ends the set there: its record, its copies
+// and the record kept only to note a file saved since it go (what is no regular file at a copy's
+// name stays, and is named), and the next start tells nothing of it.
+TEST_F(Saver, ASetThatCanNeverBeWholeIsToldWholeAndEndedAtOnce) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = LinkProfilesAside();
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  ASSERT_GT(committed, 0);
+  const struct Row {
+    const char* what;
+    std::function<void(const fs::path& copy)> spoil;
+    bool stays;   // what stands at the copy's name is no regular file
+  } rows[] = {
+      {"its copy gone", [](const fs::path& copy) { fs::remove(copy); }, false},
+      {"other bytes of its size", [](const fs::path& copy) { WriteBytes(copy, std::string(kNewPlayers.size(), 'z')); },
+       false},
+      {"another size", [](const fs::path& copy) { WriteBytes(copy, "short"); }, false},
+      {"a 2 GiB file", [](const fs::path& copy) { fs::resize_file(copy, uintmax_t{2} << 30); }, false},
+      {"a folder", [](const fs::path& copy) {
+         fs::remove(copy);
+         fs::create_directory(copy);
+       }, true},
+  };
+  bool noted = false;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, committed, save);
+    ASSERT_FALSE(copy.empty());
+    row.spoil(copy);
+    const bool there = fs::exists(fs::symlink_status(copy));
+    // Every other time, a run that kept the set before its copy was spoiled saved the records
+    // since (back to their old bytes): that save is theirs, and only the profiles lose progress.
+    noted = !noted;
+    const fs::path note = file("save-set.5550000000000000002.commit");
+    if (noted) WriteBytes(note, RecordOf(2000000000, {{"scores.dat", "+", saverecord::MarkOf(kOldScores)}}));
+    platform::test::ClearOutputs();
+    ForgetSaveFiles();
+    const std::vector<notices::Waiting> told = RecoverSaves(folder.string(), true);
+    std::vector<std::string> named;
+    for (const notices::Waiting& w : told) {
+      EXPECT_TRUE(w.never) << w.file;
+      named.push_back(w.file);
+    }
+    std::sort(named.begin(), named.end());
+    std::vector<std::string> lost{(synced / "players.cfg").string()};
+    if (!noted) lost.insert(lost.begin(), at("scores.dat"));
+    EXPECT_EQ(named, lost);
+    const std::string& err = platform::test::ErrorOutput();
+    EXPECT_EQ(err.find(at("scores.dat")) != std::string::npos, !noted) << err;
+    EXPECT_EQ(err.find(copy.string()) != std::string::npos, there) << err;
+    EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+    EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kOldPlayers);
+    EXPECT_FALSE(HasTempFiles(folder));
+    EXPECT_FALSE(fs::exists(note));
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().extension(), ".commit") << e.path();
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), row.stays);
+    // Told once: the next start finds nothing of it.
+    platform::test::ClearOutputs();
+    EXPECT_TRUE(RecoverSaves(folder.string(), true).empty());
+    EXPECT_EQ(platform::test::ErrorOutput(), "");
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), row.stays);
+    fs::remove_all(copy);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+namespace T = platform::test;
+
+// A copy that does not reach the disk whole (its sync fails as it closes) fails its set before it
+// commits: no file is replaced, and each is told. A committed set one of whose renames is refused
+// at save time keeps its record and the copy not yet renamed, so that the next start puts the rest
+// in place: the files are never left split.
+TEST_F(Saver, ACopyNotOnDiskNeverCommitsAndACommittedCopyStaysUntilItIsInPlace) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  WriteBytes(file("scores.dat"), kOldScores);
+  WriteBytes(file("players.cfg"), kOldPlayers);
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const std::string copy = at("players.cfg") + "." + platform::RunId() + ".tmp";
+  const fs::path record = file("save-set." + platform::RunId() + ".commit");
+  T::RefuseSyncing(copy, EIO);
+  T::ClearOutputs();
+  SaveFilesNow(set, false);
+  T::RefuseSyncing(copy, 0);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kOldPlayers);
+  EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(fs::exists(record));
+  EXPECT_NE(T::ErrorOutput().find(at("players.cfg") + ": Input/output error"), std::string::npos) << T::ErrorOutput();
+
+  ForgetSaveFiles();
+  T::RefuseMoving(copy, EACCES);
+  SaveFilesNow(set, false);
+  T::RefuseMoving(copy, 0);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kOldPlayers);
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(record));
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kNewScores);
+  EXPECT_TRUE(ReadBytes(file("players.cfg")) == kNewPlayers);
+  EXPECT_FALSE(HasTempFiles(folder));
+  EXPECT_FALSE(fs::exists(record));
+}
+
+// A start without the folder's lock reads a committed set from its copies only where the set can
+// be whole: where one copy is lost, every file of the set is read as it was, never the copies that
+// are there beside the old bytes of the other.
+TEST_F(Saver, WithoutTheLockASetThatCanNeverBeWholeIsNotReadInPart) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = LinkProfilesAside();
+  const std::vector<SaveItem> set{{at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const fs::path copy = KilledOnceCommitted(file("scores.dat"), synced, testsupport::StepNumber(save, "replace", 1), save);
+  ASSERT_FALSE(copy.empty());
+  WriteBytes(copy, std::string(kNewPlayers.size(), 'z'));
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), false);
+  EXPECT_TRUE(ReadSaveFile(at("scores.dat"), kNewScores.size()).bytes == kOldScores);
+  EXPECT_TRUE(ReadSaveFile(at("players.cfg"), kNewPlayers.size()).bytes == kOldPlayers);
+}
+
+// The disk as a game killed at the first step `step` of work leaves it: work runs whole, then the
+// folder is put back as it was at that step.
+void AsKilledAt(const fs::path& folder, const std::string& step, const std::function<void()>& work) {
+  const fs::path snapshot = folder.parent_path() / "snapshot";
+  fs::remove_all(snapshot);
+  bool taken = false;
+  savetest::SetStepHook([&](const std::string& s, const std::string&) {
+    if (s != step || taken) return;
+    fs::copy(folder, snapshot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    taken = true;
+  });
+  work();
+  savetest::SetStepHook(nullptr);
+  ASSERT_TRUE(taken);
+  fs::remove_all(folder);
+  fs::copy(snapshot, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::remove_all(snapshot);
+}
+
+// While a set waits, the records of this run's saves go on naming the waiting files it saved
+// (saved since, "+"), from the commit of each later save on: a game killed between a save's commit
+// and its record's rewrite keeps the records saved back to their old bytes, which the waiting set
+// then never replaces. A record that names no file's latest version notes nothing, and goes at the
+// next start, while the set waits.
+TEST_F(Saver, TheNotesOfFilesSavedWhileASetWaitsLastAsLongAsTheyTellSomething) {
+  ASSERT_TRUE(WaitForSaves(5000));
+  const fs::path synced = LinkProfilesAside(), away = folder.parent_path() / "synced.away";
+  const std::vector<SaveItem> set{
+      {at("game.cfg"), "1\r\nnew\r\n"}, {at("scores.dat"), kNewScores}, {at("players.cfg"), kNewPlayers}};
+  const auto save = [&] { SaveFilesNow(set, false); };
+  const int committed = testsupport::StepNumber(save, "replace", 1);
+  WriteBytes(file("game.cfg"), "0\r\nold\r\n");
+  ASSERT_FALSE(KilledOnceCommitted(file("scores.dat"), synced, committed, save).empty());
+  fs::rename(synced, away);
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  // The records saved back to their old bytes, then the settings, the game killed as that save's
+  // first rename begins.
+  SaveFilesNow({{at("scores.dat"), kOldScores}}, false);
+  AsKilledAt(folder, "replace", [&] { SaveFilesNow({{at("game.cfg"), "0\r\nmine\r\n"}}, false); });
+  fs::rename(away, synced);
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_EQ(ReadBytes(file("game.cfg")), "0\r\nmine\r\n");
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == kOldScores);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+  EXPECT_FALSE(HasTempFiles(folder));
+
+  // Two notes of the records, the later of which names their latest save: the earlier one goes.
+  ASSERT_FALSE(KilledOnceCommitted(file("scores.dat"), synced, committed, save).empty());
+  fs::rename(synced, away);
+  const std::string saved(kOldScores.size(), '\3');
+  WriteBytes(file("scores.dat"), saved);
+  const fs::path earlier = file("save-set.5550000000000000003.commit"), later = file("save-set.5550000000000000004.commit");
+  WriteBytes(earlier, RecordOf(1000000000, {{"scores.dat", "+", saverecord::MarkOf(kOldScores)}}));
+  WriteBytes(later, RecordOf(2000000000, {{"scores.dat", "+", saverecord::MarkOf(saved)}}));
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_FALSE(fs::exists(earlier));
+  EXPECT_TRUE(fs::exists(later));
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == saved);
+  fs::rename(away, synced);
+  ForgetSaveFiles();
+  RecoverSaves(folder.string(), true);
+  EXPECT_TRUE(ReadBytes(file("scores.dat")) == saved);
+  EXPECT_TRUE(ReadBytes(synced / "players.cfg") == kNewPlayers);
+  EXPECT_FALSE(fs::exists(later));
+}
+
+}  // namespace
+
+namespace {
+
+// A committed set's states as a start meets them: its files' judgement moves it from committed
+// (Judged), its renames from to-rename or in-place (Renamed); only waiting and noting keep its
+// record for a later start.
+TEST(SetLife, EachStateIsMovedByOneFunction) {
+  using saverecord::FileState;
+  using saverecord::SetState;
+  const auto files = [](std::initializer_list<FileState> states) {
+    std::vector<saverecord::FileJudgement> judged;
+    for (const FileState s : states) judged.push_back({s, 0, false});
+    return judged;
+  };
+  const struct {
+    const char* what;
+    std::vector<saverecord::FileJudgement> judged;
+    SetState state;
+  } judged[] = {
+      {"a copy to rename", files({FileState::inPlace, FileState::toRename}), SetState::toRename},
+      {"each file in place or saved since", files({FileState::inPlace, FileState::superseded}), SetState::inPlace},
+      {"no file of this folder", files({}), SetState::inPlace},
+      {"a folder not there", files({FileState::toRename, FileState::folderNotThere}), SetState::waiting},
+      {"a folder shut", files({FileState::folderShut}), SetState::waiting},
+      {"a file that cannot be read", files({FileState::fileUnreadable, FileState::inPlace}), SetState::waiting},
+      {"a copy damaged", files({FileState::toRename, FileState::copyDamaged}), SetState::neverWhole},
+      {"a copy not the game's, beside a folder not there",
+       files({FileState::folderNotThere, FileState::copyNotOurs}), SetState::neverWhole},
+      {"a copy gone", files({FileState::copyGone}), SetState::neverWhole},
+  };
+  for (const auto& row : judged) EXPECT_EQ(saverecord::Judged(row.judged), row.state) << row.what;
+  EXPECT_EQ(saverecord::Renamed(true, false), SetState::finished);
+  EXPECT_EQ(saverecord::Renamed(true, true), SetState::noting);
+  EXPECT_EQ(saverecord::Renamed(false, false), SetState::waiting);
+  EXPECT_EQ(saverecord::Renamed(false, true), SetState::waiting);
+  for (const SetState s : {SetState::committed, SetState::neverWhole, SetState::toRename, SetState::inPlace,
+                           SetState::finished})
+    EXPECT_FALSE(saverecord::Kept(s)) << static_cast<int>(s);
+  EXPECT_TRUE(saverecord::Kept(SetState::waiting));
+  EXPECT_TRUE(saverecord::Kept(SetState::noting));
 }
 
 }  // namespace

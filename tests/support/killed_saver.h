@@ -55,6 +55,17 @@ inline bool RunInAChildKilledAt(int killAt, const std::function<void()>& work, s
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// The digits a killed save's copies and record carry (its run's), read from the name of the first
+// copy or record it began; "" when it began none.
+inline std::string WriterOf(const std::vector<SaverStep>& steps) {
+  for (const SaverStep& s : steps) {
+    if (s.step != "copy" && s.step != "record") continue;
+    const size_t end = s.what.rfind(".tmp"), dot = end == std::string::npos ? end : s.what.rfind('.', end - 1);
+    if (dot != std::string::npos) return s.what.substr(dot + 1, end - dot - 1);
+  }
+  return "";
+}
+
 // The number of the step a save takes at the nth time it begins this step (from 1); -1 when it
 // never does. Found by a save run whole in a child.
 inline int StepNumber(const std::function<void()>& work, const std::string& step, int nth) {
@@ -101,11 +112,13 @@ class LiveProcess {
 };
 
 // Gives what a killed save left in these folders (the names that carry ".<from>.": its copies and
-// its record) the process id `to`, as if a process of that id had written them.
-inline void GiveLeftOversTo(const std::vector<std::filesystem::path>& folders, int from, int to) {
+// its record) the writer `to` (a process id, as earlier builds named them), as if that one had
+// written them.
+inline void GiveLeftOversTo(const std::vector<std::filesystem::path>& folders, const std::string& from,
+                            const std::string& to) {
   // Appended rather than prepended, which GCC's -Wrestrict misreads once inlined.
-  const std::string was = std::string(".").append(std::to_string(from)).append(".");
-  const std::string now = std::string(".").append(std::to_string(to)).append(".");
+  const std::string was = std::string(".").append(from).append(".");
+  const std::string now = std::string(".").append(to).append(".");
   for (const std::filesystem::path& f : folders) {
     std::vector<std::filesystem::path> names;
     for (const auto& e : std::filesystem::directory_iterator(f)) names.push_back(e.path());
