@@ -31,6 +31,14 @@ ImageRef Pattern(int w, int h, int seed) {
   return img;
 }
 
+// The image with every pixel's alpha made 255.
+ImageRef Opaque(const ImageRef& img) {
+  PixmapRef p = LockImage(img);
+  for (size_t i = 3; i < p->pixels.size(); i += 4) p->pixels[i] = 255;
+  UnlockImage(img);
+  return img;
+}
+
 // The frames a run makes with still layers (some of them put back from kept pixels) are those it
 // makes drawing every frame plainly; `run(layers)` gives a run's frames.
 template <class Run>
@@ -374,8 +382,8 @@ TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
 // A resting layer, as the pause menu's picture: a backdrop and a picture over it, both scaled over the
 // play area between bars, and a panel of entries of which the one under the pointer is lit. Once it
 // rests, a frame in which one entry lights or goes dark, or all of them change at once, or the
-// picture fades, holds its kept pixels or the two large copies, never the three at once; every frame
-// shows the same pixels as drawn plainly from a fresh display.
+// picture fades, holds its kept pixels or the two large copies, never the three at once, and a frame
+// of the fade keeps no pixels; every frame shows the same pixels as drawn plainly from a fresh display.
 TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies) {
   harness::Session s;
   constexpr int kW = 400, kH = 300, kLeft = 50;
@@ -390,13 +398,16 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       {2, 1}, {2, 1}, {-1, 1}, {-1, 1}, {3, 1},                              // an entry lit, then another
       {kAll, 1}, {kAll, 1}, {-1, 1}, {-1, 1},                                // all of them at once
       {-1, 0.8f}, {-1, 0.6f}, {-1, 0.4f}, {-1, 0.4f}, {-1, 0.4f}, {4, 0.4f}};  // a fade, a rest, an entry
-  std::vector<int64_t> peaks;
+  std::vector<int64_t> peaks, kept;
   auto run = [&](bool layers) {
     EXPECT_TRUE(s.openDisplay(kW, kH));
-    const ImageRef back = Pattern(60, 60, 3), picture = Pattern(32, 32, 70), entry = Pattern(40, 8, 140);
+    // The backdrop is opaque, as a board's background is: drawn solid from its copy, so that a
+    // few places can be drawn again.
+    const ImageRef back = Opaque(Pattern(60, 60, 3)), picture = Pattern(32, 32, 70), entry = Pattern(40, 8, 140);
     std::vector<std::vector<uint8_t>> shown;
     test::LargeBuffersPeak();
     peaks.clear();
+    kept.clear();
     for (const Frame& frame : frames) {
       test::EnableStillLayers(layers);
       ResetDrawState();
@@ -427,6 +438,7 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       SetColor(255, 255, 255);
       shown.push_back(s.frame()->pixels);
       peaks.push_back(test::LargeBuffersPeak());
+      kept.push_back(test::StillLayerBytes());
     }
     return shown;
   };
@@ -435,6 +447,10 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
   for (size_t k = 4; k < frames.size(); ++k) {
     SCOPED_TRACE("frame " + std::to_string(k) + ", lit " + std::to_string(frames[k].lit));
     EXPECT_LT(peaks[k], 5 * kArea / 2) << "large buffers held at once, in play areas: " << double(peaks[k]) / kArea;
+    // A frame whose picture changed from the last one's (its fade) keeps no pixels.
+    if (frames[k].alpha != frames[k - 1].alpha) {
+      EXPECT_EQ(kept[k], 0) << "kept pixels while it fades";
+    }
   }
 }
 
