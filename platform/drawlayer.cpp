@@ -339,122 +339,194 @@ void TakeKeptPixels(Kept& k) {
   NoteLargeBufferTaken();
 }
 
-// Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
-// same; when only a few draws changed, only the places they reach (before and now) are drawn again.
-void Finish(std::vector<Op>& ops) {
-  constexpr size_t kFewChanges = 8;
-  Layers& l = L();
-  Display& d = D();
-  const size_t n = ops.size();
-  SDL_Rect cover;
-  bool fits = n > 0 && d.software && d.back && CoverOf(ops[0], cover);
-  for (size_t i = 1; fits && i < n; ++i) fits = Within(ops[i].key, cover, l.seen);
-  if (!fits) {
-    Draw(ops, 0, n);
-    Drop(l.kept);
-    l.previous.clear();
-    l.previousSdlWay.clear();
-    return;
-  }
-  // How many draws changed since the last layer (all, when they are not comparable).
-  size_t sincePrevious = SIZE_MAX;
-  if (l.previous.size() == n) {
-    sincePrevious = 0;
-    for (size_t i = 0; i < n; ++i) sincePrevious += !Same(ops[i].key, l.previous[i]);
-  }
-  auto remember = [&](std::vector<char> sdlWay) {
-    l.previous.clear();
-    for (const Op& op : ops) l.previous.push_back(op.key);
-    l.previousSdlWay.swap(sdlWay);
-  };
+// --- A still layer's frame end (Finish) -------------------------------------------------------------
+// A frame of a still layer ends in one of four ways, by what its draws are against the kept pixels:
+//  - unkept: the draws cannot be kept (see Keepable); drawn as they come, nothing kept;
+//  - put back: the same draws as the kept ones; the kept pixels are put back;
+//  - a few places: a few draws changed; only the places they reach, before and now, are drawn
+//    again over the kept pixels put back;
+//  - whole: anything else; the draws are drawn, and their pixels kept once they have settled.
+// A resting layer holds, at each of them: its kept pixels and none of its large copies at rest (put
+// back); the copies, its kept pixels let go meanwhile, while a few places are drawn again; the
+// copies and no kept pixels while it is drawn whole, until its draws are those of the last frame.
 
-  Kept& k = l.kept;
-  if (!k.inPlace && k.ops.size() == n && k.generation == RendererGeneration() &&
-      SDL_RectEquals(&k.rect, &cover) == SDL_TRUE && SDL_RectEquals(&k.seen, &l.seen) == SDL_TRUE) {
-    std::vector<SDL_Rect> places;
-    bool few = true;
-    for (size_t i = 0; i < n && few; ++i) {
-      if (Same(ops[i].key, k.ops[i])) continue;
-      few = places.size() + 2 <= 2 * kFewChanges && i > 0;
-      SDL_Rect now, before;
-      if (Reach(ops[i].key, now)) places.push_back(now);
-      if (Reach(k.ops[i], before)) places.push_back(before);
-    }
-    // A draw that would go SDL's way (its copy not made yet) is not drawn again clipped to a place:
-    // SDL's stretch moves by a unit with its clip. The layer is then drawn whole.
-    for (size_t i = 0; i < n && few; ++i) {
-      SDL_Rect reach;
-      if (!ops[i].image || !Reach(ops[i].key, reach)) continue;
-      bool meets = false;
-      for (const SDL_Rect& r : places) meets = meets || SDL_HasIntersection(&reach, &r);
-      CopyDrawKey shows;
-      few = !meets || FromCopyNow(ops[i], shows);
-    }
-    bool whole = false;   // a place covers all the kept pixels
-    SDL_Rect in0;
-    for (const SDL_Rect& r : places) whole = whole || SDL_RectEquals(&r, &k.rect) == SDL_TRUE ||
-                                             (SDL_IntersectRect(&r, &k.rect, &in0) && SDL_RectEquals(&in0, &k.rect));
-    // A resting layer drawn again all over (a fade) is drawn whole below, its kept pixels gone
-    // first: they would change again next frame.
-    few = few && !(l.resting && whole);
-    if (few && l.resting && !places.empty()) {
-      // A few places drawn again (an entry lit under the pointer) make the large copies again: the
-      // back buffer holds the kept pixels once they are put back, so they go while the places are
-      // drawn and are taken again after the copies went, and the two copies and the kept pixels
-      // are never held at once.
-      PutBack(k);
-      std::vector<uint32_t>().swap(k.pixels);
-      for (const SDL_Rect& r : places) Redraw(ops, r);
-      LetLargeCopiesGo(ops, k.rect);
-      TakeKeptPixels(k);
-      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
-      l.damage.reset(d.height);
-      l.quiet = true;
-      remember({});
-      return;
-    }
-    if (few) {
-      PutBack(k);
-      for (const SDL_Rect& r : places) {
-        Redraw(ops, r);
-        SDL_Rect in;
-        if (!SDL_IntersectRect(&r, &k.rect, &in)) continue;
-        SDL_RenderFlush(d.renderer);
-        for (int y = in.y; y < in.y + in.h; ++y)
-          std::memcpy(k.pixels.data() + size_t(y - k.rect.y) * k.rect.w + (in.x - k.rect.x), BackRow(y) + in.x,
-                      size_t(in.w) * 4);
-      }
-      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
-      l.damage.reset(d.height);  // the back buffer holds the kept pixels again
-      // A resting layer lets its large copies go once they are no longer drawn from.
-      if (l.resting && (!places.empty() || !l.quiet)) LetLargeCopiesGo(ops, k.rect);
-      l.quiet = l.resting && places.empty();
-      remember({});
-      return;
-    }
+constexpr size_t kFewChanges = 8;
+
+// Whether a layer's draws can be kept: its first draw overwrites its rectangle (cover) whatever lay
+// below, and every other draw lands inside it, where the layer is seen.
+bool Keepable(const std::vector<Op>& ops, SDL_Rect& cover) {
+  const Display& d = D();
+  if (ops.empty() || !d.software || !d.back || !CoverOf(ops[0], cover)) return false;
+  for (size_t i = 1; i < ops.size(); ++i)
+    if (!Within(ops[i].key, cover, L().seen)) return false;
+  return true;
+}
+
+// How many draws changed since the last layer's; SIZE_MAX when the two cannot be compared.
+size_t ChangesSinceLast(const std::vector<Op>& ops) {
+  const std::vector<OpKey>& was = L().previous;
+  if (was.size() != ops.size()) return SIZE_MAX;
+  size_t changed = 0;
+  for (size_t i = 0; i < ops.size(); ++i) changed += !Same(ops[i].key, was[i]);
+  return changed;
+}
+
+// This layer's draws become the last layer's, with which of them went SDL's way (empty: not known).
+void Remember(const std::vector<Op>& ops, std::vector<char> sdlWay) {
+  Layers& l = L();
+  l.previous.clear();
+  for (const Op& op : ops) l.previous.push_back(op.key);
+  l.previousSdlWay.swap(sdlWay);
+}
+
+void ForgetLastLayer() {
+  L().previous.clear();
+  L().previousSdlWay.clear();
+}
+
+enum class FrameEnd { whole, putBack, fewPlaces };
+
+// How this frame ends against the kept pixels, and for a few places, where they are.
+FrameEnd EndAgainstKept(const std::vector<Op>& ops, const SDL_Rect& cover, std::vector<SDL_Rect>& places) {
+  const Layers& l = L();
+  const Kept& k = l.kept;
+  const size_t n = ops.size();
+  // Kept pixels of other draws, elsewhere, or of a moving layer, left where it drew them, do not serve.
+  if (k.inPlace || k.ops.size() != n || k.generation != RendererGeneration() ||
+      SDL_RectEquals(&k.rect, &cover) != SDL_TRUE || SDL_RectEquals(&k.seen, &l.seen) != SDL_TRUE)
+    return FrameEnd::whole;
+  // The places the changed draws reach, before and now; a change of the first draw, or more than a
+  // few, are drawn whole.
+  for (size_t i = 0; i < n; ++i) {
+    if (Same(ops[i].key, k.ops[i])) continue;
+    if (i == 0 || places.size() + 2 > 2 * kFewChanges) return FrameEnd::whole;
+    SDL_Rect now, before;
+    if (Reach(ops[i].key, now)) places.push_back(now);
+    if (Reach(k.ops[i], before)) places.push_back(before);
   }
-  std::vector<char> sdlWay;
+  if (places.empty()) return FrameEnd::putBack;
+  // A draw that would go SDL's way (its copy not made yet) is not drawn again clipped to a place:
+  // SDL's stretch moves by a unit with its clip. The layer is then drawn whole.
+  for (const Op& op : ops) {
+    SDL_Rect reach;
+    if (!op.image || !Reach(op.key, reach)) continue;
+    bool meets = false;
+    for (const SDL_Rect& r : places) meets = meets || SDL_HasIntersection(&reach, &r);
+    CopyDrawKey shows;
+    if (meets && !FromCopyNow(op, shows)) return FrameEnd::whole;
+  }
+  // A resting layer drawn again all over (a fade) is drawn whole: its kept pixels would change
+  // again next frame.
+  if (l.resting)
+    for (const SDL_Rect& r : places) {
+      SDL_Rect in;
+      if (SDL_IntersectRect(&r, &k.rect, &in) && SDL_RectEquals(&in, &k.rect)) return FrameEnd::whole;
+    }
+  return FrameEnd::fewPlaces;
+}
+
+// The kept pixels put back, standing for this frame's draws. A resting layer's large copies go
+// once it rests: they are not drawn from while its draws stay the same.
+void EndPutBack(const std::vector<Op>& ops) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  PutBack(k);
+  for (size_t i = 0; i < ops.size(); ++i) k.ops[i] = ops[i].key;
+  l.damage.reset(D().height);
+  if (l.resting && !l.quiet) LetLargeCopiesGo(ops, k.rect);
+  l.quiet = l.resting;
+}
+
+// A still layer's few places drawn again over the kept pixels put back, and taken into them.
+void EndFewPlaces(const std::vector<Op>& ops, const std::vector<SDL_Rect>& places) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  PutBack(k);
+  for (const SDL_Rect& r : places) {
+    Redraw(ops, r);
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &k.rect, &in)) continue;
+    SDL_RenderFlush(D().renderer);
+    for (int y = in.y; y < in.y + in.h; ++y)
+      std::memcpy(k.pixels.data() + size_t(y - k.rect.y) * k.rect.w + (in.x - k.rect.x), BackRow(y) + in.x,
+                  size_t(in.w) * 4);
+  }
+  for (size_t i = 0; i < ops.size(); ++i) k.ops[i] = ops[i].key;
+  l.damage.reset(D().height);   // the back buffer holds the kept pixels again
   l.quiet = false;
-  // A resting layer drawn whole while it keeps pixels (many entries changed at once) makes its
-  // large copies again: its kept pixels go first.
+}
+
+// A resting layer's few places (an entry lit under the pointer) drawn again: they make its large
+// copies again, so once the back buffer holds the kept pixels put back, the kept pixels go while
+// the places are drawn and are taken again from the back buffer after the copies went. The two
+// copies and the kept pixels are never held at once.
+void EndFewPlacesResting(const std::vector<Op>& ops, const std::vector<SDL_Rect>& places) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  PutBack(k);
+  std::vector<uint32_t>().swap(k.pixels);
+  for (const SDL_Rect& r : places) Redraw(ops, r);
+  LetLargeCopiesGo(ops, k.rect);
+  TakeKeptPixels(k);
+  for (size_t i = 0; i < ops.size(); ++i) k.ops[i] = ops[i].key;
+  l.damage.reset(D().height);
+  l.quiet = true;
+}
+
+// The layer drawn whole, and its pixels kept when its draws have settled: the same as the last
+// frame's, or only a few changed (none, for a resting layer: while it fades, each frame's kept
+// pixels would go the next, and the copies it draws from with them). Draws that move every frame
+// are not worth a copy. Nor is a frame in which a draw went SDL's way that the sprite cache may
+// serve from now on (a size it sees for the first time, whose copy it makes when asked again; SDL's
+// stretch and the copy may differ by a unit): put back, its pixels would stand where drawing the
+// layer shows the copy's. A draw that went SDL's way last time too, the same, always goes so.
+void EndWhole(const std::vector<Op>& ops, const SDL_Rect& cover, size_t changedSinceLast) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  const size_t n = ops.size();
+  l.quiet = false;
+  // A resting layer's kept pixels go before its large copies are made again.
   if (l.resting && !k.inPlace) Drop(k);
+  std::vector<char> sdlWay;
   Draw(ops, 0, n, &sdlWay);
-  if (k.inPlace) Drop(k);
-  // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
-  // that move every frame are not worth a copy. Nor is a frame in which a draw went SDL's way that
-  // the sprite cache may serve from now on (a size it sees for the first time, whose copy it makes
-  // when asked again; SDL's stretch and the copy may differ by a unit): put back, its pixels would
-  // stand where drawing the layer shows the copy's. A draw that went SDL's way last time too, the
-  // same, always goes so.
-  // A resting layer is kept only once its draws are those of the last frame: while it fades, each
-  // frame's kept pixels would go the next, and the copies it draws from with them.
-  bool settled = sincePrevious <= (l.resting ? 0 : kFewChanges);
+  if (k.inPlace) Drop(k);   // what a moving layer left is drawn over
+  bool settled = changedSinceLast <= (l.resting ? 0 : kFewChanges);
   const bool known = l.previousSdlWay.size() == n;
   for (size_t i = 0; i < n && settled; ++i)
     settled = !sdlWay[i] || (known && l.previousSdlWay[i] && Same(ops[i].key, l.previous[i]));
-  remember(std::move(sdlWay));
-  if (settled && l.resting) LetLargeCopiesGo(ops, cover);
-  if (settled) Keep(k, ops, n, cover);
+  Remember(ops, std::move(sdlWay));
+  if (!settled) return;
+  if (l.resting) LetLargeCopiesGo(ops, cover);   // they go before the kept pixels are taken
+  Keep(k, ops, n, cover);
+}
+
+// Ends a still layer's frame (see above).
+void Finish(std::vector<Op>& ops) {
+  Layers& l = L();
+  SDL_Rect cover;
+  if (!Keepable(ops, cover)) {
+    Draw(ops, 0, ops.size());
+    Drop(l.kept);
+    ForgetLastLayer();
+    return;
+  }
+  const size_t changedSinceLast = ChangesSinceLast(ops);
+  std::vector<SDL_Rect> places;
+  switch (EndAgainstKept(ops, cover, places)) {
+    case FrameEnd::whole:
+      EndWhole(ops, cover, changedSinceLast);
+      return;
+    case FrameEnd::putBack:
+      EndPutBack(ops);
+      break;
+    case FrameEnd::fewPlaces:
+      if (l.resting)
+        EndFewPlacesResting(ops, places);
+      else
+        EndFewPlaces(ops, places);
+      break;
+  }
+  Remember(ops, {});
 }
 
 // Sets the drawing state a noted draw was made under.
