@@ -238,7 +238,7 @@ void BM_PauseMenuOverGlowingHint(benchmark::State& state) {
     state.SkipWithError("the hint did not glow");
     return;
   }
-  constexpr int kBoardFrames = 120;   // timed board frames before the menu and after Resume
+  constexpr int kBoardFrames = 240;   // timed board frames before the menu and after Resume, 4 seconds
   constexpr int kSettle = 40;         // frames after the panel is open: the picture has settled
   constexpr int kRest = 180;          // timed frames of the menu at rest, 3 seconds
   auto boardFrames = [&] {

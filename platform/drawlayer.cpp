@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/draw.h"
@@ -167,12 +169,13 @@ bool ClipOf(const OpKey& k, SDL_Rect& out) {
   return SDL_IntersectRect(&vp, &all, &out) == SDL_TRUE;
 }
 
-// The pixels the first draw overwrites whatever lies below, or false when it is not such a draw.
-bool CoverOf(const Op& op, SDL_Rect& out) {
+// The rectangle a whole image, unturned and unflipped, is drawn over, or false when it is not such a
+// draw.
+bool PlacedWhole(const Op& op, SDL_Rect& out) {
   const OpKey& k = op.key;
   if (!op.image) return false;
   const Image& img = *op.image;
-  if (k.blend != SOLIDBLEND || !RotationIsZero(k.rotation) || !(k.sx > 0) || !(k.sy > 0)) return false;
+  if (!RotationIsZero(k.rotation) || !(k.sx > 0) || !(k.sy > 0)) return false;
   if (k.frame < 0 || k.frame >= int(img.frames.size())) return false;
   const float* p = k.part;  // srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay
   if (p[0] != 0 || p[1] != 0 || p[2] != float(img.width) || p[3] != float(img.height)) return false;
@@ -183,6 +186,43 @@ bool CoverOf(const Op& op, SDL_Rect& out) {
   SDL_Rect clip, r{int(x0), int(y0), int(w), int(h)};
   if (!ClipOf(k, clip)) return false;
   return SDL_IntersectRect(&r, &clip, &out) == SDL_TRUE;
+}
+
+// The pixels the first draw overwrites whatever lies below, or false when it is not such a draw.
+bool CoverOf(const Op& op, SDL_Rect& out) { return op.key.blend == SOLIDBLEND && PlacedWhole(op, out); }
+
+// Whether every pixel of a drawn image's frame is opaque; remembered by the frame's stamp (new
+// pixels, a new stamp) for the few pictures asked about frame after frame.
+bool FrameOpaque(const Op& op) {
+  struct Known {
+    uint64_t stamp = 0;
+    bool opaque = false;
+  };
+  static Known known[8];
+  static size_t next = 0;
+  const uint64_t stamp = op.key.stamp;
+  if (stamp == 0 || !op.image || op.key.frame < 0 || op.key.frame >= int(op.image->frames.size())) return false;
+  for (const Known& e : known)
+    if (e.stamp == stamp) return e.opaque;
+  const Pixmap& p = *op.image->frames[size_t(op.key.frame)];
+  bool opaque = true;
+  for (int y = 0; y < p.height && opaque; ++y) {
+    const uint8_t* row = p.row(y);
+    for (int x = 0; x < p.width && opaque; ++x) opaque = row[4 * x + 3] == 255;
+  }
+  known[next] = Known{stamp, opaque};
+  next = (next + 1) % std::size(known);
+  return opaque;
+}
+
+// The pixels a draw overwrites whatever lies below, when they are at least `least` of them: a solid
+// draw's, or those of an image every pixel of which is opaque drawn blended at full alpha (the
+// blend then writes the tinted image as it is). False when it is no such draw.
+bool OverwritesOf(const Op& op, double least, SDL_Rect& out) {
+  const OpKey& k = op.key;
+  const bool solid = k.blend == SOLIDBLEND, opaqueBlend = k.blend == ALPHABLEND && k.alpha >= 1.0f;
+  if ((!solid && !opaqueBlend) || !PlacedWhole(op, out) || double(out.w) * double(out.h) < least) return false;
+  return solid || FrameOpaque(op);
 }
 
 // Everything a draw can touch: its quad, scaled and turned about the anchor, with a margin for
@@ -342,7 +382,8 @@ void TakeKeptPixels(Kept& k) {
 // --- A still layer's frame end (Finish) -------------------------------------------------------------
 // A frame of a still layer ends in one of four ways, by what its draws are against the kept pixels:
 //  - unkept: the draws cannot be kept (see Keepable); drawn as they come, nothing kept;
-//  - put back: the same draws as the kept ones; the kept pixels are put back;
+//  - put back: the same draws as the kept ones, or changed only where they cannot show (below a
+//    later draw that overwrites them); the kept pixels are put back;
 //  - a few places: a few draws changed; only the places they reach, before and now, are drawn
 //    again over the kept pixels put back;
 //  - whole: anything else; the draws are drawn, and their pixels kept once they have settled.
@@ -362,12 +403,46 @@ bool Keepable(const std::vector<Op>& ops, SDL_Rect& cover) {
   return true;
 }
 
-// How many draws changed since the last layer's; SIZE_MAX when the two cannot be compared.
-size_t ChangesSinceLast(const std::vector<Op>& ops) {
+// The large draws of a layer after its first that overwrite what lies below them (a picture over the
+// whole backdrop), found once a draw has changed: a change below one of them cannot show.
+class Overwriting {
+ public:
+  Overwriting(const std::vector<Op>& ops, const SDL_Rect& cover) : ops_(ops), cover_(cover) {}
+
+  // Whether draw i's change from `was` cannot show: what it reached before and reaches now lies,
+  // where the layer is seen, within a later draw that overwrites all of its rectangle, the same
+  // draw in both.
+  bool hides(const std::vector<OpKey>& was, size_t i) {
+    if (i == 0) return false;
+    if (!found_) find();
+    const SDL_Rect& seen = L().seen;
+    for (const auto& [j, r] : list_)
+      if (j > i && Same(ops_[j].key, was[j]) && Within(ops_[i].key, r, seen) && Within(was[i], r, seen)) return true;
+    return false;
+  }
+
+ private:
+  void find() {
+    found_ = true;
+    const double quarter = double(cover_.w) * double(cover_.h) / 4;
+    for (size_t j = 1; j < ops_.size(); ++j) {
+      SDL_Rect r;
+      if (OverwritesOf(ops_[j], quarter, r)) list_.emplace_back(j, r);
+    }
+  }
+  const std::vector<Op>& ops_;
+  SDL_Rect cover_;
+  bool found_ = false;
+  std::vector<std::pair<size_t, SDL_Rect>> list_;
+};
+
+// How many draws changed since the last layer's where it shows; SIZE_MAX when the two cannot be
+// compared.
+size_t ChangesSinceLast(const std::vector<Op>& ops, Overwriting& over) {
   const std::vector<OpKey>& was = L().previous;
   if (was.size() != ops.size()) return SIZE_MAX;
   size_t changed = 0;
-  for (size_t i = 0; i < ops.size(); ++i) changed += !Same(ops[i].key, was[i]);
+  for (size_t i = 0; i < ops.size(); ++i) changed += !Same(ops[i].key, was[i]) && !over.hides(was, i);
   return changed;
 }
 
@@ -387,7 +462,8 @@ void ForgetLastLayer() {
 enum class FrameEnd { whole, putBack, fewPlaces };
 
 // How this frame ends against the kept pixels, and for a few places, where they are.
-FrameEnd EndAgainstKept(const std::vector<Op>& ops, const SDL_Rect& cover, std::vector<SDL_Rect>& places) {
+FrameEnd EndAgainstKept(const std::vector<Op>& ops, const SDL_Rect& cover, Overwriting& over,
+                        std::vector<SDL_Rect>& places) {
   const Layers& l = L();
   const Kept& k = l.kept;
   const size_t n = ops.size();
@@ -395,10 +471,10 @@ FrameEnd EndAgainstKept(const std::vector<Op>& ops, const SDL_Rect& cover, std::
   if (k.inPlace || k.ops.size() != n || k.generation != RendererGeneration() ||
       SDL_RectEquals(&k.rect, &cover) != SDL_TRUE || SDL_RectEquals(&k.seen, &l.seen) != SDL_TRUE)
     return FrameEnd::whole;
-  // The places the changed draws reach, before and now; a change of the first draw, or more than a
-  // few, are drawn whole.
+  // The places the changed draws reach, before and now, but for changes that cannot show (a glow
+  // under the paused picture); a change of the first draw, or more than a few, are drawn whole.
   for (size_t i = 0; i < n; ++i) {
-    if (Same(ops[i].key, k.ops[i])) continue;
+    if (Same(ops[i].key, k.ops[i]) || over.hides(k.ops, i)) continue;
     if (i == 0 || places.size() + 2 > 2 * kFewChanges) return FrameEnd::whole;
     SDL_Rect now, before;
     if (Reach(ops[i].key, now)) places.push_back(now);
@@ -510,9 +586,10 @@ void Finish(std::vector<Op>& ops) {
     ForgetLastLayer();
     return;
   }
-  const size_t changedSinceLast = ChangesSinceLast(ops);
+  Overwriting over(ops, cover);
+  const size_t changedSinceLast = ChangesSinceLast(ops, over);
   std::vector<SDL_Rect> places;
-  switch (EndAgainstKept(ops, cover, places)) {
+  switch (EndAgainstKept(ops, cover, over, places)) {
     case FrameEnd::whole:
       EndWhole(ops, cover, changedSinceLast);
       return;

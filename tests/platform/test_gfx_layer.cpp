@@ -454,6 +454,82 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
   }
 }
 
+// A resting layer whose backdrop has a glow that changes every frame (the hint button's, under the
+// pause menu's picture): where a picture drawn after it overwrites all the glow reaches, the layer
+// rests and is put back every frame; where the glow can show (the picture half see-through, a
+// picture with see-through pixels, a glow reaching past the picture), it is drawn. Every frame shows
+// the same pixels as drawn plainly from a fresh display.
+TEST(GfxRestingLayer, AChangeUnderAPictureThatOverwritesItLetsTheLayerRest) {
+  harness::Session s;
+  constexpr int kW = 400, kH = 300, kLeft = 50, kFrames = 10;
+  struct Case {
+    const char* what;
+    float alpha;      // the picture's
+    bool opaque;      // every pixel of the picture opaque
+    float glowX;      // the glow's left, the picture spanning 90 to 310
+    bool rests;
+  };
+  const Case cases[] = {
+      {"under an opaque picture", 1, true, 150, true},
+      {"under a picture half see-through", 0.5f, true, 150, false},
+      {"under a picture with see-through pixels", 1, false, 150, false},
+      {"reaching past the picture", 1, true, 80, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t restores = 0;
+    auto run = [&](bool layers) {
+      EXPECT_TRUE(s.openDisplay(kW, kH));
+      const ImageRef back = Opaque(Pattern(60, 60, 3)), glow = Pattern(24, 20, 40), entry = Pattern(40, 8, 140);
+      const ImageRef picture = c.opaque ? Opaque(Pattern(32, 32, 70)) : Pattern(32, 32, 70);
+      std::vector<std::vector<uint8_t>> shown;
+      for (int f = 0; f < kFrames; ++f) {
+        if (f == kFrames / 2) restores = test::StillLayerRestores();
+        test::EnableStillLayers(layers);
+        ResetDrawState();
+        BeginStillLayer(StillLayer::resting);
+        SetStillLayerSeen(kLeft, 0, kW - 2 * kLeft - 1, kH);
+        SetBlend(SOLIDBLEND);
+        SetScale(5, 5);
+        DrawImage(back, kLeft, 0);
+        SetBlend(LIGHTBLEND);
+        SetScale(2, 2);
+        SetAlpha(0.1f + 0.08f * float(f));
+        DrawImage(glow, c.glowX, 120);
+        SetBlend(ALPHABLEND);
+        SetScale(220.0f / 32, 220.0f / 32);
+        SetColor(255, 200, 100);
+        SetAlpha(c.alpha);
+        DrawImage(picture, 90, 40);
+        SetAlpha(1);
+        SetColor(255, 255, 255);
+        SetScale(1, 1);
+        DrawImage(entry, 180, 150);
+        EndStillLayer();
+        test::EnableStillLayers(true);
+        SetBlend(SOLIDBLEND);
+        SetColor(0, 0, 0);
+        DrawStandingRect(0, 0, kLeft, kH);
+        DrawStandingRect(kW - kLeft - 1, 0, kLeft + 1, kH);
+        SetColor(255, 255, 255);
+        shown.push_back(s.frame()->pixels);
+      }
+      restores = test::StillLayerRestores() - restores;
+      return shown;
+    };
+    const std::vector<std::vector<uint8_t>> got = run(true);
+    if (c.rests) {
+      EXPECT_EQ(restores, kFrames - kFrames / 2) << "frames put back of the last " << kFrames - kFrames / 2;
+    }
+    const std::vector<std::vector<uint8_t>> want = run(false);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(got[k] == want[k]) << "frame " << k;
+    if (!c.rests) {
+      EXPECT_NE(got[kFrames - 2], got[kFrames - 1]) << "the glow shows";
+    }
+  }
+}
+
 // A moving layer over many frames, as the title's scene: a backdrop wider than the display's middle,
 // strips of it shifted on a wave (some move each frame, some not), sparkles that come and go, a slowly
 // turning sprite reaching past the backdrop, a light over everything brightening every few frames,
