@@ -382,8 +382,9 @@ TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
 // A resting layer, as the pause menu's picture: a backdrop and a picture over it, both scaled over the
 // play area between bars, and a panel of entries of which the one under the pointer is lit. Once it
 // rests, a frame in which one entry lights or goes dark, or all of them change at once, or the
-// picture fades, holds its kept pixels or the two large copies, never the three at once, and a frame
-// of the fade keeps no pixels; every frame shows the same pixels as drawn plainly from a fresh display.
+// picture fades, holds its kept pixels or the two large copies, never the three at once; one entry
+// lit or gone dark is drawn in its few places over the kept pixels put back, and a frame of the fade
+// keeps no pixels; every frame shows the same pixels as drawn plainly from a fresh display.
 TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies) {
   harness::Session s;
   constexpr int kW = 400, kH = 300, kLeft = 50;
@@ -398,7 +399,7 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       {2, 1}, {2, 1}, {-1, 1}, {-1, 1}, {3, 1},                              // an entry lit, then another
       {kAll, 1}, {kAll, 1}, {-1, 1}, {-1, 1},                                // all of them at once
       {-1, 0.8f}, {-1, 0.6f}, {-1, 0.4f}, {-1, 0.4f}, {-1, 0.4f}, {4, 0.4f}};  // a fade, a rest, an entry
-  std::vector<int64_t> peaks, kept;
+  std::vector<int64_t> peaks, kept, restored;
   auto run = [&](bool layers) {
     EXPECT_TRUE(s.openDisplay(kW, kH));
     // The backdrop is opaque, as a board's background is: drawn solid from its copy, so that a
@@ -408,6 +409,7 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
     test::LargeBuffersPeak();
     peaks.clear();
     kept.clear();
+    restored.clear();
     for (const Frame& frame : frames) {
       test::EnableStillLayers(layers);
       ResetDrawState();
@@ -439,6 +441,7 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       shown.push_back(s.frame()->pixels);
       peaks.push_back(test::LargeBuffersPeak());
       kept.push_back(test::StillLayerBytes());
+      restored.push_back(test::StillLayerRestores());
     }
     return shown;
   };
@@ -450,6 +453,11 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
     // A frame whose picture changed from the last one's (its fade) keeps no pixels.
     if (frames[k].alpha != frames[k - 1].alpha) {
       EXPECT_EQ(kept[k], 0) << "kept pixels while it fades";
+    }
+    // One entry lit or gone dark at rest: its places are drawn again over the kept pixels put back.
+    const bool oneEntry = frames[k].lit != frames[k - 1].lit && frames[k].lit != kAll && frames[k - 1].lit != kAll;
+    if (oneEntry && frames[k].alpha == frames[k - 1].alpha) {
+      EXPECT_GT(restored[k], restored[k - 1]) << "drawn whole, not in a few places";
     }
   }
 }
