@@ -40,8 +40,8 @@ void DrawOval(float x, float y, float w, float h);
 // layer overwrites all it reaches, before and now (an image all of whose pixels are opaque, drawn
 // solid or blended at full alpha), counts as the same: it cannot show. The result is the same as
 // drawing. Software renderer only, and only for a layer whose first draw is a solid, unturned image
-// covering all the rest;
-// else, and whenever anything else draws or reads the display in between, the draws simply happen.
+// covering all the rest; else, and whenever anything else draws or reads the display in between,
+// the draws simply happen.
 // A moving layer (StillLayer::moving) is one where some draws change every frame (a rippling lake
 // over a still scene): only the places that may differ from its last frame are drawn again, every
 // draw kept to them. Its draws may reach beyond the first draw's rectangle, where they are drawn
