@@ -3,11 +3,14 @@
 // picture of the board, the darkening, the panel with its entries, the pointer and the flip (the
 // frame timer's wait is virtual and costs nothing). A still screen: compare with a board frame of
 // bench_boardloop at the same size. Reports the processor time of the whole process per frame.
-// BM_PauseMenuOpenClose times the frames of the menu's opening and closing the same way.
+// BM_PauseMenuOpenClose times the frames of the menu's opening and closing the same way;
+// BM_PauseMenuOverGlowingHint checks the menu at rest over a board whose hint glows against the board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench/board_session.h"
@@ -18,6 +21,8 @@
 #include "ui/gui.h"
 #include "platform/input.h"
 #include "ui/menu.h"
+#include "board/scoring.h"
+#include "platform/timer.h"
 #include "platform/memstats.h"
 #include "platform/testhooks.h"
 
@@ -93,7 +98,7 @@ void BM_PauseMenuFrame(benchmark::State& state) {
 // bound; a cycle measured with the shown pictures' copies kept (not let go) must pass the first
 // bound, or the check could not tell, and the program fails too. BENCH_SHORT=1: one cycle timed
 // and no repetitions, for the test command:
-//   BENCH_SHORT=1 bench_pause --benchmark_filter=BM_PauseMenuOpenClose
+//   BENCH_SHORT=1 bench_pause '--benchmark_filter=BM_PauseMenuOpenClose|BM_PauseMenuOverGlowingHint'
 constexpr double kMostHeld = 1.25, kAfterHeld = 0.25;
 
 // Within both bounds: at most kMostHeld play areas at once over a cycle, kAfterHeld after it.
@@ -180,8 +185,122 @@ void BM_PauseMenuOpenClose(benchmark::State& state) {
   Button::free();
 }
 
+// The menu opened over a board whose Hint button glows, as it does after 30 seconds without a move:
+// the board's frames, the menu's opening, a rest in it and its closing, then the board again. The
+// menu at rest and the board after Resume are each timed against the board before it, in processor
+// time of the whole process per frame; the program fails (status 1) when either costs more than
+// kMostPerBoard times the board. Reported too as a share of a core at 60 frames a second
+// (board_core, menu_core, resumed_core). FOOTPRINT_WINDOW=1: in a real window on the screen of
+// $DISPLAY of the run's size (scripts/bench-window.sh starts one). BENCH_SHORT=1: one cycle.
+constexpr double kMostPerBoard = 1.5;
+
+bool InWindow() {
+  const char* e = std::getenv("FOOTPRINT_WINDOW");
+  return e && *e && std::string(e) != "0";
+}
+
+// In a window: the game started on $DISPLAY, whose screen must have the run's size.
+std::unique_ptr<harness::Session> StartInWindow(int w, int h) {
+  auto session = std::make_unique<harness::Session>(99, 0);
+  if (!session->linkBundle(TEST_BUILD_DIR)) return nullptr;
+  platform::test::InterceptEnd(true);
+  platform::test::UseRealVideo();
+  if (platform::DesktopWidth(0) != w || platform::DesktopHeight(0) != h) return nullptr;
+  Translation::resetState();
+  bv::video::ResetState();
+  StartUp();
+  assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
+  assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
+  play.gameMode = MODE_CLASSIC;
+  Candle::st.relaxed = 0;
+  return session;
+}
+
+void BM_PauseMenuOverGlowingHint(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  const std::string at = "at " + std::to_string(w) + "x" + std::to_string(h) + ": ";
+  auto session = InWindow() ? StartInWindow(w, h) : benchboard::StartGame(w, h);
+  if (!session) {
+    const std::string why = at + "the menu over a glowing hint did not run: " +
+                            (InWindow() ? "no screen of that size on $DISPLAY, or no application bundle"
+                                        : "no application bundle in the build folder");
+    benchgoals::Miss(why);
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  benchboard::StartBoard(benchboard::LargestLayout());
+  for (int k = 0; k < 3; ++k) MainGame();
+  // No move for 30 seconds: the hint starts to glow.
+  TScore::st.idleTime = platform::AwakeMilliSecs64() - 31000;
+  for (int k = 0; k < 10 && !(gui.btnHint && gui.btnHint->state == BTN_BLINKING); ++k) MainGame();
+  if (!gui.btnHint || gui.btnHint->state != BTN_BLINKING) {
+    benchgoals::Miss(at + "the hint did not start to glow");
+    state.SkipWithError("the hint did not glow");
+    return;
+  }
+  constexpr int kBoardFrames = 240;   // timed board frames before the menu and after Resume, 4 seconds
+  constexpr int kSettle = 40;         // frames after the panel is open: the picture has settled
+  constexpr int kRest = 180;          // timed frames of the menu at rest, 3 seconds
+  auto boardFrames = [&] {
+    for (int k = 0; k < 10; ++k) MainGame();   // the board drawn whole again, its layer kept
+    const double c0 = benchcpu::ProcessSeconds();
+    for (int k = 0; k < kBoardFrames; ++k) MainGame();
+    return (benchcpu::ProcessSeconds() - c0) * 1e3 / kBoardFrames;
+  };
+  int open = 0;
+  double restStart = 0, restMs = 0;
+  session->onFrame([&](const T::FrameInfo&) {
+    if (!gui.Menu || gui.Menu->state != MENU_OPEN) return;
+    ++open;
+    if (open == kSettle) restStart = benchcpu::ProcessSeconds();
+    if (open != kSettle + kRest) return;
+    restMs = (benchcpu::ProcessSeconds() - restStart) * 1e3 / kRest;
+    T::InjectKey(platform::KEY_ESCAPE, true);
+    T::InjectKey(platform::KEY_ESCAPE, false);
+  });
+  T::InjectMouseMove(display.ScreenLeft + display.ScreenWidth / 2, display.ScreenTop + display.ScreenHeight / 2);
+  double board = 0, menu = 0, resumed = 0;
+  for (auto _ : state) {
+    const double boardMs = boardFrames();
+    open = 0;
+    gui.Menu->ResetOptions();
+    gui.Menu->state = MENU_OPENING;
+    const auto t0 = Clock::now();
+    renderSmall(-1);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    const double resumedMs = boardFrames();
+    board += boardMs, menu += restMs, resumed += resumedMs;
+  }
+  const double n = double(state.iterations());
+  board /= n, menu /= n, resumed /= n;
+  state.counters["board_cpu_ms"] = board;
+  state.counters["menu_cpu_ms"] = menu;
+  state.counters["resumed_cpu_ms"] = resumed;
+  state.counters["board_core"] = board * 60 / 1e3;
+  state.counters["menu_core"] = menu * 60 / 1e3;
+  state.counters["resumed_core"] = resumed * 60 / 1e3;
+  state.counters["menu_per_board"] = menu / board;
+  state.counters["resumed_per_board"] = resumed / board;
+  if (!gui.btnHint || gui.btnHint->state != BTN_BLINKING) benchgoals::Miss(at + "the hint stopped glowing");
+  if (menu > kMostPerBoard * board)
+    benchgoals::Miss(at + "the menu over a glowing hint took " + std::to_string(menu) + " ms a frame, " +
+                     std::to_string(menu / board) + " times the board's " + std::to_string(board) + " (at most " +
+                     std::to_string(kMostPerBoard) + ")");
+  if (resumed > kMostPerBoard * board)
+    benchgoals::Miss(at + "the board after Resume took " + std::to_string(resumed) + " ms a frame, " +
+                     std::to_string(resumed / board) + " times its " + std::to_string(board) +
+                     " before the menu (at most " + std::to_string(kMostPerBoard) + ")");
+  gui.Menu->state = MENU_CLOSED;
+  ReleaseGame(1);
+  Button::free();
+}
+
 }  // namespace
 
+BENCHMARK(BM_PauseMenuOverGlowingHint)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})
+    ->Args({2560, 1440})->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(benchgoals::ShortRun() ? 1 : 3)->Repetitions(benchgoals::ShortRun() ? 1 : 3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PauseMenuOpenClose)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})->Args({2560, 1440})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchgoals::ShortRun() ? 1 : 10)
     ->Repetitions(benchgoals::ShortRun() ? 1 : 3)->ReportAggregatesOnly(true);

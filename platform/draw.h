@@ -36,9 +36,12 @@ void DrawOval(float x, float y, float w, float h);
 // lies on it). Between the two calls image draws are noted; EndStillLayer draws them, but when they
 // are the same as in the frame whose pixels it kept (same pixels of the same images, places, scale,
 // turn, tint, alpha, blend, viewport) it puts those pixels back instead, and when only a few differ
-// it draws again just the places those reach. The result is the same as drawing. Software renderer
-// only, and only for a layer whose first draw is a solid, unturned image covering all the rest;
-// else, and whenever anything else draws or reads the display in between, the draws simply happen.
+// it draws again just the places those reach. A draw that changed where a later large draw of the
+// layer overwrites all it reaches, before and now (an image all of whose pixels are opaque, drawn
+// solid or blended at full alpha), counts as the same: it cannot show. The result is the same as
+// drawing. Software renderer only, and only for a layer whose first draw is a solid, unturned image
+// covering all the rest; else, and whenever anything else draws or reads the display in between,
+// the draws simply happen.
 // A moving layer (StillLayer::moving) is one where some draws change every frame (a rippling lake
 // over a still scene): only the places that may differ from its last frame are drawn again, every
 // draw kept to them. Its draws may reach beyond the first draw's rectangle, where they are drawn

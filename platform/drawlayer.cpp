@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/draw.h"
@@ -167,12 +169,13 @@ bool ClipOf(const OpKey& k, SDL_Rect& out) {
   return SDL_IntersectRect(&vp, &all, &out) == SDL_TRUE;
 }
 
-// The pixels the first draw overwrites whatever lies below, or false when it is not such a draw.
-bool CoverOf(const Op& op, SDL_Rect& out) {
+// The rectangle a whole image, unturned and unflipped, is drawn over, or false when it is not such a
+// draw.
+bool PlacedWhole(const Op& op, SDL_Rect& out) {
   const OpKey& k = op.key;
   if (!op.image) return false;
   const Image& img = *op.image;
-  if (k.blend != SOLIDBLEND || !RotationIsZero(k.rotation) || !(k.sx > 0) || !(k.sy > 0)) return false;
+  if (!RotationIsZero(k.rotation) || !(k.sx > 0) || !(k.sy > 0)) return false;
   if (k.frame < 0 || k.frame >= int(img.frames.size())) return false;
   const float* p = k.part;  // srcX, srcY, srcW, srcH, lx, ly, lw, lh, ax, ay
   if (p[0] != 0 || p[1] != 0 || p[2] != float(img.width) || p[3] != float(img.height)) return false;
@@ -183,6 +186,43 @@ bool CoverOf(const Op& op, SDL_Rect& out) {
   SDL_Rect clip, r{int(x0), int(y0), int(w), int(h)};
   if (!ClipOf(k, clip)) return false;
   return SDL_IntersectRect(&r, &clip, &out) == SDL_TRUE;
+}
+
+// The pixels the first draw overwrites whatever lies below, or false when it is not such a draw.
+bool CoverOf(const Op& op, SDL_Rect& out) { return op.key.blend == SOLIDBLEND && PlacedWhole(op, out); }
+
+// Whether every pixel of a drawn image's frame is opaque; remembered by the frame's stamp (new
+// pixels, a new stamp) for the few pictures asked about frame after frame.
+bool FrameOpaque(const Op& op) {
+  struct Known {
+    uint64_t stamp = 0;
+    bool opaque = false;
+  };
+  static Known known[8];
+  static size_t next = 0;
+  const uint64_t stamp = op.key.stamp;
+  if (stamp == 0 || !op.image || op.key.frame < 0 || op.key.frame >= int(op.image->frames.size())) return false;
+  for (const Known& e : known)
+    if (e.stamp == stamp) return e.opaque;
+  const Pixmap& p = *op.image->frames[size_t(op.key.frame)];
+  bool opaque = true;
+  for (int y = 0; y < p.height && opaque; ++y) {
+    const uint8_t* row = p.row(y);
+    for (int x = 0; x < p.width && opaque; ++x) opaque = row[4 * x + 3] == 255;
+  }
+  known[next] = Known{stamp, opaque};
+  next = (next + 1) % std::size(known);
+  return opaque;
+}
+
+// The pixels a draw overwrites whatever lies below, when they are at least `least` of them: a solid
+// draw's, or those of an image every pixel of which is opaque drawn blended at full alpha (the
+// blend then writes the tinted image as it is). False when it is no such draw.
+bool OverwritesOf(const Op& op, double least, SDL_Rect& out) {
+  const OpKey& k = op.key;
+  const bool solid = k.blend == SOLIDBLEND, opaqueBlend = k.blend == ALPHABLEND && k.alpha >= 1.0f;
+  if ((!solid && !opaqueBlend) || !PlacedWhole(op, out) || double(out.w) * double(out.h) < least) return false;
+  return solid || FrameOpaque(op);
 }
 
 // Everything a draw can touch: its quad, scaled and turned about the anchor, with a margin for
@@ -339,122 +379,231 @@ void TakeKeptPixels(Kept& k) {
   NoteLargeBufferTaken();
 }
 
-// Draws the noted draws, or puts back the pixels kept from an earlier frame when the draws are the
-// same; when only a few draws changed, only the places they reach (before and now) are drawn again.
-void Finish(std::vector<Op>& ops) {
-  constexpr size_t kFewChanges = 8;
-  Layers& l = L();
-  Display& d = D();
-  const size_t n = ops.size();
-  SDL_Rect cover;
-  bool fits = n > 0 && d.software && d.back && CoverOf(ops[0], cover);
-  for (size_t i = 1; fits && i < n; ++i) fits = Within(ops[i].key, cover, l.seen);
-  if (!fits) {
-    Draw(ops, 0, n);
-    Drop(l.kept);
-    l.previous.clear();
-    l.previousSdlWay.clear();
-    return;
-  }
-  // How many draws changed since the last layer (all, when they are not comparable).
-  size_t sincePrevious = SIZE_MAX;
-  if (l.previous.size() == n) {
-    sincePrevious = 0;
-    for (size_t i = 0; i < n; ++i) sincePrevious += !Same(ops[i].key, l.previous[i]);
-  }
-  auto remember = [&](std::vector<char> sdlWay) {
-    l.previous.clear();
-    for (const Op& op : ops) l.previous.push_back(op.key);
-    l.previousSdlWay.swap(sdlWay);
-  };
+// --- A still layer's frame end (Finish) -------------------------------------------------------------
+// A frame of a still layer ends in one of four ways, by what its draws are against the kept pixels:
+//  - unkept: the draws cannot be kept (see Keepable); drawn as they come, nothing kept;
+//  - put back: the same draws as the kept ones, or changed only where they cannot show (below a
+//    later draw that overwrites them); the kept pixels are put back;
+//  - a few places: a few draws changed; only the places they reach, before and now, are drawn
+//    again over the kept pixels put back;
+//  - whole: anything else; the draws are drawn, and their pixels kept once they have settled.
+// A resting layer holds, at each of them: its kept pixels and none of its large copies at rest (put
+// back); the copies, its kept pixels let go meanwhile, while a few places are drawn again; the
+// copies and no kept pixels while it is drawn whole, until its draws are those of the last frame.
 
-  Kept& k = l.kept;
-  if (!k.inPlace && k.ops.size() == n && k.generation == RendererGeneration() &&
-      SDL_RectEquals(&k.rect, &cover) == SDL_TRUE && SDL_RectEquals(&k.seen, &l.seen) == SDL_TRUE) {
-    std::vector<SDL_Rect> places;
-    bool few = true;
-    for (size_t i = 0; i < n && few; ++i) {
-      if (Same(ops[i].key, k.ops[i])) continue;
-      few = places.size() + 2 <= 2 * kFewChanges && i > 0;
-      SDL_Rect now, before;
-      if (Reach(ops[i].key, now)) places.push_back(now);
-      if (Reach(k.ops[i], before)) places.push_back(before);
-    }
-    // A draw that would go SDL's way (its copy not made yet) is not drawn again clipped to a place:
-    // SDL's stretch moves by a unit with its clip. The layer is then drawn whole.
-    for (size_t i = 0; i < n && few; ++i) {
-      SDL_Rect reach;
-      if (!ops[i].image || !Reach(ops[i].key, reach)) continue;
-      bool meets = false;
-      for (const SDL_Rect& r : places) meets = meets || SDL_HasIntersection(&reach, &r);
-      CopyDrawKey shows;
-      few = !meets || FromCopyNow(ops[i], shows);
-    }
-    bool whole = false;   // a place covers all the kept pixels
-    SDL_Rect in0;
-    for (const SDL_Rect& r : places) whole = whole || SDL_RectEquals(&r, &k.rect) == SDL_TRUE ||
-                                             (SDL_IntersectRect(&r, &k.rect, &in0) && SDL_RectEquals(&in0, &k.rect));
-    // A resting layer drawn again all over (a fade) is drawn whole below, its kept pixels gone
-    // first: they would change again next frame.
-    few = few && !(l.resting && whole);
-    if (few && l.resting && !places.empty()) {
-      // A few places drawn again (an entry lit under the pointer) make the large copies again: the
-      // back buffer holds the kept pixels once they are put back, so they go while the places are
-      // drawn and are taken again after the copies went, and the two copies and the kept pixels
-      // are never held at once.
-      PutBack(k);
-      std::vector<uint32_t>().swap(k.pixels);
-      for (const SDL_Rect& r : places) Redraw(ops, r);
-      LetLargeCopiesGo(ops, k.rect);
-      TakeKeptPixels(k);
-      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
-      l.damage.reset(d.height);
-      l.quiet = true;
-      remember({});
-      return;
-    }
-    if (few) {
-      PutBack(k);
-      for (const SDL_Rect& r : places) {
-        Redraw(ops, r);
-        SDL_Rect in;
-        if (!SDL_IntersectRect(&r, &k.rect, &in)) continue;
-        SDL_RenderFlush(d.renderer);
-        for (int y = in.y; y < in.y + in.h; ++y)
-          std::memcpy(k.pixels.data() + size_t(y - k.rect.y) * k.rect.w + (in.x - k.rect.x), BackRow(y) + in.x,
-                      size_t(in.w) * 4);
-      }
-      for (size_t i = 0; i < n; ++i) k.ops[i] = ops[i].key;
-      l.damage.reset(d.height);  // the back buffer holds the kept pixels again
-      // A resting layer lets its large copies go once they are no longer drawn from.
-      if (l.resting && (!places.empty() || !l.quiet)) LetLargeCopiesGo(ops, k.rect);
-      l.quiet = l.resting && places.empty();
-      remember({});
-      return;
+constexpr size_t kFewChanges = 8;
+
+// Whether a layer's draws can be kept: its first draw overwrites its rectangle (cover) whatever lay
+// below, and every other draw lands inside it, where the layer is seen.
+bool Keepable(const std::vector<Op>& ops, SDL_Rect& cover) {
+  const Display& d = D();
+  if (ops.empty() || !d.software || !d.back || !CoverOf(ops[0], cover)) return false;
+  for (size_t i = 1; i < ops.size(); ++i)
+    if (!Within(ops[i].key, cover, L().seen)) return false;
+  return true;
+}
+
+// The large draws of a layer after its first that overwrite what lies below them (a picture over the
+// whole backdrop), found once a draw has changed: a change below one of them cannot show.
+class Overwriting {
+ public:
+  Overwriting(const std::vector<Op>& ops, const SDL_Rect& cover) : ops_(ops), cover_(cover) {}
+
+  // Whether draw i's change from `was` cannot show: what it reached before and reaches now lies,
+  // where the layer is seen, within a later draw that overwrites all of its rectangle, the same
+  // draw in both.
+  bool hides(const std::vector<OpKey>& was, size_t i) {
+    if (i == 0) return false;
+    if (!found_) find();
+    const SDL_Rect& seen = L().seen;
+    for (const auto& [j, r] : list_)
+      if (j > i && Same(ops_[j].key, was[j]) && Within(ops_[i].key, r, seen) && Within(was[i], r, seen)) return true;
+    return false;
+  }
+
+ private:
+  void find() {
+    found_ = true;
+    const double quarter = double(cover_.w) * double(cover_.h) / 4;
+    for (size_t j = 1; j < ops_.size(); ++j) {
+      SDL_Rect r;
+      if (OverwritesOf(ops_[j], quarter, r)) list_.emplace_back(j, r);
     }
   }
-  std::vector<char> sdlWay;
+  const std::vector<Op>& ops_;
+  SDL_Rect cover_;
+  bool found_ = false;
+  std::vector<std::pair<size_t, SDL_Rect>> list_;
+};
+
+// How many draws changed since the last layer's where it shows; SIZE_MAX when the two cannot be
+// compared.
+size_t ChangesSinceLast(const std::vector<Op>& ops, Overwriting& over) {
+  const std::vector<OpKey>& was = L().previous;
+  if (was.size() != ops.size()) return SIZE_MAX;
+  size_t changed = 0;
+  for (size_t i = 0; i < ops.size(); ++i) changed += !Same(ops[i].key, was[i]) && !over.hides(was, i);
+  return changed;
+}
+
+// This layer's draws become the last layer's, with which of them went SDL's way (empty: not known).
+void Remember(const std::vector<Op>& ops, std::vector<char> sdlWay) {
+  Layers& l = L();
+  l.previous.clear();
+  for (const Op& op : ops) l.previous.push_back(op.key);
+  l.previousSdlWay.swap(sdlWay);
+}
+
+void ForgetLastLayer() {
+  L().previous.clear();
+  L().previousSdlWay.clear();
+}
+
+enum class FrameEnd { whole, putBack, fewPlaces };
+
+// How this frame ends against the kept pixels, and for a few places, where they are.
+FrameEnd EndAgainstKept(const std::vector<Op>& ops, const SDL_Rect& cover, Overwriting& over,
+                        std::vector<SDL_Rect>& places) {
+  const Layers& l = L();
+  const Kept& k = l.kept;
+  const size_t n = ops.size();
+  // Kept pixels of other draws, elsewhere, or of a moving layer, left where it drew them, do not serve.
+  if (k.inPlace || k.ops.size() != n || k.generation != RendererGeneration() ||
+      SDL_RectEquals(&k.rect, &cover) != SDL_TRUE || SDL_RectEquals(&k.seen, &l.seen) != SDL_TRUE)
+    return FrameEnd::whole;
+  // The places the changed draws reach, before and now, but for changes that cannot show (a glow
+  // under the paused picture); a change of the first draw, or more than a few, are drawn whole.
+  for (size_t i = 0; i < n; ++i) {
+    if (Same(ops[i].key, k.ops[i]) || over.hides(k.ops, i)) continue;
+    if (i == 0 || places.size() + 2 > 2 * kFewChanges) return FrameEnd::whole;
+    SDL_Rect now, before;
+    if (Reach(ops[i].key, now)) places.push_back(now);
+    if (Reach(k.ops[i], before)) places.push_back(before);
+  }
+  if (places.empty()) return FrameEnd::putBack;
+  // A draw that would go SDL's way (its copy not made yet) is not drawn again clipped to a place:
+  // SDL's stretch moves by a unit with its clip. The layer is then drawn whole.
+  for (const Op& op : ops) {
+    SDL_Rect reach;
+    if (!op.image || !Reach(op.key, reach)) continue;
+    bool meets = false;
+    for (const SDL_Rect& r : places) meets = meets || SDL_HasIntersection(&reach, &r);
+    CopyDrawKey shows;
+    if (meets && !FromCopyNow(op, shows)) return FrameEnd::whole;
+  }
+  // A resting layer drawn again all over (a fade) is drawn whole: its kept pixels would change
+  // again next frame.
+  if (l.resting)
+    for (const SDL_Rect& r : places) {
+      SDL_Rect in;
+      if (SDL_IntersectRect(&r, &k.rect, &in) && SDL_RectEquals(&in, &k.rect)) return FrameEnd::whole;
+    }
+  return FrameEnd::fewPlaces;
+}
+
+// The kept pixels put back, standing for this frame's draws. A resting layer's large copies go
+// once it rests: they are not drawn from while its draws stay the same.
+void EndPutBack(const std::vector<Op>& ops) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  PutBack(k);
+  for (size_t i = 0; i < ops.size(); ++i) k.ops[i] = ops[i].key;
+  l.damage.reset(D().height);
+  if (l.resting && !l.quiet) LetLargeCopiesGo(ops, k.rect);
+  l.quiet = l.resting;
+}
+
+// A still layer's few places drawn again over the kept pixels put back, and taken into them.
+void EndFewPlaces(const std::vector<Op>& ops, const std::vector<SDL_Rect>& places) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  PutBack(k);
+  for (const SDL_Rect& r : places) {
+    Redraw(ops, r);
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &k.rect, &in)) continue;
+    SDL_RenderFlush(D().renderer);
+    for (int y = in.y; y < in.y + in.h; ++y)
+      std::memcpy(k.pixels.data() + size_t(y - k.rect.y) * k.rect.w + (in.x - k.rect.x), BackRow(y) + in.x,
+                  size_t(in.w) * 4);
+  }
+  for (size_t i = 0; i < ops.size(); ++i) k.ops[i] = ops[i].key;
+  l.damage.reset(D().height);   // the back buffer holds the kept pixels again
   l.quiet = false;
-  // A resting layer drawn whole while it keeps pixels (many entries changed at once) makes its
-  // large copies again: its kept pixels go first.
+}
+
+// A resting layer's few places (an entry lit under the pointer) drawn again: they make its large
+// copies again, so once the back buffer holds the kept pixels put back, the kept pixels go while
+// the places are drawn and are taken again from the back buffer after the copies went. The two
+// copies and the kept pixels are never held at once.
+void EndFewPlacesResting(const std::vector<Op>& ops, const std::vector<SDL_Rect>& places) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  PutBack(k);
+  std::vector<uint32_t>().swap(k.pixels);
+  for (const SDL_Rect& r : places) Redraw(ops, r);
+  LetLargeCopiesGo(ops, k.rect);
+  TakeKeptPixels(k);
+  for (size_t i = 0; i < ops.size(); ++i) k.ops[i] = ops[i].key;
+  l.damage.reset(D().height);
+  l.quiet = true;
+}
+
+// The layer drawn whole, and its pixels kept when its draws have settled: the same as the last
+// frame's, or only a few changed (none, for a resting layer: while it fades, each frame's kept
+// pixels would go the next, and the copies it draws from with them). Draws that move every frame
+// are not worth a copy. Nor is a frame in which a draw went SDL's way that the sprite cache may
+// serve from now on (a size it sees for the first time, whose copy it makes when asked again; SDL's
+// stretch and the copy may differ by a unit): put back, its pixels would stand where drawing the
+// layer shows the copy's. A draw that went SDL's way last time too, the same, always goes so.
+void EndWhole(const std::vector<Op>& ops, const SDL_Rect& cover, size_t changedSinceLast) {
+  Layers& l = L();
+  Kept& k = l.kept;
+  const size_t n = ops.size();
+  l.quiet = false;
+  // A resting layer's kept pixels go before its large copies are made again.
   if (l.resting && !k.inPlace) Drop(k);
+  std::vector<char> sdlWay;
   Draw(ops, 0, n, &sdlWay);
-  if (k.inPlace) Drop(k);
-  // Kept when the draws have settled (the same ones as last time, or only a few changed): draws
-  // that move every frame are not worth a copy. Nor is a frame in which a draw went SDL's way that
-  // the sprite cache may serve from now on (a size it sees for the first time, whose copy it makes
-  // when asked again; SDL's stretch and the copy may differ by a unit): put back, its pixels would
-  // stand where drawing the layer shows the copy's. A draw that went SDL's way last time too, the
-  // same, always goes so.
-  // A resting layer is kept only once its draws are those of the last frame: while it fades, each
-  // frame's kept pixels would go the next, and the copies it draws from with them.
-  bool settled = sincePrevious <= (l.resting ? 0 : kFewChanges);
+  if (k.inPlace) Drop(k);   // what a moving layer left is drawn over
+  bool settled = changedSinceLast <= (l.resting ? 0 : kFewChanges);
   const bool known = l.previousSdlWay.size() == n;
   for (size_t i = 0; i < n && settled; ++i)
     settled = !sdlWay[i] || (known && l.previousSdlWay[i] && Same(ops[i].key, l.previous[i]));
-  remember(std::move(sdlWay));
-  if (settled && l.resting) LetLargeCopiesGo(ops, cover);
-  if (settled) Keep(k, ops, n, cover);
+  Remember(ops, std::move(sdlWay));
+  if (!settled) return;
+  if (l.resting) LetLargeCopiesGo(ops, cover);   // they go before the kept pixels are taken
+  Keep(k, ops, n, cover);
+}
+
+// Ends a still layer's frame (see above).
+void Finish(std::vector<Op>& ops) {
+  Layers& l = L();
+  SDL_Rect cover;
+  if (!Keepable(ops, cover)) {
+    Draw(ops, 0, ops.size());
+    Drop(l.kept);
+    ForgetLastLayer();
+    return;
+  }
+  Overwriting over(ops, cover);
+  const size_t changedSinceLast = ChangesSinceLast(ops, over);
+  std::vector<SDL_Rect> places;
+  switch (EndAgainstKept(ops, cover, over, places)) {
+    case FrameEnd::whole:
+      EndWhole(ops, cover, changedSinceLast);
+      return;
+    case FrameEnd::putBack:
+      EndPutBack(ops);
+      break;
+    case FrameEnd::fewPlaces:
+      if (l.resting)
+        EndFewPlacesResting(ops, places);
+      else
+        EndFewPlaces(ops, places);
+      break;
+  }
+  Remember(ops, {});
 }
 
 // Sets the drawing state a noted draw was made under.

@@ -31,6 +31,14 @@ ImageRef Pattern(int w, int h, int seed) {
   return img;
 }
 
+// The image with every pixel's alpha made 255.
+ImageRef Opaque(const ImageRef& img) {
+  PixmapRef p = LockImage(img);
+  for (size_t i = 3; i < p->pixels.size(); i += 4) p->pixels[i] = 255;
+  UnlockImage(img);
+  return img;
+}
+
 // The frames a run makes with still layers (some of them put back from kept pixels) are those it
 // makes drawing every frame plainly; `run(layers)` gives a run's frames.
 template <class Run>
@@ -374,8 +382,9 @@ TEST_F(GfxLayer, DroppedLayerFreesItsPixelsAndDrawsTheSame) {
 // A resting layer, as the pause menu's picture: a backdrop and a picture over it, both scaled over the
 // play area between bars, and a panel of entries of which the one under the pointer is lit. Once it
 // rests, a frame in which one entry lights or goes dark, or all of them change at once, or the
-// picture fades, holds its kept pixels or the two large copies, never the three at once; every frame
-// shows the same pixels as drawn plainly from a fresh display.
+// picture fades, holds its kept pixels or the two large copies, never the three at once; one entry
+// lit or gone dark is drawn in its few places over the kept pixels put back, and a frame of the fade
+// keeps no pixels; every frame shows the same pixels as drawn plainly from a fresh display.
 TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies) {
   harness::Session s;
   constexpr int kW = 400, kH = 300, kLeft = 50;
@@ -390,13 +399,17 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       {2, 1}, {2, 1}, {-1, 1}, {-1, 1}, {3, 1},                              // an entry lit, then another
       {kAll, 1}, {kAll, 1}, {-1, 1}, {-1, 1},                                // all of them at once
       {-1, 0.8f}, {-1, 0.6f}, {-1, 0.4f}, {-1, 0.4f}, {-1, 0.4f}, {4, 0.4f}};  // a fade, a rest, an entry
-  std::vector<int64_t> peaks;
+  std::vector<int64_t> peaks, kept, restored;
   auto run = [&](bool layers) {
     EXPECT_TRUE(s.openDisplay(kW, kH));
-    const ImageRef back = Pattern(60, 60, 3), picture = Pattern(32, 32, 70), entry = Pattern(40, 8, 140);
+    // The backdrop is opaque, as a board's background is: drawn solid from its copy, so that a
+    // few places can be drawn again.
+    const ImageRef back = Opaque(Pattern(60, 60, 3)), picture = Pattern(32, 32, 70), entry = Pattern(40, 8, 140);
     std::vector<std::vector<uint8_t>> shown;
     test::LargeBuffersPeak();
     peaks.clear();
+    kept.clear();
+    restored.clear();
     for (const Frame& frame : frames) {
       test::EnableStillLayers(layers);
       ResetDrawState();
@@ -427,6 +440,8 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
       SetColor(255, 255, 255);
       shown.push_back(s.frame()->pixels);
       peaks.push_back(test::LargeBuffersPeak());
+      kept.push_back(test::StillLayerBytes());
+      restored.push_back(test::StillLayerRestores());
     }
     return shown;
   };
@@ -435,6 +450,91 @@ TEST(GfxRestingLayer, AChangeAtRestNeverHoldsTheKeptPixelsBesideBothLargeCopies)
   for (size_t k = 4; k < frames.size(); ++k) {
     SCOPED_TRACE("frame " + std::to_string(k) + ", lit " + std::to_string(frames[k].lit));
     EXPECT_LT(peaks[k], 5 * kArea / 2) << "large buffers held at once, in play areas: " << double(peaks[k]) / kArea;
+    // A frame whose picture changed from the last one's (its fade) keeps no pixels.
+    if (frames[k].alpha != frames[k - 1].alpha) {
+      EXPECT_EQ(kept[k], 0) << "kept pixels while it fades";
+    }
+    // One entry lit or gone dark at rest: its places are drawn again over the kept pixels put back.
+    const bool oneEntry = frames[k].lit != frames[k - 1].lit && frames[k].lit != kAll && frames[k - 1].lit != kAll;
+    if (oneEntry && frames[k].alpha == frames[k - 1].alpha) {
+      EXPECT_GT(restored[k], restored[k - 1]) << "drawn whole, not in a few places";
+    }
+  }
+}
+
+// A resting layer whose backdrop has a glow that changes every frame (the hint button's, under the
+// pause menu's picture): where a picture drawn after it overwrites all the glow reaches, the layer
+// rests and is put back every frame; where the glow can show (the picture half see-through, a
+// picture with see-through pixels, a glow reaching past the picture), it is drawn. Every frame shows
+// the same pixels as drawn plainly from a fresh display.
+TEST(GfxRestingLayer, AChangeUnderAPictureThatOverwritesItLetsTheLayerRest) {
+  harness::Session s;
+  constexpr int kW = 400, kH = 300, kLeft = 50, kFrames = 10;
+  struct Case {
+    const char* what;
+    float alpha;      // the picture's
+    bool opaque;      // every pixel of the picture opaque
+    float glowX;      // the glow's left, the picture spanning 90 to 310
+    bool rests;
+  };
+  const Case cases[] = {
+      {"under an opaque picture", 1, true, 150, true},
+      {"under a picture half see-through", 0.5f, true, 150, false},
+      {"under a picture with see-through pixels", 1, false, 150, false},
+      {"reaching past the picture", 1, true, 80, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t restores = 0;
+    auto run = [&](bool layers) {
+      EXPECT_TRUE(s.openDisplay(kW, kH));
+      const ImageRef back = Opaque(Pattern(60, 60, 3)), glow = Pattern(24, 20, 40), entry = Pattern(40, 8, 140);
+      const ImageRef picture = c.opaque ? Opaque(Pattern(32, 32, 70)) : Pattern(32, 32, 70);
+      std::vector<std::vector<uint8_t>> shown;
+      for (int f = 0; f < kFrames; ++f) {
+        if (f == kFrames / 2) restores = test::StillLayerRestores();
+        test::EnableStillLayers(layers);
+        ResetDrawState();
+        BeginStillLayer(StillLayer::resting);
+        SetStillLayerSeen(kLeft, 0, kW - 2 * kLeft - 1, kH);
+        SetBlend(SOLIDBLEND);
+        SetScale(5, 5);
+        DrawImage(back, kLeft, 0);
+        SetBlend(LIGHTBLEND);
+        SetScale(2, 2);
+        SetAlpha(0.1f + 0.08f * float(f));
+        DrawImage(glow, c.glowX, 120);
+        SetBlend(ALPHABLEND);
+        SetScale(220.0f / 32, 220.0f / 32);
+        SetColor(255, 200, 100);
+        SetAlpha(c.alpha);
+        DrawImage(picture, 90, 40);
+        SetAlpha(1);
+        SetColor(255, 255, 255);
+        SetScale(1, 1);
+        DrawImage(entry, 180, 150);
+        EndStillLayer();
+        test::EnableStillLayers(true);
+        SetBlend(SOLIDBLEND);
+        SetColor(0, 0, 0);
+        DrawStandingRect(0, 0, kLeft, kH);
+        DrawStandingRect(kW - kLeft - 1, 0, kLeft + 1, kH);
+        SetColor(255, 255, 255);
+        shown.push_back(s.frame()->pixels);
+      }
+      restores = test::StillLayerRestores() - restores;
+      return shown;
+    };
+    const std::vector<std::vector<uint8_t>> got = run(true);
+    if (c.rests) {
+      EXPECT_EQ(restores, kFrames - kFrames / 2) << "frames put back of the last " << kFrames - kFrames / 2;
+    }
+    const std::vector<std::vector<uint8_t>> want = run(false);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(got[k] == want[k]) << "frame " << k;
+    if (!c.rests) {
+      EXPECT_NE(got[kFrames - 2], got[kFrames - 1]) << "the glow shows";
+    }
   }
 }
 
