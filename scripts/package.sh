@@ -45,18 +45,18 @@ done
 echo "reproducible: both package builds are the same bytes"
 
 # The same packages from another folder: a copy of this source under another name, built as this
-# tree was built (its type, settings, compilers and launcher) in a build folder of another name, at
-# the same place beside its source; only what the packages hold is built there (cpack builds it).
-# No folder name may reach the program, its build ID included.
+# tree was built (its type, settings, compilers and launcher) in a build folder of another name,
+# whose path is a string prefix of the source copy's (.../tess beside .../tessaroon-elsewhere), so
+# that a map of either folder that would also rewrite the other's paths shows; only what the packages
+# hold is built there (cpack builds it). No folder name may reach the program, its build ID included.
+# That build folder is kept for the next run, which copies the source afresh (the files' dates kept)
+# and rebuilds only what changed since.
 SOURCE="$(pwd)"
 OTHER="$BUILD/_package_elsewhere"
-OTHER_SOURCE="$OTHER/tessaroon-from-another-folder"
-case "$BUILD/" in
-  "$SOURCE"/*) OTHER_BUILD="$OTHER_SOURCE/${BUILD#"$SOURCE"/}-elsewhere" ;;
-  *) OTHER_BUILD="$OTHER/build-elsewhere" ;;
-esac
-rm -rf "$OTHER" && mkdir -p "$OTHER_SOURCE" "$OTHER_BUILD"
-trap 'rm -rf "$X" "$LINTIAN_TMP" "$OTHER"' EXIT
+OTHER_SOURCE="$OTHER/tessaroon-elsewhere"
+OTHER_BUILD="$OTHER/tess"
+rm -rf "$OTHER_SOURCE" "$OTHER"/*.log "$OTHER/initial-cache.cmake" && mkdir -p "$OTHER_SOURCE" "$OTHER_BUILD"
+trap 'rm -rf "$X" "$LINTIAN_TMP" "$OTHER_SOURCE"' EXIT
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   # The files as they stand, tracked or new, without what git ignores and this build folder.
   git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
@@ -66,14 +66,16 @@ else
   tar -cf - --exclude=./.git --exclude='./build*' --exclude="./${BUILD#"$SOURCE"/}" . | tar -xf - -C "$OTHER_SOURCE"
 fi
 cache="$OTHER/initial-cache.cmake"
+# The settings replace those a kept build folder has from an earlier run.
 ( umask 077
   for v in CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER \
            CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS TESSAROON_ARCHIVE_PASSWORD TESSAROON_APP_ID TESSAROON_GAMESDIR; do
     line="$(grep -m1 "^$v:" "$BUILD/CMakeCache.txt" || true)"
-    [ -n "$line" ] || continue
+    [ -n "$line" ] || { printf 'unset(%s CACHE)\n' "$v"; continue; }
     value="${line#*=}" type="${line#*:}" type="${type%%=*}"
-    printf 'set(%s [==[%s]==] CACHE %s "")\n' "$v" "$value" "$type"
+    printf 'set(%s [==[%s]==] CACHE %s "" FORCE)\n' "$v" "$value" "$type"
   done >"$cache" )
+rm -f "$OTHER_BUILD"/tessaroon_*.deb "$OTHER_BUILD"/tessaroon-data_*.deb
 echo "== cpack -G DEB (the source copied to $OTHER_SOURCE, built in $OTHER_BUILD)"
 cmake -S "$OTHER_SOURCE" -B "$OTHER_BUILD" -C "$cache" >"$OTHER/configure.log" 2>&1 || fail "configure in another folder: $(tail -20 "$OTHER/configure.log")"
 (cd "$OTHER_BUILD" && cpack -G DEB >"$OTHER/cpack.log" 2>&1) || fail "cpack in another folder: $(tail -20 "$OTHER/cpack.log")"
@@ -83,12 +85,14 @@ for deb in "$DATA_DEB" "$DEB"; do
     ids="$(readelf -nW "$BUILD/$prog" "$OTHER_BUILD/$prog" | sed -n 's/.*Build ID: //p' | tr '\n' ' ')"
     fail "$(basename "$deb") differs when built in another folder (the programs' build IDs: $ids;" \
       "strings naming the folders: $(strings -a "$BUILD/$prog" | grep -cF -e "$SOURCE" -e "$BUILD"), $(strings -a "$OTHER_BUILD/$prog" | grep -cF "$OTHER")" \
-      "before stripping; with no folder named in either, the trees were compiled differently, as by a" \
+      "before stripping; paths one folder's map rewrote in the other's: $(strings -a "$OTHER_BUILD/$prog" | grep -cE '(^|[^.])\./build[^/[:space:]]')," \
+      "as $(strings -a "$OTHER_BUILD/$prog" | grep -m1 -oE '\./build[^/[:space:]]+/[^[:space:]]*' || echo none);" \
+      "with no folder named in either, the trees were compiled differently, as by a" \
       "compiler cache that rewrites paths, such as ccache's base_dir, in one of them only)"
   fi
 done
 echo "reproducible: the packages built in another folder are the same bytes"
-rm -rf "$OTHER"
+rm -rf "$OTHER_SOURCE"
 for deb in "$DATA_DEB" "$DEB"; do
   echo "== $(basename "$deb")"
   dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends
