@@ -45,18 +45,18 @@ done
 echo "reproducible: both package builds are the same bytes"
 
 # The same packages from another folder: a copy of this source under another name, built as this
-# tree was built (its type, settings, compilers and launcher) in a build folder of another name, at
-# the same place beside its source; only what the packages hold is built there (cpack builds it).
-# No folder name may reach the program, its build ID included.
+# tree was built (its type, settings, compilers and launcher) in a build folder of another name,
+# whose path is a string prefix of the source copy's (.../tess beside .../tessaroon-elsewhere), so
+# that a map of either folder that would also rewrite the other's paths shows; only what the packages
+# hold is built there (cpack builds it). No folder name may reach the program, its build ID included.
+# That build folder is kept for the next run, which copies the source afresh (the files' dates kept)
+# and rebuilds only what changed since.
 SOURCE="$(pwd)"
 OTHER="$BUILD/_package_elsewhere"
-OTHER_SOURCE="$OTHER/tessaroon-from-another-folder"
-case "$BUILD/" in
-  "$SOURCE"/*) OTHER_BUILD="$OTHER_SOURCE/${BUILD#"$SOURCE"/}-elsewhere" ;;
-  *) OTHER_BUILD="$OTHER/build-elsewhere" ;;
-esac
-rm -rf "$OTHER" && mkdir -p "$OTHER_SOURCE" "$OTHER_BUILD"
-trap 'rm -rf "$X" "$LINTIAN_TMP" "$OTHER"' EXIT
+OTHER_SOURCE="$OTHER/tessaroon-elsewhere"
+OTHER_BUILD="$OTHER/tess"
+rm -rf "$OTHER_SOURCE" "$OTHER"/*.log "$OTHER/initial-cache.cmake" && mkdir -p "$OTHER_SOURCE" "$OTHER_BUILD"
+trap 'rm -rf "$X" "$LINTIAN_TMP" "$OTHER_SOURCE"' EXIT
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   # The files as they stand, tracked or new, without what git ignores and this build folder.
   git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
@@ -66,14 +66,16 @@ else
   tar -cf - --exclude=./.git --exclude='./build*' --exclude="./${BUILD#"$SOURCE"/}" . | tar -xf - -C "$OTHER_SOURCE"
 fi
 cache="$OTHER/initial-cache.cmake"
+# The settings replace those a kept build folder has from an earlier run.
 ( umask 077
   for v in CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER \
            CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS TESSAROON_ARCHIVE_PASSWORD TESSAROON_APP_ID TESSAROON_GAMESDIR; do
     line="$(grep -m1 "^$v:" "$BUILD/CMakeCache.txt" || true)"
-    [ -n "$line" ] || continue
+    [ -n "$line" ] || { printf 'unset(%s CACHE)\n' "$v"; continue; }
     value="${line#*=}" type="${line#*:}" type="${type%%=*}"
-    printf 'set(%s [==[%s]==] CACHE %s "")\n' "$v" "$value" "$type"
+    printf 'set(%s [==[%s]==] CACHE %s "" FORCE)\n' "$v" "$value" "$type"
   done >"$cache" )
+rm -f "$OTHER_BUILD"/tessaroon_*.deb "$OTHER_BUILD"/tessaroon-data_*.deb
 echo "== cpack -G DEB (the source copied to $OTHER_SOURCE, built in $OTHER_BUILD)"
 cmake -S "$OTHER_SOURCE" -B "$OTHER_BUILD" -C "$cache" >"$OTHER/configure.log" 2>&1 || fail "configure in another folder: $(tail -20 "$OTHER/configure.log")"
 (cd "$OTHER_BUILD" && cpack -G DEB >"$OTHER/cpack.log" 2>&1) || fail "cpack in another folder: $(tail -20 "$OTHER/cpack.log")"
@@ -83,12 +85,14 @@ for deb in "$DATA_DEB" "$DEB"; do
     ids="$(readelf -nW "$BUILD/$prog" "$OTHER_BUILD/$prog" | sed -n 's/.*Build ID: //p' | tr '\n' ' ')"
     fail "$(basename "$deb") differs when built in another folder (the programs' build IDs: $ids;" \
       "strings naming the folders: $(strings -a "$BUILD/$prog" | grep -cF -e "$SOURCE" -e "$BUILD"), $(strings -a "$OTHER_BUILD/$prog" | grep -cF "$OTHER")" \
-      "before stripping; with no folder named in either, the trees were compiled differently, as by a" \
+      "before stripping; paths one folder's map rewrote in the other's: $(strings -a "$OTHER_BUILD/$prog" | grep -cE '(^|[^.])\./build[^/[:space:]]')," \
+      "as $(strings -a "$OTHER_BUILD/$prog" | grep -m1 -oE '\./build[^/[:space:]]+/[^[:space:]]*' || echo none);" \
+      "with no folder named in either, the trees were compiled differently, as by a" \
       "compiler cache that rewrites paths, such as ccache's base_dir, in one of them only)"
   fi
 done
 echo "reproducible: the packages built in another folder are the same bytes"
-rm -rf "$OTHER"
+rm -rf "$OTHER_SOURCE"
 for deb in "$DATA_DEB" "$DEB"; do
   echo "== $(basename "$deb")"
   dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends
@@ -157,17 +161,19 @@ grep -qE ' __[a-z0-9_]+_chk(@|$| )' <<<"$syms" || fail "the program calls no for
 echo "hardening: PIE, RELRO, BIND_NOW, stack protector, $(grep -oE ' __[a-z0-9_]+_chk' <<<"$syms" | sort -u | wc -l) fortified calls"
 
 # The copyright file: the same in both packages, and machine-readable (DEP-5) in full. Every Files
-# paragraph has its Copyright and a License whose every licence a License paragraph defines; every
-# License paragraph is used by a Files paragraph; the licences /usr/share/common-licenses holds are
-# pointed to there, any other the game ships is given in full; every Files pattern matches a file of
-# the source tree or, for the files the build makes from the fonts, a file in one of the packages.
+# paragraph has its Copyright and a License whose every licence a License paragraph defines, and so
+# has the header, which gives the work as a whole; every License paragraph is used by a Files
+# paragraph or the header; the licences /usr/share/common-licenses holds are pointed to there, any
+# other the game ships is given in full; every Files pattern matches a file of the source tree (the
+# files the build makes, which hold the fonts, are named in the header).
 for pkg in tessaroon tessaroon-data; do
   copyright="$X/$pkg/usr/share/doc/$pkg/copyright"
   cmp -s "$copyright" packaging/copyright || fail "$pkg's copyright file is not packaging/copyright"
 done
 ! grep -n '/usr/share/doc/' "$copyright" || fail "the copyright file points to other packages' files"
-# Each paragraph as one line: "H <Source given>" for the header, "F <patterns> <licence> <Copyright
-# given> <licence text lines>" for a Files paragraph, "L <licence> <text lines>" for a License one.
+# Each paragraph as one line: "H <Format and Source given> <licence> <Copyright given>" for the
+# header, "F <patterns> <licence> <Copyright given> <licence text lines>" for a Files paragraph,
+# "L <licence> <text lines>" for a License one.
 paragraphs="$(awk 'BEGIN { RS = ""; FS = "\n"; OFS = "\t" }
   { delete v; field = ""; body = 0
     for (i = 1; i <= NF; i++) {
@@ -175,16 +181,22 @@ paragraphs="$(awk 'BEGIN { RS = ""; FS = "\n"; OFS = "\t" }
       else if (field == "Files") v[field] = v[field] " " $i
       else if (field == "License") body++
     }
-    if (NR == 1) print "H", ("Format" in v) && ("Source" in v)
+    if (NR == 1) print "H", ("Format" in v) && ("Source" in v), v["License"], ("Copyright" in v)
     else if ("Files" in v) print "F", v["Files"], v["License"], ("Copyright" in v), body
     else if ("License" in v) print "L", v["License"], body
     else print "?", $1 }' "$copyright")"
-[ "$(head -1 <<<"$paragraphs")" = "H	1" ] || fail "the copyright file's header lacks its Format or Source field"
+[ "$(head -1 <<<"$paragraphs" | cut -f1,2)" = "H	1" ] || fail "the copyright file's header lacks its Format or Source field"
 ! grep -P '^\?\t' <<<"$paragraphs" || fail "the copyright file has a paragraph that is neither Files nor License"
 defined="$(awk -F'\t' '$1 == "L" { print $2 }' <<<"$paragraphs" | sort)"
 [ -z "$(uniq -d <<<"$defined")" ] || fail "the copyright file defines $(uniq -d <<<"$defined" | tr '\n' ' ')twice"
 used=""
+header_license="$(head -1 <<<"$paragraphs" | cut -f3)"
+[ -n "$header_license" ] && [ "$(head -1 <<<"$paragraphs" | cut -f4)" = 1 ] ||
+  fail "the copyright file's header gives no License and Copyright of the work as a whole"
 while IFS=$'\t' read -r kind pats lic has_copyright body; do
+  if [ "$kind" = H ]; then  # the header's licence, as a Files paragraph's with no text of its own
+    kind=F pats="(the header)" body=0
+  fi
   [ "$kind" = F ] || continue
   [ "$has_copyright" = 1 ] && [ -n "$lic" ] || fail "the copyright file's Files paragraph for $pats lacks its Copyright or License"
   names="$(sed 's/ and /\n/g; s/ or /\n/g' <<<"$lic")"
@@ -196,17 +208,16 @@ while IFS=$'\t' read -r kind pats lic has_copyright body; do
 done <<<"$paragraphs"
 while IFS=$'\t' read -r kind lic lines; do
   [ "$kind" = L ] || continue
-  grep -qxF "$lic" <<<"$used" || fail "the copyright file's License paragraph $lic is used by no Files paragraph"
+  grep -qxF "$lic" <<<"$used" || fail "the copyright file's License paragraph $lic is used by no Files paragraph nor the header"
   if [ -f "/usr/share/common-licenses/$lic" ]; then
     grep -q "/usr/share/common-licenses/$lic" "$copyright" || fail "the $lic paragraph does not point to /usr/share/common-licenses/$lic"
   elif [[ "$lic" != LicenseRef-* ]]; then
     (( lines >= 20 )) || fail "the $lic paragraph holds no full licence text ($lines lines)"
   fi
 done <<<"$paragraphs"
-for lic in OFL-1.1 Apache-2.0 Bitstream-Vera Arphic-1999 CC0-1.0; do grep -qxF "$lic" <<<"$used" || fail "no Files paragraph gives $lic"; done
+for lic in OFL-1.1 Apache-2.0 Bitstream-Vera Arphic-1999 CC0-1.0; do grep -qxF "$lic" <<<"$used" || fail "no Files paragraph nor the header gives $lic"; done
 # The Files patterns, in the order of their paragraphs (the last one matching a path is the one for it).
 sources="$(find . -path ./.git -prune -o -path "./build*" -prune -o -type f -print | sed 's|^\./||')"
-packaged="$(cd "$X" && find tessaroon tessaroon-data -type f | cut -d/ -f2-)"
 patterns="$(awk -F'\t' '$1 == "F" { n = split($2, p, " "); for (k = 1; k <= n; k++) print $3 "\t" p[k] }' <<<"$paragraphs")"
 license_of() {  # license_of PATH: the licence the copyright file gives a file
   local lic pat found=""
@@ -221,19 +232,21 @@ while IFS=$'\t' read -r _ pat; do
   while read -r f; do
     # shellcheck disable=SC2053
     if [[ "$f" == $pat ]]; then matched=1; break; fi
-  done <<<"$sources"$'\n'"$packaged"
-  [ "$matched" = 1 ] || fail "the copyright file's Files pattern $pat matches no file of the source tree or the packages"
+  done <<<"$sources"
+  [ "$matched" = 1 ] || fail "the copyright file's Files pattern $pat matches no file of the source tree"
 done <<<"$patterns"
 # The AppStream file's own licence is the one its source's paragraph gives.
 meta_license="$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$X"/tessaroon/usr/share/metainfo/*.metainfo.xml)"
 [ "$(license_of packaging/tessaroon.metainfo.xml.in)" = "$meta_license" ] ||
   fail "the copyright file gives packaging/tessaroon.metainfo.xml.in $(license_of packaging/tessaroon.metainfo.xml.in), its metadata_license is $meta_license"
-# The files that hold the fonts are given the fonts' licences: the program the two it embeds, the
-# data archive all four.
+# The files that hold the fonts, which the build makes, are named in the header, whose licence is
+# under every licence of the fonts: the program the two it embeds, the data archive all four.
+header="$(awk 'BEGIN { RS = "" } NR == 1' "$copyright")"
 for want in "usr/games/tessaroon:OFL-1.1 Apache-2.0" "usr/share/tessaroon/game.dat:OFL-1.1 Apache-2.0 Bitstream-Vera Arphic-1999"; do
-  file="${want%%:*}" lic="$(license_of "${want%%:*}")"
+  file="${want%%:*}"
+  grep -qF "/$file" <<<"$header" || fail "the copyright file's header does not name /$file"
   for l in ${want#*:}; do
-    grep -qE "(^| )$l( |$)" <<<"$lic" || fail "the copyright file gives /$file $lic, without $l"
+    grep -qE "(^| )$l( |$)" <<<"$header_license" || fail "the copyright file's header gives $header_license, without $l, which /$file is under"
   done
 done
 # Every font the build compiles into the program or draws or stores in the data, by its family and

@@ -29,6 +29,24 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# How many times slower than at rest the machine runs now: its load (the last minute's mean or the
+# threads runnable this moment, whichever is higher) over the processors this script may use, at
+# least 1, as the start-up tests reckon it.
+load_stretch() {
+  awk -v n="$(nproc)" '{ split($4, r, "/"); l = $1 > r[1] ? $1 : r[1]; s = l / n; print (s > 1 ? s : 1) }' /proc/loadavg
+}
+# poll_until PATIENCE COMMAND...: runs the command every 0.2 s until it succeeds; fails once the
+# patience (seconds, what the wait takes at rest) is spent, stretched by the load seen over the wait,
+# so that a wait ends on what it waits for, not on the machine's load.
+poll_until() {
+  local patience="$1" start="$EPOCHREALTIME" stretch=1; shift
+  until "$@"; do
+    stretch="$(awk -v a="$stretch" -v b="$(load_stretch)" 'BEGIN { print (b > a ? b : a) }')"
+    awk -v now="$EPOCHREALTIME" -v t0="$start" -v p="$patience" -v k="$stretch" 'BEGIN { exit !(now - t0 > p * k) }' &&
+      return 1
+    sleep 0.2
+  done
+}
 
 # --- the install ---------------------------------------------------------------------------------
 DESTDIR="$ROOT" cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "install: $(cat "$WORK/install.log")"
@@ -95,8 +113,7 @@ done <<<"$named"
 [ -x /usr/bin/Xvfb ] || fail "no Xvfb"
 Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$WORK/display" >/dev/null 2>&1 &
 XPID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start"
+poll_until 10 test -s "$WORK/display" || fail "Xvfb did not start"
 DISP=":$(head -1 "$WORK/display")"
 # Another folder, holding only a link to the program.
 mkdir -p "$WORK/elsewhere" "$WORK/home" "$WORK/user"
@@ -131,13 +148,14 @@ near() {  # near "srgb(r,g,b)" r g b: each channel within 6
   local d
   for d in $((r - $2)) $((g - $3)) $((b - $4)); do (( d <= 6 && d >= -6 )) || return 1; done
 }
-# The title: its player box and its open menu's lower roller (the start-up tests' marks).
+# The title: its player box and its open menu's lower roller (the start-up tests' marks); the wait
+# ends too where the game has ended.
 title=0
-for _ in $(seq 120); do
-  kill -0 "$GPID" 2>/dev/null || break
-  if near "$(pixel 345 660)" 26 20 18 && near "$(pixel 380 500)" 181 152 67; then title=1; break; fi
-  sleep 0.5
-done
+title_or_end() {
+  kill -0 "$GPID" 2>/dev/null || return 0
+  near "$(pixel 345 660)" 26 20 18 && near "$(pixel 380 500)" 181 152 67 && title=1
+}
+poll_until 60 title_or_end || true
 [ "$title" = 1 ] || fail "the installed game did not reach its title: $(cat "$WORK/err.txt")"
 win="$(DISPLAY="$DISP" xdotool search --name '^Tessaroon$' | head -1)"
 [ -n "$win" ] || fail "no window named Tessaroon"
@@ -152,8 +170,8 @@ class="$(sed -n 's/^StartupWMClass=//p' "$P/share/applications/$ID.desktop")"
 # Ctrl+Q quits; the game saves and ends with status 0.
 DISPLAY="$DISP" xdotool key ctrl+q
 status=0
-for _ in $(seq 300); do kill -0 "$GPID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GPID" 2>/dev/null && fail "the game did not quit on Ctrl+Q"
+game_ended() { ! kill -0 "$GPID" 2>/dev/null; }
+poll_until 30 game_ended || fail "the game did not quit on Ctrl+Q"
 wait "$GPID" || status=$?
 GPID=""
 [ "$status" = 0 ] || fail "the game quit with status $status: $(cat "$WORK/err.txt")"

@@ -596,17 +596,23 @@ pid_t GameInItsOwnPidNamespace(pid_t unshare) {
   return game;
 }
 
-// Whether a process other than the game is in its pid namespace (running, or ended and not yet
-// collected): its children, the renderer probe among them. The namespace's own /proc, seen through
-// the game's root, lists them.
-bool OthersInItsNamespace(pid_t game) {
+// The renderer probe in the game's pid namespace, seen through the game's root (the namespace's own
+// /proc): a child of the game, process 1 there, whose environment names the game as the probe's
+// parent. Its id there, or 0 while none runs. Other children of the game (the D-Bus helpers the
+// display library may start where no session bus runs, which live as long as the game) carry no
+// such variable.
+pid_t ProbeInItsNamespace(pid_t game) {
+  static const std::string marker = std::string(1, '\0') + "TESSAROON_RENDERER_PROBE=1:";
   std::error_code ec;
   for (fs::directory_iterator e(fs::path("/proc") / std::to_string(game) / "root/proc", ec), end; !ec && e != end;
        e.increment(ec)) {
     const std::string name = e->path().filename().string();
-    if (name != "1" && name.find_first_not_of("0123456789") == std::string::npos) return true;
+    if (name == "1" || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (FactsOf(e->path()).parent != 1) continue;
+    if ((std::string(1, '\0') + ReadProcFile(e->path() / "environ")).find(marker) != std::string::npos)
+      return pid_t(std::stol(name));
   }
-  return false;
+  return 0;
 }
 
 // Links planted at the names the game creates its own files under in the settings folder for a
@@ -616,7 +622,8 @@ bool OthersInItsNamespace(pid_t game) {
 // bytes. A symbolic link stays, and the note is not remembered this run: the game's attempt, as the
 // renderer probe's answer is taken (the probe's process collected), meets the link and leaves it.
 // A hard link is a regular file of the game's name, which a start that holds the lock removes: the
-// note is then remembered in a file of its own.
+// note is then remembered in a file of its own, once the probe has answered within the game's
+// patience for it (10 s from its start; a probe slower than that is ended, and nothing remembered).
 TEST_F(ProgramProcess, LinksAtTheNamesOfTheGamesOwnFilesLeadNowhere) {
   const PrivateXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
@@ -626,6 +633,7 @@ TEST_F(ProgramProcess, LinksAtTheNamesOfTheGamesOwnFilesLeadNowhere) {
       std::system((unshare + " -rpf --mount-proc true >/dev/null 2>&1").c_str()) != 0)
     GTEST_SKIP() << "no pid namespace can be made here (unshare -rpf --mount-proc), so the game's process id "
                     "cannot be known before it starts";
+  constexpr auto kGamesProbePatience = std::chrono::seconds(10);
   for (const bool hard : {false, true}) {
     SCOPED_TRACE(hard ? "hard links" : "symbolic links");
     fs::remove_all(Root() / "user");
@@ -643,38 +651,55 @@ TEST_F(ProgramProcess, LinksAtTheNamesOfTheGamesOwnFilesLeadNowhere) {
     std::vector<std::string> env = UserEnv();
     env.push_back("DISPLAY=" + x.display());
     const fs::path errFile = Root() / "err.txt", note = SettingsFolder() / "renderer.cfg";
+    const auto start = std::chrono::steady_clock::now();
     const pid_t started = StartProgram(unshare, env, errFile, fs::path(), inANamespace);
     const pid_t game = GameInItsOwnPidNamespace(started);
     ASSERT_GT(game, 0) << ReadText(errFile);
     const std::string status = ReadProcFile(fs::path("/proc") / std::to_string(game) / "status");
     EXPECT_NE(status.find("\nNSpid:\t" + std::to_string(game) + "\t1\n"), std::string::npos) << status;
-    // Watched closely: the probe's process may be collected within a few milliseconds.
-    bool probed = false, answered = false;   // the renderer probe's process seen; its answer taken
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-         !answered && Running(game) && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-      if (hard) {
-        answered = fs::exists(fs::symlink_status(note));
-        continue;
-      }
-      const bool other = OthersInItsNamespace(game);
-      probed = probed || other;
-      answered = probed && !other;
-    }
+    // Watched closely: the probe's process may be collected within a few milliseconds of its start.
+    pid_t probe = 0;
+    const bool answered = PollUntil(
+        [&] {
+          if (!Running(game)) return true;
+          if (!probe) {
+            probe = ProbeInItsNamespace(game);
+            return false;
+          }
+          std::error_code ec;
+          return !fs::exists(fs::path("/proc") / std::to_string(game) / "root/proc" / std::to_string(probe), ec) &&
+                 !ec;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(1)) &&
+                          probe && Running(game);
+    const bool inTime = std::chrono::steady_clock::now() - start < kGamesProbePatience;
+    // The note follows the answer at once (a hard link's run), or never (a symbolic link's).
+    const bool remembered = hard && answered &&
+                            PollUntil([&] { return fs::exists(fs::symlink_status(note)) || !Running(game); },
+                                      std::chrono::seconds(inTime ? 10 : 1)) &&
+                            fs::exists(fs::symlink_status(note));
     kill(game, SIGTERM);
     const Outcome o = FinishProgram(started, errFile, std::chrono::seconds(20));
-    EXPECT_TRUE(answered) << (probed ? "" : "the renderer probe was never seen\n") << o.err;
+    EXPECT_TRUE(answered) << (probe ? "the renderer probe's answer was never taken\n"
+                                    : "the renderer probe was never seen\n")
+                          << o.err;
     EXPECT_EQ(o.status, 0) << o.err;
     for (int k = 0; k < 2; ++k) {
       EXPECT_EQ(ReadText(outside[k]), "kept") << outside[k];
       EXPECT_EQ(fs::symlink_status(planted[k]).type(), hard ? fs::file_type::not_found : fs::file_type::symlink)
           << planted[k];
     }
-    if (hard) {
-      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(note)));
-      EXPECT_EQ(fs::hard_link_count(note), 1u);
-    } else {
+    std::error_code ec;
+    if (!hard) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(note)));
+    } else if (remembered || inTime) {
+      EXPECT_TRUE(remembered) << "the probe answered within the game's patience, but no note was remembered\n"
+                              << o.err;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(note)));
+      EXPECT_EQ(fs::hard_link_count(note, ec), 1u) << ec.message();
+    } else {
+      std::printf("the renderer probe took longer than the game's patience for it here: no note is remembered, "
+                  "and its own file is not looked at this run\n");
     }
     EXPECT_TRUE(fs::exists(SettingsFolder() / "players.cfg")) << o.err;
     EXPECT_FALSE(fs::exists(Root() / "home/Brevolt"));

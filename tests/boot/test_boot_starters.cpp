@@ -112,13 +112,19 @@ std::string OpenboxRc(Framing framing) {
 
 }  // namespace
 
-bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds patience) {
+bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds patience,
+               std::chrono::milliseconds every) {
   const auto start = std::chrono::steady_clock::now();
+  auto loadRead = start - std::chrono::seconds(1);
   double stretch = 1;
   while (!condition()) {
-    stretch = std::max(stretch, LoadStretch());
-    if (std::chrono::steady_clock::now() - start > patience * stretch) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - loadRead >= std::chrono::milliseconds(50)) {   // the load as often as before, however often asked
+      stretch = std::max(stretch, LoadStretch());
+      loadRead = now;
+    }
+    if (now - start > patience * stretch) return false;
+    std::this_thread::sleep_for(every);
   }
   return true;
 }

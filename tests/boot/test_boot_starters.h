@@ -19,8 +19,10 @@ namespace boottest {
 // Polls until the condition holds; false once the patience is spent. The patience is what the wait
 // takes at rest: on a loaded machine, where the program and the window manager waited on get a
 // share of a processor, it stretches by the load seen over the wait, so that a wait ends on what it
-// waits for, not on the machine's load.
-bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds patience);
+// waits for, not on the machine's load. The condition is asked every `every` (more often for what
+// lasts a moment only, as a helper process may).
+bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds patience,
+               std::chrono::milliseconds every = std::chrono::milliseconds(50));
 inline bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds patience) {
   return PollUntil(condition, patience);
 }
