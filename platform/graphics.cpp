@@ -334,6 +334,8 @@ void Remember(bool software) {
 }  // namespace
 
 void RunRendererProbe(const char* named) {
+  // Its name in the process list (ps, top, pgrep), as its first argument says it.
+  prctl(PR_SET_NAME, kRendererProbeName);
   char* end = nullptr;
   const long game = std::strtol(named, &end, 10);
   const long fd = *end == ':' ? std::strtol(end + 1, &end, 10) : -1;
@@ -341,8 +343,11 @@ void RunRendererProbe(const char* named) {
   struct stat st {};
   if (game <= 0 || game != long(getppid()) || *end || fd < 3 || fd > 1 << 20 || fstat(int(fd), &st) != 0 ||
       !S_ISFIFO(st.st_mode)) {
-    ErrorLine(std::string(kRendererProbeVariable) + " is set, but names no probe the game started; start the game "
-              "without it");
+    // Written straight: served before the program's statics are made, the probe has no AppTitle yet.
+    static const char refused[] = "Tessaroon: TESSAROON_RENDERER_PROBE is set, but names no probe the game started; "
+                                  "start the game without it\n";
+    const ssize_t n = write(2, refused, sizeof refused - 1);
+    (void)n;
     std::_Exit(2);
   }
   const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? ProbeRasteriser() : 'x';
@@ -520,6 +525,7 @@ bool EnsureVideo() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (G().videoTried && !G().videoOk) return false;
     G().videoTried = true;
+    HoldDisplay();
     G().videoOk = StartVideo();
     if (!G().videoOk) return false;
     WatchDisplayConnection();
@@ -877,7 +883,10 @@ bool DisplayReachable() {
   if (G().videoTried) return G().videoOk;
   G().videoTried = true;
   // Kept: the window opens on this same connection. An X server whose only client is the game
-  // ends or resets as its last client leaves, so a connection closed and made again may find none.
+  // ends or resets as its last client leaves, so a connection closed and made again may find none;
+  // and the game's own connection is made before the display library's start, which may load and
+  // start what connects before it, and is held until the window is open.
+  HoldDisplay();
   G().videoOk = detail::StartVideo();
   if (G().videoOk) WatchDisplayConnection();
   return G().videoOk;
@@ -915,6 +924,8 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   D().hz = hz > 0 ? hz : 60;
   ResetDrawState();
 
+  // The window holds the display from here on.
+  LetDisplayGo();
   auto ctx = std::make_shared<GraphicsContext>();
   ctx->width = w;
   ctx->height = h;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/draw.h"
 #include "platform/files.h"
@@ -339,33 +340,70 @@ TEST(RendererChoice, RecognisesSoftwareRasterisers) {
 
 namespace {
 
+// Made as this program's own statics are: in a renderer probe, which is served before any of them,
+// it never runs, so its mark never comes.
+const bool gStaticsMade = [] {
+  if (const char* fd = std::getenv("TSR_STATICS_MARK")) {
+    const ssize_t n = write(std::atoi(fd), "s", 1);
+    (void)n;
+  }
+  return true;
+}();
+
 // The renderer probe is the running program started afresh: in any program that brings the game
 // up (a test, a benchmark) as in the game, it answers on its pipe and ends before that program's
-// own main runs (which here would run this suite again, and name no answer).
-TEST(SystemProbe, AProbeStartedFromAnyProgramAnswersBeforeItsMainRuns) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string probe = std::string(detail::kRendererProbeVariable) + "=" + std::to_string(parent) + ":" +
-                              std::to_string(fds[1]);
-    // Where the program's own main runs instead, it runs no case.
-    char* envp[] = {const_cast<char*>(probe.c_str()), const_cast<char*>("GTEST_FILTER=-*"),
-                    const_cast<char*>("SDL_VIDEODRIVER=offscreen"), nullptr};
-    char* argv[] = {const_cast<char*>(detail::kRendererProbeName), nullptr};
-    execve("/proc/self/exe", argv, envp);
-    _exit(127);
+// own statics are made and its main runs (which here would run this suite again, and name no
+// answer). A probe named with a pipe it holds but another process as its parent (the game that
+// started it) probes nothing: one stderr line, status 2.
+TEST(SystemProbe, AProbeAnswersOnlyTheGameThatStartedItBeforeTheProgramsOwnStatics) {
+  ASSERT_TRUE(gStaticsMade);
+  for (const bool ourOwn : {true, false}) {
+    SCOPED_TRACE(ourOwn ? "named by its parent" : "named with another parent");
+    int answerPipe[2], markPipe[2], errPipe[2];
+    ASSERT_EQ(pipe(answerPipe), 0);
+    ASSERT_EQ(pipe(markPipe), 0);
+    ASSERT_EQ(pipe(errPipe), 0);
+    const pid_t parent = ourOwn ? getpid() : 1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(answerPipe[0]);
+      close(markPipe[0]);
+      close(errPipe[0]);
+      dup2(errPipe[1], 2);
+      const std::string probe = std::string(detail::kRendererProbeVariable) + "=" + std::to_string(parent) + ":" +
+                                std::to_string(answerPipe[1]);
+      const std::string mark = "TSR_STATICS_MARK=" + std::to_string(markPipe[1]);
+      // Where the program's own main runs instead, it runs no case.
+      char* envp[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(mark.c_str()),
+                      const_cast<char*>("GTEST_FILTER=-*"), const_cast<char*>("SDL_VIDEODRIVER=offscreen"), nullptr};
+      char* argv[] = {const_cast<char*>(detail::kRendererProbeName), nullptr};
+      execve("/proc/self/exe", argv, envp);
+      _exit(127);
+    }
+    for (int fd : {answerPipe[1], markPipe[1], errPipe[1]}) close(fd);
+    const auto readAll = [](int fd) {
+      std::string text;
+      char buf[512];
+      ssize_t n;
+      while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+      close(fd);
+      return text;
+    };
+    const std::string answer = readAll(answerPipe[0]), marks = readAll(markPipe[0]), err = readAll(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(marks, "") << "the program's own statics were made before the probe was served";
+    if (ourOwn) {
+      EXPECT_EQ(answer.size(), 1u) << "the probe gave no answer: " << err;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(answer, "");
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << err;
+      EXPECT_EQ(err, "Tessaroon: TESSAROON_RENDERER_PROBE is set, but names no probe the game started; start the "
+                     "game without it\n");
+    }
   }
-  close(fds[1]);
-  char answer = 0;
-  const ssize_t got = read(fds[0], &answer, 1);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(got, 1) << "the probe gave no answer";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

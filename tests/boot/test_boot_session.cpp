@@ -1,0 +1,198 @@
+// The game on an X session as a bare server, a kiosk or xinit give it: no session bus named, the
+// D-Bus X11 helper perhaps installed, a server that ends with its last client. Every start gets its
+// window and leaves nothing running behind it; the game's helper processes carry their names; the
+// stops before the window say one thing once; a start made while a copy quits opens the game.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "test_boot_starters.h"
+
+using namespace boottest;
+
+namespace {
+
+// A file of /proc read at once; "" when the process has gone meanwhile.
+std::string ProcText(pid_t pid, const char* name) {
+  std::string text;
+  const int fd = open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+  close(fd);
+  return text;
+}
+
+// A process's command name as ps, top and pgrep read it.
+std::string CommandName(pid_t pid) {
+  std::string comm = ProcText(pid, "comm");
+  if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+  return comm;
+}
+
+fs::path ProgramOf(pid_t pid) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+}
+
+// Whether a process is there and has not ended.
+bool Alive(pid_t pid) {
+  const std::string stat = ProcText(pid, "stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+std::vector<pid_t> AllProcesses() {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (fs::directory_iterator e("/proc", ec), end; !ec && e != end; e.increment(ec)) {
+    const std::string name = e->path().filename().string();
+    if (name.find_first_not_of("0123456789") == std::string::npos) out.push_back(pid_t(std::stol(name)));
+  }
+  return out;
+}
+
+// The running processes whose environment holds the mark: all that a start made and what they
+// started in turn (a helper that leaves its parent keeps the environment it was given).
+std::vector<pid_t> Marked(const std::string& mark) {
+  std::vector<pid_t> out;
+  const std::string entry = std::string("TSR_START_MARK=") + mark;
+  for (pid_t p : AllProcesses()) {
+    const std::string env = ProcText(p, "environ");
+    for (size_t at = 0; at < env.size(); at = env.find('\0', at) + 1) {
+      if (env.compare(at, entry.size() + 1, entry + '\0') == 0 && Alive(p)) out.push_back(p);
+      if (env.find('\0', at) == std::string::npos) break;
+    }
+  }
+  return out;
+}
+
+// The process ids of the children of pid.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> out;
+  for (pid_t p : AllProcesses()) {
+    const std::string stat = ProcText(p, "stat");
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 4 < stat.size() && std::atol(stat.c_str() + close + 4) == pid)
+      out.push_back(p);
+  }
+  return out;
+}
+
+// The X server of a display, from its lock file; -1 when none is named.
+pid_t ServerOf(const std::string& display) {
+  const std::string text = ReadText("/tmp/.X" + display.substr(1) + "-lock");
+  const long pid = std::atol(text.c_str());
+  return pid > 0 ? pid_t(pid) : -1;
+}
+
+// Every processor this process may use kept busy while it lives, as other work on a loaded machine
+// keeps them: the game, its server and its helpers get a share.
+class BusyProcessors {
+ public:
+  BusyProcessors() {
+    cpu_set_t set;
+    const int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    for (int k = 0; k < n; ++k)
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyProcessors() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override { root_ = harness::MakeTempDir("tsr-session"); }
+  void TearDown() override { harness::RemoveTree(root_); }
+  fs::path Root() const { return root_; }
+  static std::string Exe() { return std::string(TEST_BUILD_DIR) + "/Tessaroon.app/Contents/Tessaroon"; }
+  // The environment of a session without a session bus: only what is given here (no
+  // DBUS_SESSION_BUS_ADDRESS, no XDG_RUNTIME_DIR), the settings below the test's root.
+  std::vector<std::string> SessionEnv(const std::string& display, const fs::path& home, const std::string& user) const {
+    return {"DISPLAY=" + display, "HOME=" + home.string(), "XDG_DATA_HOME=" + (Root() / user).string(),
+            "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+  }
+  std::string root_;
+};
+
+constexpr Launch kAlone{{}, false, false, true, true};
+
+// Starts on a server that ends as its last client leaves, with no session bus named and every
+// processor kept busy: half with no home folder (where the bus helper cannot set up a bus and
+// fails slowly), half with a home the game may write (where it would set one up that outlives the
+// game). Every start opens its window and no process but the game's own program runs on its
+// behalf meanwhile; once the game has ended nothing it started runs on, nothing is written into
+// its home, and the server ends within a second.
+TEST_F(Session, EveryStartWithoutASessionBusOpensAndLeavesNothingRunning) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb here";
+  const BusyProcessors busy;
+  constexpr int kStarts = 20;
+  for (int k = 0; k < kStarts; ++k) {
+    const bool homeThere = k % 2 == 1;
+    SCOPED_TRACE("start " + std::to_string(k) + (homeThere ? ", a home of its own" : ", no home folder"));
+    const PrivateXServer x(1024, 768, true, true);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const pid_t server = ServerOf(x.display());
+    const fs::path home = Root() / ("home" + std::to_string(k));
+    if (homeThere) fs::create_directories(home);
+    const std::string mark = std::to_string(getpid()) + "-" + std::to_string(k);
+    std::vector<std::string> env = SessionEnv(x.display(), home, "user" + std::to_string(k));
+    env.push_back("TSR_START_MARK=" + mark);
+    const fs::path errFile = Root() / ("err" + std::to_string(k)), outFile = Root() / ("out" + std::to_string(k));
+    const pid_t pid = StartProgram(Exe(), env, errFile, outFile, kAlone);
+    const fs::path game = fs::path(Exe());
+    std::set<std::string> helpers;   // what ran on the game's behalf that is not the game's program
+    const auto watch = [&] {
+      for (pid_t p : Marked(mark))
+        if (ProgramOf(p) != fs::canonical(game)) helpers.insert(CommandName(p));
+    };
+    const bool opened = PollUntil([&] {
+      watch();
+      return !ReadText(outFile).empty() || !Alive(pid);
+    }, std::chrono::seconds(60)) && Alive(pid);
+    watch();
+    kill(pid, SIGTERM);
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(30));
+    EXPECT_TRUE(opened) << "the window never opened: " << o.err;
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::string seen;
+    for (const std::string& h : helpers) seen += " " + h;
+    EXPECT_TRUE(helpers.empty()) << "ran on the game's behalf:" << seen;
+    const bool noneLeft = PollUntil([&] { return Marked(mark).empty(); }, std::chrono::seconds(2));
+    const bool serverEnded = PollUntil([&] { return !Alive(server); }, std::chrono::seconds(1));
+    std::string left;
+    for (pid_t p : Marked(mark)) {
+      left += " " + CommandName(p);
+      kill(p, SIGKILL);
+    }
+    EXPECT_TRUE(noneLeft) << "still running after the game:" << left;
+    EXPECT_TRUE(serverEnded) << "the server outlived its last client";
+    if (homeThere) {
+      EXPECT_TRUE(fs::is_empty(home)) << "written into the home";
+    }
+  }
+}
+
+}  // namespace
