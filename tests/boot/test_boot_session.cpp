@@ -195,4 +195,63 @@ TEST_F(Session, EveryStartWithoutASessionBusOpensAndLeavesNothingRunning) {
   }
 }
 
+// The game's helper processes are its own program started afresh; the process list (ps -e, top,
+// pgrep) names each by what it is: the box process (here the "already running" box of a second
+// copy, the test holding the settings' lock) and the renderer probe (held on a server that stops
+// answering once it has started, so that it is looked at while it runs).
+TEST_F(Session, TheGamesHelperProcessesCarryTheirNames) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  const fs::path game = fs::canonical(Exe());
+  const auto helperOf = [&](pid_t pid) {
+    for (pid_t p : ChildrenOf(pid))
+      if (ProgramOf(p) == game) return p;
+    return pid_t(-1);
+  };
+  {
+    SCOPED_TRACE("the box process");
+    const fs::path folder = Root() / "first/Brevolt/Tessaroon";
+    fs::create_directories(folder);
+    const int lock = open((folder / "game.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const fs::path errFile = Root() / "box.err";
+    const pid_t pid = StartProgram(Exe(), SessionEnv(x.display(), Root() / "home", "first"), errFile, {}, kAlone);
+    const bool shown = PollUntil([&] { return x.HasWindow("Tessaroon") || !Alive(pid); }, std::chrono::seconds(30));
+    const pid_t box = helperOf(pid);
+    const std::string name = box > 0 ? CommandName(box) : "", argument = box > 0 ? ProcText(box, "cmdline") : "";
+    kill(pid, SIGTERM);
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(20));
+    close(lock);
+    EXPECT_TRUE(shown) << o.err;
+    EXPECT_EQ(name, "Tessaroon-box");
+    EXPECT_EQ(argument, std::string("Tessaroon-box", sizeof "Tessaroon-box"));
+  }
+  {
+    SCOPED_TRACE("the renderer probe");
+    PrivateXServer y;
+    ASSERT_FALSE(y.display().empty());
+    const fs::path errFile = Root() / "probe.err";
+    const pid_t pid = StartProgram(Exe(), SessionEnv(y.display(), Root() / "home", "second"), errFile, {}, kAlone);
+    // Watched closely: the probe's questions to the display take far longer than its start.
+    pid_t probe = -1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((probe = helperOf(pid)) < 0 && Alive(pid) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    y.Pause(true);
+    std::string name;
+    const bool named = probe > 0 && PollUntil([&] {
+      name = CommandName(probe);
+      return name == "Tessaroon-probe" || !Alive(probe);
+    }, std::chrono::seconds(10));
+    const std::string argument = probe > 0 ? ProcText(probe, "cmdline") : "";
+    kill(pid, SIGKILL);
+    FinishProgram(pid, errFile, std::chrono::seconds(10));
+    y.Pause(false);
+    EXPECT_GT(probe, 0) << "the renderer probe was never seen: " << ReadText(errFile);
+    EXPECT_TRUE(named) << name;
+    EXPECT_EQ(name, "Tessaroon-probe");
+    EXPECT_EQ(argument, std::string("Tessaroon-probe", sizeof "Tessaroon-probe"));
+  }
+}
+
 }  // namespace
