@@ -480,6 +480,21 @@ std::string UnreachableReason() {
   return why;
 }
 
+// Whether a list of video drivers (SDL_VIDEODRIVER's form: names parted by commas) names one the
+// display library has, as it matches them (letter case aside).
+bool NamesAKnownDriver(const std::string& list) {
+  for (size_t start = 0; start <= list.size();) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string name = list.substr(start, comma - start);
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      if (const char* known = SDL_GetVideoDriver(i); known && !name.empty() && SDL_strcasecmp(known, name.c_str()) == 0)
+        return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
 // Starts the display library's video on the display the environment names; false with the reason
 // kept for DisplayFailureReason.
 bool StartVideo() {
@@ -506,6 +521,17 @@ bool StartVideo() {
     ok = false;
   }
   if (ok) return true;
+  // Drivers asked for by name of which the display library has none are the reason, whatever
+  // display is named.
+  const std::string asked = EnvText("SDL_VIDEODRIVER");
+  if (!asked.empty() && !NamesAKnownDriver(asked)) {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      if (const char* name = SDL_GetVideoDriver(i)) drivers += std::string(drivers.empty() ? "" : ", ") + name;
+    G().failure = "SDL_VIDEODRIVER=" + PrintableText(asked) + " names no video driver of the display library (it has " +
+                  drivers + ")";
+    return false;
+  }
   std::string where;
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const std::string value = EnvText(var);
@@ -516,8 +542,15 @@ bool StartVideo() {
     G().failure = "the display library says: " + said;
     return false;
   }
-  // The real drivers' own errors say why the display that was named could not be reached.
-  G().failure = "no desktop could be reached" + where + " (the display library says: " + UnreachableReason() + ")";
+  // The real drivers' own errors say why the display that was named could not be reached; where
+  // they reach it, the driver asked for by name is what did not start.
+  const std::string why = UnreachableReason();
+  if (why.empty() && !asked.empty()) {
+    G().failure = "the video driver SDL_VIDEODRIVER=" + PrintableText(asked) + " asks for did not start (the display "
+                  "library says: " + (said.empty() ? std::string("no reason given") : said) + ")";
+    return false;
+  }
+  G().failure = "no desktop could be reached" + where + " (the display library says: " + why + ")";
   return false;
 }
 

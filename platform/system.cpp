@@ -108,6 +108,7 @@ struct SystemState {
   std::map<std::string, std::string> env;
   std::function<void()> displayLostSave;
   bool displayLost = false;              // the display went away: no box can show any more
+  bool stopSaid = false;                 // a fatal stop has said its line (and saved): it ends the process
 };
 
 SystemState& Sys() {
@@ -262,6 +263,19 @@ bool ReadBoxRequest(const char* fdText, BoxRequest& r) {
   return r.game > 0 && r.game == long(getppid());
 }
 
+// In the box process: a display that goes away while the box shows ends the box as one not shown
+// (status 2), without a line of its own: the game says what there is to say. Left to itself the X
+// library writes a line for each connection and ends with status 1, which reads as a box answered.
+int OnBoxDisplayLost(void*) { std::_Exit(2); }
+
+void WatchBoxDisplay() {
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY);   // the one the display library then loads
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(OnBoxDisplayLost);
+}
+
 // The box process: shows the box and ends with 0 for OK/Yes, 1 for No or a box closed otherwise,
 // 2 when no box could be shown (its request not read included). The box's window is the game's to
 // the desktop (the application's class, the game's process and icon) and shows above the other
@@ -284,6 +298,7 @@ bool ReadBoxRequest(const char* fdText, BoxRequest& r) {
               "without it");
     std::_Exit(2);
   }
+  WatchBoxDisplay();
   SDL_Window* owner = detail::ClaimBoxWindow(r.title, r.appId, std::move(r.icon), r.owner, r.game);
   bool yes = false;
   const int rc = ShowSystemBox(r.title.c_str(), r.text.c_str(), r.serious, r.question, owner, yes);
@@ -446,6 +461,8 @@ void OnSignal(int) { detail::RequestQuitFromSignal(); }
   if (ending) std::_Exit(1);
   ending = 1;
   Sys().displayLost = true;
+  // Lost while a fatal stop's box shows: the stop has said why and saved, and ends as it would.
+  if (Sys().stopSaid) Exit(255);
   ErrorLine("the game ended because the connection to its display (" + what + ") was lost");
   if (Sys().displayLostSave) Sys().displayLostSave();
   Exit(1);
@@ -512,6 +529,7 @@ void FatalNotice(const std::string& boxText, const std::string& line) {
   RecordNotice(test::NotifyRecord{boxText, true, CurrentFullScreen(), false});
   // stderr first: whoever started the program reads it even while the box waits.
   NoticeLine(line);
+  Sys().stopSaid = true;
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
     hook(boxText, true, CurrentFullScreen());
@@ -719,6 +737,7 @@ void SetUpHeadless() {
   detail::ResetInputState();
   Sys().notifyHook = nullptr;
   Sys().boxProcess = false;
+  Sys().stopSaid = false;
   RecordNotices(true);
   ClearNotifyLog();
   Sys().interceptEnd = true;

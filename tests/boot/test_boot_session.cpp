@@ -139,6 +139,11 @@ class Session : public ::testing::Test {
 
 constexpr Launch kAlone{{}, false, false, true, true};
 
+std::string EnvPath() {
+  const char* path = std::getenv("PATH");
+  return path ? path : "/usr/bin:/bin";
+}
+
 // Starts on a server that ends as its last client leaves, with no session bus named and every
 // processor kept busy: half with no home folder (where the bus helper cannot set up a bus and
 // fails slowly), half with a home the game may write (where it would set one up that outlives the
@@ -251,6 +256,83 @@ TEST_F(Session, TheGamesHelperProcessesCarryTheirNames) {
     EXPECT_TRUE(named) << name;
     EXPECT_EQ(name, "Tessaroon-probe");
     EXPECT_EQ(argument, std::string("Tessaroon-probe", sizeof "Tessaroon-probe"));
+  }
+}
+
+// The stops before the window, each said on one stderr line and nothing else, with the status the
+// README gives them, writing nothing into the home (run as the ordinary user nobody when the tests
+// run as root): the damaged-archive stop where DISPLAY names no server (no box can show, and no
+// other program is tried for one), the same stop when its box's display goes away (its status is
+// the stop's), and SDL_VIDEODRIVER naming no driver (the variable is the reason, not the display).
+TEST_F(Session, EachStopBeforeTheWindowSaysOneThingOnce) {
+  PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X199")) << "a server answers at :199 here";
+  // An install whose data archive is damaged, open to every user.
+  const fs::path prefix = Root() / "prefix", exe = prefix / "bin/tessaroon", data = prefix / "share/tessaroon/game.dat";
+  fs::create_directories(exe.parent_path());
+  fs::copy_file(Exe(), exe);
+  WriteText(data, std::string(4096, 'x'));
+  const fs::path home = Root() / "home";
+  fs::create_directories(home);
+  for (const fs::path& p : {Root(), prefix, prefix / "bin", prefix / "share", data.parent_path(), home})
+    chmod(p.c_str(), 0755);
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
+  }
+  // A desktop's box program, which the display library tries where no box of its own shows: as the
+  // real one does where the display is not there, it writes into the home and says so on stderr.
+  const fs::path tools = Root() / "tools";
+  WriteText(tools / "zenity", "#!/bin/sh\nmkdir -p \"$HOME/.cache\"\necho \"(zenity:$$): Gtk-WARNING **: cannot open "
+                              "display: $DISPLAY\" >&2\nexit 1\n");
+  chmod(tools.c_str(), 0755);
+  chmod((tools / "zenity").c_str(), 0755);
+  const std::string damaged = "Tessaroon: The game data file " + data.string() +
+                              " cannot be read: it is damaged or does not belong to this version of the game. Please "
+                              "reinstall the game.\n";
+  enum class Then { Nothing, ServerEnds };
+  struct Case {
+    const char* what;
+    std::string program;
+    std::vector<std::string> env;
+    Then then;
+    std::string err;    // stderr whole, or its one line's beginning where it ends with "..."
+    int status;
+  };
+  const Case cases[] = {
+      {"a damaged archive, DISPLAY naming no server", exe.string(), {"DISPLAY=:199"}, Then::Nothing, damaged, 255},
+      {"a damaged archive, the display gone while its box shows", exe.string(), {"DISPLAY=" + x.display()},
+       Then::ServerEnds, damaged, 255},
+      {"SDL_VIDEODRIVER naming no driver", Exe(), {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=bogus"}, Then::Nothing,
+       "Tessaroon: The game's window could not be opened: SDL_VIDEODRIVER=bogus names no video driver of the "
+       "display library...", 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(home)) fs::remove_all(e.path());
+    std::vector<std::string> env = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
+                                    "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                    "PATH=" + tools.string() + ":" + EnvPath()};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const fs::path errFile = Root() / "err.txt";
+    Launch how = kAlone;
+    how.asNobody = true;
+    const pid_t pid = StartProgram(c.program, env, errFile, {}, how);
+    bool boxShown = true;
+    if (c.then == Then::ServerEnds) {
+      boxShown = PollUntil([&] { return x.HasWindow("Tessaroon") || !Alive(pid); }, std::chrono::seconds(30)) && Alive(pid);
+      x.End();
+    }
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(30));
+    EXPECT_TRUE(boxShown) << o.err;
+    EXPECT_EQ(o.status, c.status) << o.err;
+    if (c.err.size() > 3 && c.err.compare(c.err.size() - 3, 3, "...") == 0) {
+      EXPECT_EQ(o.err.rfind(c.err.substr(0, c.err.size() - 3), 0), 0u) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    } else {
+      EXPECT_EQ(o.err, c.err);
+    }
+    EXPECT_TRUE(fs::is_empty(home)) << "written into the home";
   }
 }
 
