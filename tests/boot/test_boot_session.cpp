@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -334,6 +335,54 @@ TEST_F(Session, EachStopBeforeTheWindowSaysOneThingOnce) {
     }
     EXPECT_TRUE(fs::is_empty(home)) << "written into the home";
   }
+}
+
+// Whether the screen of the display shows about this colour at (x, y).
+bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) {
+  const std::string text = CommandOutput("xwd -root -silent -display " + display + " 2>/dev/null | convert xwd:- -format '%[pixel:p{" +
+                                         std::to_string(x) + "," + std::to_string(y) + "}]' info:- 2>/dev/null");
+  int pr = -1, pg = -1, pb = -1;
+  if (std::sscanf(text.c_str(), "srgb(%d,%d,%d)", &pr, &pg, &pb) != 3) return false;
+  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
+}
+
+// Whether the title screen shows whole on the display (1024 x 768, the game full screen on its
+// first start): its player box, and its menu open with the lower roller down.
+bool TitleShows(const std::string& display) {
+  return ScreenShows(display, 345, 660, 26, 20, 18) && ScreenShows(display, 380, 500, 181, 152, 67);
+}
+
+// A start made while the running copy quits (Quit picked on the title: its leaving fade, then its
+// last save, with the settings' lock held throughout) waits for that copy to end and opens the game:
+// its window, the title, no "already running".
+TEST_F(Session, AStartMadeWhileTheGameQuitsOpensTheGame) {
+  const PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
+  if (access("/usr/bin/xdotool", X_OK) != 0 || access("/usr/bin/xwd", X_OK) != 0 || access("/usr/bin/convert", X_OK) != 0)
+    GTEST_SKIP() << "no xdotool, xwd or convert here";
+  const std::vector<std::string> env = SessionEnv(x.display(), Root() / "home", "user");
+  const fs::path firstErr = Root() / "first.err", secondErr = Root() / "second.err", secondOut = Root() / "second.out";
+  const pid_t first = StartProgram(Exe(), env, firstErr, {}, kAlone);
+  const bool title = PollUntil([&] { return TitleShows(x.display()) || !Alive(first); }, std::chrono::seconds(60)) &&
+                     Alive(first);
+  ASSERT_TRUE(title) << ReadText(firstErr);
+  // Quit, the menu's third entry; once its fade has begun, the second start.
+  const std::string click = "DISPLAY=" + x.display() + " xdotool mousemove 494 452 click 1 >/dev/null 2>&1";
+  EXPECT_EQ(std::system(click.c_str()), 0);
+  const bool quitting = PollUntil([&] { return !TitleShows(x.display()) || !Alive(first); }, std::chrono::seconds(20));
+  const pid_t second = StartProgram(Exe(), env, secondErr, secondOut, kAlone);
+  const Outcome quit = FinishProgram(first, firstErr, std::chrono::seconds(60));
+  const bool opened = PollUntil([&] { return !ReadText(secondOut).empty() || !Alive(second); }, std::chrono::seconds(60)) &&
+                      Alive(second);
+  const bool secondTitle = opened && PollUntil([&] { return TitleShows(x.display()); }, std::chrono::seconds(60));
+  kill(second, SIGTERM);
+  const Outcome o = FinishProgram(second, secondErr, std::chrono::seconds(30));
+  EXPECT_TRUE(quitting) << "the quit never began";
+  EXPECT_EQ(quit.status, 0) << quit.err;
+  EXPECT_TRUE(opened) << "the second start opened no window: " << o.err;
+  EXPECT_TRUE(secondTitle);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err.find("already running"), std::string::npos) << o.err;
 }
 
 }  // namespace
