@@ -498,6 +498,9 @@ bool NamesAKnownDriver(const std::string& list) {
 // Starts the display library's video on the display the environment names; false with the reason
 // kept for DisplayFailureReason.
 bool StartVideo() {
+  // No bus helper started by the video's D-Bus use (InitPlatform has seen to it in the game; here
+  // for any program that starts the real video).
+  KeepSessionBusFromStarting();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   // The display library reads the window class from its environment as its video starts (newer
   // versions from the application-name hint); the processes the game starts inherit it, so its
