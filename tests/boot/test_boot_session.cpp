@@ -260,83 +260,6 @@ TEST_F(Session, TheGamesHelperProcessesCarryTheirNames) {
   }
 }
 
-// The stops before the window, each said on one stderr line and nothing else, with the status the
-// README gives them, writing nothing into the home (run as the ordinary user nobody when the tests
-// run as root): the damaged-archive stop where DISPLAY names no server (no box can show, and no
-// other program is tried for one), the same stop when its box's display goes away (its status is
-// the stop's), and SDL_VIDEODRIVER naming no driver (the variable is the reason, not the display).
-TEST_F(Session, EachStopBeforeTheWindowSaysOneThingOnce) {
-  PrivateXServer x;
-  if (x.display().empty()) GTEST_SKIP() << "no X server for test boxes (Xvfb) here";
-  ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X199")) << "a server answers at :199 here";
-  // An install whose data archive is damaged, open to every user.
-  const fs::path prefix = Root() / "prefix", exe = prefix / "bin/tessaroon", data = prefix / "share/tessaroon/game.dat";
-  fs::create_directories(exe.parent_path());
-  fs::copy_file(Exe(), exe);
-  WriteText(data, std::string(4096, 'x'));
-  const fs::path home = Root() / "home";
-  fs::create_directories(home);
-  for (const fs::path& p : {Root(), prefix, prefix / "bin", prefix / "share", data.parent_path(), home})
-    chmod(p.c_str(), 0755);
-  if (getuid() == 0) {
-    ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
-  }
-  // A desktop's box program, which the display library tries where no box of its own shows: as the
-  // real one does where the display is not there, it writes into the home and says so on stderr.
-  const fs::path tools = Root() / "tools";
-  WriteText(tools / "zenity", "#!/bin/sh\nmkdir -p \"$HOME/.cache\"\necho \"(zenity:$$): Gtk-WARNING **: cannot open "
-                              "display: $DISPLAY\" >&2\nexit 1\n");
-  chmod(tools.c_str(), 0755);
-  chmod((tools / "zenity").c_str(), 0755);
-  const std::string damaged = "Tessaroon: The game data file " + data.string() +
-                              " cannot be read: it is damaged or does not belong to this version of the game. Please "
-                              "reinstall the game.\n";
-  enum class Then { Nothing, ServerEnds };
-  struct Case {
-    const char* what;
-    std::string program;
-    std::vector<std::string> env;
-    Then then;
-    std::string err;    // stderr whole, or its one line's beginning where it ends with "..."
-    int status;
-  };
-  const Case cases[] = {
-      {"a damaged archive, DISPLAY naming no server", exe.string(), {"DISPLAY=:199"}, Then::Nothing, damaged, 255},
-      {"a damaged archive, the display gone while its box shows", exe.string(), {"DISPLAY=" + x.display()},
-       Then::ServerEnds, damaged, 255},
-      {"SDL_VIDEODRIVER naming no driver", Exe(), {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=bogus"}, Then::Nothing,
-       "Tessaroon: The game's window could not be opened: SDL_VIDEODRIVER=bogus names no video driver of the "
-       "display library...", 255},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const auto& e : fs::directory_iterator(home)) fs::remove_all(e.path());
-    std::vector<std::string> env = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-                                    "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                                    "PATH=" + tools.string() + ":" + EnvPath()};
-    env.insert(env.end(), c.env.begin(), c.env.end());
-    const fs::path errFile = Root() / "err.txt";
-    Launch how = kAlone;
-    how.asNobody = true;
-    const pid_t pid = StartProgram(c.program, env, errFile, {}, how);
-    bool boxShown = true;
-    if (c.then == Then::ServerEnds) {
-      boxShown = PollUntil([&] { return x.HasWindow("Tessaroon") || !Alive(pid); }, std::chrono::seconds(30)) && Alive(pid);
-      x.End();
-    }
-    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(30));
-    EXPECT_TRUE(boxShown) << o.err;
-    EXPECT_EQ(o.status, c.status) << o.err;
-    if (c.err.size() > 3 && c.err.compare(c.err.size() - 3, 3, "...") == 0) {
-      EXPECT_EQ(o.err.rfind(c.err.substr(0, c.err.size() - 3), 0), 0u) << o.err;
-      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-    } else {
-      EXPECT_EQ(o.err, c.err);
-    }
-    EXPECT_TRUE(fs::is_empty(home)) << "written into the home";
-  }
-}
-
 // Whether the screen of the display shows about this colour at (x, y).
 bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) {
   const std::string text = CommandOutput("xwd -root -silent -display " + display + " 2>/dev/null | convert xwd:- -format '%[pixel:p{" +
@@ -350,6 +273,120 @@ bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) 
 // first start): its player box, and its menu open with the lower roller down.
 bool TitleShows(const std::string& display) {
   return ScreenShows(display, 345, 660, 26, 20, 18) && ScreenShows(display, 380, 500, 181, 152, 67);
+}
+
+// The stops, each said on one stderr line and nothing else, with the status the README gives them,
+// writing nothing into the home before anything of the game runs (run as the ordinary user nobody
+// when the tests run as root): the damaged-archive stop where DISPLAY names no server (no box can
+// show, and no other program is tried for one); the same stop when its box's display goes away, at
+// start-up and in play (the archive emptied under the title, met as the trophy room loads): its
+// status stays the stop's; and SDL_VIDEODRIVER naming no driver on a display that answers (the
+// variable is the reason, not the display).
+TEST_F(Session, EachStopSaysOneThingOnce) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb here";
+  ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X199")) << "a server answers at :199 here";
+  // Two installs open to every user: one whose data archive is damaged, one whose archive is whole.
+  const auto install = [&](const fs::path& prefix, bool damaged) {
+    const fs::path exe = prefix / "bin/tessaroon", data = prefix / "share/tessaroon/game.dat";
+    fs::create_directories(exe.parent_path());
+    fs::create_directories(data.parent_path());
+    fs::copy_file(Exe(), exe);
+    if (damaged)
+      WriteText(data, std::string(4096, 'x'));
+    else
+      fs::copy_file(fs::path(Exe()).parent_path() / "Resources/game.dat", data);
+    for (const fs::path& p : {prefix, prefix / "bin", prefix / "share", data.parent_path()}) chmod(p.c_str(), 0755);
+    chmod(data.c_str(), 0666);
+    return std::pair{exe, data};
+  };
+  const auto [damagedExe, damagedData] = install(Root() / "damaged", true);
+  const auto [wholeExe, wholeData] = install(Root() / "whole", false);
+  const fs::path home = Root() / "home", data = Root() / "data";
+  for (const fs::path& p : {Root(), home, data}) {
+    fs::create_directories(p);
+    chmod(p.c_str(), 0755);
+    if (getuid() == 0 && p != Root()) {
+      ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
+    }
+  }
+  // A desktop's box program, which the display library tries where no box of its own shows: as the
+  // real one does where the display is not there, it writes into the home and says so on stderr.
+  const fs::path tools = Root() / "tools";
+  WriteText(tools / "zenity", "#!/bin/sh\nmkdir -p \"$HOME/.cache\"\necho \"(zenity:$$): Gtk-WARNING **: cannot open "
+                              "display: $DISPLAY\" >&2\nexit 1\n");
+  chmod(tools.c_str(), 0755);
+  chmod((tools / "zenity").c_str(), 0755);
+  const auto damagedLine = [](const fs::path& file) {
+    return "Tessaroon: The game data file " + file.string() +
+           " cannot be read: it is damaged or does not belong to this version of the game. Please reinstall the "
+           "game.\n";
+  };
+  enum class Then { Nothing, ServerEnds, ServerEndsInPlay };
+  struct Case {
+    const char* what;
+    fs::path program;
+    std::string display;   // "": a server of the row's own
+    std::string driver;    // SDL_VIDEODRIVER, "": none
+    Then then;
+    std::string err;       // stderr whole, or its one line's beginning where it ends with "..."
+  };
+  const Case cases[] = {
+      {"a damaged archive, DISPLAY naming no server", damagedExe, ":199", "", Then::Nothing, damagedLine(damagedData)},
+      {"a damaged archive, the display gone while its box shows", damagedExe, "", "", Then::ServerEnds,
+       damagedLine(damagedData)},
+      {"the archive damaged in play, the display gone while its box shows", wholeExe, "", "", Then::ServerEndsInPlay,
+       damagedLine(wholeData)},
+      {"SDL_VIDEODRIVER naming no driver", Exe(), "", "bogus", Then::Nothing,
+       "Tessaroon: The game's window could not be opened: SDL_VIDEODRIVER=bogus names no video driver of the "
+       "display library..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(home)) fs::remove_all(e.path());
+    PrivateXServer x(1024, 768, true, false);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    std::vector<std::string> env = {"DISPLAY=" + (c.display.empty() ? x.display() : c.display), "HOME=" + home.string(),
+                                    "XDG_DATA_HOME=" + data.string(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                    "PATH=" + tools.string() + ":" + EnvPath()};
+    if (!c.driver.empty()) env.push_back("SDL_VIDEODRIVER=" + c.driver);
+    const fs::path errFile = Root() / "err.txt";
+    Launch how = kAlone;
+    how.asNobody = true;
+    const pid_t pid = StartProgram(c.program, env, errFile, {}, how);
+    // The box: a window of the game's title beside the game's own, where that is open.
+    const auto boxShows = [&](int windows) {
+      const std::string tree = CommandOutput("xwininfo -root -tree -display " + x.display() + " 2>/dev/null");
+      int titled = 0;
+      for (size_t at = tree.find("\"Tessaroon\""); at != std::string::npos; at = tree.find("\"Tessaroon\"", at + 1))
+        ++titled;
+      return titled >= windows;
+    };
+    bool reached = true;
+    if (c.then == Then::ServerEndsInPlay) {
+      reached = PollUntil([&] { return TitleShows(x.display()) || !Alive(pid); }, std::chrono::seconds(60)) && Alive(pid);
+      WriteText(c.program.parent_path().parent_path() / "share/tessaroon/game.dat", "");
+      const std::string click = "DISPLAY=" + x.display() + " xdotool mousemove 510 590 click 1 >/dev/null 2>&1";
+      EXPECT_EQ(std::system(click.c_str()), 0);   // Trophies
+    }
+    if (c.then != Then::Nothing) {
+      const int windows = c.then == Then::ServerEndsInPlay ? 2 : 1;
+      reached = reached && PollUntil([&] { return boxShows(windows) || !Alive(pid); }, std::chrono::seconds(30)) &&
+                Alive(pid);
+      x.End();
+    }
+    const Outcome o = FinishProgram(pid, errFile, std::chrono::seconds(30));
+    EXPECT_TRUE(reached) << "the box never showed: " << o.err;
+    EXPECT_EQ(o.status, 255) << o.err;
+    if (c.err.size() > 3 && c.err.compare(c.err.size() - 3, 3, "...") == 0) {
+      EXPECT_EQ(o.err.rfind(c.err.substr(0, c.err.size() - 3), 0), 0u) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    } else {
+      EXPECT_EQ(o.err, c.err);
+    }
+    if (c.then != Then::ServerEndsInPlay) {
+      EXPECT_TRUE(fs::is_empty(home)) << "written into the home";
+    }
+  }
 }
 
 // A start made while the running copy quits (Quit picked on the title: its leaving fade, then its
