@@ -2,12 +2,15 @@
 // the virtual clock, frame hooks and the run limit, message boxes, ending the program, output and
 // the environment.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/draw.h"
@@ -336,6 +339,70 @@ TEST(RendererChoice, RecognisesSoftwareRasterisers) {
   };
   for (const auto& [name, software] : cases)
     EXPECT_EQ(platform::detail::IsSoftwareRasteriserName(name), software) << name;
+}
+
+// Where no session bus is given (the address unset or empty, and no bus socket of this user's in
+// XDG_RUNTIME_DIR), the D-Bus library is given an address it refuses at once, so the display
+// library's start launches no bus helper; a bus that is given, by address or by its socket, is
+// left as it is.
+TEST(SessionBus, OnlyASessionWithoutABusIsKeptFromStartingOne) {
+  const std::string runtime = harness::MakeTempDir("tsr-runtime");
+  const std::string bus = runtime + "/bus";
+  const auto makeSocket = [&] {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::snprintf(at.sun_path, sizeof at.sun_path, "%s", bus.c_str());
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    close(fd);
+    return bound;
+  };
+  enum class Bus { None, Socket, File };
+  struct Case {
+    const char* what;
+    const char* address;   // nullptr: unset
+    Bus atRuntime;
+    const char* after;     // nullptr: unset
+  };
+  const Case cases[] = {
+      {"unset, no runtime bus", nullptr, Bus::None, detail::kNoSessionBus},
+      {"empty, no runtime bus", "", Bus::None, detail::kNoSessionBus},
+      {"unset, a file where the runtime bus would be", nullptr, Bus::File, detail::kNoSessionBus},
+      {"unset, the runtime bus's socket", nullptr, Bus::Socket, nullptr},
+      {"given", "unix:path=/run/user/1000/bus", Bus::None, "unix:path=/run/user/1000/bus"},
+  };
+  const char* oldAddress = std::getenv(detail::kSessionBusVariable);
+  const std::string keptAddress = oldAddress ? oldAddress : "";
+  const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(bus.c_str());
+    if (c.atRuntime == Bus::Socket) {
+      ASSERT_TRUE(makeSocket());
+    } else if (c.atRuntime == Bus::File) {
+      FILE* f = std::fopen(bus.c_str(), "w");
+      ASSERT_TRUE(f);
+      std::fclose(f);
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (c.address)
+      setenv(detail::kSessionBusVariable, c.address, 1);
+    else
+      unsetenv(detail::kSessionBusVariable);
+    detail::KeepSessionBusFromStarting();
+    const char* now = std::getenv(detail::kSessionBusVariable);
+    if (c.after) {
+      EXPECT_STREQ(now, c.after);
+    } else {
+      EXPECT_EQ(now, nullptr) << now;
+    }
+  }
+  if (oldAddress) setenv(detail::kSessionBusVariable, keptAddress.c_str(), 1);
+  else unsetenv(detail::kSessionBusVariable);
+  if (oldRuntime) setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  harness::RemoveTree(runtime);
 }
 
 namespace {
