@@ -5,9 +5,11 @@
 #include "app/program.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -299,6 +301,21 @@ notices::Words EarlyWords(MessageTable& table) {
   return notices::From(table);
 }
 
+// How long a start waits at most for a copy on its way out (its quit begun: the title's leaving
+// fade, the last save) to end and let go of the settings folder's lock.
+constexpr auto kLeavingPatience = std::chrono::seconds(30);
+
+// A copy that quits holds the lock for some seconds yet: a start made meanwhile waits for it to end,
+// while it is marked as leaving, and then takes the lock. True once the lock is held.
+bool WaitForLeavingCopy(const std::string& lockFile) {
+  const auto until = std::chrono::steady_clock::now() + kLeavingPatience;
+  while (platform::LockHolderLeaving(lockFile) && std::chrono::steady_clock::now() < until) {
+    if (platform::LockFile(lockFile) == platform::FileLock::Held) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return platform::LockFile(lockFile) == platform::FileLock::Held;
+}
+
 // One running copy per settings folder: two copies would each save over the other's progress when
 // they quit. The lock goes with the process, so a crash never leaves the folder locked. A second
 // copy stops before it writes anything there (it brings the running copy's window forward, or reads
@@ -315,6 +332,7 @@ bool LockSettingsFolder(bool folderUsable, StartReport& report) {
     case platform::FileLock::Held:
       return true;
     case platform::FileLock::Busy: {
+      if (WaitForLeavingCopy(lockFile)) return true;
       const std::string line = "The game is already running with the settings in " + path +
                                ". Close it before starting the game again.";
       WriteLog(line);
@@ -479,6 +497,8 @@ void StartUp() {
 }
 
 void ShutDown() {
+  // On its way out: a copy started from here on waits for this one to end.
+  platform::MarkLockLeaving();
   SaveBeforeEnd();   // one notice for whatever could not be saved
   platform::StopTimer(program.timer1);
   program.timer1.reset();

@@ -7,6 +7,7 @@
 #include "ui/msgbox.h"
 #include "ui/options.h"
 #include "frontend/player.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -96,6 +97,8 @@ int32_t tScrollMenu::testClick() {
         r = TITLE_QUIT;
         st.state = PAGE_MAIN_LEAVE;
         st.clicked = TITLE_QUIT;
+        // The quit has begun (its fade, then the shut-down): a copy started meanwhile waits for it.
+        platform::MarkLockLeaving();
       }
     } else if (page == PAGE_PLAY) {
       if (i < 2) {

@@ -411,10 +411,45 @@ bool CanCreateFileIn(const std::string& folder, const std::string& prefix) {
   return true;
 }
 
+namespace {
+
+// The lock this process holds (LockFile), and where.
+int heldFd = -1;
+std::string heldPath;
+
+// The byte the leaving mark locks: one no lock of the whole file's (a flock as some network file
+// systems make it) takes for the mark.
+constexpr off_t kLeavingByte = 1;
+
+struct flock LeavingMark(short type) {
+  struct flock mark {};
+  mark.l_type = type;
+  mark.l_whence = SEEK_SET;
+  mark.l_start = kLeavingByte;
+  mark.l_len = 1;
+  return mark;
+}
+
+}  // namespace
+
+void MarkLockLeaving() {
+  if (heldFd < 0) return;
+  struct flock mark = LeavingMark(F_WRLCK);
+  fcntl(heldFd, F_SETLK, &mark);
+}
+
+bool LockHolderLeaving(const std::string& file) {
+  const std::string full = ResolvePath(file);
+  const int fd = full.empty() ? -1 : open(full.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock mark = LeavingMark(F_WRLCK);
+  const bool asked = fcntl(fd, F_GETLK, &mark) == 0;
+  close(fd);   // this process holds no record lock on the file that the close could let go
+  return asked && mark.l_type != F_UNLCK && mark.l_start == kLeavingByte && mark.l_len == 1;
+}
+
 FileLock LockFile(const std::string& file) {
   // One lock a process: locking the same file again keeps it, another file lets the first go.
-  static int heldFd = -1;
-  static std::string heldPath;
   const std::string full = ResolvePath(file);
   if (full.empty()) return FileLock::Unavailable;
   if (heldFd >= 0 && full == heldPath) return FileLock::Held;

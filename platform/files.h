@@ -78,6 +78,12 @@ bool CanCreateFileIn(const std::string& folder, const std::string& prefix);
 // opened or locked for another reason (errno tells which).
 enum class FileLock { Held, Busy, Unavailable };
 FileLock LockFile(const std::string& file);
+// The process that holds its lock marks it as on its way out (its quit has begun): a record lock of
+// one byte past the file's end on the same file, which the flock does not see and the file's bytes
+// do not hold; it goes with the process. Nothing where this process holds no lock.
+void MarkLockLeaving();
+// Whether the process that holds the file's lock has marked it as on its way out.
+bool LockHolderLeaving(const std::string& file);
 // Resolves a plain path against the working folder (AppDir); "\" becomes "/".
 std::string ResolvePath(const std::string& path);
 // The rules behind AppDir and UserSupportFolder, as pure functions of their inputs.

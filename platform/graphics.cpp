@@ -334,6 +334,8 @@ void Remember(bool software) {
 }  // namespace
 
 void RunRendererProbe(const char* named) {
+  // Its name in the process list (ps, top, pgrep), as its first argument says it.
+  prctl(PR_SET_NAME, kRendererProbeName);
   char* end = nullptr;
   const long game = std::strtol(named, &end, 10);
   const long fd = *end == ':' ? std::strtol(end + 1, &end, 10) : -1;
@@ -341,8 +343,11 @@ void RunRendererProbe(const char* named) {
   struct stat st {};
   if (game <= 0 || game != long(getppid()) || *end || fd < 3 || fd > 1 << 20 || fstat(int(fd), &st) != 0 ||
       !S_ISFIFO(st.st_mode)) {
-    ErrorLine(std::string(kRendererProbeVariable) + " is set, but names no probe the game started; start the game "
-              "without it");
+    // Written straight: served before the program's statics are made, the probe has no AppTitle yet.
+    static const char refused[] = "Tessaroon: TESSAROON_RENDERER_PROBE is set, but names no probe the game started; "
+                                  "start the game without it\n";
+    const ssize_t n = write(2, refused, sizeof refused - 1);
+    (void)n;
     std::_Exit(2);
   }
   const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? ProbeRasteriser() : 'x';
@@ -475,9 +480,27 @@ std::string UnreachableReason() {
   return why;
 }
 
+// Whether a list of video drivers (SDL_VIDEODRIVER's form: names parted by commas) names one the
+// display library has, as it matches them (letter case aside).
+bool NamesAKnownDriver(const std::string& list) {
+  for (size_t start = 0; start <= list.size();) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string name = list.substr(start, comma - start);
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      if (const char* known = SDL_GetVideoDriver(i); known && !name.empty() && SDL_strcasecmp(known, name.c_str()) == 0)
+        return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
 // Starts the display library's video on the display the environment names; false with the reason
 // kept for DisplayFailureReason.
 bool StartVideo() {
+  // No bus helper started by the video's D-Bus use (InitPlatform has seen to it in the game; here
+  // for any program that starts the real video).
+  KeepSessionBusFromStarting();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   // The display library reads the window class from its environment as its video starts (newer
   // versions from the application-name hint); the processes the game starts inherit it, so its
@@ -501,6 +524,17 @@ bool StartVideo() {
     ok = false;
   }
   if (ok) return true;
+  // Drivers asked for by name of which the display library has none are the reason, whatever
+  // display is named.
+  const std::string asked = EnvText("SDL_VIDEODRIVER");
+  if (!asked.empty() && !NamesAKnownDriver(asked)) {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      if (const char* name = SDL_GetVideoDriver(i)) drivers += std::string(drivers.empty() ? "" : ", ") + name;
+    G().failure = "SDL_VIDEODRIVER=" + PrintableText(asked) + " names no video driver of the display library (it has " +
+                  drivers + ")";
+    return false;
+  }
   std::string where;
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const std::string value = EnvText(var);
@@ -511,8 +545,15 @@ bool StartVideo() {
     G().failure = "the display library says: " + said;
     return false;
   }
-  // The real drivers' own errors say why the display that was named could not be reached.
-  G().failure = "no desktop could be reached" + where + " (the display library says: " + UnreachableReason() + ")";
+  // The real drivers' own errors say why the display that was named could not be reached; where
+  // they reach it, the driver asked for by name is what did not start.
+  const std::string why = UnreachableReason();
+  if (why.empty() && !asked.empty()) {
+    G().failure = "the video driver SDL_VIDEODRIVER=" + PrintableText(asked) + " asks for did not start (the display "
+                  "library says: " + (said.empty() ? std::string("no reason given") : said) + ")";
+    return false;
+  }
+  G().failure = "no desktop could be reached" + where + " (the display library says: " + why + ")";
   return false;
 }
 
@@ -520,6 +561,7 @@ bool EnsureVideo() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (G().videoTried && !G().videoOk) return false;
     G().videoTried = true;
+    HoldDisplay();
     G().videoOk = StartVideo();
     if (!G().videoOk) return false;
     WatchDisplayConnection();
@@ -877,7 +919,10 @@ bool DisplayReachable() {
   if (G().videoTried) return G().videoOk;
   G().videoTried = true;
   // Kept: the window opens on this same connection. An X server whose only client is the game
-  // ends or resets as its last client leaves, so a connection closed and made again may find none.
+  // ends or resets as its last client leaves, so a connection closed and made again may find none;
+  // and the game's own connection is made before the display library's start, which may load and
+  // start what connects before it, and is held until the window is open.
+  HoldDisplay();
   G().videoOk = detail::StartVideo();
   if (G().videoOk) WatchDisplayConnection();
   return G().videoOk;
@@ -915,6 +960,8 @@ ContextRef Graphics(int w, int h, int depth, int hz, int flags) {
   D().hz = hz > 0 ? hz : 60;
   ResetDrawState();
 
+  // The window holds the display from here on.
+  LetDisplayGo();
   auto ctx = std::make_shared<GraphicsContext>();
   ctx->width = w;
   ctx->height = h;

@@ -38,6 +38,15 @@ bool ActivateWindowOfClass(const std::string& appId, long pid);
 SDL_Window* ClaimBoxWindow(const std::string& title, const std::string& appId, std::vector<uint32_t> icon,
                            unsigned long owner, long game);
 
+// The game's own connection to the X display DISPLAY names, from its first reach of the display
+// until its window is open: a server whose only client is the game (one that ends or resets as its
+// last client leaves) never sees that count fall to none while the display library starts, whatever
+// connects, loads or ends meanwhile. HoldDisplay opens it once and keeps it; false only where an X
+// display is named, the X library is here and the display does not answer. LetDisplayGo closes it.
+// Where a video driver other than X11's is asked for, neither does anything.
+bool HoldDisplay();
+void LetDisplayGo();
+
 // The application's id, as SetApplicationId gave it.
 std::string ApplicationId();
 // The X id of the game's window while one is open on X11; 0 otherwise.

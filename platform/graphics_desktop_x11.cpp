@@ -3,11 +3,15 @@
 // the desktop's files share.
 #include "platform/graphics_desktop_x11.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <cctype>
+#include <string>
 #include <type_traits>
 
+#include "platform/graphics_desktop.h"
 #include "platform/system.h"
 
 namespace platform::detail {
@@ -52,6 +56,34 @@ const Xlib& X() {
 }
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+namespace {
+
+Display* gHeld = nullptr;   // the connection HoldDisplay keeps
+
+// Whether the video driver asked for (the environment or a hint) may be X11's.
+bool X11MayServe() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked || !*asked) return true;
+  std::string list = asked;
+  for (char& c : list) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ("," + list + ",").find(",x11,") != std::string::npos;
+}
+
+}  // namespace
+
+bool HoldDisplay() {
+  if (gHeld || EnvText("DISPLAY").empty() || !X11MayServe() || !X().ok) return true;
+  // Its own error handler is not touched: the display library sets one of its own as it starts.
+  gHeld = X().OpenDisplay(nullptr);
+  return gHeld != nullptr;
+}
+
+void LetDisplayGo() {
+  if (!gHeld) return;
+  X().CloseDisplay(gHeld);
+  gHeld = nullptr;
+}
 
 Connection::Connection() {
   if (!X().ok || EnvText("DISPLAY").empty()) return;

@@ -113,10 +113,18 @@ void WindowUncovered();
 // environment ("<the game's pid>:<the answer pipe's descriptor>"), under this name.
 constexpr const char* kRendererProbeVariable = "TESSAROON_RENDERER_PROBE";
 constexpr const char* kRendererProbeName = "Tessaroon-probe";
+static_assert(std::char_traits<char>::length(kRendererProbeName) < 16, "a command name holds 15 bytes");
 // In the probe: asks the display which rasteriser serves its OpenGL, writes the answer to the pipe
 // the variable names and ends; a variable that no game of this process's parent set is refused
 // with one stderr line and status 2, as a box request not the game's is.
 [[noreturn]] void RunRendererProbe(const char* named);
+
+// Where the environment names no session bus (the variable unset or empty, and no bus socket of
+// this user's in XDG_RUNTIME_DIR), names an address the D-Bus library refuses at once, so that the
+// display library's start launches no bus helper (InitPlatform calls it first of all).
+constexpr const char* kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* kNoSessionBus = "disabled:";
+void KeepSessionBusFromStarting();
 
 // Once the video driver is up: a lost connection to the X server ends the game through
 // SetDisplayLostSave's save (system.cpp) instead of the display library's bare exit.

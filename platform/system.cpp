@@ -54,14 +54,16 @@ std::string AppTitle = "Tessaroon";
 
 namespace {
 
-// The renderer probe is the running program started afresh (/proc/self/exe): served here, as the
-// program's statics are made and before its own main runs, it answers whatever program brought the
-// game up (the game, or a test or benchmark that runs the game's start-up, whose main would
-// otherwise run again). Made after AppTitle, which its error line names.
-const bool gProbeServed = [] {
+// The renderer probe is the running program started afresh (/proc/self/exe), served here before
+// anything of the program itself runs: an initializer of the highest priority a program may give
+// one runs before every static object of the program is made (those of the default order, in
+// whatever order the link put them), so the probe answers whatever program brought the game up
+// (the game, or a test or benchmark that runs the game's start-up) and runs none of that program's
+// own initializers or its main. RunRendererProbe therefore uses no object of the program's that is
+// made at start: the C library's and the display library's calls alone.
+__attribute__((constructor(101))) void ServeRendererProbe() {
   if (const char* probe = std::getenv(detail::kRendererProbeVariable)) detail::RunRendererProbe(probe);
-  return false;
-}();
+}
 
 }  // namespace
 
@@ -106,6 +108,7 @@ struct SystemState {
   std::map<std::string, std::string> env;
   std::function<void()> displayLostSave;
   bool displayLost = false;              // the display went away: no box can show any more
+  bool stopSaid = false;                 // a fatal stop has said its line (and saved): it ends the process
 };
 
 SystemState& Sys() {
@@ -121,6 +124,7 @@ bool CurrentFullScreen() { return detail::D().window && detail::D().fullScreen; 
 // list (argv[0]) says what it is.
 constexpr const char* kBoxRequestVariable = "TESSAROON_BOX_REQUEST";
 constexpr const char* kBoxProcessName = "Tessaroon-box";
+static_assert(std::char_traits<char>::length(kBoxProcessName) < 16, "a command name holds 15 bytes");
 constexpr char kBoxRequestMark[] = "Tessaroon box request 1";
 // The seals a request is made with: nothing may change it once written.
 constexpr int kBoxRequestSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
@@ -259,11 +263,27 @@ bool ReadBoxRequest(const char* fdText, BoxRequest& r) {
   return r.game > 0 && r.game == long(getppid());
 }
 
+// In the box process: a display that goes away while the box shows ends the box as one not shown
+// (status 2), without a line of its own: the game says what there is to say. Left to itself the X
+// library writes a line for each connection and ends with status 1, which reads as a box answered.
+int OnBoxDisplayLost(void*) { std::_Exit(2); }
+
+void WatchBoxDisplay() {
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY);   // the one the display library then loads
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(OnBoxDisplayLost);
+}
+
 // The box process: shows the box and ends with 0 for OK/Yes, 1 for No or a box closed otherwise,
 // 2 when no box could be shown (its request not read included). The box's window is the game's to
 // the desktop (the application's class, the game's process and icon) and shows above the other
 // windows with the focus.
 [[noreturn]] void RunBoxProcess(const char* requestFd) {
+  // Started from /proc/self/exe, its command name would be "exe": the process list (ps, top, pgrep)
+  // reads this one, as its first argument says it.
+  prctl(PR_SET_NAME, kBoxProcessName);
   // The parent-death signal set before the start (SIGKILL) ends this process alone; from here on
   // it ends the group. A game that died in between has already sent it.
   gBoxGroupOwn = getpgrp() == getpid();
@@ -278,6 +298,7 @@ bool ReadBoxRequest(const char* fdText, BoxRequest& r) {
               "without it");
     std::_Exit(2);
   }
+  WatchBoxDisplay();
   SDL_Window* owner = detail::ClaimBoxWindow(r.title, r.appId, std::move(r.icon), r.owner, r.game);
   bool yes = false;
   const int rc = ShowSystemBox(r.title.c_str(), r.text.c_str(), r.serious, r.question, owner, yes);
@@ -378,7 +399,10 @@ bool BoxCanShow() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return !detail::OffscreenDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);   // the environment or a hint
   if (asked && (strcasecmp(asked, "offscreen") == 0 || strcasecmp(asked, "dummy") == 0)) return false;
-  return !EnvText("DISPLAY").empty() || !EnvText("WAYLAND_DISPLAY").empty();
+  // An X display named is reached (and held from then on, as the window's start holds it): one
+  // that does not answer shows no box, and the display library's fallbacks get no turn.
+  const bool x = !EnvText("DISPLAY").empty() && detail::HoldDisplay();
+  return x || !EnvText("WAYLAND_DISPLAY").empty();
 }
 
 // Shows a box with one or two buttons; yes holds the answer (OK/Yes), and the default answer (OK;
@@ -437,6 +461,8 @@ void OnSignal(int) { detail::RequestQuitFromSignal(); }
   if (ending) std::_Exit(1);
   ending = 1;
   Sys().displayLost = true;
+  // Lost while a fatal stop's box shows: the stop has said why and saved, and ends as it would.
+  if (Sys().stopSaid) Exit(255);
   ErrorLine("the game ended because the connection to its display (" + what + ") was lost");
   if (Sys().displayLostSave) Sys().displayLostSave();
   Exit(1);
@@ -503,6 +529,7 @@ void FatalNotice(const std::string& boxText, const std::string& line) {
   RecordNotice(test::NotifyRecord{boxText, true, CurrentFullScreen(), false});
   // stderr first: whoever started the program reads it even while the box waits.
   NoticeLine(line);
+  Sys().stopSaid = true;
   if (Sys().notifyHook) {
     auto hook = Sys().notifyHook;
     hook(boxText, true, CurrentFullScreen());
@@ -595,7 +622,39 @@ void OpenClosedStandardStreams() {
   }
 }
 
+namespace {
+
+// The session bus the D-Bus library would connect to without being told: $XDG_RUNTIME_DIR/bus, where
+// that is a socket of this user's (the library's own test).
+bool UserBusSocketThere() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  struct stat st {};
+  const std::string bus = std::string(runtime) + "/bus";
+  return lstat(bus.c_str(), &st) == 0 && st.st_uid == getuid() && S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+namespace detail {
+
+// Where no session bus is given, the D-Bus library the display library opens as its video starts
+// would start one itself (its X11 helper, `dbus-launch --autolaunch`): a helper that connects to the
+// X server before the game does, takes seconds to fail where the home cannot be written, and where
+// it succeeds leaves a bus daemon running long after the game (and keeps a server that ends with
+// its last client alive). The game asks no bus of its own, so there it names an address of no
+// transport, which the library refuses at once: no process, no wait, no line. A bus that is given
+// is used as before; the processes the game starts inherit the choice.
+void KeepSessionBusFromStarting() {
+  const char* given = std::getenv(kSessionBusVariable);
+  if ((given && *given) || UserBusSocketThere()) return;
+  setenv(kSessionBusVariable, kNoSessionBus, 1);
+}
+
+}  // namespace detail
+
 void InitPlatform(int, char**) {
+  detail::KeepSessionBusFromStarting();
   if (const char* request = std::getenv(kBoxRequestVariable)) RunBoxProcess(request);
   // Large buffers (scaled and turned copies, decoded pictures, a layer's kept pixels) are mapped
   // each on its own, so that freeing one gives its memory back to the system at once. Left to
@@ -678,6 +737,7 @@ void SetUpHeadless() {
   detail::ResetInputState();
   Sys().notifyHook = nullptr;
   Sys().boxProcess = false;
+  Sys().stopSaid = false;
   RecordNotices(true);
   ClearNotifyLog();
   Sys().interceptEnd = true;

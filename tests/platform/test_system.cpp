@@ -2,12 +2,16 @@
 // the virtual clock, frame hooks and the run limit, message boxes, ending the program, output and
 // the environment.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/draw.h"
 #include "platform/files.h"
@@ -337,35 +341,136 @@ TEST(RendererChoice, RecognisesSoftwareRasterisers) {
     EXPECT_EQ(platform::detail::IsSoftwareRasteriserName(name), software) << name;
 }
 
+// Where no session bus is given (the address unset or empty, and no bus socket of this user's in
+// XDG_RUNTIME_DIR), the D-Bus library is given an address it refuses at once, so the display
+// library's start launches no bus helper; a bus that is given, by address or by its socket, is
+// left as it is.
+TEST(SessionBus, OnlyASessionWithoutABusIsKeptFromStartingOne) {
+  const std::string runtime = harness::MakeTempDir("tsr-runtime");
+  const std::string bus = runtime + "/bus";
+  const auto makeSocket = [&] {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::snprintf(at.sun_path, sizeof at.sun_path, "%s", bus.c_str());
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    close(fd);
+    return bound;
+  };
+  enum class Bus { None, Socket, File };
+  struct Case {
+    const char* what;
+    const char* address;   // nullptr: unset
+    Bus atRuntime;
+    const char* after;     // nullptr: unset
+  };
+  const Case cases[] = {
+      {"unset, no runtime bus", nullptr, Bus::None, detail::kNoSessionBus},
+      {"empty, no runtime bus", "", Bus::None, detail::kNoSessionBus},
+      {"unset, a file where the runtime bus would be", nullptr, Bus::File, detail::kNoSessionBus},
+      {"unset, the runtime bus's socket", nullptr, Bus::Socket, nullptr},
+      {"given", "unix:path=/run/user/1000/bus", Bus::None, "unix:path=/run/user/1000/bus"},
+  };
+  const char* oldAddress = std::getenv(detail::kSessionBusVariable);
+  const std::string keptAddress = oldAddress ? oldAddress : "";
+  const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(bus.c_str());
+    if (c.atRuntime == Bus::Socket) {
+      ASSERT_TRUE(makeSocket());
+    } else if (c.atRuntime == Bus::File) {
+      FILE* f = std::fopen(bus.c_str(), "w");
+      ASSERT_TRUE(f);
+      std::fclose(f);
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (c.address)
+      setenv(detail::kSessionBusVariable, c.address, 1);
+    else
+      unsetenv(detail::kSessionBusVariable);
+    detail::KeepSessionBusFromStarting();
+    const char* now = std::getenv(detail::kSessionBusVariable);
+    if (c.after) {
+      EXPECT_STREQ(now, c.after);
+    } else {
+      EXPECT_EQ(now, nullptr) << now;
+    }
+  }
+  if (oldAddress) setenv(detail::kSessionBusVariable, keptAddress.c_str(), 1);
+  else unsetenv(detail::kSessionBusVariable);
+  if (oldRuntime) setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  harness::RemoveTree(runtime);
+}
+
 namespace {
+
+// Made as this program's own statics are: in a renderer probe, which is served before any of them,
+// it never runs, so its mark never comes.
+const bool gStaticsMade = [] {
+  if (const char* fd = std::getenv("TSR_STATICS_MARK")) {
+    const ssize_t n = write(std::atoi(fd), "s", 1);
+    (void)n;
+  }
+  return true;
+}();
 
 // The renderer probe is the running program started afresh: in any program that brings the game
 // up (a test, a benchmark) as in the game, it answers on its pipe and ends before that program's
-// own main runs (which here would run this suite again, and name no answer).
-TEST(SystemProbe, AProbeStartedFromAnyProgramAnswersBeforeItsMainRuns) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string probe = std::string(detail::kRendererProbeVariable) + "=" + std::to_string(parent) + ":" +
-                              std::to_string(fds[1]);
-    // Where the program's own main runs instead, it runs no case.
-    char* envp[] = {const_cast<char*>(probe.c_str()), const_cast<char*>("GTEST_FILTER=-*"),
-                    const_cast<char*>("SDL_VIDEODRIVER=offscreen"), nullptr};
-    char* argv[] = {const_cast<char*>(detail::kRendererProbeName), nullptr};
-    execve("/proc/self/exe", argv, envp);
-    _exit(127);
+// own statics are made and its main runs (which here would run this suite again, and name no
+// answer). A probe named with a pipe it holds but another process as its parent (the game that
+// started it) probes nothing: one stderr line, status 2.
+TEST(SystemProbe, AProbeAnswersOnlyTheGameThatStartedItBeforeTheProgramsOwnStatics) {
+  ASSERT_TRUE(gStaticsMade);
+  for (const bool ourOwn : {true, false}) {
+    SCOPED_TRACE(ourOwn ? "named by its parent" : "named with another parent");
+    int answerPipe[2], markPipe[2], errPipe[2];
+    ASSERT_EQ(pipe(answerPipe), 0);
+    ASSERT_EQ(pipe(markPipe), 0);
+    ASSERT_EQ(pipe(errPipe), 0);
+    const pid_t parent = ourOwn ? getpid() : 1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(answerPipe[0]);
+      close(markPipe[0]);
+      close(errPipe[0]);
+      dup2(errPipe[1], 2);
+      const std::string probe = std::string(detail::kRendererProbeVariable) + "=" + std::to_string(parent) + ":" +
+                                std::to_string(answerPipe[1]);
+      const std::string mark = "TSR_STATICS_MARK=" + std::to_string(markPipe[1]);
+      // Where the program's own main runs instead, it runs no case.
+      char* envp[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(mark.c_str()),
+                      const_cast<char*>("GTEST_FILTER=-*"), const_cast<char*>("SDL_VIDEODRIVER=offscreen"), nullptr};
+      char* argv[] = {const_cast<char*>(detail::kRendererProbeName), nullptr};
+      execve("/proc/self/exe", argv, envp);
+      _exit(127);
+    }
+    for (int fd : {answerPipe[1], markPipe[1], errPipe[1]}) close(fd);
+    const auto readAll = [](int fd) {
+      std::string text;
+      char buf[512];
+      ssize_t n;
+      while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+      close(fd);
+      return text;
+    };
+    const std::string answer = readAll(answerPipe[0]), marks = readAll(markPipe[0]), err = readAll(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(marks, "") << "the program's own statics were made before the probe was served";
+    if (ourOwn) {
+      EXPECT_EQ(answer.size(), 1u) << "the probe gave no answer: " << err;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(answer, "");
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << err;
+      EXPECT_EQ(err, "Tessaroon: TESSAROON_RENDERER_PROBE is set, but names no probe the game started; start the "
+                     "game without it\n");
+    }
   }
-  close(fds[1]);
-  char answer = 0;
-  const ssize_t got = read(fds[0], &answer, 1);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(got, 1) << "the probe gave no answer";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
