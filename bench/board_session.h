@@ -23,12 +23,18 @@
 
 namespace benchboard {
 
-// The program started headless in full screen on a desktop of w x h; null without a built bundle.
-inline std::unique_ptr<harness::Session> StartGame(int w, int h) {
+// The program started in full screen on a desktop of w x h: headless, or with inWindow in a real
+// window on $DISPLAY, whose screen must have that size; null without a built bundle or such a screen.
+inline std::unique_ptr<harness::Session> StartGame(int w, int h, bool inWindow = false) {
   auto session = std::make_unique<harness::Session>(99, 0);
   if (!session->linkBundle(TEST_BUILD_DIR)) return nullptr;
   platform::test::InterceptEnd(true);
-  platform::test::SetDesktop(w, h, 32, 60, {});
+  if (inWindow) {
+    platform::test::UseRealVideo();
+    if (platform::DesktopWidth(0) != w || platform::DesktopHeight(0) != h) return nullptr;
+  } else {
+    platform::test::SetDesktop(w, h, 32, 60, {});
+  }
   Translation::resetState();
   bv::video::ResetState();
   StartUp();

@@ -199,27 +199,10 @@ bool InWindow() {
   return e && *e && std::string(e) != "0";
 }
 
-// In a window: the game started on $DISPLAY, whose screen must have the run's size.
-std::unique_ptr<harness::Session> StartInWindow(int w, int h) {
-  auto session = std::make_unique<harness::Session>(99, 0);
-  if (!session->linkBundle(TEST_BUILD_DIR)) return nullptr;
-  platform::test::InterceptEnd(true);
-  platform::test::UseRealVideo();
-  if (platform::DesktopWidth(0) != w || platform::DesktopHeight(0) != h) return nullptr;
-  Translation::resetState();
-  bv::video::ResetState();
-  StartUp();
-  assets.tileImg = platform::LoadAnimImage(program.dataPath + "data/tiles/" + tileFiles[0], 64, 88, 0, 88, 3);
-  assets.bkg = platform::LoadImage(program.dataPath + "data/bgs/bkg01.jpg", -1);
-  play.gameMode = MODE_CLASSIC;
-  Candle::st.relaxed = 0;
-  return session;
-}
-
 void BM_PauseMenuOverGlowingHint(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   const std::string at = "at " + std::to_string(w) + "x" + std::to_string(h) + ": ";
-  auto session = InWindow() ? StartInWindow(w, h) : benchboard::StartGame(w, h);
+  auto session = benchboard::StartGame(w, h, InWindow());
   if (!session) {
     const std::string why = at + "the menu over a glowing hint did not run: " +
                             (InWindow() ? "no screen of that size on $DISPLAY, or no application bundle"

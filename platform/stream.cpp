@@ -574,17 +574,9 @@ void FailWritesAfter(int64_t bytes) { WriteFailLimit() = bytes < 0 ? -1 : bytes;
 void ClearEmbeddedFiles() { EmbeddedFiles().clear(); }
 void SetSyncHook(SyncHook hook) { SyncHookSlot() = std::move(hook); }
 
-void RefuseSyncing(const std::string& path, int error) {
-  ReadRefusals& r = SyncRefusals();
-  const std::lock_guard<std::mutex> hold(r.lock);
-  if (error == 0)
-    r.errors.erase(ResolvePath(path));
-  else
-    r.errors[ResolvePath(path)] = error;
-}
-
-void RefuseReading(const std::string& path, int error) {
-  ReadRefusals& r = Refusals();
+namespace {
+// Sets (error != 0) or lifts a refusal of path in r.
+void SetRefusal(ReadRefusals& r, const std::string& path, int error) {
   const std::lock_guard<std::mutex> hold(r.lock);
   if (error == 0)
     r.errors.erase(ResolvePath(path));
@@ -592,6 +584,11 @@ void RefuseReading(const std::string& path, int error) {
     r.errors[ResolvePath(path)] = error;
   r.any = !r.errors.empty();
 }
+}  // namespace
+
+void RefuseSyncing(const std::string& path, int error) { SetRefusal(SyncRefusals(), path, error); }
+
+void RefuseReading(const std::string& path, int error) { SetRefusal(Refusals(), path, error); }
 
 }  // namespace test
 }  // namespace platform

@@ -96,6 +96,29 @@ class BoardLoopTest : public ::testing::Test, public testsupport::DesignInput {
     for (int k = 0; k < n; ++k) MainGame();
   }
 
+  // A board of two pairs played to its end, won or lost on time (its candle run out after the
+  // first pair), the box's saves failing from the first pair where failSaves, until the box sees
+  // its summary stand whole.
+  template <class SaveBox>
+  void PlayTwoPairsToTheSummary(SaveBox& box, bool won, bool failSaves) {
+    Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
+    ClickTileFrame(0);
+    ClickTileFrame(1);
+    if (failSaves) box.FailSaves();
+    if (won) {
+      ClickTileFrame(2);
+      ClickTileFrame(3);
+    } else {
+      Candle::st.startTime = platform::MilliSecs64();
+      Candle::st.time = Candle::st.totalTime - 50;
+    }
+    for (int k = 0; k < 400 && !box.Standing(); ++k) {
+      MainGame();
+      box.FrameShown();
+    }
+    ASSERT_TRUE(box.Standing());
+  }
+
   // Text draws of one frame.
   std::vector<std::string> FrameTexts() {
     T::ClearDrawLog();

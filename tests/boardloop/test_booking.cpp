@@ -217,22 +217,7 @@ TEST_F(BookingTest, AFailedBookingIsToldOverTheSummaryWhole) {
   for (const bool won : {true, false}) {
     SCOPED_TRACE(won ? "won" : "lost on time");
     testsupport::SummarySaveBox box(session);
-    Start({{0, 0, 0, 44}, {4, 0, 0, 44}, {8, 0, 0, 45}, {12, 0, 0, 45}});
-    ClickTileFrame(0);
-    ClickTileFrame(1);
-    box.FailSaves();
-    if (won) {
-      ClickTileFrame(2);
-      ClickTileFrame(3);
-    } else {
-      Candle::st.startTime = platform::MilliSecs64();
-      Candle::st.time = Candle::st.totalTime - 50;
-    }
-    for (int k = 0; k < 400 && !box.Standing(); ++k) {
-      MainGame();
-      box.FrameShown();
-    }
-    ASSERT_TRUE(box.Standing());
+    ASSERT_NO_FATAL_FAILURE(PlayTwoPairsToTheSummary(box, won, true));
     EXPECT_EQ(board.gameCleared, won ? 1 : 0);
     box.ExpectOneBoxOverTheSummaryWhole();
     ReleaseGame(1);
