@@ -755,24 +755,9 @@ TEST(PrivateXServerTest, OffersAFontTheSystemBoxTakes) {
   EXPECT_NE(fonts.find("iso10646-1"), std::string::npos) << fonts;
 }
 
-// Whether the screen of the display shows about this colour at (x, y).
-bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) {
-  const std::string text = CommandOutput("xwd -root -silent -display " + display + " 2>/dev/null | convert xwd:- -format '%[pixel:p{" +
-                                         std::to_string(x) + "," + std::to_string(y) + "}]' info:- 2>/dev/null");
-  int pr = -1, pg = -1, pb = -1;
-  if (std::sscanf(text.c_str(), "srgb(%d,%d,%d)", &pr, &pg, &pb) != 3) return false;
-  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
-}
-
 // Whether the tools that read the screen's pixels are here.
 bool CanReadTheScreen() {
   return access("/usr/bin/convert", X_OK) == 0 && access("/usr/bin/xwd", X_OK) == 0;
-}
-
-// Whether the title screen shows on the display (1024 x 768, the game full screen on its first
-// start): its player box, and its menu open with the lower roller down. Start-up has then ended.
-bool TitleShows(const std::string& display) {
-  return ScreenShows(display, 345, 660, 26, 20, 18) && ScreenShows(display, 380, 500, 181, 152, 67);
 }
 
 // An X server whose only client is the game, and that ends as its last client leaves: the start

@@ -260,21 +260,6 @@ TEST_F(Session, TheGamesHelperProcessesCarryTheirNames) {
   }
 }
 
-// Whether the screen of the display shows about this colour at (x, y).
-bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) {
-  const std::string text = CommandOutput("xwd -root -silent -display " + display + " 2>/dev/null | convert xwd:- -format '%[pixel:p{" +
-                                         std::to_string(x) + "," + std::to_string(y) + "}]' info:- 2>/dev/null");
-  int pr = -1, pg = -1, pb = -1;
-  if (std::sscanf(text.c_str(), "srgb(%d,%d,%d)", &pr, &pg, &pb) != 3) return false;
-  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
-}
-
-// Whether the title screen shows whole on the display (1024 x 768, the game full screen on its
-// first start): its player box, and its menu open with the lower roller down.
-bool TitleShows(const std::string& display) {
-  return ScreenShows(display, 345, 660, 26, 20, 18) && ScreenShows(display, 380, 500, 181, 152, 67);
-}
-
 // The stops, each said on one stderr line and nothing else, with the status the README gives them,
 // writing nothing into the home before anything of the game runs (run as the ordinary user nobody
 // when the tests run as root): the damaged-archive stop where DISPLAY names no server (no box can

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <gtest/gtest.h>
@@ -33,6 +34,21 @@ inline std::string CommandOutput(const std::string& cmd) {
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
   pclose(p);
   return text;
+}
+
+// Whether the screen of the display shows about this colour at (x, y).
+inline bool ScreenShows(const std::string& display, int x, int y, int r, int g, int b) {
+  const std::string text = CommandOutput("xwd -root -silent -display " + display + " 2>/dev/null | convert xwd:- -format '%[pixel:p{" +
+                                         std::to_string(x) + "," + std::to_string(y) + "}]' info:- 2>/dev/null");
+  int pr = -1, pg = -1, pb = -1;
+  if (std::sscanf(text.c_str(), "srgb(%d,%d,%d)", &pr, &pg, &pb) != 3) return false;
+  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
+}
+
+// Whether the title screen shows on the display (1024 x 768, the game full screen on its first
+// start): its player box, and its menu open with the lower roller down. Start-up has then ended.
+inline bool TitleShows(const std::string& display) {
+  return ScreenShows(display, 345, 660, 26, 20, 18) && ScreenShows(display, 380, 500, 181, 152, 67);
 }
 
 inline std::string ReadText(const fs::path& file) {
